@@ -161,7 +161,8 @@ void CreateStoreDialog::addField(Field which, QVBoxLayout *layout, QWidget *page
         PurchaseWidgets::setFieldError(m_fields[which], QString());
         m_form->setText(which, text);
     });
-    connect(edit, &QLineEdit::returnPressed, this, &CreateStoreDialog::next);
+    // Return goes through Next as a press would: "Finish" just shown takes no held or second Return.
+    pressOnReturn(edit, m_next);
 }
 
 QWidget *CreateStoreDialog::buildBasicInfo()
@@ -321,11 +322,9 @@ void CreateStoreDialog::next()
             const std::optional<Json> store = co_await self->m_form->submit();
             if (!self)
                 co_return;
+            // An empty map: registered without an id, or it may have been; the opener searches again.
             if (store)
                 OverlayHost::close(self, QVariant::fromValue(*store));
-            else if (self->m_form->write()->isLocked())
-                // It may have been registered: the opener searches its suppliers again.
-                OverlayHost::close(self, QVariant::fromValue(Json::object()));
             else
                 self->showFieldProblems();
         }(this));

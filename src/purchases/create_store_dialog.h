@@ -15,8 +15,8 @@ class Spinner;
 
 // Registers a supplier the back-end does not know yet as a partner store, in four steps. Shown with
 // OverlayHost::showDialog; it closes with the new store {"id", "name", "gst_in", "city"} (a Json
-// map) once registered, with an empty map when no answer came in time (it may have been
-// registered), or with nothing.
+// map) once registered, with an empty map when it was registered without an id or no answer came
+// in time (it may have been registered), or with nothing. It cannot be closed while it registers.
 class CreateStoreDialog : public QWidget
 {
     Q_OBJECT

@@ -233,13 +233,12 @@ QCoro::Task<std::optional<Json>> PartnerStoreForm::submit()
     std::optional<Json> result;
     switch (written.end) {
     case WriteEnd::Saved:
-        result = resultOf(written.value->data);
-        if (result)
-            Q_EMIT message(QStringLiteral("Store created successfully!"), MessageKind::Success);
-        else
-            Q_EMIT message(QStringLiteral("Failed to create store"), MessageKind::Error);
+        // Accepted without a store id it is still made: offering it again would make it twice.
+        result = resultOf(written.value->data).value_or(Json::object());
+        Q_EMIT message(QStringLiteral("Store created successfully!"), MessageKind::Success);
         break;
     case WriteEnd::MaybeSaved:
+        result = Json::object();
         Q_EMIT message(written.text, MessageKind::Warning);
         break;
     case WriteEnd::Refused:

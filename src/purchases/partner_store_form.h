@@ -72,8 +72,9 @@ public:
     // The registration's write: locked once no answer came in time (the store may have been registered).
     WriteOnce *write() const { return m_write; }
     // Registers the store: the dialog's result {"id", "name", "gst_in", "city"} once it is
-    // registered; none when it was refused, failed or may have been made (the message says which),
-    // or when a step's fields are wrong (the form goes to that step).
+    // registered; an empty map when it was registered without an id or may have been (the opener
+    // searches again); none when it was refused or failed (the message says which), or when a
+    // step's fields are wrong (the form goes to that step).
     QCoro::Task<std::optional<Json>> submit();
     // The dialog's result from the registration's answer; none without a "store_id".
     std::optional<Json> resultOf(const Json &answer) const;

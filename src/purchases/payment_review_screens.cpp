@@ -494,15 +494,21 @@ QCoro::Task<> ReviewConfirmScreen::submit()
         InvoiceEntry::fields(m_purchase, m_storeId, m_supplierStoreId, m_paymentStatus, m_amountPaid, *date);
     const auto send = [fields] { return PurchasesApi::createScannedEntry(fields); };
     const WriteResult<ApiCall::WriteOutcome> result = co_await m_write->run<ApiCall::WriteOutcome>(send);
+    // Made, or maybe made: the registers show it (or its absence), even when the road was closed
+    // meanwhile (the session ended); the page cannot be left while the entry is sent.
+    const bool madeOrMaybe = result.end == WriteEnd::Saved || result.end == WriteEnd::MaybeSaved;
+    if (madeOrMaybe)
+        EventBus::instance().fire(PurchaseEntryCreatedEvent{});
     if (!self)
         co_return;
     if (result.end == WriteEnd::Saved)
         showSnackMessage(this, QStringLiteral("Purchase entry created successfully!"), SnackKind::Success);
-    else if (!showUnsaved(this, result.end, result.text,
-                          [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); }))
+    else
+        showUnsaved(this, result.end, result.text,
+                    [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
+    if (!madeOrMaybe)
         co_return;
-    // Made, or maybe made: the registers show it (or its absence) and the road is left.
-    EventBus::instance().fire(PurchaseEntryCreatedEvent{});
+    // The road is left.
     if (Navigator *nav = navigator()) {
         const QList<Route *> routes = nav->routes();
         if (!routes.isEmpty()) {

@@ -1,3 +1,4 @@
+#include "core/spawn.h"
 #include "core/write_once.h"
 #include "parties/create_supplier_bottom_sheet.h"
 #include "parties/new_supplier_form.h"
@@ -132,6 +133,14 @@ private Q_SLOTS:
                                             << int(Kind::Refused) << "GSTIN already registered";
         QTest::newRow("refused without words") << 200 << QByteArray(R"({"status": 400, "response": "bad"})")
                                                << int(Kind::Refused) << "Failed to add supplier";
+        // After the request left, an answer that cannot be read as an acceptance may stand for a store made.
+        const QString unsure = maybeSavedText(QStringLiteral("supplier"));
+        QTest::newRow("2xx without status") << 200 << QByteArray(R"({"message": "Store registered"})")
+                                            << int(Kind::MaybeSaved) << unsure;
+        QTest::newRow("2xx with a text status") << 200 << QByteArray(R"({"status": "ok"})") << int(Kind::MaybeSaved)
+                                                << unsure;
+        QTest::newRow("a gateway's 502") << 502 << QByteArray(R"({"status": 502})") << int(Kind::MaybeSaved) << unsure;
+        QTest::newRow("a gateway's 504") << 504 << QByteArray("{}") << int(Kind::MaybeSaved) << unsure;
     }
 
     void answers()
@@ -148,6 +157,8 @@ private Q_SLOTS:
         QCOMPARE(int(outcome.value->kind), kind);
         QCOMPARE(outcome.value->message, message);
         QVERIFY(!form.isSubmitting());
+        // One that may have been made is not offered again.
+        QCOMPARE(form.write()->isOpen(), kind != int(NewSupplierForm::Outcome::Kind::MaybeSaved));
     }
 
     // The sheet: "Create" pressed twice while the request waits sends one request; success closes
@@ -208,28 +219,41 @@ private Q_SLOTS:
         QVERIFY(!sheet->createButton()->isBusy());
     }
 
-    // Over the supplier list: a registration that was made, or may have been (no answer in time),
-    // reloads the list, also when the sheet was closed while it ran; one that may have been made
-    // says so and closes the sheet; a refusal keeps the sheet, its input and a live "Create".
+    // Over the supplier list: a registration that was made, or may have been (no answer in time, or
+    // one that cannot be read as an acceptance after the request left), reloads the list; one that
+    // may have been made says so and closes the sheet, which sends nothing more; a refusal keeps the
+    // sheet, its input and a live "Create". While it registers the sheet cannot be left (Escape, a tap
+    // beside it, a close) nor a second one opened by NEW: it stays, the list is not reloaded before
+    // the answer, and one request goes out.
     void listFollowsTheRegistration_data()
     {
         QTest::addColumn<FakeResponse>("answer");
-        QTest::addColumn<bool>("closeWhileSending");
+        QTest::addColumn<QString>("leave");   // tried while the registration runs
         QTest::addColumn<QString>("snack");
         QTest::addColumn<bool>("reloads");
         const QString unsure = maybeSavedText(QStringLiteral("supplier"));
         const FakeResponse made = FakeResponse::json(201, Json{{"status", 201}, {"message", "Store registered"}});
-        QTest::newRow("made") << made << false << "Supplier Added Successfully" << true;
-        QTest::newRow("made, sheet closed meanwhile") << made << true << "" << true;
-        QTest::newRow("no answer in time") << FakeResponse::hang() << false << unsure << true;
-        QTest::newRow("no answer in time, sheet closed meanwhile") << FakeResponse::hang() << true << "" << true;
-        QTest::newRow("refused") << FakeResponse::envelope(400, nullptr, QStringLiteral("GSTIN already registered")) << false
+        const QString added = QStringLiteral("Supplier Added Successfully");
+        QTest::newRow("made") << made << "" << added << true;
+        QTest::newRow("made, Escape meanwhile") << made << "escape" << added << true;
+        QTest::newRow("made, a tap beside meanwhile") << made << "beside" << added << true;
+        QTest::newRow("made, closed meanwhile") << made << "close" << added << true;
+        QTest::newRow("made, NEW pressed again meanwhile") << made << "new" << added << true;
+        QTest::newRow("no answer in time") << FakeResponse::hang() << "" << unsure << true;
+        QTest::newRow("no answer in time, Escape meanwhile") << FakeResponse::hang() << "escape" << unsure << true;
+        QTest::newRow("2xx without status") << FakeResponse::json(200, Json{{"message", "Store registered"}}) << ""
+                                            << unsure << true;
+        QTest::newRow("2xx with no body") << FakeResponse::text(200, QByteArray(), "application/json") << "" << unsure
+                                          << true;
+        QTest::newRow("502 after it left") << FakeResponse::text(502, "<html>Bad Gateway</html>", "text/html") << ""
+                                           << unsure << true;
+        QTest::newRow("refused") << FakeResponse::envelope(400, nullptr, QStringLiteral("GSTIN already registered")) << ""
                                  << "GSTIN already registered" << false;
     }
     void listFollowsTheRegistration()
     {
         QFETCH(FakeResponse, answer);
-        QFETCH(bool, closeWhileSending);
+        QFETCH(QString, leave);
         QFETCH(QString, snack);
         QFETCH(bool, reloads);
         backend->on("POST", kList, FakeResponse::json(200, Json{{"status", 200}, {"message", "ok"},
@@ -261,9 +285,22 @@ private Q_SLOTS:
         sheet->field(Field::Pincode)->setText(QStringLiteral("411001"));
         sheet->createButton()->click();
         QTRY_COMPARE(backend->countOf("POST", kPath), 1);
-        if (closeWhileSending) {
-            f.host->closeTop();
-            QTRY_VERIFY(opened->finished);
+        if (!leave.isEmpty()) {
+            if (leave == QLatin1String("escape"))
+                QTest::keyClick(sheet->field(Field::Pincode), Qt::Key_Escape);
+            else if (leave == QLatin1String("beside"))
+                QTest::mouseClick(f.window->findChild<QWidget *>(QStringLiteral("sheetBarrier")), Qt::LeftButton, {},
+                                  QPoint(3, 3));
+            else if (leave == QLatin1String("close"))
+                QVERIFY(!f.host->closeTop());
+            else
+                spawn(list->openNewSupplier());
+            if (leave != QLatin1String("new"))
+                QTRY_COMPARE(snackText(f.host), waitForWriteText());
+            spinEventLoop(50);
+            QVERIFY(alive && alive->isVisible());
+            QCOMPARE(f.host->modalCount(), 1);
+            QVERIFY(!opened->finished);
             QCOMPARE(backend->countOf("POST", kList), 1);
         }
         if (!answer.noAnswer) {
@@ -272,7 +309,9 @@ private Q_SLOTS:
         }
         if (reloads) {
             QTRY_COMPARE(backend->countOf("POST", kList), 2);
+            // Closed: no "Create" is left to send it again.
             QTRY_VERIFY(opened->finished);
+            QCOMPARE(f.host->modalCount(), 0);
         } else {
             QTRY_COMPARE(snackText(f.host), snack);
             spinEventLoop(100);   // a reload would be on the wire by now
@@ -281,8 +320,7 @@ private Q_SLOTS:
             QCOMPARE(sheet->field(Field::Name)->text(), QStringLiteral("Fresh Farms"));
             QVERIFY(sheet->createButton()->isEnabled());
         }
-        if (!snack.isEmpty())
-            QTRY_COMPARE(snackText(f.host), snack);
+        QTRY_COMPARE(snackText(f.host), snack);
         QCOMPARE(backend->countOf("POST", kPath), 1);
     }
 };

@@ -1,4 +1,5 @@
 #include "core/api_service.h"
+#include "core/write_once.h"
 #include "purchases/partner_store_form.h"
 #include "purchases/purchases_api.h"
 #include "support/fake_backend.h"
@@ -195,8 +196,13 @@ private Q_SLOTS:
         QTest::newRow("201 counts, no GSTIN fallback with GST off")
             << false << FakeResponse::json(201, J(R"({"status": 201, "data": {"store_id": "s-9", "city": "Pune City"}})"))
             << R"({"id":"s-9","name":"New Mart","gst_in":null,"city":"Pune City"})" << "Store created successfully!";
+        // Made all the same: an empty map, and the wizard searches its suppliers again.
         QTest::newRow("accepted without a store id")
-            << false << FakeResponse::json(200, J(R"({"status": 200, "data": {}})")) << "" << "Failed to create store";
+            << false << FakeResponse::json(200, J(R"({"status": 200, "data": {}})")) << "{}" << "Store created successfully!";
+        QTest::newRow("accepted without a status to read")
+            << false << FakeResponse::json(200, J(R"({"data": {"store_id": 55}})")) << "{}" << maybeSavedText(QStringLiteral("supplier"));
+        QTest::newRow("a gateway's 502")
+            << false << FakeResponse::json(502, J("{}")) << "{}" << maybeSavedText(QStringLiteral("supplier"));
         QTest::newRow("refused with words")
             << false << FakeResponse::json(200, J(R"({"status": 400, "message": "Name taken"})")) << "" << "Name taken";
         QTest::newRow("refused without words")

@@ -14,6 +14,8 @@
 #include "ui/navigation/placeholder_screen.h"
 #include "ui/navigation/screen_registry.h"
 #include "ui/kit/write_button.h"
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -35,7 +37,32 @@ const QString kSearch = QStringLiteral("/search-store/");
 // The purchase writes: the scan road's supplier registration and its confirmation, the manual
 // wizard's partner store registration and its submission.
 enum Site { SupplierStep, ConfirmPurchase, PartnerStore, ManualWizard };
-enum End { HeldAndPressedAgain, NoAnswerInTime, Refused };
+enum End {
+    HeldAndPressedAgain, NoAnswerInTime, Refused,
+    // answered after the request left, but not so that it can be read as an acceptance
+    NoStatus, EmptyBody, Gateway502,
+    // a way out tried while the write runs: pages have a back arrow, Alt+Left and the mouse's Back
+    // button; the dialog Escape, a tap beside it and its close icon
+    LeftByBackArrow, LeftByAltLeft, LeftByMouseBack, LeftByEscape, LeftByTapBeside, LeftByClose,
+};
+constexpr End kLastEnd = LeftByClose;
+
+bool isPage(int site) { return site != PartnerStore; }
+bool appliesTo(int site, End end)
+{
+    switch (end) {
+    case LeftByBackArrow:
+    case LeftByAltLeft:
+    case LeftByMouseBack:
+        return isPage(site);
+    case LeftByEscape:
+    case LeftByTapBeside:
+    case LeftByClose:
+        return !isPage(site);
+    default:
+        return true;
+    }
+}
 
 // A reading whose supplier is not known yet (nothing is looked up until asked).
 Json scanReading()
@@ -59,11 +86,13 @@ class TestPurchaseWrites : public QObject
     {
         QPointer<QWidget> form;              // the page or dialog that writes
         QPointer<QAbstractButton> button;    // what sends
+        QPointer<QAbstractButton> back;      // the page's back arrow, the dialog's close icon
         QString thing;                       // the owner's word for what it writes
         QString listPath;                    // what shows whether it was written
         bool closesWhenUnsure = true;        // else it stays, locked
         std::function<void()> reachConfirm;  // the press that brings the button up as a confirmation
         std::function<bool()> inputKept;
+        std::function<bool()> showsMade;     // what the opener shows once the write was made
     };
 
     template<typename T>
@@ -102,10 +131,13 @@ class TestPurchaseWrites : public QObject
         (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Home"), QStringLiteral("Home"), {}));
         auto *page = new SupplierDetailsScreen(scanReading(), QStringLiteral("store-1"));
         (void)f.navigator->push(page);
-        Opened o{page, page->actionButton(), QStringLiteral("supplier"), kSearch, false, {}, {}};
+        Opened o{page, page->actionButton(), page->findChild<QAbstractButton *>(QStringLiteral("backButton")),
+                 QStringLiteral("supplier"), kSearch, false, {}, {}, {}};
         o.inputKept = [page = QPointer(page)] {
             return page && page->actionButton()->text() == QStringLiteral("Create Supplier && Continue");
         };
+        // Made with its id: the road goes on to the lines.
+        o.showsMade = [this, page = QPointer(page)] { return !page || f.navigator->currentPage() != page.data(); };
         return o;
     }
 
@@ -116,13 +148,16 @@ class TestPurchaseWrites : public QObject
         auto *review = new ReviewConfirmScreen(scanReading(), QStringLiteral("Paid"), QString(), QStringLiteral("store-1"),
                                                QStringLiteral("501"), 20);
         Opened o{review, review->findChild<QPushButton *>(QStringLiteral("confirmPurchaseButton")),
-                 QStringLiteral("purchase"), kEntries, true, {}, {}};
+                 review->findChild<QAbstractButton *>(QStringLiteral("backButton")), QStringLiteral("purchase"), kEntries,
+                 true, {}, {}, {}};
         // "Review & Confirm" pressed on the payment step brings the review up under the pointer.
         o.reachConfirm = [this, review] {
             (void)f.navigator->push(review);
             QTRY_VERIFY(review->isVisible());
         };
         o.inputKept = [this, review = QPointer(review)] { return review && f.navigator->currentPage() == review.data(); };
+        const int listed = backend->countOf("POST", kEntries);
+        o.showsMade = [this, listed] { return backend->countOf("POST", kEntries) == listed + 1; };
         return o;
     }
 
@@ -156,14 +191,18 @@ class TestPurchaseWrites : public QObject
         [&] { QTRY_VERIFY(!dialog->form()->isLookingUpPin()); }();
         QTest::mouseClick(dialog->nextButton(), Qt::LeftButton);
         [&] { QCOMPARE(dialog->form()->currentStep(), int(PartnerStoreForm::Business)); }();
-        Opened o{dialog, dialog->nextButton(), QStringLiteral("supplier"), kSearch, true, {}, {}};
+        Opened o{dialog, dialog->nextButton(), dialog->findChild<QAbstractButton *>(QStringLiteral("createStoreCloseButton")),
+                 QStringLiteral("supplier"), kSearch, true, {}, {}, {}};
         // "Next" on the business step turns into "Finish" where it stands.
         o.reachConfirm = [dialog] { QTest::mouseClick(dialog->nextButton(), Qt::LeftButton); };
         o.inputKept = [dialog = QPointer(dialog)] {
             return dialog && dialog->field(PartnerStoreForm::StoreName)->text() == QStringLiteral("Green Valley") &&
                    dialog->form()->currentStep() == PartnerStoreForm::Gst;
         };
-        (void)wizard;
+        // Made: the wizard takes the new store as the supplier.
+        o.showsMade = [wizard = QPointer(wizard)] {
+            return wizard && wizard->state()->selectedSupplierId() == QStringLiteral("s-9");
+        };
         return o;
     }
 
@@ -188,7 +227,8 @@ class TestPurchaseWrites : public QObject
         state->setPaymentStatus(State::kCredit);
         state->setBankAccountId(QStringLiteral("6"));
         state->goTo(State::Payment);
-        Opened o{wizard, wizard->stepButton(), QStringLiteral("purchase"), kEntries, true, {}, {}};
+        Opened o{wizard, wizard->stepButton(), wizard->findChild<QAbstractButton *>(QStringLiteral("purchaseBackButton")),
+                 QStringLiteral("purchase"), kEntries, true, {}, {}, {}};
         // "Review" turns into "Submit" where it stands.
         o.reachConfirm = [wizard] {
             QCOMPARE(wizard->stepButton()->text(), QStringLiteral("Review"));
@@ -199,6 +239,9 @@ class TestPurchaseWrites : public QObject
             return wizard && wizard->state()->currentStep() == State::Review &&
                    wizard->state()->invoiceNumber() == QStringLiteral("INV-1");
         };
+        // The register reloads once the wizard has closed.
+        const int listed = backend->countOf("POST", kEntries);
+        o.showsMade = [this, listed] { return backend->countOf("POST", kEntries) == listed + 1; };
         return o;
     }
 
@@ -224,6 +267,41 @@ class TestPurchaseWrites : public QObject
         return site == SupplierStep || site == PartnerStore
                    ? FakeResponse::json(201, J(R"({"status": 201, "data": {"store_id": "s-9", "store_name": "Green Valley"}})"))
                    : FakeResponse::envelope(200, Json::object(), QStringLiteral("ok"));
+    }
+
+    // Whether the form is still up, where it was.
+    bool stillShown(const Opened &o) const
+    {
+        if (!o.form || !o.form->isVisible())
+            return false;
+        return qobject_cast<CreateStoreDialog *>(o.form.data()) ? f.host->topModalContent() == o.form.data()
+                                                                : f.navigator->currentPage() == o.form.data();
+    }
+
+    void leave(const Opened &o, End way)
+    {
+        switch (way) {
+        case LeftByBackArrow:
+        case LeftByClose:
+            QTest::mouseClick(o.back, Qt::LeftButton);
+            break;
+        case LeftByAltLeft:
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : o.form.data(), Qt::Key_Left,
+                            Qt::AltModifier);
+            break;
+        case LeftByMouseBack:
+            QTest::mouseClick(f.navigator, Qt::BackButton, {}, QPoint(5, 5));
+            break;
+        case LeftByEscape:
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : o.form.data(), Qt::Key_Escape);
+            break;
+        case LeftByTapBeside:
+            QTest::mouseClick(f.window->findChild<QWidget *>(QStringLiteral("dialogBarrier")), Qt::LeftButton, {},
+                              QPoint(3, 3));
+            break;
+        default:
+            break;
+        }
     }
 
 private Q_SLOTS:
@@ -256,18 +334,25 @@ private Q_SLOTS:
     }
 
     // Every purchase write goes out once: a press while it runs, and the press of a double-click that
-    // lands on a confirmation just shown, send nothing; with no answer in time the owner reads that it
-    // may have been saved, the form closes or stays locked, and what shows it is asked again; a
-    // refusal keeps what was entered and offers the write again.
+    // lands on a confirmation just shown, send nothing; with no answer in time, or one that cannot be
+    // read as an acceptance after the request left, the owner reads that it may have been saved, the
+    // form closes or stays locked, and what shows it is asked again; a refusal keeps what was entered
+    // and offers the write again. While the write runs the form cannot be left: it stays, and once the
+    // answer comes its opener shows what was made.
     void aWriteGoesOutOnce_data()
     {
         QTest::addColumn<int>("site");
         QTest::addColumn<int>("end");
         const char *const sites[] = {"supplier step", "confirm purchase", "partner store", "manual wizard"};
-        const char *const ends[] = {"held, pressed again", "no answer in time", "refused"};
+        const char *const ends[] = {"held, pressed again", "no answer in time", "refused", "2xx without status",
+                                    "2xx with no body", "502 after it left", "left by the back arrow mid-write",
+                                    "left by Alt+Left mid-write", "left by the mouse's Back mid-write",
+                                    "left by Escape mid-write", "left by a tap beside mid-write",
+                                    "left by the close icon mid-write"};
         for (int site = SupplierStep; site <= ManualWizard; ++site)
-            for (int end = HeldAndPressedAgain; end <= Refused; ++end)
-                QTest::addRow("%s, %s", sites[site], ends[end]) << site << end;
+            for (int end = HeldAndPressedAgain; end <= kLastEnd; ++end)
+                if (appliesTo(site, End(end)))
+                    QTest::addRow("%s, %s", sites[site], ends[end]) << site << end;
     }
     void aWriteGoesOutOnce()
     {
@@ -284,6 +369,19 @@ private Q_SLOTS:
             break;
         case Refused:
             backend->on("POST", path, FakeResponse::json(200, J(R"({"status": 400, "message": "Refused here"})")));
+            break;
+        case NoStatus:
+            backend->on("POST", path, FakeResponse::json(200, J(R"({"message": "ok", "data": {"store_id": "s-9"}})")));
+            break;
+        case EmptyBody:
+            backend->on("POST", path, FakeResponse::text(200, QByteArray(), "application/json"));
+            break;
+        case Gateway502:
+            backend->on("POST", path, FakeResponse::text(502, "<html>Bad Gateway</html>", "text/html"));
+            break;
+        default:
+            backend->on("POST", path, accepted(Site(site)));
+            backend->hold("POST", path);
             break;
         }
         backend->on("POST", kSearch, FakeResponse::envelope(200, Json::array()));
@@ -313,6 +411,9 @@ private Q_SLOTS:
             QTRY_VERIFY(!o.form || !o.form->isVisible());
             break;
         case NoAnswerInTime:
+        case NoStatus:
+        case EmptyBody:
+        case Gateway502:
             QTRY_COMPARE(snackText(f.host), maybeSavedText(o.thing));
             QTRY_COMPARE(backend->countOf("POST", o.listPath), listed + 1);
             if (o.closesWhenUnsure) {
@@ -328,8 +429,57 @@ private Q_SLOTS:
             QVERIFY(o.inputKept());
             QTRY_VERIFY(o.button->isEnabled());
             break;
+        default:
+            QTRY_COMPARE(backend->heldCount("POST", path), 1);
+            leave(o, End(end));
+            QTRY_COMPARE(snackText(f.host), waitForWriteText());
+            QVERIFY(stillShown(o));
+            QCOMPARE(backend->countOf("POST", o.listPath), listed);
+            QVERIFY(backend->release("POST", path));
+            QTRY_VERIFY(!o.form || !o.form->isVisible());
+            QTRY_VERIFY(o.showsMade());
+            break;
         }
         QCOMPARE(backend->countOf("POST", path), 1);
+    }
+
+    // Return in the partner store's fields goes through Next as a press would: the Return that
+    // brings "Finish" up on the GST step, its held repeats in the GSTIN field that takes the keyboard
+    // and a second Return register nothing; a fresh Return once the step stands registers once.
+    void returnInThePartnerStoreGoesThroughFinish()
+    {
+        backend->on("POST", kRegister, accepted(PartnerStore));
+        Opened o = openPartnerStore();
+        if (QTest::currentTestFailed())
+            return;
+        auto *dialog = qobject_cast<CreateStoreDialog *>(o.form.data());
+        QVERIFY(dialog);
+        QLineEdit *gstin = dialog->field(PartnerStoreForm::GstIn);
+        gstin->setText(QStringLiteral("27AAAAA0000A1Z5"));
+        dialog->form()->toggleGst();
+        typeInto(dialog->field(PartnerStoreForm::Phone), QStringLiteral("9876543210"));
+        const auto keyReturn = [](QWidget *target, bool repeat) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
+            QApplication::sendEvent(target, &release);
+        };
+        keyReturn(dialog->field(PartnerStoreForm::Phone), false);
+        QCOMPARE(dialog->form()->currentStep(), int(PartnerStoreForm::Gst));
+        QVERIFY(gstin->hasFocus());
+        for (int repeat = 0; repeat < 5; ++repeat)
+            keyReturn(gstin, true);
+        keyReturn(gstin, false);
+        spinEventLoop(50);
+        QCOMPARE(backend->countOf("POST", kRegister), 0);
+        QTRY_VERIFY(!dialog->nextButton()->property(kPressesDead).toBool());
+        for (int repeat = 0; repeat < 5; ++repeat)
+            keyReturn(gstin, true);
+        spinEventLoop(50);
+        QCOMPARE(backend->countOf("POST", kRegister), 0);
+        keyReturn(gstin, false);
+        QTRY_VERIFY(o.showsMade());
+        QCOMPARE(backend->countOf("POST", kRegister), 1);
     }
 };
 

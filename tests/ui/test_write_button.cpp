@@ -6,6 +6,7 @@
 #include "ui/kit/busy_button.h"
 #include "ui/kit/write_button.h"
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -129,6 +130,47 @@ private Q_SLOTS:
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(confirmed, 2);
         QCOMPARE(button->findChildren<QObject *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+    }
+
+    // Return in a field goes through the button it names: on the step before the confirmation it
+    // moves on; the confirmation just shown takes neither that Return's repeats nor a second Return,
+    // a disabled button takes none, and a fresh Return once the step stands confirms.
+    void returnInAFieldPressesItsButton()
+    {
+        auto *field = new QLineEdit(f.window);
+        auto *button = new QPushButton(QStringLiteral("NEXT"), f.window);
+        field->move(0, 40);
+        field->show();
+        button->show();
+        bool lastStep = false;
+        int returnsSeen = 0;
+        connect(field, &QLineEdit::returnPressed, this, [&returnsSeen] { ++returnsSeen; });
+        connect(button, &QPushButton::clicked, this, [&] {
+            if (lastStep) {
+                ++confirmed;
+                return;
+            }
+            lastStep = true;
+            armConfirmButton(button);
+        });
+        pressOnReturn(field, button);
+        field->setFocus();
+        keyReturn(field, false);
+        QVERIFY(lastStep);
+        for (int repeat = 0; repeat < 5; ++repeat)
+            keyReturn(field, true);
+        keyReturn(field, false);
+        QCOMPARE(confirmed, 0);
+        QTRY_VERIFY(!button->property(kPressesDead).toBool());
+        for (int repeat = 0; repeat < 5; ++repeat)
+            keyReturn(field, true);
+        button->setEnabled(false);
+        keyReturn(field, false);
+        QCOMPARE(confirmed, 0);
+        button->setEnabled(true);
+        keyReturn(field, false);
+        QCOMPARE(confirmed, 1);
+        QCOMPARE(returnsSeen, 0);   // nothing reaches the step past the button
     }
 
     // The save button follows the write: busy and dead while it runs, dead for good once the write may

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 
@@ -82,6 +83,28 @@ private:
     QAbstractButton *m_button;
     QTimer m_timer;
 };
+
+class ReturnPresses : public QObject
+{
+public:
+    ReturnPresses(QLineEdit *field, QAbstractButton *button) : QObject(field), m_button(button) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        if (!key->isAutoRepeat() && m_button && m_button->isEnabled() && !m_button->property(kPressesDead).toBool())
+            m_button->click();
+        return true;
+    }
+
+private:
+    QPointer<QAbstractButton> m_button;
+};
 } // namespace
 
 Q_DECLARE_METATYPE(CanPress *)
@@ -130,6 +153,11 @@ void armConfirmButton(QAbstractButton *button)
         return;
     }
     guard->disarm();
+}
+
+void pressOnReturn(QLineEdit *field, QAbstractButton *button)
+{
+    field->installEventFilter(new ReturnPresses(field, button));
 }
 
 void setConfirmArmDelay(std::chrono::milliseconds delay) { armDelay() = delay; }

@@ -6,6 +6,7 @@
 enum class WriteEnd;
 
 class QAbstractButton;
+class QLineEdit;
 class QWidget;
 class WriteOnce;
 
@@ -30,6 +31,11 @@ void guardConfirmButton(QAbstractButton *button);
 // A button that becomes a write's confirmation where it stands (a wizard's NEXT turning into SUBMIT
 // on its last step) takes no press from now for the same interval, and is guarded from then on.
 void armConfirmButton(QAbstractButton *button);
+
+// Return (or Enter) in `field` presses `button`, and only as a press of the button would: not while
+// it is disabled or takes no presses (a confirmation just shown), never a held key's repeats. A
+// field whose Return leads to a write goes this way, not to the write past the button.
+void pressOnReturn(QLineEdit *field, QAbstractButton *button);
 
 // Set on a confirm button while it takes no presses; whatever presses buttons for the keyboard asks it.
 inline constexpr char kPressesDead[] = "dormekPressesDead";
