@@ -241,7 +241,7 @@ QCoro::Task<> AccountGroupsScreen::createGroup()
     });
     const DialogOptions dialogOptions{.objectName = QStringLiteral("createGroupCard")};
     const std::optional<QVariant> closed = co_await host->showDialog(dialog, dialogOptions);
-    // Created, or no answer in time: the list shows whether it was.
+    // Created, or it may have been (no answer to read): the list shows whether it was.
     if (self && closed && closed->toBool())
         self->refresh();
 }

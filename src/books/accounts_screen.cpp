@@ -273,7 +273,7 @@ QCoro::Task<> AccountsScreen::createAccount()
                                            });
     const DialogOptions dialogOptions{.objectName = QStringLiteral("createAccountCard")};
     const std::optional<QVariant> closed = co_await host->showDialog(dialog, dialogOptions);
-    // Created, or no answer in time: the list shows whether it was.
+    // Created, or it may have been (no answer to read): the list shows whether it was.
     if (self && closed && closed->toBool())
         self->refresh();
 }

@@ -36,16 +36,13 @@ QCoro::Task<Json> booksPostRaw(QString path, Json body)
     co_return result.envelope() ? *result.envelope() : Json::object();
 }
 
-// A write's envelope as it came, whatever its status ({} without a body). A body that is no JSON map
-// cannot be read, and the write may still have been carried out: it raises MalformedAnswer.
-QCoro::Task<Json> booksWriteRaw(QString path, Json body)
+// A write's envelope as it came, whatever its status, judged by the write answer rule first: a 2xx
+// answer without a numeric status to read (none, not JSON, no map) may stand for a write carried out
+// and raises MalformedAnswer.
+QCoro::Task<Json> booksWrite(QString path, Json body)
 {
     const ApiResult result = co_await ApiCall::send(ApiCall::Verb::Post, std::move(path), std::move(body));
-    if (!result.data)
-        co_return Json::object();
-    if (result.notJson || !result.envelope())
-        throw MalformedAnswer("FormatException: the answer is not a JSON object");
-    co_return *result.envelope();
+    co_return ApiCall::judgeWrite(result).data;
 }
 } // namespace
 
@@ -323,10 +320,10 @@ Json BooksApi::carryForwardBody(const QString &storeId, const QString &fromYearI
 
 QCoro::Task<Json> BooksApi::generateOpeningVoucher(QString storeId, QString financialYearId)
 {
-    return booksWriteRaw(QStringLiteral("/generate-opening-voucher/"), generateVoucherBody(storeId, financialYearId));
+    return booksWrite(QStringLiteral("/generate-opening-voucher/"), generateVoucherBody(storeId, financialYearId));
 }
 
 QCoro::Task<Json> BooksApi::carryForward(QString storeId, QString fromYearId, QString toYearId)
 {
-    return booksWriteRaw(QStringLiteral("/carry-forward-balances/"), carryForwardBody(storeId, fromYearId, toYearId));
+    return booksWrite(QStringLiteral("/carry-forward-balances/"), carryForwardBody(storeId, fromYearId, toYearId));
 }

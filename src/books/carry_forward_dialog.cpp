@@ -61,6 +61,13 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     m_warning->setObjectName(QStringLiteral("carryWarning"));
     setLabelColor(m_warning, c.warning);
     selectColumn->addWidget(m_warning);
+    // A carry-forward of this store whose result is unknown is said before another is offered.
+    m_earlier = YearEndParts::wrapped(m_flow->earlierUnknown().join(QLatin1Char('\n')), select);
+    m_earlier->setObjectName(QStringLiteral("carryUnknownNote"));
+    Look::box(m_earlier, {.fill = c.warningFill, .radius = 8, .border = AppTheme::withAlpha(c.warning, 80),
+                          .padding = QStringLiteral("8px 10px"), .words = {c.warningInk}});
+    m_earlier->setVisible(!m_earlier->text().isEmpty());
+    selectColumn->addWidget(m_earlier);
     auto *notice = YearEndParts::wrapped(QStringLiteral("This is a massive read-write operation spanning Accounts and Inventory. Do not "
                                           "close this window while operating."),
                            select);
@@ -82,6 +89,10 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     m_confirm = YearEndParts::plainWrapped(confirm);
     m_confirm->setObjectName(QStringLiteral("carryConfirmText"));
     confirmColumn->addWidget(m_confirm);
+    m_confirmNote = YearEndParts::wrapped(QString(), confirm);
+    m_confirmNote->setObjectName(QStringLiteral("carryConfirmNote"));
+    setLabelColor(m_confirmNote, c.warningInk);
+    confirmColumn->addWidget(m_confirmNote);
     auto *back = YearEndParts::textButton(QStringLiteral("CANCEL"), QStringLiteral("carryConfirmCancel"), confirm);
     connect(back, &QPushButton::clicked, m_flow, &CarryForwardFlow::cancelConfirm);
     auto *go = YearEndParts::actionButton(QStringLiteral("CONFIRM TRANSFER"), QStringLiteral("carryConfirm"), c.info, confirm);
@@ -122,7 +133,7 @@ QWidget *CarryForwardDialog::buildResultPage()
     ok->setContentsMargins(0, 0, 0, 0);
     ok->setSpacing(6);
     QLabel *okBadge = YearEndParts::outcomeBadge(m_success);
-    YearEndParts::setOutcomeBadge(okBadge, true);
+    YearEndParts::setOutcomeBadge(okBadge, YearEndParts::Outcome::Success);
     ok->addWidget(okBadge, 0, Qt::AlignHCenter);
     auto *okHead = new QLabel(QStringLiteral("Carry Forward Complete!"), m_success);
     okHead->setObjectName(QStringLiteral("carryHeadline"));
@@ -161,23 +172,30 @@ QWidget *CarryForwardDialog::buildResultPage()
     m_failure = new QWidget(m_result);
     auto *bad = new QVBoxLayout(m_failure);
     bad->setContentsMargins(0, 0, 0, 0);
-    QLabel *badBadge = YearEndParts::outcomeBadge(m_failure);
-    YearEndParts::setOutcomeBadge(badBadge, false);
-    bad->addWidget(badBadge, 0, Qt::AlignHCenter);
-    auto *badHead = new QLabel(QStringLiteral("Transfer Failed"), m_failure);
-    badHead->setAlignment(Qt::AlignCenter);
-    badHead->setFont(BookWidgets::resized(badHead->font(), 3, true));
-    setLabelColor(badHead, c.negative);
-    bad->addWidget(badHead);
+    m_failureBadge = YearEndParts::outcomeBadge(m_failure);
+    bad->addWidget(m_failureBadge, 0, Qt::AlignHCenter);
+    m_failureHead = new QLabel(m_failure);
+    m_failureHead->setObjectName(QStringLiteral("carryFailureHeadline"));
+    m_failureHead->setAlignment(Qt::AlignCenter);
+    m_failureHead->setFont(BookWidgets::resized(m_failureHead->font(), 3, true));
+    bad->addWidget(m_failureHead);
     m_error = YearEndParts::plainWrapped(m_failure);
     m_error->setObjectName(QStringLiteral("carryError"));
     m_error->setAlignment(Qt::AlignCenter);
     bad->addWidget(m_error);
     panel->addWidget(m_failure);
     resultColumn->addWidget(m_result);
+    // A result that is unknown is settled by reading where the balances would have gone.
+    m_openBalances = YearEndParts::textButton(QStringLiteral("OPEN OPENING BALANCES"), QStringLiteral("carryOpenBalances"), result);
+    connect(m_openBalances, &QPushButton::clicked, this, [this] {
+        const QString id = m_flow->targetId();
+        const QString label = m_flow->targetLabel();
+        OverlayHost::close(this);
+        Q_EMIT openingBalancesAsked(id, label);
+    });
     auto *close = YearEndParts::actionButton(QStringLiteral("CLOSE"), QStringLiteral("carryClose"), c.info, result);
     connect(close, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
-    resultColumn->addLayout(YearEndParts::buttonRow(nullptr, close));
+    resultColumn->addLayout(YearEndParts::buttonRow(m_openBalances, close));
     return result;
 }
 
@@ -193,9 +211,18 @@ void CarryForwardDialog::sync()
     m_warning->setText(m_flow->warning());
     m_warning->setVisible(!m_flow->warning().isEmpty());
     m_confirm->setText(m_flow->confirmText());
+    m_confirmNote->setText(m_flow->targetNote());
+    m_confirmNote->setVisible(!m_confirmNote->text().isEmpty());
     if (m_flow->phase() == Phase::Result) {
         const bool ok = m_flow->succeeded();
-        YearEndParts::setPanel(m_result, ok);
+        const auto outcome = ok                        ? YearEndParts::Outcome::Success
+                             : m_flow->resultUnknown() ? YearEndParts::Outcome::Unknown
+                                                       : YearEndParts::Outcome::Failure;
+        YearEndParts::setPanel(m_result, outcome);
+        YearEndParts::setOutcomeBadge(m_failureBadge, outcome);
+        m_failureHead->setText(m_flow->headline());
+        setLabelColor(m_failureHead, YearEndParts::headlineColour(outcome));
+        m_openBalances->setVisible(m_flow->resultUnknown());
         m_success->setVisible(ok);
         m_failure->setVisible(!ok);
         m_accounts->setText(QString::number(m_flow->accountsCarried()));

@@ -17,6 +17,11 @@ public:
     YearField *sourceField() const { return m_source; }
     YearField *targetField() const { return m_target; }
 
+Q_SIGNALS:
+    // After a result that is unknown: the owner asked to read the target year's opening balances
+    // (the dialog has closed).
+    void openingBalancesAsked(const QString &yearId, const QString &label);
+
 private:
     QWidget *buildResultPage();
     void sync();
@@ -26,6 +31,8 @@ private:
     YearField *m_target = nullptr;
     QLabel *m_refusal = nullptr;
     QLabel *m_warning = nullptr;
+    QLabel *m_earlier = nullptr;
+    QLabel *m_confirmNote = nullptr;
     QPushButton *m_initiate = nullptr;
     QLabel *m_confirm = nullptr;
     QWidget *m_result = nullptr;
@@ -37,4 +44,7 @@ private:
     QWidget *m_voucherDone = nullptr;
     QLabel *m_voucherError = nullptr;
     QLabel *m_error = nullptr;
+    QLabel *m_failureBadge = nullptr;
+    QLabel *m_failureHead = nullptr;
+    QPushButton *m_openBalances = nullptr;
 };

@@ -134,26 +134,38 @@ CarryForwardFlow::Carried CarryForwardFlow::readAnswer(const Json &envelope)
     return carried;
 }
 
-void CarryForwardFlow::takeAnswer(const Json &envelope)
+QString CarryForwardFlow::targetId() const { return FinancialYearRow::id(m_targetRow); }
+
+QString CarryForwardFlow::targetLabel() const { return FinancialYearRow::label(m_targetRow); }
+
+QStringList CarryForwardFlow::earlierUnknown() const
 {
-    try {
-        settle({.end = WriteEnd::Saved, .value = readAnswer(envelope)});
-    } catch (...) {
-        takeFailure(std::current_exception());
-    }
+    QStringList notes;
+    for (const YearEndUnknown::Year &year : YearEndUnknown::years(YearEndUnknown::Kind::CarryForward, m_storeId))
+        notes << YearEndUnknown::note(YearEndUnknown::Kind::CarryForward, year.label);
+    return notes;
 }
 
-void CarryForwardFlow::takeFailure(std::exception_ptr failure)
+QString CarryForwardFlow::targetNote() const
 {
-    const WriteVerdict verdict = judgeWriteFailure(failure, m_write->thing());
-    settle({.end = verdict.end, .text = verdict.text});
+    if (m_target < 0 || !YearEndUnknown::isUnknown(YearEndUnknown::Kind::CarryForward, m_storeId, targetId()))
+        return {};
+    return YearEndUnknown::note(YearEndUnknown::Kind::CarryForward, targetLabel());
 }
 
 void CarryForwardFlow::settle(const WriteResult<Carried> &result)
 {
     m_phase = Phase::Result;
     m_success = result.saved();
+    m_unknown = result.end == WriteEnd::MaybeSaved;
     m_error = m_success ? QString() : result.text;
+    // The result is kept for the target year until its opening balances are read again.
+    if (m_unknown) {
+        m_error = YearEndUnknown::text(YearEndUnknown::Kind::CarryForward, targetLabel());
+        YearEndUnknown::remember(YearEndUnknown::Kind::CarryForward, m_storeId, {targetId(), targetLabel()});
+    } else if (m_success) {
+        YearEndUnknown::settle(YearEndUnknown::Kind::CarryForward, m_storeId, targetId());
+    }
     if (m_success) {
         const Carried &carried = *result.value;
         m_accounts = carried.accounts;
@@ -164,6 +176,13 @@ void CarryForwardFlow::settle(const WriteResult<Carried> &result)
         m_voucherError = carried.voucherError;
     }
     Q_EMIT changed();
+}
+
+QString CarryForwardFlow::headline() const
+{
+    if (m_success)
+        return QStringLiteral("Carry Forward Complete!");
+    return m_unknown ? YearEndUnknown::headline() : QStringLiteral("Transfer Failed");
 }
 
 QString CarryForwardFlow::netProfitLine() const

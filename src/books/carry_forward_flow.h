@@ -2,7 +2,7 @@
 #include "core/json.h"
 #include <QObject>
 #include <QString>
-#include <exception>
+#include <QStringList>
 #include <qcoro/qcorotask.h>
 
 class WriteOnce;
@@ -43,6 +43,10 @@ public:
     WriteOnce *write() const { return m_write; }
 
     bool succeeded() const { return m_success; }
+    // No answer in time, or one that could not be read: the balances may have been carried forward.
+    bool resultUnknown() const { return m_unknown; }
+    // "Carry Forward Complete!", "Transfer Failed" or "Result unknown".
+    QString headline() const;
     const QString &errorMessage() const { return m_error; }
     qint64 accountsCarried() const { return m_accounts; }
     qint64 itemsCarried() const { return m_items; }
@@ -51,8 +55,13 @@ public:
     bool voucherGenerated() const { return m_voucherGenerated; }
     const QString &voucherError() const { return m_voucherError; }
 
-    void takeAnswer(const Json &envelope);
-    void takeFailure(std::exception_ptr failure);
+    // The year the balances go into, as chosen: where a result that is unknown is checked.
+    QString targetId() const;
+    QString targetLabel() const;
+    // What an earlier carry-forward of this store left unknown: one note per year, said before a new one.
+    QStringList earlierUnknown() const;
+    // The note for the chosen target, when its last carry-forward has an unknown result.
+    QString targetNote() const;
 
 Q_SIGNALS:
     void changed();
@@ -81,6 +90,7 @@ private:
     Json m_sourceRow;
     Json m_targetRow;
     bool m_success = false;
+    bool m_unknown = false;
     QString m_error;
     qint64 m_accounts = 0;
     qint64 m_items = 0;

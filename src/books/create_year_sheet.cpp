@@ -44,6 +44,7 @@ CreateYearSheet::CreateYearSheet(const QString &storeId) : m_form(new CreateYear
     close->setIcon(svgIconPixmap(Icons::close, 20, c.inkBody));
     connect(close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
     head->addWidget(close);
+    m_close = close;
     column->addLayout(head);
 
     auto *preview = new QFrame(this);
@@ -149,6 +150,8 @@ QCoro::Task<> CreateYearSheet::create()
 
 void CreateYearSheet::sync()
 {
+    // The sheet stays until its year is answered.
+    m_close->setEnabled(!m_form->isBusy());
     const QString title = m_form->previewTitle();
     m_previewTitle->setText(title.isEmpty() ? QStringLiteral("Select dates to preview") : title);
     m_previewDates->setText(m_form->previewDates());

@@ -14,6 +14,7 @@ class QVBoxLayout;
 // created, or may have been.
 class CreateYearSheet : public QWidget
 {
+    Q_OBJECT
 public:
     explicit CreateYearSheet(const QString &storeId);
     CreateYearForm *form() const { return m_form; }
@@ -32,4 +33,5 @@ private:
     QPushButton *m_startField = nullptr;
     QPushButton *m_endField = nullptr;
     BusyButton *m_create = nullptr;
+    QWidget *m_close = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,6 +43,13 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
                             pick);
     connect(m_field, &YearField::chosen, m_flow, [this](int row) { m_flow->choose(row); });
     pickColumn->addWidget(m_field);
+    // A voucher of this store whose result is unknown is said before another is offered.
+    m_earlier = YearEndParts::wrapped(m_flow->earlierUnknown().join(QLatin1Char('\n')), pick);
+    m_earlier->setObjectName(QStringLiteral("voucherUnknownNote"));
+    Look::box(m_earlier, {.fill = c.warningFill, .radius = 8, .border = AppTheme::withAlpha(c.warning, 80),
+                          .padding = QStringLiteral("8px 10px"), .words = {c.warningInk}});
+    m_earlier->setVisible(!m_earlier->text().isEmpty());
+    pickColumn->addWidget(m_earlier);
     auto *cancel = YearEndParts::textButton(QStringLiteral("CANCEL"), QStringLiteral("voucherCancel"), pick);
     connect(cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
     m_next = YearEndParts::actionButton(QStringLiteral("NEXT"), QStringLiteral("voucherNext"), c.warning, pick);
@@ -58,6 +66,10 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
     m_confirm->setWordWrap(true);
     m_confirm->setTextFormat(Qt::RichText);
     confirmColumn->addWidget(m_confirm);
+    m_confirmNote = YearEndParts::wrapped(QString(), confirm);
+    m_confirmNote->setObjectName(QStringLiteral("voucherConfirmNote"));
+    setLabelColor(m_confirmNote, c.warningInk);
+    confirmColumn->addWidget(m_confirmNote);
     auto *confirmCancel = YearEndParts::textButton(QStringLiteral("CANCEL"), QStringLiteral("voucherConfirmCancel"), confirm);
     connect(confirmCancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
     auto *process = YearEndParts::actionButton(QStringLiteral("PROCESS VOUCHER"), QStringLiteral("voucherProcess"), c.info, confirm);
@@ -102,9 +114,17 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
     setLabelColor(m_warning, c.negative);
     panel->addWidget(m_warning);
     resultColumn->addWidget(m_result);
+    // A result that is unknown is settled by reading the year's opening balances.
+    m_openBalances = YearEndParts::textButton(QStringLiteral("OPEN OPENING BALANCES"), QStringLiteral("voucherOpenBalances"), result);
+    connect(m_openBalances, &QPushButton::clicked, this, [this] {
+        const QString id = m_flow->chosenId();
+        const QString label = m_flow->chosenLabel();
+        OverlayHost::close(this);
+        Q_EMIT openingBalancesAsked(id, label);
+    });
     auto *close = YearEndParts::actionButton(QStringLiteral("CLOSE"), QStringLiteral("voucherClose"), c.info, result);
     connect(close, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
-    resultColumn->addLayout(YearEndParts::buttonRow(nullptr, close));
+    resultColumn->addLayout(YearEndParts::buttonRow(m_openBalances, close));
     m_pages->addWidget(result);
     column->addWidget(m_pages);
 
@@ -125,12 +145,18 @@ void GenerateVoucherDialog::sync()
                                       "existing Opening Balance voucher. Inventory combinations will automatically "
                                       "ingest opening batches.")
                            .arg(m_flow->boldRun().toHtmlEscaped()));
+    m_confirmNote->setText(m_flow->chosenNote());
+    m_confirmNote->setVisible(!m_confirmNote->text().isEmpty());
     if (m_flow->phase() == Phase::Result) {
         const bool ok = m_flow->succeeded();
-        YearEndParts::setPanel(m_result, ok);
-        YearEndParts::setOutcomeBadge(m_badge, ok);
+        const auto outcome = ok                        ? YearEndParts::Outcome::Success
+                             : m_flow->resultUnknown() ? YearEndParts::Outcome::Unknown
+                                                       : YearEndParts::Outcome::Failure;
+        YearEndParts::setPanel(m_result, outcome);
+        YearEndParts::setOutcomeBadge(m_badge, outcome);
         m_headline->setText(m_flow->headline());
-        setLabelColor(m_headline, ok ? AppTheme::palette().positive : AppTheme::palette().negative);
+        setLabelColor(m_headline, YearEndParts::headlineColour(outcome));
+        m_openBalances->setVisible(m_flow->resultUnknown());
         m_line->setText(m_flow->voucherLine());
         m_warning->setText(QStringLiteral("Warning: ") + m_flow->warning());
         m_warning->setVisible(ok && !m_flow->warning().isEmpty());

@@ -16,6 +16,11 @@ public:
     GenerateVoucherFlow *flow() const { return m_flow; }
     YearField *yearField() const { return m_field; }
 
+Q_SIGNALS:
+    // After a result that is unknown: the owner asked to read the chosen year's opening balances
+    // (the dialog has closed).
+    void openingBalancesAsked(const QString &yearId, const QString &label);
+
 private:
     void sync();
     GenerateVoucherFlow *m_flow;
@@ -23,6 +28,9 @@ private:
     YearField *m_field = nullptr;
     QPushButton *m_next = nullptr;
     QLabel *m_confirm = nullptr;
+    QLabel *m_earlier = nullptr;
+    QLabel *m_confirmNote = nullptr;
+    QPushButton *m_openBalances = nullptr;
     QWidget *m_result = nullptr;
     QLabel *m_headline = nullptr;
     QLabel *m_line = nullptr;

@@ -102,34 +102,48 @@ GenerateVoucherFlow::Voucher GenerateVoucherFlow::readAnswer(const Json &envelop
     YearEndAnswer::refuse(YearEndAnswer::tryAgain(), envelope);
 }
 
-void GenerateVoucherFlow::takeAnswer(const Json &envelope)
+QString GenerateVoucherFlow::chosenId() const { return FinancialYearRow::id(m_chosenRow); }
+
+QString GenerateVoucherFlow::chosenLabel() const { return FinancialYearRow::label(m_chosenRow); }
+
+QStringList GenerateVoucherFlow::earlierUnknown() const
 {
-    try {
-        settle({.end = WriteEnd::Saved, .value = readAnswer(envelope)});
-    } catch (...) {
-        takeFailure(std::current_exception());
-    }
+    QStringList notes;
+    for (const YearEndUnknown::Year &year : YearEndUnknown::years(YearEndUnknown::Kind::Voucher, m_storeId))
+        notes << YearEndUnknown::note(YearEndUnknown::Kind::Voucher, year.label);
+    return notes;
 }
 
-void GenerateVoucherFlow::takeFailure(std::exception_ptr failure)
+QString GenerateVoucherFlow::chosenNote() const
 {
-    const WriteVerdict verdict = judgeWriteFailure(failure, m_write->thing());
-    settle({.end = verdict.end, .text = verdict.text});
+    if (m_chosen < 0 || !YearEndUnknown::isUnknown(YearEndUnknown::Kind::Voucher, m_storeId, chosenId()))
+        return {};
+    return YearEndUnknown::note(YearEndUnknown::Kind::Voucher, chosenLabel());
 }
 
 void GenerateVoucherFlow::settle(const WriteResult<Voucher> &result)
 {
     m_phase = Phase::Result;
     m_success = result.saved();
+    m_unknown = result.end == WriteEnd::MaybeSaved;
     m_voucherNumber = m_success ? result.value->number : QString();
     m_warning = m_success ? result.value->warning : QString();
     m_error = m_success ? QString() : result.text;
+    // The result is kept for the year until its opening balances are read again.
+    if (m_unknown) {
+        m_error = YearEndUnknown::text(YearEndUnknown::Kind::Voucher, chosenLabel());
+        YearEndUnknown::remember(YearEndUnknown::Kind::Voucher, m_storeId, {chosenId(), chosenLabel()});
+    } else if (m_success) {
+        YearEndUnknown::settle(YearEndUnknown::Kind::Voucher, m_storeId, chosenId());
+    }
     Q_EMIT changed();
 }
 
 QString GenerateVoucherFlow::headline() const
 {
-    return m_success ? QStringLiteral("Voucher Generated!") : QStringLiteral("Generation Failed");
+    if (m_success)
+        return QStringLiteral("Voucher Generated!");
+    return m_unknown ? YearEndUnknown::headline() : QStringLiteral("Generation Failed");
 }
 
 QString GenerateVoucherFlow::voucherLine() const

@@ -2,7 +2,7 @@
 #include "core/json.h"
 #include <QObject>
 #include <QString>
-#include <exception>
+#include <QStringList>
 #include <qcoro/qcorotask.h>
 
 class WriteOnce;
@@ -36,15 +36,21 @@ public:
     WriteOnce *write() const { return m_write; }
 
     bool succeeded() const { return m_success; }
+    // No answer in time, or one that could not be read: the voucher may have been generated.
+    bool resultUnknown() const { return m_unknown; }
     QString headline() const;
     // After success: "Voucher #: N" and the warning; after failure: the error message.
     QString voucherLine() const;
     const QString &warning() const { return m_warning; }
     const QString &errorMessage() const { return m_error; }
 
-    // Reads an answer, or a failure of the request, the way the dialog does (tests call them straight).
-    void takeAnswer(const Json &envelope);
-    void takeFailure(std::exception_ptr failure);
+    // The chosen year: where a result that is unknown is checked.
+    QString chosenId() const;
+    QString chosenLabel() const;
+    // What an earlier voucher of this store left unknown: one note per year, said before a new one.
+    QStringList earlierUnknown() const;
+    // The note for the chosen year, when its last voucher has an unknown result.
+    QString chosenNote() const;
 
 Q_SIGNALS:
     void changed();
@@ -67,6 +73,7 @@ private:
     int m_chosen = -1;
     Json m_chosenRow;
     bool m_success = false;
+    bool m_unknown = false;
     QString m_voucherNumber;
     QString m_warning;
     QString m_error;

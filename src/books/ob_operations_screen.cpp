@@ -1,7 +1,11 @@
 #include "books/ob_operations_screen.h"
 #include "books/book_widgets.h"
 #include "books/carry_forward_dialog.h"
+#include "books/carry_forward_flow.h"
 #include "books/generate_voucher_dialog.h"
+#include "books/generate_voucher_flow.h"
+#include "books/opening_balances_screen.h"
+#include "books/year_list_loader.h"
 #include "books/ob_trial_balance_screen.h"
 #include "books/trial_balance_picker_dialog.h"
 #include "books/year_end_dialog_parts.h"
@@ -118,19 +122,36 @@ OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId,
     contentLayout()->addWidget(scroll);
 }
 
+void OBOperationsScreen::openOpeningBalances(const QList<Json> &years, const QString &yearId, const QString &label)
+{
+    Json rows = Json::array();
+    for (const Json &row : years)
+        rows.push_back(row);
+    if (Navigator *nav = navigator())
+        (void)nav->push(new OpeningBalancesScreen(m_storeId, std::move(rows), yearId, label));
+}
+
 QCoro::Task<> OBOperationsScreen::showGenerateVoucher()
 {
     const DialogOptions dialogOptions{
         .barrierDismissible = false, .objectName = QStringLiteral("generateVoucherCard_")};
+    auto *dialog = new GenerateVoucherDialog(m_storeId);
+    connect(dialog, &GenerateVoucherDialog::openingBalancesAsked, this, [this, dialog](QString id, QString label) {
+        openOpeningBalances(dialog->flow()->years()->rows(), id, label);
+    });
     if (QPointer<OverlayHost> host = OverlayHost::of(this))
-        (void)co_await host->showDialog(new GenerateVoucherDialog(m_storeId), dialogOptions);
+        (void)co_await host->showDialog(dialog, dialogOptions);
 }
 
 QCoro::Task<> OBOperationsScreen::showCarryForward()
 {
     const DialogOptions dialogOptions{.barrierDismissible = false, .objectName = QStringLiteral("carryForwardCard_")};
+    auto *dialog = new CarryForwardDialog(m_storeId);
+    connect(dialog, &CarryForwardDialog::openingBalancesAsked, this, [this, dialog](QString id, QString label) {
+        openOpeningBalances(dialog->flow()->years()->rows(), id, label);
+    });
     if (QPointer<OverlayHost> host = OverlayHost::of(this))
-        (void)co_await host->showDialog(new CarryForwardDialog(m_storeId), dialogOptions);
+        (void)co_await host->showDialog(dialog, dialogOptions);
 }
 
 QCoro::Task<> OBOperationsScreen::showTrialBalancePicker()

@@ -1,5 +1,7 @@
 #pragma once
+#include "core/json.h"
 #include "ui/navigation/screen.h"
+#include <QList>
 
 // The year-level operations on the books: the opening-balance voucher, the carry-forward and the
 // trial balance.
@@ -14,5 +16,8 @@ public:
     QCoro::Task<> showTrialBalancePicker();
 
 private:
+    // A year-end dialog's result was unknown: the year's opening balances, read again.
+    void openOpeningBalances(const QList<Json> &years, const QString &yearId, const QString &label);
+
     QString m_storeId;
 };

@@ -1,4 +1,5 @@
 #include "books/opening_balances_screen.h"
+#include "books/year_end_answer.h"
 #include "books/book_widgets.h"
 #include "books/books_api.h"
 #include "core/financial_year.h"
@@ -315,6 +316,8 @@ QString OpeningBalancesScreen::errorTextFor(std::exception_ptr error) const
 
 void OpeningBalancesScreen::apply(Json data)
 {
+    // The year's figures were read: a year-end write whose result was unknown is settled by them.
+    YearEndUnknown::settleYear(m_storeId, m_yearId);
     const auto &c = AppTheme::palette();
     m_model->setRecords(field(data, "records"));
     const OpeningBook::Summary summary = OpeningBook::summary(field(data, "summary"));

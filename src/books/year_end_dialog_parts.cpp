@@ -92,18 +92,28 @@ QLabel *outcomeBadge(QWidget *parent)
     return badge;
 }
 
-void setOutcomeBadge(QLabel *badge, bool success)
+void setOutcomeBadge(QLabel *badge, Outcome outcome)
 {
-    const QColor colour = success ? AppTheme::palette().positive : AppTheme::palette().negative;
-    badge->setPixmap(svgIconPixmap(success ? Icons::check : Icons::close, 28, AppTheme::palette().surface));
+    const QColor colour = headlineColour(outcome);
+    const QStringView mark = outcome == Outcome::Success   ? Icons::check
+                             : outcome == Outcome::Failure ? Icons::close
+                                                           : Icons::info;
+    badge->setPixmap(svgIconPixmap(mark, 28, AppTheme::palette().surface));
     Look::box(badge, {.fill = colour, .radius = 24});
 }
 
-void setPanel(QWidget *panel, bool success)
+void setPanel(QWidget *panel, Outcome outcome)
 {
     const auto &c = AppTheme::palette();
-    Look::box(panel, {.fill = success ? c.positiveFill : c.negativeFill, .radius = 12,
-                      .border = AppTheme::withAlpha(success ? c.positiveDeep : c.negative, 64)});
+    const QColor fill = outcome == Outcome::Success ? c.positiveFill : outcome == Outcome::Failure ? c.negativeFill : c.warningFill;
+    const QColor edge = outcome == Outcome::Success ? c.positiveDeep : outcome == Outcome::Failure ? c.negative : c.warning;
+    Look::box(panel, {.fill = fill, .radius = 12, .border = AppTheme::withAlpha(edge, 64)});
+}
+
+QColor headlineColour(Outcome outcome)
+{
+    const auto &c = AppTheme::palette();
+    return outcome == Outcome::Success ? c.positive : outcome == Outcome::Failure ? c.negative : c.warningInk;
 }
 
 void showPhase(QStackedWidget *pages, int index)

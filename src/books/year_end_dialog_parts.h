@@ -18,10 +18,14 @@ QPushButton *textButton(const QString &text, const QString &name, QWidget *paren
 QPushButton *actionButton(const QString &text, const QString &name, QColor colour, QWidget *parent);
 QHBoxLayout *buttonRow(QPushButton *cancel, QPushButton *go);
 QWidget *spinnerPage(const QColor &colour, const QStringList &lines, QWidget *parent);
+// How a year-end write ended, as its result panel shows it.
+enum class Outcome { Success, Failure, Unknown };
 // A round badge with a white mark: the outcome's sign.
 QLabel *outcomeBadge(QWidget *parent);
-void setOutcomeBadge(QLabel *badge, bool success);
-void setPanel(QWidget *panel, bool success);
+void setOutcomeBadge(QLabel *badge, Outcome outcome);
+void setPanel(QWidget *panel, Outcome outcome);
+// The colour of an outcome's headline.
+QColor headlineColour(Outcome outcome);
 // Shows one phase; the dialog takes that phase's height, not the tallest one's.
 void showPhase(QStackedWidget *pages, int index);
 QWidget *dialogCard(QWidget *dialog, int width);

@@ -259,8 +259,10 @@ private:
     QCheckBox *m_optional = nullptr;
 };
 
+// A class of its own: a second press opens no second one over the page.
 class CreateBomDialog : public QWidget
 {
+    Q_OBJECT
 public:
     CreateBomDialog(const QString &storeId, const QString &combinationId, const QString &productName)
         : m_form(new CreateBomForm(storeId, combinationId, this))
@@ -506,3 +508,5 @@ QCoro::Task<> showBomCreated(QWidget *over, QString message)
 {
     co_await OverlayHost::of(over)->showDialog(bomCreated(message));
 }
+
+#include "create_bom_dialog.moc"

@@ -2,6 +2,7 @@
 #include "core/json.h"
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -29,5 +30,14 @@ QCoro::Task<> showBomCreated(QWidget *over, QString message);
 QCoro::Task<> openBomDetails(QWidget *over, QString bomId);
 // Whether stock covers a quantity of the BOM's output.
 QCoro::Task<> openFeasibilityReport(QWidget *over, QString storeId, QString bomId, QString outputQuantity);
-// A production run; its result shows after the dialog closed.
-QCoro::Task<> openProduce(QWidget *over, QString bomId, QString storeId);
+// How a production run ended, for the page that shows the product's stock.
+enum class ProduceEnd
+{
+    Recorded,   // the back-end recorded it
+    Unknown,    // no answer in time, or one that could not be read: it may have been recorded
+};
+// A production run; its result shows after the dialog closed. `ended` hears of a run that was
+// recorded or may have been as the dialog closes, before the result shows.
+QCoro::Task<> openProduce(QWidget *over, QString bomId, QString storeId, std::function<void(ProduceEnd)> ended = {});
+// What the result says of a run whose result is unknown.
+QString produceUnknownText();

@@ -77,6 +77,14 @@ QCoro::Task<> ManufacturingState::fetchManufacturing()
     m_load->succeed(m_boms.isEmpty());
 }
 
+void ManufacturingState::setProductionHeld(bool held)
+{
+    if (held == m_productionHeld)
+        return;
+    m_productionHeld = held;
+    Q_EMIT changed();
+}
+
 void ManufacturingState::ensureLoaded()
 {
     if (isLoaded() || m_load->isLoading() || m_load->hasFailed())

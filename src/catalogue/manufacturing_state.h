@@ -33,6 +33,11 @@ public:
     // The create-BOM dialog closed: a created BOM, or one that may have been, reloads the list.
     void createDialogClosed(bool created);
 
+    // A production run may have been recorded (its result is unknown): no further run is offered
+    // until the product's stock was read again.
+    bool isProductionHeld() const { return m_productionHeld; }
+    void setProductionHeld(bool held);
+
     const QString &selectedMethod() const { return m_selectedMethod; }
     void setSelectedMethod(const QString &method);
     // The filter button's face.
@@ -69,4 +74,5 @@ private:
     QList<Json> m_orderMethods;
     LoadState *m_load = nullptr;
     QString m_selectedMethod = kAllMethods;
+    bool m_productionHeld = false;
 };

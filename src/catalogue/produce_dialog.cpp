@@ -36,8 +36,10 @@ using ManufacturingDialogParts::chosen;
 
 // ---- production ----
 
+// A class of its own: a second press opens no second one over the page.
 class ProduceDialog : public QWidget
 {
+    Q_OBJECT
 public:
     ProduceDialog(const QString &bomId, const QString &storeId) : m_form(new ProduceForm(bomId, storeId, this))
     {
@@ -108,12 +110,15 @@ private:
         const auto result = co_await m_form->produce();
         if (!self)
             co_return;
-        if (!result.saved()) {
-            // A refusal shows inside (the form's error); a run that may have been recorded closes.
-            if (showUnsaved(this, result.end, result.text, {}))
-                OverlayHost::close(this);
+        if (result.end == WriteEnd::MaybeSaved) {
+            // The run may have been recorded: its result shows as unknown, over the reloaded stock.
+            OverlayHost::close(this, QVariantMap{{QStringLiteral("unknown"), true},
+                                                 {QStringLiteral("message"), produceUnknownText()}});
             co_return;
         }
+        // A refusal shows inside (the form's error).
+        if (!result.saved())
+            co_return;
         const ProduceForm::Outcome &outcome = *result.value;
         QStringList rows;
         for (const auto &row : outcome.rows)
@@ -167,11 +172,15 @@ QWidget *produceResult(const QVariantMap &result)
     box->setObjectName(QStringLiteral("produceResultDialog"));
     auto *column = new QVBoxLayout(box);
     const bool success = result.value(QStringLiteral("success")).toBool();
+    const bool unknown = result.value(QStringLiteral("unknown")).toBool();
     const auto &c = AppTheme::palette();
-    column->addWidget(iconLabel(success ? Icons::check : Icons::errorOutline, 40, success ? c.positiveBright : c.negativeBright, box),
-                      0, Qt::AlignHCenter);
-    auto *title = roleLabel(success ? QStringLiteral("Production Recorded Successfully") : QStringLiteral("Production Failed"),
-                            success ? TextRole::Headline : TextRole::Error, box);
+    const QStringView icon = success ? Icons::check : unknown ? Icons::info : Icons::errorOutline;
+    const QColor tone = success ? c.positiveBright : unknown ? c.warning : c.negativeBright;
+    column->addWidget(iconLabel(icon, 40, tone, box), 0, Qt::AlignHCenter);
+    const QString heading = success   ? QStringLiteral("Production Recorded Successfully")
+                            : unknown ? QStringLiteral("Result unknown")
+                                      : QStringLiteral("Production Failed");
+    auto *title = roleLabel(heading, success || unknown ? TextRole::Headline : TextRole::Error, box);
     title->setObjectName(QStringLiteral("produceResultTitle"));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
@@ -191,7 +200,13 @@ QWidget *produceResult(const QVariantMap &result)
 
 } // namespace
 
-QCoro::Task<> openProduce(QWidget *over, QString bomId, QString storeId)
+QString produceUnknownText()
+{
+    return QStringLiteral("No answer that could be read came back: the production run may have been recorded. "
+                          "Check the stock on the Inventory tab, reloaded now, before producing again.");
+}
+
+QCoro::Task<> openProduce(QWidget *over, QString bomId, QString storeId, std::function<void(ProduceEnd)> ended)
 {
     QPointer<QWidget> page(over);
     // Named before the await (GCC 12 frees a braced temporary in it twice).
@@ -200,5 +215,15 @@ QCoro::Task<> openProduce(QWidget *over, QString bomId, QString storeId)
         co_await OverlayHost::of(over)->showDialog(new ProduceDialog(bomId, storeId), modal);
     if (!page || !result || !result->canConvert<QVariantMap>())
         co_return;
-    co_await OverlayHost::of(page)->showDialog(produceResult(result->toMap()));
+    const QVariantMap shown = result->toMap();
+    // The page hears first, so its stock is on its way while the result shows.
+    if (ended && shown.value(QStringLiteral("unknown")).toBool())
+        ended(ProduceEnd::Unknown);
+    else if (ended && shown.value(QStringLiteral("success")).toBool())
+        ended(ProduceEnd::Recorded);
+    if (!page)
+        co_return;
+    co_await OverlayHost::of(page)->showDialog(produceResult(shown));
 }
+
+#include "produce_dialog.moc"

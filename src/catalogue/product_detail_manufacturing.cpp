@@ -127,6 +127,17 @@ QCoro::Task<> ProductDetailScreen::createBom()
         co_await showBomCreated(this, *end.message);
 }
 
+void ProductDetailScreen::productionEnded(ProduceEnd end)
+{
+    // The stock changed, or may have: the Inventory tab reads it again. A run whose result is
+    // unknown also shows that tab and holds PRODUCE until the record was read again.
+    if (end == ProduceEnd::Unknown) {
+        m_manufacturing->setProductionHeld(true);
+        m_state->onTabChanged(ProductDetailState::InventoryTab);
+    }
+    spawn(m_state->fetchDetail());
+}
+
 void ProductDetailScreen::manufacturingShown()
 {
     if (!m_manufacturing->isLoaded())
@@ -176,8 +187,18 @@ QWidget *ProductDetailScreen::bomCard(const Json &bom)
             [this, id, output] { spawn(openFeasibilityReport(this, m_storeId, id, output)); });
     connect(button(QStringLiteral("MATERIALS"), "bomMaterialsButton", Icons::visibility, primary, false),
             &QPushButton::clicked, this, [this, id] { spawn(openBomDetails(this, id)); });
-    connect(button(QStringLiteral("PRODUCE"), "bomProduceButton", Icons::settings, primary, true), &QPushButton::clicked,
-            this, [this, id] { spawn(openProduce(this, id, m_storeId)); });
+    QPushButton *produce = button(QStringLiteral("PRODUCE"), "bomProduceButton", Icons::settings, primary, true);
+    // After a run whose result is unknown, none is offered until the stock was read again.
+    produce->setEnabled(!m_manufacturing->isProductionHeld());
+    if (m_manufacturing->isProductionHeld())
+        produce->setToolTip(QStringLiteral("Reloading the stock after a production run with an unknown result"));
+    QPointer<ProductDetailScreen> self(this);
+    connect(produce, &QPushButton::clicked, this, [this, self, id] {
+        spawn(openProduce(this, id, m_storeId, [self](ProduceEnd end) {
+            if (self)
+                self->productionEnded(end);
+        }));
+    });
     column->addLayout(buttons);
 
     auto *title = label(M::title(bom), AppTheme::TextStyle::TitleSmall, QFont::Bold, c.inkDeep, card);

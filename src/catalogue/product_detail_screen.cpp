@@ -89,6 +89,13 @@ ProductDetailScreen::ProductDetailScreen(QString storeId, QString combinationId,
     m_stateBar->setBackButton(this);
     setHeader(m_stateBar);
     statePanel()->follow(m_state->detailState());
+    // A production run held after an unknown result is offered again once the record was read
+    // again (a failed reload shows with Retry, which reads it).
+    connect(m_state->detailState(), &LoadState::changed, this, [this] {
+        const LoadState *detail = m_state->detailState();
+        if (m_manufacturing->isProductionHeld() && !detail->isLoading() && !detail->hasFailed())
+            m_manufacturing->setProductionHeld(false);
+    });
 
     connect(m_state, &ProductDetailState::changed, this, &ProductDetailScreen::sync);
     connect(m_state, &ProductDetailState::changed, this, [this] {

@@ -1,4 +1,5 @@
 #pragma once
+#include "catalogue/manufacturing_dialogs.h"
 #include "core/json.h"
 #include "ui/navigation/screen.h"
 #include <QList>
@@ -71,6 +72,7 @@ private:
     QWidget *bomCard(const Json &bom);
     // The third tab came into view: loads unless a load succeeded.
     void manufacturingShown();
+    void productionEnded(ProduceEnd end);
     QCoro::Task<> createBom();
     // The reviews' first page once the tab that shows them is on screen.
     void scheduleReviews();

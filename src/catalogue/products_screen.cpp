@@ -1,4 +1,5 @@
 #include "catalogue/products_screen.h"
+#include "catalogue/template_search_state.h"
 #include "catalogue/add_product_dialog.h"
 #include "catalogue/ai_product_sheet.h"
 #include "catalogue/product_card_delegate.h"
@@ -439,9 +440,18 @@ void ProductsScreen::showAddDialog()
     if (!dialog)
         return;
     connect(dialog, &AddProductDialog::aiProductRequested, this, [this](const QString &text) { openAiSheet(text); });
+    // A product added, or one that may have been, shows in the list behind the dialog.
+    const auto reload = [this] { spawn(m_state->fetchProducts()); };
+    connect(dialog->state(), &TemplateSearchState::succeeded, this, reload);
+    connect(dialog->state(), &TemplateSearchState::maybeSaved, this, reload);
 }
 
 void ProductsScreen::openAiSheet(const QString &text)
 {
-    spawn(AiProductBottomSheet::open(this, m_storeId, text));
+    spawn([](QPointer<ProductsScreen> self, QString storeId, QString text) -> QCoro::Task<> {
+        co_await AiProductBottomSheet::open(self, storeId, text);
+        // The sheet may have added a product (or one may have been, without an answer to read).
+        if (self)
+            co_await self->m_state->fetchProducts();
+    }(this, m_storeId, text));
 }

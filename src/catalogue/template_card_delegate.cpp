@@ -18,7 +18,7 @@ constexpr int kActionHeight = 34;
 constexpr int kActionRadius = 8;
 constexpr int kBadgeRadius = 6;
 
-enum class Mark { None, Adding, Added };
+enum class Mark { None, Adding, Added, MaybeAdded };
 
 Mark markOf(const TemplateSearchState *state, const QString &id)
 {
@@ -26,8 +26,13 @@ Mark markOf(const TemplateSearchState *state, const QString &id)
         return Mark::None;
     if (state->isAdded(id))
         return Mark::Added;
+    // An add with no answer to read may have made the product: it is not offered again.
+    if (state->mayHaveBeenAdded(id))
+        return Mark::MaybeAdded;
     return state->isAdding(id) ? Mark::Adding : Mark::None;
 }
+
+QString maybeAddedWord() { return QStringLiteral("May be added"); }
 
 QFont styled(AppTheme::TextStyle style, bool bold)
 {
@@ -85,6 +90,9 @@ QString TemplateListModel::accessibleText(const Json &record) const
         break;
     case Mark::Adding:
         parts << QStringLiteral("Adding");
+        break;
+    case Mark::MaybeAdded:
+        parts << maybeAddedWord();
         break;
     case Mark::None:
         break;
@@ -236,6 +244,10 @@ void TemplateCardDelegate::paintAction(QPainter *painter, const QRect &card, con
                        extra.icon, m_angle ? m_angle() : 0);
         break;
     }
+    case Mark::MaybeAdded:
+        painter->setPen(colors.warningInk);
+        painter->drawText(action, Qt::AlignCenter | Qt::TextWordWrap, maybeAddedWord());
+        break;
     case Mark::None:
         painter->setPen(Qt::NoPen);
         painter->setBrush(colors.accent);
@@ -252,9 +264,10 @@ QList<CardControl> TemplateCardDelegate::controls(const QRect &card, const QMode
     if (!record)
         return {};
     const Mark mark = markOf(m_state, TemplateCardText::id(*record));
-    const QString name = mark == Mark::Added    ? QStringLiteral("Added")
-                         : mark == Mark::Adding ? QStringLiteral("Adding to Store")
-                                                : QStringLiteral("Add to Store");
+    const QString name = mark == Mark::Added        ? QStringLiteral("Added")
+                         : mark == Mark::Adding     ? QStringLiteral("Adding to Store")
+                         : mark == Mark::MaybeAdded ? maybeAddedWord()
+                                                    : QStringLiteral("Add to Store");
     // The pixels a click hit before: a QRect holds its right and bottom edge, a QRectF one more.
     return {{int(Action::Add), name, QRectF(actionRect(card)).adjusted(0, 0, -0.5, -0.5), 0, mark == Mark::None}};
 }

@@ -142,6 +142,12 @@ bool TemplateSearchState::isAdding(const QString &templateId) const
     return write && write->isBusy();
 }
 
+bool TemplateSearchState::mayHaveBeenAdded(const QString &templateId) const
+{
+    const WriteOnce *write = m_adds.value(templateId);
+    return write && write->isLocked();
+}
+
 bool TemplateSearchState::isAddingAny() const
 {
     return std::any_of(m_adds.cbegin(), m_adds.cend(), [](const WriteOnce *write) { return write->isBusy(); });

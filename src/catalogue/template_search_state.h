@@ -61,8 +61,8 @@ public:
     bool lastPageFailed() const;
 
     // A card's "Add to Store"; nothing while that template is being added or once it was added.
-    // Without an answer in time the product may have been added: the card sends nothing more and a
-    // press says so again.
+    // Without an answer to read the product may have been added: the card is no longer offered and
+    // sends nothing more.
     QCoro::Task<> addToStore(Json templ);
 
     Body body() const;
@@ -77,6 +77,9 @@ public:
     bool hasNext() const;
     bool isAdding(const QString &templateId) const;
     bool isAdded(const QString &templateId) const { return m_added.contains(templateId); }
+    // An add got no answer that could be read: the product may have been made; the card is not
+    // offered again (the store's list shows whether it was).
+    bool mayHaveBeenAdded(const QString &templateId) const;
     bool isAddingAny() const;
 
     // Under the cards: "12 products found" once no further page exists; empty while one does or loads.

@@ -327,6 +327,8 @@ QCoro::Task<> BatchDetailSheet::save()
         co_return;
     QPointer<BatchDetailSheet> self(this);
     QPointer<RackBatchesState> state = m_state;
+    // The write belongs to the rack's lists; the sheet stays until it is answered.
+    state->accessWrite(m_batchId)->setHolder(this);
     co_await state->updateAccess(m_batchId, webOn(), posOn());
     if (self)
         OverlayHost::close(self);

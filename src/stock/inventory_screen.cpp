@@ -452,7 +452,8 @@ QCoro::Task<> InventoryScreen::reloadAfter(QCoro::Task<bool> sheet)
 {
     QPointer<InventoryScreen> self(this);
     const bool saved = co_await std::move(sheet);
-    // Only a save reloads; a sheet dragged away or cancelled changes nothing.
+    // A save, or one that may have been (the sheet closes with true on both), reloads; a sheet
+    // dismissed before it saved changes nothing.
     if (self && saved)
         self->refresh();
 }

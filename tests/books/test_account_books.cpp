@@ -7,6 +7,7 @@
 #include "books/create_group_dialog.h"
 #include "books/books_api.h"
 #include "core/api_service.h"
+#include "core/write_once.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
@@ -485,29 +486,43 @@ private Q_SLOTS:
     }
 
     // A new group or account goes out once however it is pressed (the button twice, Return in the
-    // name). No answer in time: the dialog closes saying it may have been saved and the list reloads.
-    // A refusal keeps the dialog, what was typed and a live button.
+    // name), and its dialog cannot be left while it writes (Escape, a tap beside it, Cancel): it waits
+    // for the answer, and the list reloads after it. No answer in time, or one without a status to
+    // read (none, an empty body, a gateway's 502): the dialog closes saying it may have been saved,
+    // with nothing left to press, and the list reloads. A refusal keeps the dialog, what was typed and
+    // a live button.
     void createsGoOutOnce_data()
     {
         QTest::addColumn<bool>("account");   // else a group
-        QTest::addColumn<bool>("timeOut");   // else refused
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("group, time-out")
-            << false << true
-            << "No answer in time: the account group may have been saved. Check the list before trying again.";
-        QTest::newRow("group, refused") << false << false << "Name exists";
-        QTest::newRow("account, time-out")
-            << true << true << "No answer in time: the account may have been saved. Check the list before trying again.";
-        QTest::newRow("account, refused") << true << false << "Name exists";
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("leave");   // how the dialog is left while it writes
+        QTest::addColumn<QString>("shown");   // the dialog's error, else the snack it closes with
+        const FakeResponse refused = FakeResponse::json(200, J(R"({"status":409,"message":"Name exists"})"));
+        const FakeResponse created = FakeResponse::envelope(201, J(R"({"id":"n1"})"));
+        for (const bool account : {false, true}) {
+            const char *site = account ? "account" : "group";
+            const QString unknown = maybeSavedText(account ? QStringLiteral("account") : QStringLiteral("account group"));
+            QTest::addRow("%s, time-out", site) << account << FakeResponse::hang() << "" << unknown;
+            QTest::addRow("%s, refused", site) << account << refused << "" << "Name exists";
+            QTest::addRow("%s, left mid-write by Escape", site) << account << created << "escape" << "";
+            QTest::addRow("%s, left mid-write by a tap beside", site) << account << created << "beside" << "";
+            QTest::addRow("%s, left mid-write by Cancel", site) << account << created << "cancel" << "";
+            QTest::addRow("%s, 2xx without status", site)
+                << account << FakeResponse::json(200, J(R"({"response":{"id":"n1"}})")) << "" << unknown;
+            QTest::addRow("%s, empty answer", site) << account << FakeResponse::text(200, QByteArray()) << "" << unknown;
+            QTest::addRow("%s, 502 after it left", site) << account << FakeResponse::json(502, Json::object()) << ""
+                                                         << unknown;
+        }
     }
     void createsGoOutOnce()
     {
         QFETCH(bool, account);
-        QFETCH(bool, timeOut);
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, leave);
         QFETCH(QString, shown);
+        const bool timeOut = answer.noAnswer;
+        const bool refusal = shown == QStringLiteral("Name exists");
         const QString path = account ? kAccounts : kGroups;
-        const FakeResponse answer =
-            timeOut ? FakeResponse::hang() : FakeResponse::json(200, J(R"({"status":409,"message":"Name exists"})"));
         const Json groups = J(R"([{"id":"g1","name":"Bank Accounts"}])");
         backend->onHandler("POST", path, [answer, groups](const RecordedRequest &r) {
             return r.json().value("action", std::string()) == "create" ? answer
@@ -550,9 +565,37 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(writes(), 1);
 
-        if (timeOut) {
+        if (!leave.isEmpty()) {
+            auto *cancel = dialog->findChild<QPushButton *>(account ? QStringLiteral("accountCancelButton")
+                                                                    : QStringLiteral("groupCancelButton"));
+            if (leave == QStringLiteral("escape")) {
+                QTest::keyClick(name, Qt::Key_Escape);
+            } else if (leave == QStringLiteral("beside")) {
+                QTest::mouseClick(find(QStringLiteral("dialogBarrier")), Qt::LeftButton, {}, QPoint(3, 3));
+            } else {
+                // Cancel waits for the answer.
+                QVERIFY(!cancel->isEnabled());
+                QTest::mouseClick(cancel, Qt::LeftButton);
+                QVERIFY(!OverlayHost::close(dialog));
+            }
+            QTRY_COMPARE(snackText(f.host), waitForWriteText());
+            QVERIFY(dialog);
+            QCOMPARE(f.host->modalCount(), 1);
+            QCOMPARE(writes(), 1);
+            QCOMPARE(backend->countOf("POST", path), listed + 1);
+            // The answer ends it: the dialog closes as after any save, and the list is asked again.
+            backend->releaseAll("POST", path);
+            QTRY_VERIFY(!dialog);
+            QTRY_COMPARE(backend->countOf("POST", path), listed + 2);
+            QCOMPARE(writes(), 1);
+            return;
+        }
+        if (!refusal) {
+            if (!timeOut)
+                backend->releaseAll("POST", path);
             QTRY_VERIFY(!dialog);
             QTRY_COMPARE(snackText(f.host), shown);
+            backend->releaseAll("POST", path);
             QTRY_COMPARE(backend->countOf("POST", path), listed + 2);
             QCOMPARE(writes(), 1);
             return;

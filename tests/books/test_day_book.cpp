@@ -546,6 +546,34 @@ private Q_SLOTS:
         QTRY_COMPARE(f.host->modalCount(), 0);
     }
 
+    // One press opens one sheet: a double-click on a card (its click and its activation each ask for
+    // the sheet), or a click and Return on it, show one sheet over the day book.
+    void onePressOpensOneSheet()
+    {
+        backend->on("POST", kRegister, FakeResponse::json(200, registerPage(2, 1, 1, false, false, 2)));
+        DayBookScreen *screen = openScreen();
+        QTRY_VERIFY(!screen->state()->isLoading() && backend->countOf("POST", kRegister) == 1);
+        QListView *list = screen->voucherList();
+        // Through the window, as a person's double-click arrives.
+        const QPoint card = list->viewport()->mapTo(f.window, list->visualRect(list->model()->index(1, 0)).center());
+        QTest::mouseDClick(f.window->windowHandle(), Qt::LeftButton, {}, card);
+        QTRY_COMPARE(f.host->modalCount(), 1);
+        QTest::qWait(50);
+        QCOMPARE(f.host->modalCount(), 1);
+        f.host->closeTop();
+        QTRY_COMPARE(f.host->modalCount(), 0);
+
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(1, 0));
+        Q_EMIT list->clicked(list->currentIndex());
+        Q_EMIT list->activated(list->currentIndex());
+        QTRY_COMPARE(f.host->modalCount(), 1);
+        QTest::qWait(50);
+        QCOMPARE(f.host->modalCount(), 1);
+        f.host->closeTop();
+        QTRY_COMPARE(f.host->modalCount(), 0);
+    }
+
     // The custom row shows with "Custom Range"; its chips show the dates of the period before.
     void customRowOnTheScreen()
     {

@@ -164,20 +164,28 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("POST", kOperations), 0);
     }
 
+    // After the request left, an answer without a numeric status to read (none, an empty body) or a
+    // gateway's 502 may stand for a year made: it ends MaybeSaved, never a refusal to try again.
     void createAnswers_data()
     {
         QTest::addColumn<FakeResponse>("answer");
-        QTest::addColumn<bool>("created");
+        QTest::addColumn<int>("end");
         QTest::addColumn<QString>("error");
-        QTest::newRow("201 without response") << FakeResponse::json(201, J(R"({"status":201})")) << true << "";
-        QTest::newRow("200 with response") << FakeResponse::envelope(200, J(R"({"id":9})")) << true << "";
+        const int saved = int(WriteEnd::Saved);
+        const int refused = int(WriteEnd::Refused);
+        const int maybe = int(WriteEnd::MaybeSaved);
+        const QString unknown = maybeSavedText(QStringLiteral("financial year"));
+        QTest::newRow("201 without response") << FakeResponse::json(201, J(R"({"status":201})")) << saved << "";
+        QTest::newRow("200 with response") << FakeResponse::envelope(200, J(R"({"id":9})")) << saved << "";
         QTest::newRow("refused with a message") << FakeResponse::envelope(400, nullptr, QStringLiteral("Overlaps FY 2025-26"))
-                                                << false << "Overlaps FY 2025-26";
+                                                << refused << "Overlaps FY 2025-26";
         QTest::newRow("refused with a response text") << FakeResponse::json(200, J(R"({"status":409,"response":"Exists"})"))
-                                                      << false << "Exists";
-        QTest::newRow("refused without words") << FakeResponse::json(200, J(R"({"status":409})")) << false
+                                                      << refused << "Exists";
+        QTest::newRow("refused without words") << FakeResponse::json(200, J(R"({"status":409})")) << refused
                                                << "Failed to create";
-        QTest::newRow("no body") << FakeResponse::text(204, "", "") << false << "Failed to create";
+        QTest::newRow("no body") << FakeResponse::text(204, "", "") << maybe << unknown;
+        QTest::newRow("2xx without status") << FakeResponse::json(200, J(R"({"response":{"id":9}})")) << maybe << unknown;
+        QTest::newRow("502 after it left") << FakeResponse::json(502, Json::object()) << maybe << unknown;
     }
     void createAnswers()
     {
@@ -188,8 +196,10 @@ private Q_SLOTS:
         form.setLocked(true);
         const auto outcome = awaitTask(form.create());
         QVERIFY(outcome.ok());
-        QTEST(*outcome.value == WriteEnd::Saved, "created");
+        QTEST(int(*outcome.value), "end");
         QTEST(form.error(), "error");
+        // A year that may have been made takes no second press.
+        QCOMPARE(!form.canCreate(), *outcome.value == WriteEnd::MaybeSaved);
         QCOMPARE(jsonBytes(backend->requestsTo("POST", kOperations).first().json()),
                  QByteArray(R"({"create":true,"store_id":"s-1","store_access":true,"start_date":"2025-04-01",)"
                             R"("end_date":"2026-03-31","is_active":true,"is_locked":true})"));

@@ -178,28 +178,39 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("POST", kOperations), 1);
     }
 
-    // A creation goes out once however often Create is pressed while it runs. Made: the sheet closes
-    // and the list reloads. No answer in time: the year may have been made, so the sheet closes with
-    // that said (no Create left to press) and the list reloads to show it. Refused, or a server error:
-    // the sheet stays with the dates and Create, and the words carry no "Error:" or class names.
+    // A creation goes out once however often Create is pressed while it runs, and the sheet cannot be
+    // left while it does (Escape, a tap beside it, its close icon): it waits for the answer. Made: the
+    // sheet closes and the list reloads. No answer in time, or one without a status to read (none, an
+    // empty body, a gateway's 502): the year may have been made, so the sheet closes with that said
+    // (no Create left to press) and the list reloads to show it. Refused, or a server error: the sheet
+    // stays with the dates and Create, and the words carry no "Error:" or class names.
     void createYearWrites_data()
     {
         QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("leave");   // how the sheet is left while the year is written
         QTest::addColumn<bool>("closes");
         QTest::addColumn<QString>("text");
-        QTest::newRow("created") << FakeResponse::envelope(201, J(R"({"id":3})")) << true
-                                 << "Financial Year Created Successfully";
-        QTest::newRow("no answer in time")
-            << FakeResponse::hang() << true
-            << "No answer in time: the financial year may have been saved. Check the list before trying again.";
-        QTest::newRow("refused") << FakeResponse::envelope(400, nullptr, QStringLiteral("Overlaps FY 2025-26")) << false
-                                 << "Overlaps FY 2025-26";
-        QTest::newRow("server error") << FakeResponse::json(500, J(R"({"message":"down"})")) << false
+        const QString made = QStringLiteral("Financial Year Created Successfully");
+        const QString unknown = maybeSavedText(QStringLiteral("financial year"));
+        const FakeResponse created = FakeResponse::envelope(201, J(R"({"id":3})"));
+        QTest::newRow("created") << created << "" << true << made;
+        QTest::newRow("no answer in time") << FakeResponse::hang() << "" << true << unknown;
+        QTest::newRow("refused") << FakeResponse::envelope(400, nullptr, QStringLiteral("Overlaps FY 2025-26")) << ""
+                                 << false << "Overlaps FY 2025-26";
+        QTest::newRow("server error") << FakeResponse::json(500, J(R"({"message":"down"})")) << "" << false
                                       << "Failed to create financial year: HTTP 500: Internal Server Error";
+        QTest::newRow("left mid-write by Escape") << created << "escape" << true << made;
+        QTest::newRow("left mid-write by a tap beside") << created << "beside" << true << made;
+        QTest::newRow("left mid-write by the close icon") << created << "close" << true << made;
+        QTest::newRow("2xx without status") << FakeResponse::json(200, J(R"({"response":{"id":3}})")) << "" << true
+                                            << unknown;
+        QTest::newRow("empty answer") << FakeResponse::text(200, QByteArray()) << "" << true << unknown;
+        QTest::newRow("502 after it left") << FakeResponse::json(502, Json::object()) << "" << true << unknown;
     }
     void createYearWrites()
     {
         QFETCH(FakeResponse, answer);
+        QFETCH(QString, leave);
         QFETCH(bool, closes);
         QFETCH(QString, text);
         backend->onHandler("POST", kOperations,
@@ -219,6 +230,22 @@ private Q_SLOTS:
         QVERIFY(!create->isEnabled());
         QCOMPARE(int(awaitTask(form->create()).value.value_or(WriteEnd::Saved)), int(WriteEnd::Ignored));
         QTRY_COMPARE(sent(true), 1);
+        QWidget *sheet = find(QStringLiteral("createYearSheet"));
+        if (leave == QStringLiteral("escape"))
+            QTest::keyClick(sheet, Qt::Key_Escape);
+        else if (leave == QStringLiteral("beside"))
+            QTest::mouseClick(find(QStringLiteral("sheetBarrier")), Qt::LeftButton, {}, QPoint(3, 3));
+        if (leave == QStringLiteral("close")) {
+            // The close icon is off until the answer.
+            auto *close = find<QWidget>(QStringLiteral("createYearClose"));
+            QVERIFY(!close->isEnabled());
+            QTest::mouseClick(close, Qt::LeftButton);
+        } else if (!leave.isEmpty()) {
+            QTRY_COMPARE(snackText(f.host), waitForWriteText());
+            f.host->clearSnackBars();
+        }
+        QCOMPARE(f.host->modalCount(), 1);
+        QCOMPARE(sent(true), 1);
         backend->releaseAll("POST", kOperations);
         if (closes) {
             QTRY_COMPARE(f.host->modalCount(), 0);

@@ -4,10 +4,12 @@
 #include "books/generate_voucher_dialog.h"
 #include "books/ob_operations_screen.h"
 #include "books/ob_trial_balance_screen.h"
+#include "books/opening_balances_screen.h"
 #include "books/trial_balance_picker_dialog.h"
 #include "books/carry_forward_flow.h"
 #include "books/generate_voucher_flow.h"
 #include "books/trial_balance_picker.h"
+#include "books/year_end_answer.h"
 #include "books/year_field.h"
 #include "books/year_list_loader.h"
 #include "core/write_once.h"
@@ -112,9 +114,33 @@ class TestYearEnd : public QObject
         return site;
     }
 
+    // A flow without its dialog, driven to its result over the back-end's answer to its write: the
+    // answers are read as the dialog reads them, through the write road.
+    void runVoucher(GenerateVoucherFlow &flow, const FakeResponse &answer)
+    {
+        backend->on("POST", kVoucher, answer);
+        flow.years()->load();
+        QTRY_COMPARE(flow.years()->rows().size(), 4);
+        QVERIFY(flow.choose(0));
+        flow.next();
+        QVERIFY(awaitTask(flow.process()).ok());
+    }
+    void runCarry(CarryForwardFlow &flow, const FakeResponse &answer)
+    {
+        backend->on("POST", kCarry, answer);
+        flow.years()->load();
+        QTRY_COMPARE(flow.years()->rows().size(), 4);
+        flow.chooseSource(1);
+        flow.chooseTarget(0);
+        flow.initiate();
+        QVERIFY(awaitTask(flow.transfer()).ok());
+    }
+
     void openWindow()
     {
         f.openWindow(QSize(1280, 800));
+        // As in the application's frame: a dialog belongs to the page it was opened over.
+        f.host->setNavigator(f.navigator);
         f.showWindow();
     }
     // The hub, its dialog opened by its card, and the years loaded into it.
@@ -142,6 +168,7 @@ private Q_SLOTS:
         registerAppScreens(ScreenRegistry::instance());
         backend->on("POST", kYears, FakeResponse::envelope(200, yearRows()));
         setConfirmArmDelay(std::chrono::milliseconds(200));
+        YearEndUnknown::clear();
     }
     void cleanup()
     {
@@ -179,48 +206,63 @@ private Q_SLOTS:
         QTEST(jsonBytes(body), "bytes");
     }
 
-    // A voucher answer → the result the dialog shows.
+    // A voucher answer → the result the dialog shows. After the request left, an answer without a
+    // numeric status to read (none, an empty body, a text status) or a gateway's 502 may stand for a
+    // voucher made: its result is unknown, never a failure to try again.
     void voucherAnswers_data()
     {
-        QTest::addColumn<Json>("answer");
-        QTest::addColumn<bool>("success");
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("headline");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("warning");
         const QString fallback = QStringLiteral("An error occurred. Please try again.");
-        QTest::newRow("200 map") << J(R"({"status":200,"response":{"voucher_number":"OB/1","warning":"Gap 5"}})") << true
-                                 << "Voucher #: OB/1" << "Gap 5";
-        QTest::newRow("201 map, number 7") << J(R"({"status":201,"response":{"voucher_number":7}})") << true
+        const QString made = QStringLiteral("Voucher Generated!");
+        const QString failed = QStringLiteral("Generation Failed");
+        const QString unknown = QStringLiteral("Result unknown");
+        const QString unread = YearEndUnknown::text(YearEndUnknown::Kind::Voucher, QStringLiteral("FY 2026-27"));
+        const auto answer = [](const char *text) { return FakeResponse::json(200, J(text)); };
+        QTest::newRow("200 map") << answer(R"({"status":200,"response":{"voucher_number":"OB/1","warning":"Gap 5"}})")
+                                 << made << "Voucher #: OB/1" << "Gap 5";
+        QTest::newRow("201 map, number 7") << answer(R"({"status":201,"response":{"voucher_number":7}})") << made
                                            << "Voucher #: 7" << "";
-        QTest::newRow("200 text is a failure") << J(R"({"status":200,"response":"No opening records"})") << false
+        QTest::newRow("200 text is a failure") << answer(R"({"status":200,"response":"No opening records"})") << failed
                                                << "No opening records" << "";
-        QTest::newRow("201 text is a failure") << J(R"({"status":201,"response":"Year is locked"})") << false
+        QTest::newRow("201 text is a failure") << answer(R"({"status":201,"response":"Year is locked"})") << failed
                                                << "Year is locked" << "";
-        QTest::newRow("200 list") << J(R"({"status":200,"response":[1]})") << true << "Voucher #:" << "";
-        QTest::newRow("200 absent") << J(R"({"status":200})") << true << "Voucher #:" << "";
-        QTest::newRow("400 map, message first") << J(R"({"status":400,"response":{"message":"M","detail":"D"}})") << false
-                                                << "M" << "";
-        QTest::newRow("400 map, detail") << J(R"({"status":400,"response":{"detail":"D"}})") << false << "D" << "";
-        QTest::newRow("400 map, no words") << J(R"({"status":400,"response":{}})") << false << fallback << "";
-        QTest::newRow("400 text") << J(R"({"status":400,"response":"Refused"})") << false << "Refused" << "";
-        QTest::newRow("400 list") << J(R"({"status":400,"response":["x"]})") << false << fallback << "";
-        QTest::newRow("400 absent, message beside ignored") << J(R"({"status":400,"message":"top"})") << false << fallback
-                                                            << "";
-        QTest::newRow("no status") << J(R"({"response":{"voucher_number":"OB/1"}})") << false << fallback << "";
+        QTest::newRow("200 list") << answer(R"({"status":200,"response":[1]})") << made << "Voucher #:" << "";
+        QTest::newRow("200 absent") << answer(R"({"status":200})") << made << "Voucher #:" << "";
+        QTest::newRow("400 map, message first") << answer(R"({"status":400,"response":{"message":"M","detail":"D"}})")
+                                                << failed << "M" << "";
+        QTest::newRow("400 map, detail") << answer(R"({"status":400,"response":{"detail":"D"}})") << failed << "D" << "";
+        QTest::newRow("400 map, no words") << answer(R"({"status":400,"response":{}})") << failed << fallback << "";
+        QTest::newRow("400 text") << answer(R"({"status":400,"response":"Refused"})") << failed << "Refused" << "";
+        QTest::newRow("400 list") << answer(R"({"status":400,"response":["x"]})") << failed << fallback << "";
+        QTest::newRow("400 absent, message beside ignored") << answer(R"({"status":400,"message":"top"})") << failed
+                                                            << fallback << "";
+        QTest::newRow("2xx without status: may have been made")
+            << answer(R"({"response":{"voucher_number":"OB/1"}})") << unknown << unread << "";
         QTest::newRow("status as text: may have been made")
-            << J(R"({"status":"200","response":{"voucher_number":"OB/1"}})") << false
-            << "No answer in time: the opening-balance voucher may have been saved. Check the list before trying again." << "";
+            << answer(R"({"status":"200","response":{"voucher_number":"OB/1"}})") << unknown << unread << "";
+        QTest::newRow("empty answer: may have been made") << FakeResponse::text(200, QByteArray()) << unknown << unread
+                                                          << "";
+        QTest::newRow("502 after it left: may have been made") << FakeResponse::json(502, Json::object()) << unknown
+                                                               << unread << "";
     }
     void voucherAnswers()
     {
-        QFETCH(Json, answer);
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, headline);
         GenerateVoucherFlow flow(QStringLiteral("s-1"));
-        flow.takeAnswer(answer);
+        runVoucher(flow, answer);
         QCOMPARE(flow.phase(), GenerateVoucherFlow::Phase::Result);
-        QTEST(flow.succeeded(), "success");
+        QCOMPARE(flow.headline(), headline);
+        QCOMPARE(flow.succeeded(), headline == QStringLiteral("Voucher Generated!"));
+        QCOMPARE(flow.resultUnknown(), headline == QStringLiteral("Result unknown"));
+        // A voucher that may have been made takes no further press.
+        QCOMPARE(flow.write()->isLocked(), flow.resultUnknown());
         QTEST(flow.voucherLine(), "line");
         QTEST(flow.warning(), "warning");
-        QFETCH(bool, success);
-        QCOMPARE(flow.headline(), success ? QStringLiteral("Voucher Generated!") : QStringLiteral("Generation Failed"));
+        QCOMPARE(backend->countOf("POST", kVoucher), 1);
     }
 
     // The voucher's year: a row without an id cannot be chosen; NEXT waits for a chosen row; the
@@ -275,14 +317,14 @@ private Q_SLOTS:
         for (const bool carry : {false, true}) {
             const QString thing = carry ? QStringLiteral("carry-forward") : QStringLiteral("opening-balance voucher");
             const char *site = carry ? "carry-forward" : "voucher";
-            QTest::addRow("%s, no answer in time", site)
-                << carry << true << FakeResponse::hang()
-                << QStringLiteral("No answer in time: the %1 may have been saved. Check the list before trying again.").arg(thing)
-                << true;
+            // Where the write lands is named: the year's opening balances (the dialog has no list).
+            const QString unknown = YearEndUnknown::text(
+                carry ? YearEndUnknown::Kind::CarryForward : YearEndUnknown::Kind::Voucher, QStringLiteral("FY 2026-27"));
+            QTest::addRow("%s, no answer in time", site) << carry << true << FakeResponse::hang() << unknown << true;
             QTest::addRow("%s, an answer that cannot be read", site)
-                << carry << true << FakeResponse::text(200, "<html>busy</html>", "text/html")
-                << QStringLiteral("No answer in time: the %1 may have been saved. Check the list before trying again.").arg(thing)
-                << true;
+                << carry << true << FakeResponse::text(200, "<html>busy</html>", "text/html") << unknown << true;
+            QTest::addRow("%s, a gateway's 502", site) << carry << true << FakeResponse::json(502, Json::object())
+                                                       << unknown << true;
             QTest::addRow("%s, no connection", site)
                 << carry << false << FakeResponse::json(200, Json::object())
                 << QStringLiteral("Could not reach the server: the %1 was not saved. Check the connection and try again.").arg(thing)
@@ -421,11 +463,12 @@ private Q_SLOTS:
         QTEST(texts, "chips");
     }
 
-    // A carry-forward answer → the counts and texts shown.
+    // A carry-forward answer → the counts and texts shown. After the request left, an answer without
+    // a numeric status to read or a gateway's 502 may stand for balances carried: unknown.
     void carryAnswers_data()
     {
-        QTest::addColumn<Json>("answer");
-        QTest::addColumn<bool>("success");
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("headline");
         QTest::addColumn<QString>("error");
         QTest::addColumn<qint64>("accounts");
         QTest::addColumn<qint64>("items");
@@ -433,46 +476,61 @@ private Q_SLOTS:
         QTest::addColumn<bool>("voucherBox");
         QTest::addColumn<QString>("voucherError");
         const QString fallback = QStringLiteral("An error occurred. Please try again.");
-        const QString unread = QStringLiteral("No answer in time: the carry-forward may have been saved. Check the list "
-                                              "before trying again.");
+        const QString done = QStringLiteral("Carry Forward Complete!");
+        const QString failed = QStringLiteral("Transfer Failed");
+        const QString unknown = QStringLiteral("Result unknown");
+        const QString unread = YearEndUnknown::text(YearEndUnknown::Kind::CarryForward, QStringLiteral("FY 2026-27"));
+        const auto answer = [](const char *text) { return FakeResponse::json(200, J(text)); };
         QTest::newRow("201 map")
-            << J(R"({"status":201,"response":{"balance_sheet_accounts_carried":12.0,"inventory_items_carried":30,
+            << answer(R"({"status":201,"response":{"balance_sheet_accounts_carried":12.0,"inventory_items_carried":30,
                      "net_profit":"1,250.50","is_profit":true,"ob_voucher_generated":true}})")
-            << true << "" << qint64(12) << qint64(30) << "1,250.50 (Profit)" << true << "";
-        QTest::newRow("200 text") << J(R"({"status":200,"response":"Target year is locked"})") << false
+            << done << "" << qint64(12) << qint64(30) << "1,250.50 (Profit)" << true << "";
+        QTest::newRow("200 text") << answer(R"({"status":200,"response":"Target year is locked"})") << failed
                                   << "Target year is locked" << qint64(0) << qint64(0) << "0.00 (Profit)" << false << "";
-        QTest::newRow("200 list") << J(R"({"status":200,"response":[]})") << false << fallback << qint64(0) << qint64(0)
-                                  << "0.00 (Profit)" << false << "";
-        QTest::newRow("400 map not searched") << J(R"({"status":400,"response":{"message":"m"}})") << false << fallback
-                                              << qint64(0) << qint64(0) << "0.00 (Profit)" << false << "";
-        QTest::newRow("no net profit, no counts") << J(R"({"status":200,"response":{}})") << true << "" << qint64(0)
+        QTest::newRow("200 list") << answer(R"({"status":200,"response":[]})") << failed << fallback << qint64(0)
+                                  << qint64(0) << "0.00 (Profit)" << false << "";
+        QTest::newRow("400 map not searched") << answer(R"({"status":400,"response":{"message":"m"}})") << failed
+                                              << fallback << qint64(0) << qint64(0) << "0.00 (Profit)" << false << "";
+        QTest::newRow("no net profit, no counts") << answer(R"({"status":200,"response":{}})") << done << "" << qint64(0)
                                                   << qint64(0) << "0.00 (Profit)" << false << "";
-        QTest::newRow("no flag, negative: loss") << J(R"({"status":200,"response":{"net_profit":-500}})") << true << ""
-                                                 << qint64(0) << qint64(0) << "-500 (Loss)" << false << "";
-        QTest::newRow("flag false wins over a positive") << J(R"({"status":200,"response":{"net_profit":"800.00","is_profit":false}})")
-                                                         << true << "" << qint64(0) << qint64(0) << "800.00 (Loss)"
-                                                         << false << "";
-        QTest::newRow("flag as text: the sign") << J(R"({"status":200,"response":{"net_profit":0.5,"is_profit":"false"}})")
-                                                << true << "" << qint64(0) << qint64(0) << "0.5 (Profit)" << false << "";
+        QTest::newRow("no flag, negative: loss") << answer(R"({"status":200,"response":{"net_profit":-500}})") << done
+                                                 << "" << qint64(0) << qint64(0) << "-500 (Loss)" << false << "";
+        QTest::newRow("flag false wins over a positive")
+            << answer(R"({"status":200,"response":{"net_profit":"800.00","is_profit":false}})") << done << "" << qint64(0)
+            << qint64(0) << "800.00 (Loss)" << false << "";
+        QTest::newRow("flag as text: the sign") << answer(R"({"status":200,"response":{"net_profit":0.5,"is_profit":"false"}})")
+                                                << done << "" << qint64(0) << qint64(0) << "0.5 (Profit)" << false << "";
         QTest::newRow("both boxes")
-            << J(R"({"status":201,"response":{"ob_voucher_generated":true,"ob_voucher_error":"Stock missing"}})") << true
-            << "" << qint64(0) << qint64(0) << "0.00 (Profit)" << true << "Stock missing";
+            << answer(R"({"status":201,"response":{"ob_voucher_generated":true,"ob_voucher_error":"Stock missing"}})")
+            << done << "" << qint64(0) << qint64(0) << "0.00 (Profit)" << true << "Stock missing";
         QTest::newRow("count as text: may have been made")
-            << J(R"({"status":200,"response":{"inventory_items_carried":"5"}})") << false << unread << qint64(0) << qint64(0) << "0.00 (Profit)" << false << "";
-        QTest::newRow("status as text: may have been made") << J(R"({"status":"201","response":{}})") << false << unread
-                                                            << qint64(0)
-                                        << qint64(0) << "0.00 (Profit)" << false << "";
+            << answer(R"({"status":200,"response":{"inventory_items_carried":"5"}})") << unknown << unread << qint64(0)
+            << qint64(0) << "0.00 (Profit)" << false << "";
+        QTest::newRow("status as text: may have been made") << answer(R"({"status":"201","response":{}})") << unknown
+                                                            << unread << qint64(0) << qint64(0) << "0.00 (Profit)"
+                                                            << false << "";
+        QTest::newRow("2xx without status: may have been made") << answer(R"({"response":{}})") << unknown << unread
+                                                                << qint64(0) << qint64(0) << "0.00 (Profit)" << false
+                                                                << "";
+        QTest::newRow("empty answer: may have been made") << FakeResponse::text(200, QByteArray()) << unknown << unread
+                                                          << qint64(0) << qint64(0) << "0.00 (Profit)" << false << "";
+        QTest::newRow("502 after it left: may have been made") << FakeResponse::json(502, Json::object()) << unknown
+                                                               << unread << qint64(0) << qint64(0) << "0.00 (Profit)"
+                                                               << false << "";
     }
     void carryAnswers()
     {
-        QFETCH(Json, answer);
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, headline);
         CarryForwardFlow flow(QStringLiteral("s-1"));
-        flow.takeAnswer(answer);
+        runCarry(flow, answer);
         QCOMPARE(flow.phase(), CarryForwardFlow::Phase::Result);
-        QTEST(flow.succeeded(), "success");
+        QCOMPARE(flow.headline(), headline);
+        QCOMPARE(flow.resultUnknown(), headline == QStringLiteral("Result unknown"));
+        QCOMPARE(flow.write()->isLocked(), flow.resultUnknown());
         QTEST(flow.errorMessage(), "error");
-        QFETCH(bool, success);
-        if (!success)
+        QCOMPARE(backend->countOf("POST", kCarry), 1);
+        if (!flow.succeeded())
             return;
         QTEST(flow.accountsCarried(), "accounts");
         QTEST(flow.itemsCarried(), "items");
@@ -549,8 +607,10 @@ private Q_SLOTS:
         QVERIFY(!child<QLabel>(dialog, QStringLiteral("carryVoucherError"))->isVisible());
     }
 
-    // An answer after the dialog closed changes nothing and raises nothing.
-    void carryLateAnswerDropped()
+    // While the transfer runs the dialog stays: Escape and a close without a result wait for the
+    // answer (one request). Only the session's end takes it away; the answer after that changes
+    // nothing and raises nothing.
+    void carryWaitsForItsAnswer()
     {
         backend->on("POST", kCarry, FakeResponse::envelope(201, J(R"({})")));
         backend->hold("POST", kCarry);
@@ -562,11 +622,105 @@ private Q_SLOTS:
         (void)dialog->flow()->transfer();
         QTRY_COMPARE(backend->heldCount("POST", kCarry), 1);
         QPointer<CarryForwardDialog> guard(dialog);
-        f.host->closeTop();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(!f.host->closeTop());
+        QVERIFY(!OverlayHost::close(dialog));
+        QTRY_COMPARE(snackText(f.host), waitForWriteText());
+        QVERIFY(guard && dialog->isVisible());
+        QCOMPARE(backend->countOf("POST", kCarry), 1);
+
+        f.navigator->addRoute(QStringLiteral("/signed-out"), [](const QVariant &) { return new QLabel(QStringLiteral("out")); });
+        f.navigator->pushNamedAndRemoveAll(QStringLiteral("/signed-out"));
         QTRY_VERIFY(!guard);
         AnswersTaken late(kCarry);
         backend->releaseAll("POST", kCarry);
         QTRY_COMPARE(late.count(), 1);
+        QCOMPARE(backend->countOf("POST", kCarry), 1);
+    }
+
+    // A result that is unknown says where to look (the year's opening balances) and offers them; a
+    // dialog opened again says so before offering the write again, until that year's opening
+    // balances were read.
+    void unknownResultNamesWhereToLook_data()
+    {
+        QTest::addColumn<bool>("carry");
+        QTest::newRow("voucher") << false;
+        QTest::newRow("carry-forward") << true;
+    }
+    void unknownResultNamesWhereToLook()
+    {
+        QFETCH(bool, carry);
+        const QString opening = QStringLiteral("/opening-balances-master/");
+        backend->on("POST", opening, FakeResponse::envelope(200, J(R"({"records":[],"summary":{}})")));
+        const auto kind = carry ? YearEndUnknown::Kind::CarryForward : YearEndUnknown::Kind::Voucher;
+        Site site = openSite(carry);
+        backend->on("POST", site.path, FakeResponse::json(200, J(R"({"response":{}})")));
+        QTest::mouseClick(site.next, Qt::LeftButton);
+        QTRY_VERIFY(!site.confirm->property(kPressesDead).toBool());
+        QTest::mouseClick(site.confirm, Qt::LeftButton);
+        QTRY_VERIFY(site.result());
+        QWidget *dialog = f.host->topModalContent();
+        const char *prefix = carry ? "carry" : "voucher";
+        auto *headline = child<QLabel>(dialog, carry ? QStringLiteral("carryFailureHeadline") : QStringLiteral("voucherHeadline"));
+        QCOMPARE(headline->text(), QStringLiteral("Result unknown"));
+        QVERIFY(headline->isVisible());
+        QCOMPARE(site.text(), YearEndUnknown::text(kind, QStringLiteral("FY 2026-27")));
+        QVERIFY(!site.confirm->isEnabled());
+        auto *look = child<QPushButton>(dialog, QLatin1String(prefix) + QStringLiteral("OpenBalances"));
+        QVERIFY(look->isVisible());
+        QTest::mouseClick(child<QPushButton>(dialog, QLatin1String(prefix) + QStringLiteral("Close")), Qt::LeftButton);
+        QTRY_COMPARE(f.host->modalCount(), 0);
+
+        // Opened again: the last attempt's result is said first, and again at the confirmation.
+        auto *hub = f.navigator->currentPage();
+        QTest::mouseClick(hub->findChild<QPushButton *>(carry ? QStringLiteral("carryForwardCard")
+                                                              : QStringLiteral("generateVoucherCard")),
+                          Qt::LeftButton);
+        QTRY_COMPARE(f.host->modalCount(), 1);
+        dialog = f.host->topModalContent();
+        auto *note = child<QLabel>(dialog, QLatin1String(prefix) + QStringLiteral("UnknownNote"));
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), YearEndUnknown::note(kind, QStringLiteral("FY 2026-27")));
+        if (carry) {
+            auto *flow = static_cast<CarryForwardDialog *>(dialog)->flow();
+            QTRY_COMPARE(flow->years()->rows().size(), 4);
+            flow->chooseSource(1);
+            flow->chooseTarget(0);
+            flow->initiate();
+        } else {
+            auto *flow = static_cast<GenerateVoucherDialog *>(dialog)->flow();
+            QTRY_COMPARE(flow->years()->rows().size(), 4);
+            QVERIFY(flow->choose(0));
+            flow->next();
+        }
+        auto *confirmNote = child<QLabel>(dialog, QLatin1String(prefix) + QStringLiteral("ConfirmNote"));
+        QVERIFY(confirmNote->isVisible());
+        QCOMPARE(confirmNote->text(), note->text());
+        QCOMPARE(backend->countOf("POST", site.path), 1);
+
+        // Sent again, again unknown: its button opens that year's opening balances, and reading them
+        // settles it.
+        auto *confirm = child<QPushButton>(dialog, QLatin1String(prefix) + (carry ? QStringLiteral("Confirm")
+                                                                                  : QStringLiteral("Process")));
+        QTRY_VERIFY(!confirm->property(kPressesDead).toBool());
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        look = child<QPushButton>(dialog, QLatin1String(prefix) + QStringLiteral("OpenBalances"));
+        QTRY_VERIFY(look->isVisible());
+        QCOMPARE(backend->countOf("POST", site.path), 2);
+        QTest::mouseClick(look, Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<OpeningBalancesScreen *>(f.navigator->currentPage()));
+        QCOMPARE(f.host->modalCount(), 0);
+        QTRY_COMPARE(backend->countOf("POST", opening), 1);
+        QCOMPARE(jsonBytes(backend->requestsTo("POST", opening).first().json()),
+                 QByteArray(R"({"store_id":"s-1","financial_year_id":"2"})"));
+        QTRY_VERIFY(!YearEndUnknown::isUnknown(kind, QStringLiteral("s-1"), QStringLiteral("2")));
+        f.navigator->pop();
+        QTRY_COMPARE(f.navigator->currentPage(), hub);
+        QTest::mouseClick(hub->findChild<QPushButton *>(carry ? QStringLiteral("carryForwardCard")
+                                                              : QStringLiteral("generateVoucherCard")),
+                          Qt::LeftButton);
+        QTRY_COMPARE(f.host->modalCount(), 1);
+        QVERIFY(!child<QLabel>(f.host->topModalContent(), QLatin1String(prefix) + QStringLiteral("UnknownNote"))->isVisible());
     }
 
     // The confirmation takes NEXT's (INITIATE TRANSFER's) place and the focus: the rest of a

@@ -3,6 +3,7 @@
 #include "catalogue/template_search_state.h"
 #include "core/api_service.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
@@ -290,24 +291,53 @@ private Q_SLOTS:
         QVERIFY2(shown.startsWith(message), qPrintable(shown));
     }
 
-    // No answer in time: the product may have been added, and the person is told so; the card
-    // sends nothing more and a press says so again.
+    // No answer in time, or one without a status to read (none, an empty body, a gateway's 502): the
+    // product may have been added, and the person is told so; the card is no longer offered and a
+    // press sends nothing more.
+    void addWithoutAnswerMayHaveAdded_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::newRow("time-out") << FakeResponse::hang();
+        QTest::newRow("2xx without status") << FakeResponse::json(200, Json{{"response", {{"product_name", "Assam"}}}});
+        QTest::newRow("empty answer") << FakeResponse::text(200, QByteArray());
+        QTest::newRow("502 after it left") << FakeResponse::json(502, Json::object());
+    }
     void addWithoutAnswerMayHaveAdded()
     {
+        QFETCH(FakeResponse, answer);
         ApiService::setTimeoutOverride(std::chrono::milliseconds(200));
-        backend->on("POST", kAdd, FakeResponse::hang());
+        backend->on("POST", kAdd, answer);
         QSignalSpy failed(state.get(), &TemplateSearchState::failed);
         QSignalSpy maybeSaved(state.get(), &TemplateSearchState::maybeSaved);
+        QVERIFY(!state->mayHaveBeenAdded(QStringLiteral("t7")));
         QVERIFY(awaitTask(state->addToStore(templ("t7", "Assam"))).ok());
         QCOMPARE(failed.size(), 0);
         QCOMPARE(maybeSaved.size(), 1);
-        QCOMPARE(maybeSaved.first().first().toString(),
-                 QStringLiteral("No answer in time: the product may have been saved. Check the list before trying again."));
+        QCOMPARE(maybeSaved.first().first().toString(), maybeSavedText(QStringLiteral("product")));
         QVERIFY(!state->isAdding(QStringLiteral("t7")));
+        QVERIFY(state->mayHaveBeenAdded(QStringLiteral("t7")));
         QVERIFY(awaitTask(state->addToStore(templ("t7", "Assam"))).ok());
         QCOMPARE(backend->countOf("POST", kAdd), 1);
-        QCOMPARE(maybeSaved.size(), 2);
         QVERIFY(!state->isAdded(QStringLiteral("t7")));
+    }
+
+    // The dialog: a card whose add may have made the product is no longer offered; it says so.
+    void maybeAddedCardIsNotOffered()
+    {
+        backend->on("POST", kSearch, pageAnswer(Json::array({templ("t1", "Assam Tea")}), false));
+        backend->on("POST", kAdd, FakeResponse::text(200, QByteArray()));
+        AddProductDialog *dialog = openDialog();
+        QVERIFY(dialog);
+        typeAndEnter(dialog, QStringLiteral("assam"));
+        auto *list = dialog->findChild<CardGridView *>(QStringLiteral("templateList"));
+        QTRY_COMPARE(list->model()->rowCount(), 1);
+        QVERIFY(list->triggerControl(list->model()->index(0, 0), 0));
+        QTRY_COMPARE(snackText(f.host), maybeSavedText(QStringLiteral("product")));
+        const CardControl control = list->controls(list->model()->index(0, 0)).first();
+        QCOMPARE(control.name, QStringLiteral("May be added"));
+        QVERIFY(!control.enabled);
+        QVERIFY(!list->triggerControl(list->model()->index(0, 0), 0));
+        QCOMPARE(backend->countOf("POST", kAdd), 1);
     }
 
     // Two cards add at once, each with its own mark; a second press while adding sends nothing.

@@ -5,6 +5,7 @@
 #include "catalogue/ai_template_generator_sheet.h"
 #include "catalogue/product_template_api.h"
 #include "core/api_service.h"
+#include "core/write_once.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
@@ -303,7 +304,7 @@ private Q_SLOTS:
             << FakeResponse::envelope(400, Json(), "Slug already used") << "Slug already used";
         QTest::newRow("refused without message")
             << FakeResponse::json(200, J(R"({"status": 400})")) << AiTemplateDraft::kAddFailed;
-        QTest::newRow("failed request") << FakeResponse::json(502, J("{}")) << "HTTP 502";
+        QTest::newRow("failed request") << FakeResponse::json(500, J("{}")) << "HTTP 500";
     }
     void addRefusedOrFailed()
     {
@@ -432,23 +433,31 @@ private Q_SLOTS:
         QVERIFY(!publish->isBusy());
     }
 
-    // No answer in time: the product (or template) may have been published. The sheet closes saying
-    // so, hands nothing back, and a second press while the first was out sent nothing.
+    // No answer in time, or one without a status to read (none, an empty body, a gateway's 502): the
+    // product (or template) may have been published. The sheet closes saying so, hands nothing back,
+    // and a second press while the first was out sent nothing.
     void publishWithoutAnswer_data()
     {
         QTest::addColumn<bool>("generator");
+        QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("add to store")
-            << false << "No answer in time: the product may have been saved. Check the list before trying again.";
-        QTest::newRow("generator")
-            << true << "No answer in time: the product template may have been saved. Check the list before trying again.";
+        for (const bool generator : {false, true}) {
+            const char *site = generator ? "generator" : "add to store";
+            const QString shown = maybeSavedText(generator ? QStringLiteral("product template") : QStringLiteral("product"));
+            QTest::addRow("%s, time-out", site) << generator << FakeResponse::hang() << shown;
+            QTest::addRow("%s, 2xx without status", site)
+                << generator << FakeResponse::json(200, J(R"({"response":{"product_template_id":"tpl-7"}})")) << shown;
+            QTest::addRow("%s, empty answer", site) << generator << FakeResponse::text(200, QByteArray()) << shown;
+            QTest::addRow("%s, 502 after it left", site) << generator << FakeResponse::json(502, J("{}")) << shown;
+        }
     }
     void publishWithoutAnswer()
     {
         QFETCH(bool, generator);
+        QFETCH(FakeResponse, answer);
         QFETCH(QString, shown);
         backend->on("POST", kGenerate, generated());
-        backend->on("PUT", kPublish, FakeResponse::hang());
+        backend->on("PUT", kPublish, answer);
         std::shared_ptr<const Outcome<std::optional<Json>>> result;
         QPointer<QWidget> sheet = generator ? static_cast<QWidget *>(openGenerator(result)) : openAddSheet();
         QTest::mouseClick(sheet->findChild<AiActionButton *>(QStringLiteral("aiGenerateButton")), Qt::LeftButton);
@@ -525,38 +534,74 @@ private Q_SLOTS:
         QVERIFY(!result->finished);
     }
 
-    // Closed while a request runs: the opener gets nothing and the late answer shows nothing.
-    void closingMidRequestReturnsNothing_data()
+    // Closed while the generation runs (a read): the opener gets nothing and the late answer shows
+    // nothing.
+    void closingMidGenerationReturnsNothing()
     {
-        QTest::addColumn<bool>("duringPublish");
-        QTest::newRow("during generation") << false;
-        QTest::newRow("during publish") << true;
-    }
-    void closingMidRequestReturnsNothing()
-    {
-        QFETCH(bool, duringPublish);
-        // Answers that would show a snack bar, were they read.
-        backend->on("POST", kGenerate, duringPublish ? generated() : FakeResponse::envelope(400, Json(), "Busy"));
-        backend->on("PUT", kPublish, FakeResponse::envelope(400, Json(), "Busy"));
-        backend->hold(duringPublish ? "PUT" : "POST", duringPublish ? kPublish : kGenerate);
+        // An answer that would show a snack bar, were it read.
+        backend->on("POST", kGenerate, FakeResponse::envelope(400, Json(), "Busy"));
+        backend->hold("POST", kGenerate);
         std::shared_ptr<const Outcome<std::optional<Json>>> result;
         AiProductTemplateGeneratorSheet *sheet = openGenerator(result);
         QTest::mouseClick(sheet->generateButton(), Qt::LeftButton);
-        if (duringPublish) {
-            QTRY_VERIFY(sheet->showsGeneratedForm());
-            QTest::mouseClick(sheet->publishButton(), Qt::LeftButton);
-        }
-        const QByteArray method = duringPublish ? "PUT" : "POST";
-        const QString path = duringPublish ? kPublish : kGenerate;
-        QTRY_COMPARE(backend->heldCount(method, path), 1);
+        QTRY_COMPARE(backend->heldCount("POST", kGenerate), 1);
         QTest::mouseClick(closeButton(sheet), Qt::LeftButton);
         QTRY_VERIFY(result->finished);
         QVERIFY(result->ok() && !result->value->has_value());
-        backend->release(method, path);
-        QTRY_COMPARE(backend->countOf(method, path), 1);
+        backend->release("POST", kGenerate);
+        QTRY_COMPARE(backend->countOf("POST", kGenerate), 1);
         QCoreApplication::processEvents();
         QTRY_COMPARE(f.host->modalCount(), 0);
         QCOMPARE(snackText(f.host), QString());
+    }
+
+    // While the publish (a write) runs the sheet cannot be left: its close icon, Escape and a tap
+    // beside it wait for the answer, which then shows as after any publish; one request.
+    void publishWaitsForItsAnswer_data()
+    {
+        QTest::addColumn<bool>("generator");
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("generator, close icon") << true << "close";
+        QTest::newRow("generator, Escape") << true << "escape";
+        QTest::newRow("generator, a tap beside") << true << "beside";
+        QTest::newRow("add to store, Escape") << false << "escape";
+        QTest::newRow("add to store, a tap beside") << false << "beside";
+    }
+    void publishWaitsForItsAnswer()
+    {
+        QFETCH(bool, generator);
+        QFETCH(QString, leave);
+        backend->on("POST", kGenerate, generated());
+        backend->on("PUT", kPublish, FakeResponse::envelope(400, Json(), "Busy"));
+        backend->hold("PUT", kPublish);
+        std::shared_ptr<const Outcome<std::optional<Json>>> result;
+        QPointer<QWidget> sheet = generator ? static_cast<QWidget *>(openGenerator(result)) : openAddSheet();
+        const int modals = f.host->modalCount();
+        QTest::mouseClick(sheet->findChild<AiActionButton *>(QStringLiteral("aiGenerateButton")), Qt::LeftButton);
+        QTRY_COMPARE(sheet->findChild<QLineEdit *>(QStringLiteral("slug"))->text(), QStringLiteral("masala-tea"));
+        QTest::mouseClick(sheet->findChild<AiActionButton *>(generator ? QStringLiteral("aiPublishButton")
+                                                                       : QStringLiteral("aiAddButton")),
+                          Qt::LeftButton);
+        QTRY_COMPARE(backend->heldCount("PUT", kPublish), 1);
+        if (leave == QStringLiteral("close"))
+            QTest::mouseClick(closeButton(sheet), Qt::LeftButton);
+        else if (leave == QStringLiteral("escape"))
+            QTest::keyClick(sheet->findChild<QLineEdit *>(QStringLiteral("slug")), Qt::Key_Escape);
+        else
+            QTest::mouseClick(f.window->findChildren<QWidget *>(QStringLiteral("sheetBarrier")).constLast(),
+                              Qt::LeftButton, {}, QPoint(3, 3));
+        // The generator sheet takes no Escape or tap beside at any time; what would close it says to wait.
+        if (!generator || leave == QStringLiteral("close"))
+            QTRY_COMPARE(snackText(f.host), waitForWriteText());
+        f.host->clearSnackBars();
+        QVERIFY(sheet);
+        QCOMPARE(f.host->modalCount(), modals);
+        if (generator)
+            QVERIFY(!result->finished);
+        backend->release("PUT", kPublish);
+        QTRY_VERIFY(!snackText(f.host).isEmpty());
+        QVERIFY(sheet);
+        QCOMPARE(backend->countOf("PUT", kPublish), 1);
     }
 
     void secondGenerationKeepsTheChosenType()

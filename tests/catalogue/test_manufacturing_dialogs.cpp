@@ -3,6 +3,7 @@
 #include "catalogue/product_detail_state.h"
 #include "core/api_service.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
@@ -357,39 +358,58 @@ private Q_SLOTS:
         QVERIFY(!shown("createBomMethodsRetry"));
     }
 
-    // Both writes of the tab go out once however often they are pressed. No answer in time: the dialog
-    // closes saying the record may have been saved (the BOM list reloads, nothing claims success). A
-    // refusal keeps the dialog, what was typed and a live button, with the back-end's words.
+    // Both writes of the tab go out once however often they are pressed, and their dialogs cannot be
+    // left while they write (Escape, the close icon, CANCEL): each waits for its answer. A refusal
+    // keeps the dialog, what was typed and a live button, with the back-end's words. No answer in
+    // time, or one without a status to read (none, an empty body, a gateway's 502): the record may
+    // have been saved. The BOM dialog closes saying so and the BOM list reloads; a production run's
+    // result is unknown: it says so, names the Inventory tab, which shows and reloads, and PRODUCE
+    // waits for that reload.
     void writesGoOutOnce_data()
     {
         QTest::addColumn<bool>("produce");   // else a new BOM
-        QTest::addColumn<bool>("timeOut");   // else refused
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("BOM, time-out") << false << true
-                                       << "No answer in time: the BOM may have been saved. Check the list before trying again.";
-        QTest::newRow("BOM, refused") << false << false << "Duplicate recipe";
-        QTest::newRow("production run, time-out")
-            << true << true
-            << "No answer in time: the production run may have been saved. Check the list before trying again.";
-        QTest::newRow("production run, refused")
-            << true << false << "Failed to execute production: HTTP 422: Request Failed";
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("leave");   // how the dialog is left while it writes
+        QTest::addColumn<QString>("shown");   // the dialog's error; empty when the write went through
+        const FakeResponse noStatus = FakeResponse::json(200, J(R"({"response":{"message":"ok"}})"));
+        const FakeResponse empty = FakeResponse::text(200, QByteArray());
+        const FakeResponse gateway = FakeResponse::json(502, Json::object());
+        for (const bool produce : {false, true}) {
+            const char *site = produce ? "production run" : "BOM";
+            // The BOM's refusal comes in the envelope; the production's as an error status (a refusing
+            // envelope is a production result of its own, shown after the dialog).
+            const FakeResponse refused = produce ? FakeResponse::json(422, J(R"({"message":"Short of sugar"})"))
+                                                 : FakeResponse::envelope(400, J(R"({"message":"Duplicate recipe"})"));
+            const FakeResponse saved = produce ? FakeResponse::envelope(201, J(R"({"message":"Done"})"))
+                                               : FakeResponse::envelope(201, J(R"({"message":"Recipe saved"})"));
+            QTest::addRow("%s, time-out", site) << produce << FakeResponse::hang() << "" << "";
+            QTest::addRow("%s, refused", site)
+                << produce << refused << ""
+                << (produce ? "Failed to execute production: HTTP 422: Request Failed" : "Duplicate recipe");
+            QTest::addRow("%s, 2xx without status", site) << produce << noStatus << "" << "";
+            QTest::addRow("%s, empty answer", site) << produce << empty << "" << "";
+            QTest::addRow("%s, 502 after it left", site) << produce << gateway << "" << "";
+            QTest::addRow("%s, left mid-write by Escape", site) << produce << saved << "escape" << "";
+            QTest::addRow("%s, left mid-write by the close icon", site) << produce << saved << "close" << "";
+            QTest::addRow("%s, left mid-write by CANCEL", site) << produce << saved << "cancel" << "";
+        }
     }
     void writesGoOutOnce()
     {
         QFETCH(bool, produce);
-        QFETCH(bool, timeOut);
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, leave);
         QFETCH(QString, shown);
+        const bool timeOut = answer.noAnswer;
+        const bool refused = !shown.isEmpty();
+        const bool unknown = !refused && leave.isEmpty();
         const auto writes = std::make_shared<int>(0);
-        // The BOM's refusal comes in the envelope; the production's as an error status (a refusing
-        // envelope is a production result of its own, shown after the dialog).
-        const FakeResponse refused = produce ? FakeResponse::json(422, J(R"({"message":"Short of sugar"})"))
-                                             : FakeResponse::envelope(400, J(R"({"message":"Duplicate recipe"})"));
         backend->on("POST", QStringLiteral("/godowns/"), FakeResponse::envelope(200, J(R"([{"id":"g1","name":"Main"}])")));
         backend->on("POST", QStringLiteral("/racks/"), FakeResponse::envelope(200, Json::array()));
-        backend->onHandler("POST", kBoms, [this, writes, timeOut, refused](const RecordedRequest &r) {
+        backend->onHandler("POST", kBoms, [this, writes, answer](const RecordedRequest &r) {
             if (bodyFlag(r, "create") == Json(true) || bodyFlag(r, "produce") == Json(true)) {
                 ++*writes;
-                return timeOut ? FakeResponse::hang() : refused;
+                return answer;
             }
             ++listed;
             return FakeResponse::envelope(200, J(R"({"boms":[{"id":7,"finished_item":"Masala Tea","is_active":true}]})"));
@@ -422,6 +442,7 @@ private Q_SLOTS:
             press = in<QPushButton>(dialogName, "saveBomButton");
         }
         const int listedBefore = listed;
+        const int detailsBefore = backend->countOf("POST", kDetail);
         if (timeOut)
             ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
         else
@@ -435,21 +456,74 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(*writes, 1);
 
-        if (timeOut) {
+        if (!leave.isEmpty()) {
+            QWidget *form = dialog(dialogName);
+            auto *close = in<QToolButton>(dialogName, "manufacturingDialogClose");
+            auto *cancel = in<QPushButton>(dialogName, produce ? "produceCancelButton" : "createBomCancelButton");
+            QVERIFY(!close->isEnabled() && !cancel->isEnabled());
+            if (leave == QStringLiteral("escape"))
+                QTest::keyClick(typed, Qt::Key_Escape);
+            else
+                QTest::mouseClick(leave == QStringLiteral("close") ? static_cast<QWidget *>(close) : cancel, Qt::LeftButton);
+            QVERIFY(!OverlayHost::close(form));
+            QVERIFY(!f.host->closeTop());
+            QTRY_COMPARE(snackText(f.host), waitForWriteText());
+            f.host->clearSnackBars();
+            QVERIFY(dialog(dialogName));
+            QCOMPARE(*writes, 1);
+            // The answer ends it, as after any save: the result shows and the page reloads.
+            backend->releaseAll("POST", kBoms);
             QTRY_VERIFY(!dialog(dialogName));
-            QTRY_COMPARE(snackText(f.host), shown);
-            QVERIFY(!dialog("bomCreatedDialog") && !dialog("produceResultDialog"));
-            if (!produce)
+            QTRY_VERIFY(dialog(produce ? "produceResultDialog" : "bomCreatedDialog"));
+            if (produce) {
+                QCOMPARE(in<QLabel>("produceResultDialog", "produceResultTitle")->text(),
+                         QStringLiteral("Production Recorded Successfully"));
+                QTRY_COMPARE(backend->countOf("POST", kDetail), detailsBefore + 1);
+            } else {
                 QTRY_COMPARE(listed, listedBefore + 1);
+            }
             QCOMPARE(*writes, 1);
             return;
         }
-        backend->releaseAll("POST", kBoms);
-        QTRY_VERIFY(press->isEnabled());
-        QVERIFY(dialog(dialogName));
-        QCOMPARE(in<QLabel>(dialogName, produce ? "produceError" : "createBomErrorText")->text(), shown);
-        QCOMPARE(typed->text(), typedText);
-        QCOMPARE(listed, listedBefore);
+        if (refused) {
+            backend->releaseAll("POST", kBoms);
+            QTRY_VERIFY(press->isEnabled());
+            QVERIFY(dialog(dialogName));
+            QCOMPARE(in<QLabel>(dialogName, produce ? "produceError" : "createBomErrorText")->text(), shown);
+            QCOMPARE(typed->text(), typedText);
+            QCOMPARE(listed, listedBefore);
+            QCOMPARE(backend->countOf("POST", kDetail), detailsBefore);
+            return;
+        }
+        // The record may have been saved.
+        QVERIFY(unknown);
+        if (produce)
+            backend->hold("POST", kDetail);
+        if (!timeOut)
+            backend->releaseAll("POST", kBoms);
+        QTRY_VERIFY(!dialog(dialogName));
+        QVERIFY(!dialog("bomCreatedDialog"));
+        if (!produce) {
+            QTRY_COMPARE(snackText(f.host), maybeSavedText(QStringLiteral("BOM")));
+            QTRY_COMPARE(listed, listedBefore + 1);
+            QCOMPARE(*writes, 1);
+            return;
+        }
+        QTRY_VERIFY(dialog("produceResultDialog"));
+        QCOMPARE(in<QLabel>("produceResultDialog", "produceResultTitle")->text(), QStringLiteral("Result unknown"));
+        QCOMPARE(in<QLabel>("produceResultDialog", "produceResultMessage")->text(), produceUnknownText());
+        // The Inventory tab shows and reads the stock again; no run is offered until it did.
+        QCOMPARE(screen->state()->tabIndex(), int(ProductDetailState::InventoryTab));
+        QTRY_COMPARE(backend->heldCount("POST", kDetail), 1);
+        QCOMPARE(backend->countOf("POST", kDetail), detailsBefore + 1);
+        f.host->closeTop();
+        QTRY_COMPARE(f.host->modalCount(), 0);
+        screen->state()->onTabChanged(ProductDetailState::ManufacturingTab);
+        QTRY_VERIFY(screen->findChild<QPushButton *>(QStringLiteral("bomProduceButton")));
+        QVERIFY(!screen->findChild<QPushButton *>(QStringLiteral("bomProduceButton"))->isEnabled());
+        backend->releaseAll("POST", kDetail);
+        QTRY_VERIFY(screen->findChild<QPushButton *>(QStringLiteral("bomProduceButton"))->isEnabled());
+        QCOMPARE(*writes, 1);
     }
 
     // A refusal keeps the dialog with its message in the error box and what was typed; the tab

@@ -2,6 +2,7 @@
 #include "catalogue/ai_product_sheet.h"
 #include "catalogue/product_list_state.h"
 #include "catalogue/products_screen.h"
+#include "catalogue/template_search_state.h"
 #include "core/api_service.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
@@ -259,6 +260,29 @@ private Q_SLOTS:
         auto *sheet = qobject_cast<AiProductBottomSheet *>(f.host->topModalContent());
         QCOMPARE(sheet->descriptionField()->toPlainText(), QStringLiteral("purple tea"));
         QVERIFY(dialog->isVisible());
+    }
+
+    // The list behind the catalogue dialog shows what an add did: an add made, or one that may have
+    // been, asks for the list again; so does the AI sheet once it closed.
+    void addsReloadTheList()
+    {
+        backend->on("POST", kList, pageAnswer(records(QStringLiteral("p"), 1), false));
+        openScreen();
+        const int listed = backend->countOf("POST", kList);
+        screen->findChild<QToolButton *>(QStringLiteral("addProductButton"))->click();
+        QTRY_VERIFY(qobject_cast<AddProductDialog *>(f.host->topModalContent()));
+        auto *dialog = qobject_cast<AddProductDialog *>(f.host->topModalContent());
+        Q_EMIT dialog->state()->succeeded(QStringLiteral("added"));
+        QTRY_COMPARE(backend->countOf("POST", kList), listed + 1);
+        QTRY_VERIFY(!screen->state()->isLoading());
+        Q_EMIT dialog->state()->maybeSaved(QStringLiteral("may have been"));
+        QTRY_COMPARE(backend->countOf("POST", kList), listed + 2);
+        QTRY_VERIFY(!screen->state()->isLoading());
+        Q_EMIT dialog->aiProductRequested(QStringLiteral("purple tea"));
+        QTRY_VERIFY(qobject_cast<AiProductBottomSheet *>(f.host->topModalContent()));
+        QCOMPARE(backend->countOf("POST", kList), listed + 2);
+        f.host->closeTop();
+        QTRY_COMPARE(backend->countOf("POST", kList), listed + 3);
     }
 };
 

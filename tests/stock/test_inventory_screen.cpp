@@ -1,4 +1,5 @@
 #include "core/api_service.h"
+#include "core/write_once.h"
 #include "stock/create_godown_bottom_sheet.h"
 #include "stock/create_rack_bottom_sheet.h"
 #include "stock/inventory_screen.h"
@@ -10,6 +11,7 @@
 #include "support/test_metatypes.h"
 #include "ui/kit/busy_button.h"
 #include "ui/overlays/form_dialog.h"
+#include "ui/overlays/overlay_host.h"
 #include "ui/navigation/placeholder_screen.h"
 #include "ui/kit/toggle_switch.h"
 #include <QLabel>
@@ -188,35 +190,54 @@ private Q_SLOTS:
     }
 
     // The godown and rack sheets send once however they are pressed (the button twice, Return in the
-    // name). No answer in time: the sheet closes saying the record may have been saved, and the
-    // overview reloads. A refusal keeps the sheet, what was typed and a live button.
+    // name), and cannot be left while they write (Escape, a tap beside them, Cancel): they wait for the
+    // answer, then close as after any save and the overview reloads. No answer in time, or a gateway's
+    // 502 after the request left: the sheet closes saying the record may have been saved, and the
+    // overview reloads. Any 2xx answer is a save here, with a status or without one. A refusal keeps
+    // the sheet, what was typed and a live button.
     void sheetWritesGoOutOnce_data()
     {
         QTest::addColumn<bool>("rack");   // else a godown
-        QTest::addColumn<bool>("timeOut");   // else refused
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("godown, time-out")
-            << false << true << "No answer in time: the godown may have been saved. Check the list before trying again.";
-        QTest::newRow("godown, refused") << false << false << "Name taken";
-        QTest::newRow("rack, time-out")
-            << true << true << "No answer in time: the rack may have been saved. Check the list before trying again.";
-        QTest::newRow("rack, refused") << true << false << "Name taken";
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("leave");   // how the sheet is left while it writes
+        QTest::addColumn<QString>("shown");   // the snack it closes with, or the refusal it keeps
+        QTest::addColumn<bool>("closes");
+        const FakeResponse refused = FakeResponse::envelope(400, Json(), QStringLiteral("Name taken"));
+        const FakeResponse created = FakeResponse::envelope(201, Json{{"id", 3}}, QStringLiteral("Created"));
+        for (const bool rack : {false, true}) {
+            const char *site = rack ? "rack" : "godown";
+            const QString unknown = maybeSavedText(rack ? QStringLiteral("rack") : QStringLiteral("godown"));
+            const QString made = rack ? QStringLiteral("Rack Created Successfully") : QStringLiteral("Godown created successfully");
+            QTest::addRow("%s, time-out", site) << rack << FakeResponse::hang() << "" << unknown << true;
+            QTest::addRow("%s, refused", site) << rack << refused << "" << "Name taken" << false;
+            QTest::addRow("%s, left mid-write by Escape", site) << rack << created << "escape" << made << true;
+            QTest::addRow("%s, left mid-write by a tap beside", site) << rack << created << "beside" << made << true;
+            QTest::addRow("%s, left mid-write by Cancel", site) << rack << created << "cancel" << made << true;
+            QTest::addRow("%s, 2xx without status: saved", site)
+                << rack << FakeResponse::json(200, Json{{"id", 3}}) << "" << made << true;
+            QTest::addRow("%s, empty answer: saved", site) << rack << FakeResponse::text(200, QByteArray()) << "" << made
+                                                           << true;
+            QTest::addRow("%s, 502 after it left", site) << rack << FakeResponse::json(502, Json::object()) << ""
+                                                         << unknown << true;
+        }
     }
     void sheetWritesGoOutOnce()
     {
         QFETCH(bool, rack);
-        QFETCH(bool, timeOut);
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, leave);
         QFETCH(QString, shown);
+        QFETCH(bool, closes);
+        const bool timeOut = answer.noAnswer;
         const QString path = rack ? kRacks : kGodowns;
         // The overview's reload is seen on the list the write does not share a path with.
         const QString other = rack ? kGodowns : kRacks;
         const auto writes = std::make_shared<int>(0);
-        const FakeResponse refused = FakeResponse::envelope(400, Json(), QStringLiteral("Name taken"));
         backend->on("POST", other, listOf(rack ? godowns() : racks()));
-        backend->onHandler("POST", path, [writes, timeOut, refused, rack](const RecordedRequest &r) {
+        backend->onHandler("POST", path, [writes, answer, rack](const RecordedRequest &r) {
             if (r.json().value("create", false)) {
                 ++*writes;
-                return timeOut ? FakeResponse::hang() : refused;
+                return answer;
             }
             return listOf(rack ? racks() : godowns());
         });
@@ -243,14 +264,34 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(*writes, 1);
 
-        if (timeOut) {
+        if (!leave.isEmpty()) {
+            auto *cancel = form->findChild<QPushButton *>(rack ? QStringLiteral("rackCancelButton")
+                                                               : QStringLiteral("godownCancelButton"));
+            if (leave == QStringLiteral("escape")) {
+                QTest::keyClick(name, Qt::Key_Escape);
+            } else if (leave == QStringLiteral("beside")) {
+                QTest::mouseClick(f.window->findChild<QWidget *>(QStringLiteral("sheetBarrier")), Qt::LeftButton, {},
+                                  QPoint(3, 3));
+            } else {
+                QVERIFY(!cancel->isEnabled());
+                QTest::mouseClick(cancel, Qt::LeftButton);
+                QVERIFY(!OverlayHost::close(form));
+            }
+            QTRY_COMPARE(snackText(f.host), waitForWriteText());
+            f.host->clearSnackBars();
+            QVERIFY(form);
+            QCOMPARE(f.host->modalCount(), 1);
+            QCOMPARE(backend->countOf("POST", other), listed);
+        }
+        if (!timeOut)
+            backend->releaseAll("POST", path);
+        if (closes) {
             QTRY_VERIFY(!form);
             QTRY_COMPARE(snackText(f.host), shown);
             QTRY_COMPARE(backend->countOf("POST", other), listed + 1);
             QCOMPARE(*writes, 1);
             return;
         }
-        backend->releaseAll("POST", path);
         QTRY_VERIFY(!form->isSaving());
         QCOMPARE(form->errorLabel()->text(), shown);
         QCOMPARE(name->text(), QStringLiteral("Cold Room"));

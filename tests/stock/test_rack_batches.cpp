@@ -293,18 +293,27 @@ private Q_SLOTS:
         QCOMPARE(failed, snack);
     }
 
-    // No answer in time: the flags may have been kept, so they are not put back; the rack's list
-    // reloads to show them, and the batch takes changes again once it did. A change meanwhile sends
-    // nothing.
+    // No answer in time, or one without a status to read (none, an empty body, a gateway's 502): the
+    // flags may have been kept, so they are not put back; the rack's list reloads to show them, and
+    // the batch takes changes again once it did. A change meanwhile sends nothing.
+    void channelUpdateWithoutAnswerReloads_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::newRow("time-out") << FakeResponse::hang();
+        QTest::newRow("2xx without status") << FakeResponse::json(200, Json{{"message", "ok"}});
+        QTest::newRow("empty answer") << FakeResponse::text(200, QByteArray());
+        QTest::newRow("502 after it left") << FakeResponse::json(502, Json::object());
+    }
     void channelUpdateWithoutAnswerReloads()
     {
+        QFETCH(FakeResponse, answer);
         serveRack(3);
         QVERIFY(awaitTask(state->reload()).ok());
         QString maybeSaved, failed;
         connect(state.get(), &RackBatchesState::accessMaybeSaved, this,
                 [&maybeSaved](const QString &text) { maybeSaved = text; });
         connect(state.get(), &RackBatchesState::accessFailed, this, [&failed](const QString &text) { failed = text; });
-        backend->on("PUT", kList, FakeResponse::hang());
+        backend->on("PUT", kList, answer);
         ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
         const int listed = backend->countOf("POST", kList);
         auto first = startTask(state->updateAccess(QStringLiteral("1"), true, true));
@@ -317,6 +326,62 @@ private Q_SLOTS:
         QTRY_VERIFY(state->accessWrite(QStringLiteral("1"))->isOpen());
         // The record as the back-end holds it.
         QCOMPARE(state->products()[0]["is_accessible_pos"], Json(0));
+    }
+
+    // The batch sheet cannot be left while its flags are written (Escape, a tap beside it, Cancel):
+    // it waits for the answer, one request, and closes after it; an answer that cannot be read says
+    // the flags may have been kept and the rack's list reloads.
+    void batchSheetWaitsForItsSave_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("Escape, saved") << "escape" << true;
+        QTest::newRow("a tap beside, saved") << "beside" << true;
+        QTest::newRow("Cancel, saved") << "cancel" << true;
+        QTest::newRow("Escape, no status to read") << "escape" << false;
+    }
+    void batchSheetWaitsForItsSave()
+    {
+        QFETCH(QString, leave);
+        QFETCH(bool, readable);
+        serveRack(3);
+        backend->on("PUT", kList, readable ? FakeResponse::envelope(200, Json(), "ok") : FakeResponse::json(200, Json::object()));
+        f.openWindow(QSize(1280, 800));
+        f.showWindow();
+        (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Menu"), QStringLiteral("Menu"), {}));
+        auto *screen = new RackDetailsScreen(QStringLiteral("store-1"), QStringLiteral("11"), QStringLiteral("1"),
+                                             QStringLiteral("A1"));
+        (void)f.navigator->push(screen);
+        QTRY_COMPARE(screen->listingGrid()->model()->rowCount(), 3);
+        screen->listingGrid()->activateCard(screen->listingGrid()->model()->index(0, 0));
+        QTRY_VERIFY(qobject_cast<BatchDetailSheet *>(f.host->topModalContent()));
+        QPointer<BatchDetailSheet> sheet = qobject_cast<BatchDetailSheet *>(f.host->topModalContent());
+        const int listed = backend->countOf("POST", kList);
+        backend->hold("PUT", kList);
+        sheet->findChild<QPushButton *>(QStringLiteral("saveChangesButton"))->click();
+        QTRY_COMPARE(backend->heldCount("PUT", kList), 1);
+        if (leave == QStringLiteral("escape"))
+            QTest::keyClick(sheet, Qt::Key_Escape);
+        else if (leave == QStringLiteral("beside"))
+            QTest::mouseClick(f.window->findChild<QWidget *>(QStringLiteral("sheetBarrier")), Qt::LeftButton, {}, QPoint(3, 3));
+        else
+            QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
+        QTRY_COMPARE(snackText(f.host), waitForWriteText());
+        f.host->clearSnackBars();
+        QVERIFY(sheet);
+        QCOMPARE(f.host->modalCount(), 1);
+        // Nor does the page go back meanwhile.
+        QVERIFY(!f.navigator->pop());
+        QCOMPARE(f.navigator->currentPage(), screen);
+        backend->releaseAll("PUT", kList);
+        QTRY_VERIFY(!sheet);
+        QCOMPARE(backend->countOf("PUT", kList), 1);
+        if (readable) {
+            QCOMPARE(backend->countOf("POST", kList), listed);
+            return;
+        }
+        QTRY_COMPARE(snackText(f.host), maybeSavedText(QStringLiteral("access setting")));
+        QTRY_COMPARE(backend->countOf("POST", kList), listed + 1);
     }
 
     void columnsFollowTheWidth_data()
