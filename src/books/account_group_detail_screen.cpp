@@ -24,6 +24,7 @@ AccountGroupDetailScreen::AccountGroupDetailScreen(QString storeId, QString fina
     : Screen(parent), m_storeId(std::move(storeId)), m_financialYearId(std::move(financialYearId)),
       m_groupId(std::move(groupId)), m_groupName(std::move(groupName))
 {
+    setFailureSubject({.what = QStringLiteral("the group")});
     setObjectName(QStringLiteral("AccountGroupDetailScreen"));
     setTitle(m_groupName);
     AppBar *bar = BookWidgets::titleBar(this, m_groupName, QString());
@@ -44,11 +45,6 @@ QCoro::Task<Json> AccountGroupDetailScreen::fetch()
 {
     auto loading = BooksApi::groupDetail(m_storeId, m_financialYearId, m_groupId);
     co_return co_await std::move(loading);
-}
-
-QString AccountGroupDetailScreen::errorTextFor(std::exception_ptr error) const
-{
-    return ApiCall::failureText(error);
 }
 
 void AccountGroupDetailScreen::apply(Json data)

@@ -75,6 +75,7 @@ QCoro::Task<ReadableRecords> BooksRows::accounts(QString storeId)
 AccountGroupsScreen::AccountGroupsScreen(QString storeId, QString financialYearId, QString label, QWidget *parent)
     : Screen(parent), m_storeId(std::move(storeId)), m_financialYearId(std::move(financialYearId))
 {
+    setFailureSubject({.what = QStringLiteral("the account groups")});
     setObjectName(ScreenNames::AccountGroups);
     setTitle(QStringLiteral("Account Groups"));
     AppBar *bar = BookWidgets::titleBar(this, QStringLiteral("Account Groups"), label);
@@ -148,13 +149,6 @@ QCoro::Task<Json> AccountGroupsScreen::fetch()
     auto loading = BooksRows::groups(m_storeId);
     const ReadableRecords read = co_await std::move(loading);
     co_return Json::object({{"rows", read.records}, {"skipped", read.skipped}});
-}
-
-QString AccountGroupsScreen::errorTextFor(std::exception_ptr error) const
-{
-    if (failureKind(error) == FailureKind::Malformed)
-        return ownerText(error);
-    return ApiCall::failureText(error);
 }
 
 void AccountGroupsScreen::apply(Json data)

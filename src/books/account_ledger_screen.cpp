@@ -209,6 +209,7 @@ AccountLedgerScreen::AccountLedgerScreen(QString storeId, QString financialYearI
     : Screen(parent), m_storeId(std::move(storeId)), m_financialYearId(std::move(financialYearId)),
       m_accountId(std::move(accountId)), m_accountName(std::move(accountName)), m_model(new AccountLedgerModel(this))
 {
+    setFailureSubject({.what = QStringLiteral("the ledger")});
     setObjectName(QStringLiteral("AccountLedgerScreen"));
     setTitle(m_accountName);
     AppBar *bar = BookWidgets::titleBar(this, m_accountName, QString());
@@ -389,11 +390,6 @@ bool AccountLedgerScreen::eventFilter(QObject *watched, QEvent *event)
             m_table->setColumnWidth(column, width * kShares[column] / 14);
     }
     return Screen::eventFilter(watched, event);
-}
-
-QString AccountLedgerScreen::errorTextFor(std::exception_ptr error) const
-{
-    return ApiCall::failureText(error);
 }
 
 void AccountLedgerScreen::apply(Json data)

@@ -115,6 +115,7 @@ QWidget *pickerSheet(const QList<Json> &rows)
 AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, QWidget *parent)
     : Screen(parent), m_state(new AccountingHomeState(std::move(storeId), std::move(financialYears), this))
 {
+    setFailureSubject({.what = QStringLiteral("the financial years")});
     setObjectName(ScreenNames::AccountingPro);
     setTitle(QStringLiteral("Accounting PRO"));
     const auto &c = AppTheme::palette();
@@ -271,11 +272,6 @@ void AccountingProScreen::apply(Json data)
 {
     m_state->take(data);
     Screen::apply(Json());
-}
-
-QString AccountingProScreen::errorTextFor(std::exception_ptr error) const
-{
-    return failureKind(error) == FailureKind::Malformed ? ownerText(error) : failureMessage(error);
 }
 
 void AccountingProScreen::openCategory(int index)

@@ -64,6 +64,7 @@ QString AccountsScreen::kindOf(const Json &account)
 AccountsScreen::AccountsScreen(QString storeId, QString financialYearId, QString label, QWidget *parent)
     : Screen(parent), m_storeId(std::move(storeId)), m_financialYearId(std::move(financialYearId))
 {
+    setFailureSubject({.what = QStringLiteral("the accounts")});
     setObjectName(ScreenNames::Accounts);
     setTitle(QStringLiteral("Chart of Accounts"));
     AppBar *bar = BookWidgets::titleBar(this, QStringLiteral("Chart of Accounts"), label);
@@ -167,13 +168,6 @@ QCoro::Task<Json> AccountsScreen::fetch()
                             {"skipped", accounts.skipped},
                             {"groups", groups.records},
                             {"groups_refusal", groupsRefusal.toStdString()}});
-}
-
-QString AccountsScreen::errorTextFor(std::exception_ptr error) const
-{
-    if (failureKind(error) == FailureKind::Malformed)
-        return ownerText(error);
-    return ApiCall::failureText(error);
 }
 
 void AccountsScreen::apply(Json data)

@@ -355,6 +355,7 @@ OBTrialBalanceScreen::OBTrialBalanceScreen(QString storeId, QString financialYea
     : Screen(parent), m_storeId(std::move(storeId)), m_financialYearId(std::move(financialYearId)),
       m_model(new TrialBalanceModel(this))
 {
+    setFailureSubject({.what = QStringLiteral("the trial balance")});
     setObjectName(QStringLiteral("OBTrialBalanceScreen"));
     setTitle(QStringLiteral("Trial Balance"));
     const auto &c = AppTheme::palette();
@@ -411,17 +412,6 @@ QString OBTrialBalanceScreen::badgeText() const
 QCoro::Task<Json> OBTrialBalanceScreen::fetch()
 {
     co_return co_await BooksApi::trialBalance(m_storeId, m_financialYearId);
-}
-
-QString OBTrialBalanceScreen::errorTextFor(std::exception_ptr error) const
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiRefusal &refusal) {
-        return refusal.message();
-    } catch (...) {
-        return QStringLiteral("Network error. Please try again.");
-    }
 }
 
 void OBTrialBalanceScreen::apply(Json data)

@@ -198,6 +198,7 @@ PartiesScreen::PartiesScreen(QString storeId, QString financialYearId, QString l
     : Screen(parent), m_storeId(std::move(storeId)), m_financialYearId(std::move(financialYearId)),
       m_model(new PartyListModel(this))
 {
+    setFailureSubject({.what = QStringLiteral("the parties")});
     setObjectName(ScreenNames::Parties);
     setTitle(QStringLiteral("Parties Master"));
     AppBar *bar = BookWidgets::titleBar(this, QStringLiteral("Parties Master"), label);
@@ -254,11 +255,6 @@ QCoro::Task<Json> PartiesScreen::fetch()
     for (const Json &row : rows)
         list.push_back(row);
     co_return list;
-}
-
-QString PartiesScreen::errorTextFor(std::exception_ptr error) const
-{
-    return ApiCall::failureText(error);
 }
 
 void PartiesScreen::apply(Json data)

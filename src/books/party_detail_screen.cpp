@@ -35,6 +35,7 @@ PartyDetailScreen::PartyDetailScreen(QString storeId, QString financialYearId, Q
     : Screen(parent), m_storeId(std::move(storeId)), m_financialYearId(std::move(financialYearId)),
       m_partyId(std::move(partyId)), m_partyName(std::move(partyName))
 {
+    setFailureSubject({.what = QStringLiteral("the party")});
     setObjectName(QStringLiteral("PartyDetailScreen"));
     setTitle(m_partyName);
     AppBar *bar = BookWidgets::titleBar(this, m_partyName, QString());
@@ -58,11 +59,6 @@ PartyDetailScreen::PartyDetailScreen(QString storeId, QString financialYearId, Q
 QCoro::Task<Json> PartyDetailScreen::fetch()
 {
     co_return co_await BooksApi::partyDetail(m_storeId, m_financialYearId, m_partyId);
-}
-
-QString PartyDetailScreen::errorTextFor(std::exception_ptr error) const
-{
-    return ApiCall::failureText(error);
 }
 
 void PartyDetailScreen::apply(Json data)

@@ -463,5 +463,6 @@ QCoro::Task<ApiResult> ApiService::handleResponse(RawAnswer answer, QString endp
     // The back-end's own words stay with the failure for a form that shows them.
     throw ApiException(QStringLiteral("HTTP %1: %2").arg(answer.status).arg(httpFailureReason(answer.status)),
                        FailureKind::Refusal)
-        .withBody(std::move(result.data));
+        .withBody(std::move(result.data))
+        .withHttpStatus(answer.status);
 }

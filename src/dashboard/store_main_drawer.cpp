@@ -1,4 +1,5 @@
 #include "dashboard/store_main_drawer.h"
+#include "core/failure_words.h"
 #include "core/preferences.h"
 #include "core/selected_store.h"
 #include "core/session_sign_out.h"
@@ -504,9 +505,9 @@ QCoro::Task<> StoreMainDrawer::openAccountingPro()
     try {
         financialYears = co_await StoreListsApi::getFinancialYearRows(m_storeId);
     } catch (...) {
-        const QString text = exceptionText(std::current_exception());
+        const QString text = ownerText(std::current_exception(), {.prefix = QStringLiteral("Failed to load data: ")});
         if (self && !self->m_closed)
-            self->showSnackBar(QStringLiteral("Failed to load data: ") + text, std::chrono::milliseconds(4000));
+            self->showSnackBar(text, std::chrono::milliseconds(4000));
     }
     if (!self || self->m_closed) {
         if (self)

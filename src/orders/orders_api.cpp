@@ -4,14 +4,14 @@
 namespace {
 const QString kOrdersPath = QStringLiteral("/orders/");
 
-// The read's refusal as "<failure>: <the back-end's reason>"; every other failure as it came.
+// The read's refusal under "<failure>: " before the back-end's reason; every other failure as it came.
 template<typename T>
 QCoro::Task<T> refusedAs(QString failure, QCoro::Task<T> read)
 {
     try {
         co_return co_await std::move(read);
-    } catch (const ApiRefusal &refusal) {
-        throw GeneralException(failure + QStringLiteral(": ") + refusal.message(), FailureKind::Refusal);
+    } catch (const ApiRefusal &) {
+        throw GeneralException(failure + QStringLiteral(": "), std::current_exception());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "settings/settings_api.h"
+#include "core/failure_words.h"
 #include "core/format.h"
 #include "core/readable_records.h"
 #include <QRegularExpression>
@@ -349,7 +350,7 @@ QCoro::Task<StaffOutcome> createStaff(QString phoneNumber, Json roleId, QString 
         const ApiCall::WriteOutcome written = ApiCall::judge(result, createdOnly);
         outcome = {written.accepted, written.accepted ? QStringLiteral("Staff created") : written.message, true};
     } catch (...) {
-        outcome = {false, exceptionText(std::current_exception()), false, std::current_exception()};
+        outcome = {false, ownerText(std::current_exception()), false, std::current_exception()};
     }
     co_return outcome;
 }

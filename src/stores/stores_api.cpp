@@ -6,9 +6,9 @@ namespace StoresApi {
 QCoro::Task<Json> userStores()
 {
     const Json stores = co_await ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/user-stores/"));
-    if (stores.is_null())
-        throw GeneralException(QStringLiteral("the store list was refused"));
-    co_return stores.is_array() ? stores : Json::array();
+    if (!stores.is_array())
+        throw MalformedAnswer("FormatException: the store list is not a list");
+    co_return stores;
 }
 
 } // namespace StoresApi

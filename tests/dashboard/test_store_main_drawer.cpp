@@ -334,19 +334,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("snack");
-        // A refusal is reported with the back-end's reason; the accounting home still opens.
-        QTest::newRow("refused envelope") << FakeResponse::envelope(404, J("[]"), "none")
-                                          << "Failed to load data: ApiException: none";
+        // A refusal is reported with the back-end's reason, an answer that cannot be read as such; the
+        // accounting home still opens and asks for itself.
+        QTest::newRow("refused envelope") << FakeResponse::envelope(404, J("[]"), "none") << "Failed to load data: none";
         QTest::newRow("refused, no message") << FakeResponse::envelope(403, J("[]"))
-                                             << "Failed to load data: ApiException: Request refused (status 403)";
+                                             << "Failed to load data: The server refused (code 403).";
         QTest::newRow("no status") << FakeResponse::json(200, J(R"({"response": [{"id": 1}]})"))
-                                   << "Failed to load data: ApiException: Request refused (status none)";
-        QTest::newRow("no response") << FakeResponse::json(200, J(R"({"status": 200})")) << "";
-        QTest::newRow("server error")
-            << FakeResponse::json(500, J("{}"))
-            << "Failed to load data: ApiException: Network error: ApiException: HTTP 500: Internal Server Error";
+                                   << "Failed to load data: The answer could not be read.";
+        QTest::newRow("no response") << FakeResponse::json(200, J(R"({"status": 200})"))
+                                     << "Failed to load data: The answer could not be read.";
+        QTest::newRow("server error") << FakeResponse::json(500, J("{}"))
+                                      << "Failed to load data: The server refused (HTTP 500).";
         QTest::newRow("not a list") << FakeResponse::envelope(200, J(R"({"id": 1})"))
-                                    << "Failed to load data: Exception: the financial years are not a list";
+                                    << "Failed to load data: The answer could not be read.";
     }
 
     void accountingProWithoutYears()
