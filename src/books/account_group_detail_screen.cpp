@@ -24,7 +24,6 @@ AccountGroupDetailScreen::AccountGroupDetailScreen(QString storeId, QString fina
     : Screen(parent), m_storeId(std::move(storeId)), m_financialYearId(std::move(financialYearId)),
       m_groupId(std::move(groupId)), m_groupName(std::move(groupName))
 {
-    setFailureSubject({.what = QStringLiteral("the group")});
     setObjectName(QStringLiteral("AccountGroupDetailScreen"));
     setTitle(m_groupName);
     AppBar *bar = BookWidgets::titleBar(this, m_groupName, QString());

@@ -75,7 +75,6 @@ QCoro::Task<ReadableRecords> BooksRows::accounts(QString storeId)
 AccountGroupsScreen::AccountGroupsScreen(QString storeId, QString financialYearId, QString label, QWidget *parent)
     : Screen(parent), m_storeId(std::move(storeId)), m_financialYearId(std::move(financialYearId))
 {
-    setFailureSubject({.what = QStringLiteral("the account groups")});
     setObjectName(ScreenNames::AccountGroups);
     setTitle(QStringLiteral("Account Groups"));
     AppBar *bar = BookWidgets::titleBar(this, QStringLiteral("Account Groups"), label);

@@ -209,7 +209,6 @@ AccountLedgerScreen::AccountLedgerScreen(QString storeId, QString financialYearI
     : Screen(parent), m_storeId(std::move(storeId)), m_financialYearId(std::move(financialYearId)),
       m_accountId(std::move(accountId)), m_accountName(std::move(accountName)), m_model(new AccountLedgerModel(this))
 {
-    setFailureSubject({.what = QStringLiteral("the ledger")});
     setObjectName(QStringLiteral("AccountLedgerScreen"));
     setTitle(m_accountName);
     AppBar *bar = BookWidgets::titleBar(this, m_accountName, QString());

@@ -115,7 +115,6 @@ QWidget *pickerSheet(const QList<Json> &rows)
 AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, QWidget *parent)
     : Screen(parent), m_state(new AccountingHomeState(std::move(storeId), std::move(financialYears), this))
 {
-    setFailureSubject({.what = QStringLiteral("the financial years")});
     setObjectName(ScreenNames::AccountingPro);
     setTitle(QStringLiteral("Accounting PRO"));
     const auto &c = AppTheme::palette();

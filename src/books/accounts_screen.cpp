@@ -64,7 +64,6 @@ QString AccountsScreen::kindOf(const Json &account)
 AccountsScreen::AccountsScreen(QString storeId, QString financialYearId, QString label, QWidget *parent)
     : Screen(parent), m_storeId(std::move(storeId)), m_financialYearId(std::move(financialYearId))
 {
-    setFailureSubject({.what = QStringLiteral("the accounts")});
     setObjectName(ScreenNames::Accounts);
     setTitle(QStringLiteral("Chart of Accounts"));
     AppBar *bar = BookWidgets::titleBar(this, QStringLiteral("Chart of Accounts"), label);

@@ -379,7 +379,7 @@ QCoro::Task<> DayBookState::load(int page)
         m_dropped = false;
     }
     if (failure) {
-        const QString text = ownerText(failure, {.what = QStringLiteral("the day book")});
+        const QString text = ownerText(failure);
         // The page of another period, date or type is not shown under this filter's failure.
         if (m_shown != filter) {
             m_vouchers = Json::array();

@@ -355,7 +355,6 @@ OBTrialBalanceScreen::OBTrialBalanceScreen(QString storeId, QString financialYea
     : Screen(parent), m_storeId(std::move(storeId)), m_financialYearId(std::move(financialYearId)),
       m_model(new TrialBalanceModel(this))
 {
-    setFailureSubject({.what = QStringLiteral("the trial balance")});
     setObjectName(QStringLiteral("OBTrialBalanceScreen"));
     setTitle(QStringLiteral("Trial Balance"));
     const auto &c = AppTheme::palette();

@@ -308,8 +308,9 @@ QString OpeningBalancesScreen::errorTextFor(std::exception_ptr error) const
 {
     // The figures of the year shown stay under their own heading; the failure names the year it was.
     if (loadState()->hasContent() && loadState()->shownLabel() != loadState()->askedLabel())
-        return ownerText(error, {.what = QStringLiteral("the opening balances of %1").arg(loadState()->askedLabel())});
-    return ownerText(error, {.what = QStringLiteral("the opening balances")});
+        return ownerText(error, {.prefix = QStringLiteral("The opening balances of %1 could not be loaded: ")
+                                               .arg(loadState()->askedLabel())});
+    return Screen::errorTextFor(error);
 }
 
 void OpeningBalancesScreen::apply(Json data)

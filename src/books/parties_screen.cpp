@@ -198,7 +198,6 @@ PartiesScreen::PartiesScreen(QString storeId, QString financialYearId, QString l
     : Screen(parent), m_storeId(std::move(storeId)), m_financialYearId(std::move(financialYearId)),
       m_model(new PartyListModel(this))
 {
-    setFailureSubject({.what = QStringLiteral("the parties")});
     setObjectName(ScreenNames::Parties);
     setTitle(QStringLiteral("Parties Master"));
     AppBar *bar = BookWidgets::titleBar(this, QStringLiteral("Parties Master"), label);

@@ -35,7 +35,6 @@ PartyDetailScreen::PartyDetailScreen(QString storeId, QString financialYearId, Q
     : Screen(parent), m_storeId(std::move(storeId)), m_financialYearId(std::move(financialYearId)),
       m_partyId(std::move(partyId)), m_partyName(std::move(partyName))
 {
-    setFailureSubject({.what = QStringLiteral("the party")});
     setObjectName(QStringLiteral("PartyDetailScreen"));
     setTitle(m_partyName);
     AppBar *bar = BookWidgets::titleBar(this, m_partyName, QString());

@@ -376,11 +376,12 @@ WriteOutcome judge(const ApiResult &result, const Rules &rules)
         if (data && !isMap && !rules.statusOptional)
             malformed(result.notJson ? "FormatException: the answer is not JSON"
                                      : "FormatException: the answer is not a JSON object");
-        if (!rules.statusOptional)
-            return refuse(Json());
-        // Without a status only HTTP 200 or 201 accepts; another 2xx says nothing that can be read.
-        if (!httpOk(result))
+        // Without a status only HTTP 200 or 201 accepts; to a read that must have a map another 2xx says
+        // nothing that can be read.
+        if (rules.statusOptional && rules.mapRequired && !httpOk(result))
             malformed("FormatException: the answer has no status and is neither HTTP 200 nor 201");
+        if (!rules.statusOptional || !httpOk(result))
+            return refuse(rules.statusOptional ? Json(result.statusCode) : Json());
     } else {
         const bool statusAccepted = rules.accept == Accept::CreatedOnly ? *status == 201
                                     : rules.accept == Accept::OkOnly    ? *status == 200

@@ -42,7 +42,7 @@ QCoro::Task<> PayoutAccountsModel::fetchAccounts()
         }
         m_load->succeed();
     } else {
-        m_load->fail(failureKind(failure), ownerText(failure, {.what = QStringLiteral("payout accounts")}));
+        m_load->fail(failureKind(failure), ownerText(failure, {.prefix = QStringLiteral("Error: ")}));
     }
     Q_EMIT changed();
 }

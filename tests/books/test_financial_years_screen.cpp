@@ -195,7 +195,7 @@ private Q_SLOTS:
         QTest::newRow("refused") << FakeResponse::envelope(400, nullptr, QStringLiteral("Overlaps FY 2025-26")) << false
                                  << "Overlaps FY 2025-26";
         QTest::newRow("server error") << FakeResponse::json(500, J(R"({"message":"down"})")) << false
-                                      << "Failed to create financial year: HTTP 500: Internal Server Error";
+                                      << "Failed to create financial year: down";
     }
     void createYearWrites()
     {

@@ -94,10 +94,12 @@ class TestMalformedReads : public QObject
     ScreenFixture f;
     FakeBackend *backend = nullptr;
 
+    // A visible label that says `text`, alone or after the lead its read is worded under ("Failed to
+    // fetch GST ledger: ").
     QLabel *visibleLabel(const QString &text) const
     {
         for (QLabel *label : f.window->findChildren<QLabel *>())
-            if (label->isVisible() && label->text() == text)
+            if (label->isVisible() && (label->text() == text || label->text().endsWith(QStringLiteral(": ") + text)))
                 return label;
         return nullptr;
     }

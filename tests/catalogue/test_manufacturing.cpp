@@ -159,7 +159,7 @@ private Q_SLOTS:
         QVERIFY(!state.isLoaded());
         QVERIFY(state.showsErrorPanel());
         if (malformed)
-            QCOMPARE(state.error(), QStringLiteral("Unexpected response format."));
+            QCOMPARE(state.error(), QStringLiteral("The answer could not be read."));
         // Nothing loads by itself after a failure: a load would be under way at once.
         state.ensureLoaded();
         QVERIFY(!state.isLoading());
@@ -475,7 +475,7 @@ private Q_SLOTS:
 
         BomDetailsForm missing(QStringLiteral("7"));
         QVERIFY(awaitTask(missing.load()).ok());
-        QCOMPARE(missing.error(), QStringLiteral("Unexpected response format."));
+        QCOMPARE(missing.error(), QStringLiteral("The answer could not be read."));
     }
 
     // ---- feasibility ----

@@ -371,8 +371,8 @@ private Q_SLOTS:
         QTest::newRow("production run, time-out")
             << true << true
             << "No answer in time: the production run may have been saved. Check the list before trying again.";
-        QTest::newRow("production run, refused")
-            << true << false << "Failed to execute production: HTTP 422: Request Failed";
+        // A refusal sent with an HTTP error status keeps the back-end's own words.
+        QTest::newRow("production run, refused") << true << false << "Failed to execute production: Short of sugar";
     }
     void writesGoOutOnce()
     {

@@ -100,13 +100,13 @@ private Q_SLOTS:
                                              << "value: refused " + shown;
         }
         QTest::newRow("refusal without words") << FakeResponse::envelope(500, nullptr)
-                                               << "refusal: ApiException: Request refused (status 500)"
-                                               << "refusal: ApiException: Request refused (status 500)"
-                                               << "value: refused Request refused (status 500)";
+                                               << "refusal: ApiException: The server refused (code 500)."
+                                               << "refusal: ApiException: The server refused (code 500)."
+                                               << "value: refused The server refused (code 500).";
         QTest::newRow("no status") << FakeResponse::json(200, J(R"({"response":[1]})"))
-                                   << "refusal: ApiException: Request refused (status none)"
-                                   << "refusal: ApiException: Request refused (status none)"
-                                   << "value: refused Request refused (status none)";
+                                   << "refusal: ApiException: The server refused the request."
+                                   << "refusal: ApiException: The server refused the request."
+                                   << "value: refused The server refused the request.";
         QTest::newRow("not JSON") << FakeResponse::text(200, "<html>oops</html>", "text/html")
                                   << "malformed: FormatException: the answer is not JSON"
                                   << "malformed: FormatException: the answer is not JSON"
@@ -178,10 +178,10 @@ private Q_SLOTS:
             << FakeResponse::envelope(400, nullptr, "No") << okOrCreated << true << messageFirst << none << "refused: No";
         QTest::newRow("status optional: HTTP 204 is not accepted")
             << FakeResponse::text(204, "", "") << okOrCreated << true << messageFirst << none
-            << "refused, not worded: Request refused (status 204)";
+            << "refused, not worded: The server refused (code 204).";
         QTest::newRow("status optional: a status as text refuses")
             << FakeResponse::json(201, J(R"({"status":"201"})")) << okOrCreated << true << messageFirst << none
-            << "refused, not worded: Request refused (status 201)";
+            << "refused, not worded: The server refused (code 201).";
         QTest::newRow("a status as text refuses") << FakeResponse::json(200, J(R"({"status":"200","message":"Hm"})"))
                                                   << okOrCreated << false << messageFirst << none << "refused: Hm";
         const int okOnly = int(ApiCall::Accept::OkOnly);
@@ -208,7 +208,7 @@ private Q_SLOTS:
             << "refused: Bad request";
         QTest::newRow("message only: a text response is not read")
             << FakeResponse::envelope(400, J(R"("Seats taken")")) << okOrCreated << false << messageOnly << none
-            << "refused, not worded: Request refused (status 400)";
+            << "refused, not worded: The server refused (code 400).";
         QTest::newRow("any response: a map in its text form")
             << FakeResponse::envelope(400, J(R"({"seats":["too many"]})")) << okOrCreated << false << anyResponse << none
             << "refused: {seats: [too many]}";
@@ -506,11 +506,11 @@ private Q_SLOTS:
             << QByteArray(R"({"status":400,"message":"Not allowed","response":[]})") << true << false << "Not allowed"
             << false << QByteArray("[]") << "Not allowed";
         QTest::newRow("refusal without a message") << QByteArray(R"({"status":409,"message":null})") << true << false
-                                                   << "" << false << QByteArray() << "Request refused (status 409)";
+                                                   << "" << false << QByteArray() << "The server refused (code 409).";
         QTest::newRow("no status") << QByteArray(R"({"response":[1]})") << true << false << "" << false
-                                   << QByteArray("[1]") << "Request refused (status none)";
+                                   << QByteArray("[1]") << "The server refused the request.";
         QTest::newRow("status as text is no success") << QByteArray(R"({"status":"200"})") << true << false << ""
-                                                      << false << QByteArray() << "Request refused (status 200)";
+                                                      << false << QByteArray() << "The server refused (code 200).";
         QTest::newRow("has_next at the top level") << QByteArray(R"({"status":200,"has_next":true,"response":null})")
                                                    << true << true << "" << true << QByteArray() << QString();
         QTest::newRow("has_next under pagination")
@@ -523,7 +523,7 @@ private Q_SLOTS:
             << QByteArray(R"({"status":200,"pagination":{"has_next":"true"}})") << true << true << "" << false
             << QByteArray() << QString();
         QTest::newRow("not an object") << QByteArray(R"([{"status":200}])") << false << false << "" << false
-                                       << QByteArray() << "Request refused (status none)";
+                                       << QByteArray() << "The server refused the request.";
     }
 
     void envelopeReader()
@@ -874,6 +874,10 @@ private Q_SLOTS:
             << "malformed: Exception: Outer: FormatException: the answer's status is not a number";
         QTest::newRow("map: no status reads as accepted")
             << "read" << "map" << FakeResponse::json(200, J(R"({"response":{"a":1}})")) << R"(value: {"a":1})";
+        // Without a status only HTTP 200 or 201 accepts; another 2xx could not be read, never a refusal.
+        QTest::newRow("map: no status under HTTP 202")
+            << "read" << "map" << FakeResponse::json(202, J(R"({"response":{"a":1}})"))
+            << "malformed: Exception: Outer: FormatException: the answer has no status and is neither HTTP 200 nor 201";
         QTest::newRow("map: a refusal is still one") << "read" << "map" << FakeResponse::json(200, refused)
                                                      << "refusal: Exception: Outer: Store closed";
     }

@@ -210,7 +210,7 @@ void TestStoreListsApi::financialYearRows_data()
     QTest::newRow("no response") << FakeResponse::json(200, J(R"({"status":200})")) << QByteArray()
                                  << QString("FormatException: the answer has no response");
     QTest::newRow("not an envelope") << FakeResponse::json(200, J("[1]")) << QByteArray()
-                                     << QString("FormatException: the answer has no numeric status");
+                                     << QString("FormatException: the answer is not a JSON object");
     QTest::newRow("not JSON") << FakeResponse::text(200, "<html>") << QByteArray()
                               << QString("FormatException: the answer is not JSON");
     // A refusal is the back-end's reason, never "no years".

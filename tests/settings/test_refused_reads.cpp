@@ -16,7 +16,8 @@ protected:
     {
         static const QString s = QStringLiteral("s-1");
         return {
-            {"store QR", [] { return new MyStoreQrScreen(s, QStringLiteral("Dosa Corner")); }},
+            // The sticker and the linked codes load apart, and each says its failure.
+            {"store QR", [] { return new MyStoreQrScreen(s, QStringLiteral("Dosa Corner")); }, kRefusal, 2},
             {"staff", [] { return new StaffManagementScreen(s); }},
             {"settings", [] { return new SettingsScreen(s); }},
         };

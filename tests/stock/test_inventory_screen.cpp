@@ -152,8 +152,7 @@ private Q_SLOTS:
         backend->on("POST", kRacks, FakeResponse::json(500, Json::object()));
         screen->refresh();
         QTRY_VERIFY(!screen->errorText().isEmpty());
-        QVERIFY2(screen->errorText().startsWith(QStringLiteral("Exception: Failed to fetch racks: ")),
-                 qPrintable(screen->errorText()));
+        QCOMPARE(screen->errorText(), QStringLiteral("Failed to fetch racks: The server refused (HTTP 500)."));
         QCOMPARE(screen->godowns().size(), 2);
         QCOMPARE(screen->racks().size(), 3);
         QCOMPARE(cards().size(), 2);
@@ -347,7 +346,7 @@ private Q_SLOTS:
         godownSheet->save();
         QTRY_VERIFY(!godownSheet->errorLabel()->text().isEmpty());
         QCOMPARE(godownSheet->errorLabel()->text(),
-                 QStringLiteral("Failed to create godown: HTTP 500: Internal Server Error"));
+                 QStringLiteral("Failed to create godown: The server refused (HTTP 500)."));
         QVERIFY(godownSheet->saveButton()->isEnabled());
         f.host->closeTop();
         QTRY_VERIFY(result->finished);

@@ -157,7 +157,7 @@ void RefusedReadsTest::pages()
     } else {
         QTRY_VERIFY2(shownTextsWith(shown, words) > 0, said().constData());
         QTest::qWait(100);
-        QVERIFY2(shownTextsWith(shown, words) == 1, said().constData());
+        QVERIFY2(shownTextsWith(shown, words) == asked.loads, said().constData());
         QVERIFY2(shownTexts(shown).join(QLatin1Char(' ')).contains(QStringLiteral("etry")), said().constData());
     }
     QStringList everything = shownTexts(shown);

@@ -38,6 +38,7 @@ public:
         const char *name;
         std::function<QWidget *()> make;
         QString words = kRefusal;   // what a refusal with words shows: the back-end's words unless the page's own
+        int loads = 1;              // the page's loads that fail and say so each on their own
     };
 
 protected:
