@@ -290,7 +290,8 @@ private Q_SLOTS:
         }
         open(Read(read));
         if (Read(read) == Read::GstReturnView) {
-            QTRY_COMPARE(snackText(f.host), shows);
+            // After the lead the report's generation is worded under.
+            QTRY_COMPARE(snackText(f.host), QStringLiteral("Error: Failed to generate GST report: ") + shows);
             auto *retry = f.host->currentSnackBar()->findChild<QPushButton *>();
             QVERIFY(retry && retry->text() == QStringLiteral("Retry"));
             return;

@@ -277,7 +277,10 @@ private Q_SLOTS:
             const int asked = body.contains("list") ? 0 : body.contains("summary") ? 1 : 2;
             if (asked == tab && std::exchange(*failNext, false))
                 return FakeResponse::envelope(500, nullptr, QStringLiteral("Period closed"));
-            return asked == 0 ? ledgerPage(r, 3) : FakeResponse::envelope(200, Json::object());
+            if (asked == 0)
+                return ledgerPage(r, 3);
+            return FakeResponse::envelope(200, asked == 1 ? Json{{"input_gst", {{"total", "10.00"}}}}
+                                                          : Json{{"parties", Json::array()}});
         });
         open(QSize(1280, 800));
         if (tab != 0)

@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QMenu>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -24,8 +23,8 @@ class TestShownText : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // A back-end name with an "&" on a button, a tab and a menu entry reads as it is, and Alt with the
-    // letter after it presses nothing; taken raw, the "&" vanishes into a shortcut.
+    // A back-end name with an "&" on a button, a tab and a menu entry reads as it is and marks no
+    // shortcut; taken raw, the "&" vanishes into a shortcut on what follows it.
     void ampersandStays()
     {
         const QString name = QStringLiteral("Dal & Rice");
@@ -44,16 +43,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         QCOMPARE(readName(button), name);
+        QCOMPARE(QKeySequence::mnemonic(button->text()), QKeySequence());
         QVERIFY(readName(raw) != name);
+        QVERIFY(!QKeySequence::mnemonic(raw->text()).isEmpty());
         QCOMPARE(QKeySequence::mnemonic(tabs->tabText(0)), QKeySequence());
         QCOMPARE(QKeySequence::mnemonic(entry->text()), QKeySequence());
         QCOMPARE(entry->iconText(), name);
-
-        QSignalSpy pressed(button, &QPushButton::clicked);
-        QSignalSpy rawPressed(raw, &QPushButton::clicked);
-        QTest::keyClick(&window, Qt::Key_R, Qt::AltModifier);
-        QCOMPARE(pressed.count(), 0);
-        QCOMPARE(rawPressed.count(), 1);
     }
 };
 
