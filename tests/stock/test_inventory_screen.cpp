@@ -4,6 +4,7 @@
 #include "stock/inventory_screen.h"
 #include "stock/rack_details_screen.h"
 #include "support/fake_backend.h"
+#include "support/refused_reads.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
@@ -193,24 +194,31 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("rack");   // else a godown
         QTest::addColumn<bool>("timeOut");   // else refused
+        QTest::addColumn<bool>("worded");    // refused with the back-end's words, else HTTP 500 without any
         QTest::addColumn<QString>("shown");
         QTest::newRow("godown, time-out")
-            << false << true << "No answer in time: the godown may have been saved. Check the list before trying again.";
-        QTest::newRow("godown, refused") << false << false << "Name taken";
+            << false << true << true << "No answer in time: the godown may have been saved. Check the list before trying again.";
+        QTest::newRow("godown, refused") << false << false << true << "Name taken";
+        QTest::newRow("godown, refused without words")
+            << false << false << false << "Failed to create godown: The server refused (HTTP 500).";
         QTest::newRow("rack, time-out")
-            << true << true << "No answer in time: the rack may have been saved. Check the list before trying again.";
-        QTest::newRow("rack, refused") << true << false << "Name taken";
+            << true << true << true << "No answer in time: the rack may have been saved. Check the list before trying again.";
+        QTest::newRow("rack, refused") << true << false << true << "Name taken";
+        QTest::newRow("rack, refused without words")
+            << true << false << false << "Failed to create rack: The server refused (HTTP 500).";
     }
     void sheetWritesGoOutOnce()
     {
         QFETCH(bool, rack);
         QFETCH(bool, timeOut);
+        QFETCH(bool, worded);
         QFETCH(QString, shown);
         const QString path = rack ? kRacks : kGodowns;
         // The overview's reload is seen on the list the write does not share a path with.
         const QString other = rack ? kGodowns : kRacks;
         const auto writes = std::make_shared<int>(0);
-        const FakeResponse refused = FakeResponse::envelope(400, Json(), QStringLiteral("Name taken"));
+        const FakeResponse refused = worded ? FakeResponse::envelope(400, Json(), QStringLiteral("Name taken"))
+                                            : FakeResponse::text(500, QByteArray());
         backend->on("POST", other, listOf(rack ? godowns() : racks()));
         backend->onHandler("POST", path, [writes, timeOut, refused, rack](const RecordedRequest &r) {
             if (r.json().value("create", false)) {
@@ -252,6 +260,7 @@ private Q_SLOTS:
         backend->releaseAll("POST", path);
         QTRY_VERIFY(!form->isSaving());
         QCOMPARE(form->errorLabel()->text(), shown);
+        QVERIFY(machineryIn({form->errorLabel()->text(), snackText(f.host)}).isEmpty());
         QCOMPARE(name->text(), QStringLiteral("Cold Room"));
         QVERIFY(form->saveButton()->isEnabled());
         QCOMPARE(f.host->modalCount(), 1);
