@@ -15,6 +15,9 @@
                 only for what a look cannot say, and the files that keep one are counted here
   co_await      no braced temporary (Options{}, std::string{"x"}, {...}) or lambda made inside a co_await's
                 arguments (GCC 12 destroys it twice): name it first
+  owner-words   no text for the owner is built outside core from a failure's text form (exceptionText,
+                what(), ApiCall::failureText): core's ownerText words it; a log line may quote it, and
+                LOG_ONLY names the few places that keep it for a log line elsewhere
 
 Comments are read out: a rule word in a comment neither breaks nor keeps a rule.
 
@@ -129,6 +132,31 @@ def envelope_reads(text):
     return len(ENVELOPE.findall(text)) + len(ENVELOPE_ACCESSOR.findall(text))
 
 
+FAILURE_TEXT = re.compile(r"\bexceptionText\(|\.what\(\)|\bApiCall::failureText\(|\bwithoutExceptionWord\(")
+LOG_STATEMENT = re.compile(r"\s*(?:(?:else\s+)?if\s*\([^;{}]*?\)\s*|else\s+)?"
+                           r"(?:qC(?:Debug|Info|Warning|Critical)|q(?:Debug|Info|Warning|Critical)|logConsole|say|"
+                           r"reportUncaught|\w+(?:->|\.)putAttribute)\b")
+# Places outside core that keep a failure's text form for a log line written elsewhere, never for the owner.
+LOG_ONLY = {
+    "addresses/maps_web_service.cpp": 1,   # the look-up's failure, logged by the location picker
+    "auth/sign_in_service.cpp": 1,         # a code request's failure, logged by the phone screen
+    "platform/map_view.cpp": 1,            # a map tile's failure, logged once while tiles stay away
+    "pos/pos_customer_capture.cpp": 1,     # a default address not made, logged
+}
+
+
+def owner_words(rel, text):
+    """Statements outside core that build text from a failure's text form and are no log line."""
+    if rel.startswith("core/"):
+        return 0
+    found = 0
+    for m in FAILURE_TEXT.finditer(text):
+        start = max(text.rfind(";", 0, m.start()), text.rfind("{", 0, m.start()), text.rfind("}", 0, m.start()))
+        if not LOG_STATEMENT.match(text, start + 1):
+            found += 1
+    return max(0, found - LOG_ONLY.get(rel, 0))
+
+
 def violations():
     counts = collections.Counter()
     for path in sorted(SRC.rglob("*")):
@@ -151,6 +179,7 @@ def violations():
         if rel not in THEME:
             counts[("colour", rel, "")] += len(COLOUR.findall(text))
         counts[("co_await", rel, "")] += co_await_braces(text)
+        counts[("owner-words", rel, "")] += owner_words(rel, text)
         if top != "ui":
             counts[("sheet", rel, "")] += len(SHEET.findall(text))
     return {k: v for k, v in counts.items() if v}

@@ -5,6 +5,7 @@
 #include "addresses/saved_address_card_delegate.h"
 #include "addresses/saved_address_list_model.h"
 #include "core/api_call.h"
+#include "core/failure_words.h"
 #include "core/log.h"
 #include "core/spawn.h"
 #include "core/translation_service.h"
@@ -207,6 +208,7 @@ SavedAddressesScreen::SavedAddressesScreen(QWidget *parent) : Screen(parent)
 {
     setObjectName(QStringLiteral("SavedAddressesScreen"));
     setTitle(QStringLiteral("Select a location"));
+    setFailureSubject({.prefix = QStringLiteral("Failed to load addresses\n")});
     const auto &colors = AppTheme::palette();
     const auto &extra = AppTheme::palette();
 
@@ -373,21 +375,6 @@ void SavedAddressesScreen::apply(Json records)
     updateBody();
 }
 
-QString SavedAddressesScreen::errorTextFor(std::exception_ptr error) const
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiRefusal &refusal) {
-        QString text = QStringLiteral("Failed to load addresses");
-        if (refusal.body() && refusal.body()->is_object())
-            if (const QString said = jsonString(*refusal.body(), "message"); !said.isEmpty())
-                text += QLatin1Char('\n') + said;
-        return text;
-    } catch (...) {
-    }
-    return QStringLiteral("Network error: ") + exceptionText(error);
-}
-
 void SavedAddressesScreen::onSearchChanged()
 {
     m_shown->setQuery(m_searchField->text());
@@ -440,11 +427,12 @@ QCoro::Task<> SavedAddressesScreen::selectAddress(Json record)
         if (Navigator *navigator = Navigator::of(this); navigator && navigator->routeOf(this))
             navigator->removeRouteOf(this, QVariant::fromValue(result));
     } catch (...) {
-        const QString text = exceptionText(std::current_exception());
-        qCWarning(lcConsole).noquote() << "❌ Error selecting address: " + text;
+        const std::exception_ptr failure = std::current_exception();
+        qCWarning(lcConsole).noquote() << "❌ Error selecting address: " + exceptionText(failure);
         if (self) {
             m_selecting = false;
-            showSnackMessage(this, QStringLiteral("Error selecting address: ") + text, SnackKind::Error);
+            showSnackMessage(this, ownerText(failure, {.prefix = QStringLiteral("Error selecting address: ")}),
+                             SnackKind::Error);
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "assistant/assistant_page_url.h"
 #include "assistant/css_loader.h"
 #include "core/api_service.h"
+#include "core/failure_words.h"
 #include "core/preferences.h"
 #include "core/spawn.h"
 #include "core/stack_trace.h"
@@ -31,17 +32,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcAssistant, "Assistant")
 
 void say(const QString &line) { qCInfo(lcAssistant).noquote() << line; }
-
-QString errorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QString();
-    }
-}
 
 // Asks the hosted page to close its connection; answers "error: ..." when that failed.
 const QString kDisconnectScript = QStringLiteral(
@@ -129,7 +119,7 @@ QCoro::Task<> AssistantScreen::checkPermissionAndStart()
                 showPermissionDeniedDialog();
         }
     } catch (...) {
-        say(QStringLiteral("❌ Assistant: Error checking permissions: ") + errorText(std::current_exception()));
+        say(QStringLiteral("❌ Assistant: Error checking permissions: ") + exceptionText(std::current_exception()));
     }
     if (!self || !ticket.isCurrent())
         co_return;
@@ -169,10 +159,10 @@ QCoro::Task<> AssistantScreen::initWebView()
     try {
         token = co_await ApiService::storedAccessToken();
     } catch (...) {
-        say(QStringLiteral("❌ Assistant: Failed to initialize WebView: ") + errorText(std::current_exception()));
+        say(QStringLiteral("❌ Assistant: Failed to initialize WebView: ") + exceptionText(std::current_exception()));
         say(QStringLiteral("❌ Assistant: Stack trace: ") + currentStackTrace());
         if (self && ticket.isCurrent() && !m_destroying) {
-            m_state.failed(errorText(std::current_exception()));
+            m_state.failed(ownerText(std::current_exception()));
             rebuild();
         }
         co_return;
@@ -218,10 +208,10 @@ void AssistantScreen::startWebView()
         m_state.webViewCreated();
         rebuild();
     } catch (...) {
-        const QString text = errorText(std::current_exception());
-        say(QStringLiteral("❌ Assistant: Failed to initialize WebView: ") + text);
+        const std::exception_ptr failure = std::current_exception();
+        say(QStringLiteral("❌ Assistant: Failed to initialize WebView: ") + exceptionText(failure));
         say(QStringLiteral("❌ Assistant: Stack trace: ") + currentStackTrace());
-        m_state.failed(text);
+        m_state.failed(ownerText(failure));
         rebuild();
     }
 }
@@ -237,7 +227,7 @@ void AssistantScreen::refreshWebView()
     try {
         m_controller->reload();
     } catch (...) {
-        say(QStringLiteral("❌ Assistant: Failed to reload WebView: ") + errorText(std::current_exception()));
+        say(QStringLiteral("❌ Assistant: Failed to reload WebView: ") + exceptionText(std::current_exception()));
         spawn(initWebView());
     }
 }
@@ -274,7 +264,7 @@ void AssistantScreen::stopAssistant()
         try {
             guard->load(QUrl(QStringLiteral("about:blank")));
         } catch (...) {
-            say(QStringLiteral("⚠️ Assistant: Error loading blank page: ") + errorText(std::current_exception()));
+            say(QStringLiteral("⚠️ Assistant: Error loading blank page: ") + exceptionText(std::current_exception()));
         }
         say(QStringLiteral("✅ Assistant: Stopped"));
         guard->deleteLater();

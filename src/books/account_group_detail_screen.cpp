@@ -46,11 +46,6 @@ QCoro::Task<Json> AccountGroupDetailScreen::fetch()
     co_return co_await std::move(loading);
 }
 
-QString AccountGroupDetailScreen::errorTextFor(std::exception_ptr error) const
-{
-    return ApiCall::failureText(error);
-}
-
 void AccountGroupDetailScreen::apply(Json data)
 {
     // A fresh page each time; the scroll area deletes the one it held.

@@ -150,13 +150,6 @@ QCoro::Task<Json> AccountGroupsScreen::fetch()
     co_return Json::object({{"rows", read.records}, {"skipped", read.skipped}});
 }
 
-QString AccountGroupsScreen::errorTextFor(std::exception_ptr error) const
-{
-    if (failureKind(error) == FailureKind::Malformed)
-        return ownerText(error);
-    return ApiCall::failureText(error);
-}
-
 void AccountGroupsScreen::apply(Json data)
 {
     while (QLayoutItem *item = m_rows->takeAt(0)) {

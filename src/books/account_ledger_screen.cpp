@@ -391,11 +391,6 @@ bool AccountLedgerScreen::eventFilter(QObject *watched, QEvent *event)
     return Screen::eventFilter(watched, event);
 }
 
-QString AccountLedgerScreen::errorTextFor(std::exception_ptr error) const
-{
-    return ApiCall::failureText(error);
-}
-
 void AccountLedgerScreen::apply(Json data)
 {
     const Json &detail = data["detail"];

@@ -58,7 +58,6 @@ public:
 protected:
     QCoro::Task<Json> fetch() override;
     void apply(Json data) override;
-    QString errorTextFor(std::exception_ptr error) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -273,11 +273,6 @@ void AccountingProScreen::apply(Json data)
     Screen::apply(Json());
 }
 
-QString AccountingProScreen::errorTextFor(std::exception_ptr error) const
-{
-    return failureKind(error) == FailureKind::Malformed ? ownerText(error) : failureMessage(error);
-}
-
 void AccountingProScreen::openCategory(int index)
 {
     const auto &category = AccountingHomeState::categories().at(index);

@@ -169,13 +169,6 @@ QCoro::Task<Json> AccountsScreen::fetch()
                             {"groups_refusal", groupsRefusal.toStdString()}});
 }
 
-QString AccountsScreen::errorTextFor(std::exception_ptr error) const
-{
-    if (failureKind(error) == FailureKind::Malformed)
-        return ownerText(error);
-    return ApiCall::failureText(error);
-}
-
 void AccountsScreen::apply(Json data)
 {
     m_groups.clear();

@@ -30,10 +30,13 @@ QCoro::Task<Json> booksReadMap(QString path, Json body, QString fallback)
     co_return response;
 }
 // The envelope as it came, whatever its status.
+// A read's envelope as it came, whatever its status; an answer that is no JSON map could not be read.
 QCoro::Task<Json> booksPostRaw(QString path, Json body)
 {
     const ApiResult result = co_await ApiCall::send(ApiCall::Verb::Post, std::move(path), std::move(body));
-    co_return result.envelope() ? *result.envelope() : Json::object();
+    if (!result.envelope())
+        throw MalformedAnswer("FormatException: the answer is not a JSON object");
+    co_return *result.envelope();
 }
 
 // A write's envelope as it came, whatever its status, judged by the write answer rule first: a 2xx
@@ -216,8 +219,9 @@ std::optional<qint64> BooksApi::wholeStatus(const Json &envelope)
 QCoro::Task<Json> BooksApi::trialBalance(QString storeId, QString financialYearId)
 {
     const Json envelope = co_await booksPostRaw(QStringLiteral("/trial-balance/"), trialBalanceBody(storeId, financialYearId));
-    const std::optional<qint64> status = wholeStatus(envelope);
-    if (!status)
+    // A status must be there, and a whole number.
+    const std::optional<qint64> status = envelope.contains("status") ? wholeStatus(envelope) : std::nullopt;
+    if (!status || *status == 0)
         throw MalformedAnswer("FormatException: the answer's status is not a whole number");
     const Json &response = ApiCall::payloadOf(envelope);
     if (*status == 200 && response.is_object()) {

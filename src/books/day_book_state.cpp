@@ -1,6 +1,7 @@
 #include "books/day_book_state.h"
 #include "books/books_api.h"
 #include "core/api_exception.h"
+#include "core/failure_words.h"
 #include "core/format.h"
 #include "core/readable_records.h"
 #include "core/spawn.h"
@@ -378,12 +379,7 @@ QCoro::Task<> DayBookState::load(int page)
         m_dropped = false;
     }
     if (failure) {
-        QString text = exceptionText(failure);
-        const QString word = QStringLiteral("Exception: ");
-        if (const qsizetype at = text.indexOf(word); at >= 0)
-            text.remove(at, word.size());
-        if (failureKind(failure) == FailureKind::Malformed)
-            text = ownerText(failure);
+        const QString text = ownerText(failure);
         // The page of another period, date or type is not shown under this filter's failure.
         if (m_shown != filter) {
             m_vouchers = Json::array();

@@ -1,5 +1,6 @@
 #include "books/financial_years_state.h"
 #include "core/api_call.h"
+#include "core/failure_words.h"
 #include "core/format.h"
 #include "core/readable_records.h"
 #include "core/spawn.h"
@@ -28,10 +29,7 @@ Json FinancialYearsState::queryFor(const QString &filter)
 FinancialYearsState::FinancialYearsState(QString storeId, QObject *parent)
     : QObject(parent), m_storeId(std::move(storeId)), m_load(new LoadState(this))
 {
-    m_load->setWords([](std::exception_ptr failure) {
-        return failureKind(failure) == FailureKind::Malformed ? ownerText(failure)
-                                                              : QStringLiteral("Error: ") + exceptionText(failure);
-    });
+    m_load->setWords(wordsFor({.prefix = QStringLiteral("Error: ")}));
     m_load->setRetry([this] {
         spawn([](QCoro::Task<QString> again) -> QCoro::Task<> { co_await std::move(again); }(reload()));
     });

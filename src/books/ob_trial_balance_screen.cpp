@@ -413,17 +413,6 @@ QCoro::Task<Json> OBTrialBalanceScreen::fetch()
     co_return co_await BooksApi::trialBalance(m_storeId, m_financialYearId);
 }
 
-QString OBTrialBalanceScreen::errorTextFor(std::exception_ptr error) const
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiRefusal &refusal) {
-        return refusal.message();
-    } catch (...) {
-        return QStringLiteral("Network error. Please try again.");
-    }
-}
-
 void OBTrialBalanceScreen::apply(Json data)
 {
     // The model keeps the answer itself; the screen holds no second copy of it.

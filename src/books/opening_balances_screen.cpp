@@ -2,6 +2,7 @@
 #include "books/year_end_answer.h"
 #include "books/book_widgets.h"
 #include "books/books_api.h"
+#include "core/failure_words.h"
 #include "core/financial_year.h"
 #include "core/format.h"
 #include "core/spawn.h"
@@ -306,12 +307,11 @@ QCoro::Task<Json> OpeningBalancesScreen::fetch()
 
 QString OpeningBalancesScreen::errorTextFor(std::exception_ptr error) const
 {
-    const QString text =
-        failureKind(error) == FailureKind::Malformed ? ownerText(error) : ApiCall::failureText(error);
     // The figures of the year shown stay under their own heading; the failure names the year it was.
     if (loadState()->hasContent() && loadState()->shownLabel() != loadState()->askedLabel())
-        return QStringLiteral("The opening balances of %1 could not be loaded: %2").arg(loadState()->askedLabel(), text);
-    return text;
+        return ownerText(error, {.prefix = QStringLiteral("The opening balances of %1 could not be loaded: ")
+                                               .arg(loadState()->askedLabel())});
+    return Screen::errorTextFor(error);
 }
 
 void OpeningBalancesScreen::apply(Json data)

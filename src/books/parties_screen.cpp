@@ -256,11 +256,6 @@ QCoro::Task<Json> PartiesScreen::fetch()
     co_return list;
 }
 
-QString PartiesScreen::errorTextFor(std::exception_ptr error) const
-{
-    return ApiCall::failureText(error);
-}
-
 void PartiesScreen::apply(Json data)
 {
     m_model->replaceRecords(data);

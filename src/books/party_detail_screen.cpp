@@ -60,11 +60,6 @@ QCoro::Task<Json> PartyDetailScreen::fetch()
     co_return co_await BooksApi::partyDetail(m_storeId, m_financialYearId, m_partyId);
 }
 
-QString PartyDetailScreen::errorTextFor(std::exception_ptr error) const
-{
-    return ApiCall::failureText(error);
-}
-
 void PartyDetailScreen::apply(Json data)
 {
     delete m_content;

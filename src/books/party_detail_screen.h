@@ -17,7 +17,6 @@ public:
 protected:
     QCoro::Task<Json> fetch() override;
     void apply(Json data) override;
-    QString errorTextFor(std::exception_ptr error) const override;
 
 private:
     void openAccount();

@@ -1,5 +1,6 @@
 #include "books/year_list_loader.h"
 #include "core/api_call.h"
+#include "core/failure_words.h"
 #include "core/loadable.h"
 #include "core/spawn.h"
 #include "core/store_lists_api.h"
@@ -14,18 +15,7 @@ bool flagSet(const Json &row, const char *key)
 YearListLoader::YearListLoader(QString storeId, QObject *parent)
     : QObject(parent), m_storeId(std::move(storeId)), m_state(new LoadState(this))
 {
-    m_state->setWords([](std::exception_ptr failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const ApiRefusal &) {
-            return QStringLiteral("Failed to load financial years.");
-        } catch (const GeneralException &) {
-            // A response that is no list of years.
-            return QStringLiteral("Failed to load financial years.");
-        } catch (...) {
-        }
-        return QStringLiteral("Network error. Please try again.");
-    });
+    m_state->setWords(wordsFor({.prefix = QStringLiteral("Failed to load financial years: ")}));
     m_state->setRetry([this] { load(); });
     connect(m_state, &LoadState::changed, this, &YearListLoader::changed);
 }

@@ -1,5 +1,6 @@
 #include "catalogue/ai_template_draft.h"
 #include "catalogue/product_template_api.h"
+#include "core/failure_words.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
 #include <QPointer>
@@ -58,12 +59,12 @@ QCoro::Task<> AiTemplateDraft::generate(QString description)
     setPhase(Phase::Generating);
 
     std::optional<ApiCall::WriteOutcome> outcome;
-    QString failure;
+    std::exception_ptr failure;
     try {
         outcome = co_await ProductTemplateApi::generate(
             text, m_storeId, generator ? ProductTemplateApi::kGenerateFailurePrefix : QString());
     } catch (...) {
-        failure = exceptionText(std::current_exception());
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
@@ -78,10 +79,10 @@ QCoro::Task<> AiTemplateDraft::generate(QString description)
     }
     if (generator) {
         setPhase(Phase::Input);
-        Q_EMIT failed(outcome ? kNothingGenerated : QStringLiteral("Error: ") + failure);
+        Q_EMIT failed(outcome ? kNothingGenerated : ownerText(failure, {.prefix = QStringLiteral("Error: ")}));
         co_return;
     }
-    m_error = outcome ? kGenerationFailed : withoutExceptionWord(failure);
+    m_error = outcome ? kGenerationFailed : ownerText(failure);
     setPhase(Phase::Input);
 }
 

@@ -1,4 +1,5 @@
 #include "catalogue/catalogue_api.h"
+#include "core/failure_words.h"
 #include "core/store_lists_api.h"
 #include <cmath>
 
@@ -194,8 +195,7 @@ CatalogueApi::BomSaved CatalogueApi::bomSavedOf(const ApiCall::WriteOutcome &ans
         return {false, message};
     if (answer.data.empty())
         return {false, QStringLiteral("No response from server. Please try again.")};
-    return {false, QStringLiteral("Failed to create BOM (status ")
-                       + jsonString(answer.data, "status", QStringLiteral("null")) + QStringLiteral(").")};
+    return {false, QStringLiteral("Failed to create BOM: ") + refusedWithoutWords(answer.data.value("status", Json()))};
 }
 
 QCoro::Task<CatalogueApi::BomSaved> CatalogueApi::saveBom(QString storeId, BomDraft draft)

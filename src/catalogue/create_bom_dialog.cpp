@@ -4,6 +4,7 @@
 #include "catalogue/manufacturing_forms.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
+#include "ui/kit/shown_text.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/busy_button.h"
 #include "ui/kit/fitting_scroll_area.h"
@@ -179,7 +180,7 @@ public:
         const bool chosenMaterial = row.rawCombinationId.has_value();
         m_searchBox->setVisible(!chosenMaterial);
         m_chip->setVisible(chosenMaterial);
-        m_chip->setText(row.rawCombinationName.value_or(QStringLiteral("—")));
+        m_chip->setText(shortcutFree(row.rawCombinationName.value_or(QStringLiteral("—"))));
         if (m_search->text() != row.searchText)
             m_search->setText(row.searchText);
         if (row.results != m_shownResults) {

@@ -1,6 +1,7 @@
 #include "catalogue/manufacturing_forms.h"
 #include "catalogue/catalogue_api.h"
 #include "core/api_exception.h"
+#include "core/failure_words.h"
 #include "core/format.h"
 #include "core/spawn.h"
 #include "core/store_lists_api.h"
@@ -40,7 +41,7 @@ QCoro::Task<CreateBomForm::Outcome> sendBom(QString storeId, CatalogueApi::BomDr
     } catch (...) {
         if (failureKind(std::current_exception()) != FailureKind::Refusal)
             throw;
-        co_return CreateBomForm::Outcome{false, CreateBomForm::failureMessage(std::current_exception())};
+        co_return CreateBomForm::Outcome{false, ownerText(std::current_exception())};
     }
 }
 
@@ -56,11 +57,6 @@ const QList<Json> &listOf(const Loadable<QList<Json>> *load)
     return load->value() ? *load->value() : noRecords();
 }
 
-// Lists and reports that cannot be read say so in their own words; other failures in the owner's.
-QString mfWords(std::exception_ptr failure)
-{
-    return failureKind(failure) == FailureKind::Malformed ? exceptionText(failure) : ownerText(failure);
-}
 } // namespace
 
 // ---- creating a BOM ----
@@ -70,8 +66,6 @@ CreateBomForm::CreateBomForm(QString storeId, QString productCombinationId, QObj
       m_methods(new Loadable<QList<Json>>(this)), m_units(new Loadable<QList<Json>>(this)),
       m_write(new WriteOnce(QStringLiteral("BOM"), this))
 {
-    m_methods->setWords(mfWords);
-    m_units->setWords(mfWords);
     connect(m_methods, &LoadState::changed, this, &CreateBomForm::changed);
     connect(m_units, &LoadState::changed, this, &CreateBomForm::changed);
     connect(m_write, &WriteOnce::changed, this, &CreateBomForm::changed);
@@ -256,19 +250,6 @@ Json CreateBomForm::componentsBody() const
     return components;
 }
 
-QString CreateBomForm::failureMessage(std::exception_ptr failure)
-{
-    QString text = exceptionText(failure);
-    static const QString full = QStringLiteral("Exception: Failed to save BOM: ");
-    static const QString head = QStringLiteral("Exception: ");
-    if (text.startsWith(full))
-        return text.mid(full.size());
-    const auto at = text.indexOf(head);
-    if (at >= 0)
-        text.remove(at, head.size());
-    return text;
-}
-
 QCoro::Task<WriteResult<QString>> CreateBomForm::save()
 {
     if (!m_write->isOpen())
@@ -323,7 +304,6 @@ BomDetailsForm::BomDetailsForm(QString bomId, QObject *parent)
     : QObject(parent), m_bomId(std::move(bomId)), m_load(new Loadable<Json>(this))
 {
     // Details that cannot be read say so in their own words; other failures in the owner's.
-    m_load->setWords(mfWords);
     connect(m_load, &LoadState::changed, this, &BomDetailsForm::changed);
 }
 
@@ -397,8 +377,6 @@ FeasibilityForm::FeasibilityForm(QString storeId, QString bomId, const QString &
       m_quantity(outputQuantity.isEmpty() ? QStringLiteral("1") : outputQuantity),
       m_godowns(new Loadable<QList<Json>>(this)), m_report(new Loadable<Json>(this))
 {
-    m_godowns->setWords(mfWords);
-    m_report->setWords(mfWords);
     // A report is shown only while it is the latest: a failed one leaves none behind.
     m_report->setKeepsStale(false);
     connect(m_godowns, &LoadState::changed, this, &FeasibilityForm::changed);
@@ -500,8 +478,6 @@ ProduceForm::ProduceForm(QString bomId, QString storeId, QObject *parent)
       m_clock([] { return QDate::currentDate(); }), m_godowns(new Loadable<QList<Json>>(this)),
       m_racks(new Loadable<QList<Json>>(this)), m_write(new WriteOnce(QStringLiteral("production run"), this))
 {
-    m_godowns->setWords(mfWords);
-    m_racks->setWords(mfWords);
     connect(m_godowns, &LoadState::changed, this, &ProduceForm::changed);
     connect(m_racks, &LoadState::changed, this, &ProduceForm::changed);
     connect(m_write, &WriteOnce::changed, this, &ProduceForm::changed);

@@ -92,7 +92,6 @@ public:
 
     // How a save answer reads: created with its message, or not with the error text.
     using Outcome = CatalogueApi::BomSaved;
-    static QString failureMessage(std::exception_ptr failure);
 
 Q_SIGNALS:
     void changed();

@@ -13,10 +13,6 @@ ManufacturingState::ManufacturingState(QString storeId, QString combinationId, Q
     : QObject(parent), m_storeId(std::move(storeId)), m_combinationId(std::move(combinationId)),
       m_load(new LoadState(this))
 {
-    // A list that cannot be read says so in its own words; other failures in the owner's.
-    m_load->setWords([](std::exception_ptr failure) {
-        return failureKind(failure) == FailureKind::Malformed ? exceptionText(failure) : ownerText(failure);
-    });
     m_load->setRetry([this] { spawn(fetchManufacturing()); });
     connect(m_load, &LoadState::changed, this, &ManufacturingState::changed);
 }

@@ -1,11 +1,19 @@
 #include "catalogue/product_card_text.h"
 #include "catalogue/product_list_state.h"
+#include "core/readable_records.h"
 #include <QStringList>
 
 namespace {
 bool shown(const QString &text)
 {
     return !text.trimmed().isEmpty() && text.compare(QLatin1String("undefined"), Qt::CaseInsensitive) != 0;
+}
+
+// A field's text when it holds a text or a number; a field of another type is left out, never drawn as
+// its JSON.
+QString fieldText(const Json &record, const char *key, const QString &fallback = {})
+{
+    return holdsTextOrNumber(record, key) ? jsonString(record, key, fallback) : fallback;
 }
 
 bool isTrue(const Json &record, const char *key)
@@ -17,10 +25,10 @@ bool isTrue(const Json &record, const char *key)
 
 QString ProductCardText::title(const Json &record)
 {
-    return jsonString(record, "product_name", QStringLiteral("Unknown Product"));
+    return fieldText(record, "product_name", QStringLiteral("Unknown Product"));
 }
 
-QString ProductCardText::pictureUrl(const Json &record) { return jsonString(record, "img_url").trimmed(); }
+QString ProductCardText::pictureUrl(const Json &record) { return fieldText(record, "img_url").trimmed(); }
 
 int ProductCardText::columnsFor(int width)
 {
@@ -47,12 +55,12 @@ QString ProductCardText::subtitle(const Json &record)
 {
     QStringList path;
     for (const char *key : {"parent_category", "child_category"}) {
-        const QString part = jsonString(record, key);
+        const QString part = fieldText(record, key);
         if (shown(part))
             path << capitalize(part);
     }
     const QString joined = path.join(QStringLiteral(" \u203A "));
-    const QString brand = jsonString(record, "brand_name");
+    const QString brand = fieldText(record, "brand_name");
     if (!shown(brand))
         return joined;
     return joined.isEmpty() ? brand : joined + QStringLiteral(" \u2022 ") + brand;
@@ -65,9 +73,8 @@ QList<ProductCardText::Badge> ProductCardText::badges(const Json &record)
         list.append({QStringLiteral("POS"), Tone::Green});
     if (isTrue(record, "is_accessible_online"))
         list.append({QStringLiteral("ONLINE"), Tone::Blue});
-    const auto status = record.find("status");
-    if (status != record.end() && !status->is_null()) {
-        const QString text = status->is_string() ? fromStd(status->get<std::string>()) : jsonText(*status);
+    if (holdsTextOrNumber(record, "status")) {
+        const QString text = jsonString(record, "status");
         if (!text.trimmed().isEmpty()) {
             Tone tone = Tone::Grey;
             if (text == QLatin1String("active"))

@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
+#include "ui/kit/shown_text.h"
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/busy_button.h"
@@ -228,11 +229,11 @@ void ProductDetailScreen::syncManufacturing()
     m_bomCount->setVisible(!s.boms().isEmpty());
 
     m_methodButton->setVisible(!s.orderMethods().isEmpty());
-    m_methodButton->setText(s.methodLabel());
+    m_methodButton->setText(shortcutFree(s.methodLabel()));
     QMenu *menu = m_methodButton->menu();
     menu->clear();
     const auto entry = [&](const QString &text, const QString &value) {
-        QAction *action = menu->addAction(text);
+        QAction *action = menu->addAction(shortcutFree(text));
         action->setCheckable(true);
         action->setChecked(value == s.selectedMethod());
         connect(action, &QAction::triggered, this, [this, value] { m_manufacturing->setSelectedMethod(value); });

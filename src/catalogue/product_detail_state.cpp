@@ -3,6 +3,7 @@
 #include "catalogue/product_detail_format.h"
 #include "core/api_call.h"
 #include "core/api_exception.h"
+#include "core/failure_words.h"
 #include "core/format.h"
 #include "core/page_loader.h"
 #include "core/spawn.h"
@@ -34,7 +35,7 @@ ProductDetailState::ProductDetailState(QString storeId, QString combinationId, J
     : QObject(parent), m_storeId(std::move(storeId)), m_combinationId(std::move(combinationId)),
       m_detail(new LoadState(this)), m_prices(new WriteOnce(QStringLiteral("prices"), this))
 {
-    m_detail->setWords([](std::exception_ptr failure) { return QStringLiteral("Error: ") + exceptionText(failure); });
+    m_detail->setWords(wordsFor({.prefix = QStringLiteral("Error: ")}));
     m_detail->setRetry([this] { spawn(fetchDetail()); });
     connect(m_detail, &LoadState::changed, this, &ProductDetailState::changed);
     connect(m_prices, &WriteOnce::changed, this, &ProductDetailState::changed);
@@ -57,7 +58,6 @@ ProductDetailState::ProductDetailState(QString storeId, QString combinationId, J
     });
     connect(m_reviewPages, &PageLoader::loadingChanged, this, &ProductDetailState::changed);
     m_reviewsLoad = new LoadState(this);
-    m_reviewsLoad->setWords([](std::exception_ptr failure) { return exceptionText(failure); });
     m_reviewsLoad->setRetry([this] { spawn(fetchReviews()); });
     connect(m_reviewsLoad, &LoadState::changed, this, &ProductDetailState::changed);
 }

@@ -2,13 +2,14 @@
 #include "catalogue/catalogue_api.h"
 #include "core/api_call.h"
 #include "core/api_exception.h"
+#include "core/failure_words.h"
 #include "core/format.h"
 #include "core/readable_records.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
 
 namespace {
-// A first page whose envelope refused or held no records.
+// A first page whose envelope held no records.
 struct NoProductList : std::exception
 {
     const char *what() const noexcept override { return "No products found."; }
@@ -22,9 +23,7 @@ QString firstPageErrorText(std::exception_ptr failure)
         return QStringLiteral("No products found.");
     } catch (...) {
     }
-    if (failureKind(failure) == FailureKind::Malformed)
-        return QStringLiteral("Failed to load products. Please retry.");
-    return QStringLiteral("Error: ") + exceptionText(failure);
+    return ownerText(failure, {.prefix = QStringLiteral("Error: ")});
 }
 
 // A combination without an id or a name is no product to show: it is left out and counted.
@@ -52,7 +51,7 @@ ProductListState::ProductListState(QString storeId, QObject *parent)
     m_listingLoad->setWords(firstPageErrorText);
     m_listingLoad->setRetry([this] { spawn(fetchProducts()); });
     connect(m_listingLoad, &LoadState::changed, this, &ProductListState::changed);
-    m_searchLoad->setWords([](std::exception_ptr failure) { return QStringLiteral("Error: ") + exceptionText(failure); });
+    m_searchLoad->setWords(wordsFor({.prefix = QStringLiteral("Error: ")}));
     // A new search starts from no results: its failure has nothing of an earlier query under it.
     m_searchLoad->setKeepsStale(false);
     m_searchLoad->setRetry([this] { spawn(runSearch(m_activeQuery, true)); });
@@ -121,16 +120,8 @@ ProductListState::~ProductListState() = default;
 
 QCoro::Task<Page> ProductListState::fetchListingPage(int page)
 {
-    std::optional<Page> answer;
-    try {
-        answer = co_await CatalogueApi::listProducts(m_storeId, page);
-    } catch (const ApiRefusal &) {
-        // The first page's refusal is its "nothing here", shown with Retry; a further page's is that
-        // page's failure, told and asked again.
-        if (page == PageLoader::kFirstPage)
-            throw NoProductList();
-        throw;
-    }
+    // A refusal is a failure with the back-end's words, never "nothing here".
+    const std::optional<Page> answer = co_await CatalogueApi::listProducts(m_storeId, page);
     if (answer)
         co_return *answer;
     // The first page's "nothing here" is shown with Retry; a further one ends the list.

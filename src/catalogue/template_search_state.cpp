@@ -48,7 +48,6 @@ QString TemplateCardText::imageUrl(const Json &templ) { return jsonString(templ,
 TemplateSearchState::TemplateSearchState(QString storeId, QObject *parent)
     : QObject(parent), m_storeId(std::move(storeId)), m_searchLoad(new LoadState(this))
 {
-    m_searchLoad->setWords([](std::exception_ptr failure) { return withoutExceptionWord(exceptionText(failure)); });
     m_searchLoad->setRetry([this] { spawn(search(m_searchLoad->askedLabel())); });
     connect(m_searchLoad, &LoadState::changed, this, &TemplateSearchState::changed);
 }

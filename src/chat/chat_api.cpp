@@ -12,8 +12,15 @@ QCoro::Task<RawAnswer> exchange(QString path, QByteArray verb, std::optional<QBy
     headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
     const QNetworkRequest request = co_await ApiService::authorisedRequest(ChatApi::baseUrl() + path, headers);
     RawAnswer answer = co_await ApiService::send(request, std::move(verb), std::move(body));
-    if (answer.status < 200 || answer.status > 299)
-        throw ApiException(failure + QString::fromUtf8(answer.body), FailureKind::Refusal);
+    if (answer.status < 200 || answer.status > 299) {
+        // The service's own words are its body; they follow the call's lead.
+        const QString words = QString::fromUtf8(answer.body).trimmed();
+        ApiException refused(words, FailureKind::Refusal);
+        refused.withHttpStatus(answer.status);
+        if (!words.isEmpty())
+            refused.withBody(Json{{"message", words.toStdString()}});
+        throw GeneralException(failure, std::make_exception_ptr(refused));
+    }
     co_return answer;
 }
 

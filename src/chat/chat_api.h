@@ -5,9 +5,9 @@
 
 // The chat service's REST calls. The service has its own address and answers without the back-end's
 // envelope; the calls go over core's transport without its metric or sign-in repair, so a 401 is a
-// failure like any other. A status outside 2xx raises ApiException (kind Refusal) "Ticket Error: " or
-// "Chat Error: " followed by the answer's body; an answer that is not JSON raises a FormatException
-// (kind Malformed); a failed request raises the transport's own failure.
+// failure like any other. A status outside 2xx raises a refusal under "Ticket Error: " or "Chat Error: "
+// whose words are the answer's body; an answer that is not JSON raises a FormatException (kind
+// Malformed); a failed request raises the transport's own failure.
 namespace ChatApi {
 
 // The REST root: DORMEK_CHAT_BASE_URL, else the build setting followed by "/api/v1".

@@ -1,4 +1,5 @@
 #include "core/api_call.h"
+#include "core/failure_words.h"
 #include "core/log.h"
 #include "core/spawn.h"
 #include <QStringList>
@@ -114,8 +115,7 @@ Wording refusalWords(const Json &envelope, const ApiCall::Rules &rules, const Js
             return {shownWords(candidate), true};
     if (!rules.fallback.isEmpty())
         return {rules.fallback, false};
-    return {QStringLiteral("Request refused (status %1)").arg(status.is_null() ? QStringLiteral("none") : jsonText(status)),
-            false};
+    return {refusedWithoutWords(status), false};
 }
 } // namespace
 
@@ -393,6 +393,10 @@ WriteOutcome judge(const ApiResult &result, const Rules &rules)
         if (data && !isMap && !rules.statusOptional)
             malformed(result.notJson ? "FormatException: the answer is not JSON"
                                      : "FormatException: the answer is not a JSON object");
+        // Without a status only HTTP 200 or 201 accepts; to a read that must have a map another 2xx says
+        // nothing that can be read.
+        if (rules.statusOptional && rules.mapRequired && !httpOk(result))
+            malformed("FormatException: the answer has no status and is neither HTTP 200 nor 201");
         if (!rules.statusOptional || !httpOk(result))
             return refuse(rules.statusOptional ? Json(result.statusCode) : Json());
     } else {
@@ -690,8 +694,7 @@ QString failureText(std::exception_ptr failure)
 
 void raiseWithPrefix(const QString &prefix)
 {
-    const auto failure = std::current_exception();
-    throw GeneralException(prefix + failureText(failure), failureKind(failure));
+    throw GeneralException(prefix, std::current_exception());
 }
 
 QCoro::Task<Json> postForMap(QString path, Json body, QString prefix, Rule<Json> rule, Bearer bearer)

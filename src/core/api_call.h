@@ -119,7 +119,7 @@ struct Rules
     // judged by its HTTP status alone.
     bool statusOptional = false;
     Words words = Words::MessageFirst;
-    // The refusal text when the answer has no words; empty: "Request refused (status N)".
+    // The refusal text when the answer has no words; empty: refusedWithoutWords (core/failure_words.h).
     QString fallback;
     // A back-end that always answers a whole envelope: an answer without a body, not JSON, no map, or
     // without a numeric "status" ("OK", none) is one the read cannot read and raises MalformedAnswer,
@@ -153,7 +153,7 @@ struct Options
 };
 
 // The one refusal text: the envelope's message, else its "response" when that is a text, else
-// "Request refused (status N)" (N the envelope's status, "none" without one). Rules::words and
+// refusedWithoutWords(status) (core/failure_words.h). Rules::words and
 // Rules::fallback name a back-end's own reading.
 QString refusalText(const Json &envelope, const Rules &rules = {});
 

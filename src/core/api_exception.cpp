@@ -1,4 +1,5 @@
 #include "core/api_exception.h"
+#include "core/api_call.h"
 #include "core/json.h"
 
 const std::optional<Json> &ApiException::body() const
@@ -13,6 +14,12 @@ ApiException &ApiException::withBody(std::optional<Json> body)
     return *this;
 }
 
+ApiException &ApiException::withHttpStatus(int status)
+{
+    m_httpStatus = status;
+    return *this;
+}
+
 ApiException &ApiException::withCause(std::exception_ptr cause)
 {
     m_kind = failureKind(cause);
@@ -21,9 +28,17 @@ ApiException &ApiException::withCause(std::exception_ptr cause)
             std::rethrow_exception(cause);
     } catch (const ApiException &inner) {
         m_body = inner.m_body;
+        m_httpStatus = inner.m_httpStatus;
     } catch (...) {
     }
     return *this;
+}
+
+GeneralException::GeneralException(QString lead, std::exception_ptr cause)
+    : GeneralException(lead + ApiCall::failureText(cause), failureKind(cause))
+{
+    m_lead = std::move(lead);
+    m_cause = std::move(cause);
 }
 
 FailureKind failureKind(std::exception_ptr failure)

@@ -38,6 +38,9 @@ public:
     const std::optional<nlohmann::ordered_json> &body() const;
     // This failure with the body of an answer; or wrapping cause: its body and its kind.
     ApiException &withBody(std::optional<nlohmann::ordered_json> body);
+    // The HTTP status of the answer outside 2xx that caused the failure; 0 for other failures.
+    int httpStatus() const { return m_httpStatus; }
+    ApiException &withHttpStatus(int status);
     ApiException &withCause(std::exception_ptr cause);
     virtual QString typeName() const { return QStringLiteral("ApiException"); }
     QString toString() const { return typeName() + QStringLiteral(": ") + m_message; }
@@ -52,6 +55,7 @@ private:
     QString m_message;
     std::string m_what;
     FailureKind m_kind = FailureKind::Other;
+    int m_httpStatus = 0;
     std::shared_ptr<const std::optional<nlohmann::ordered_json>> m_body;
 };
 
@@ -90,8 +94,14 @@ class GeneralException : public std::exception
 public:
     explicit GeneralException(QString message, FailureKind kind = FailureKind::Other)
         : m_message(std::move(message)), m_what(toString().toStdString()), m_kind(kind) {}
+    // A failure raised under words of its own before the one it wraps ("Failed to fetch x: "): its
+    // message is the lead and the cause's text, its kind the cause's.
+    GeneralException(QString lead, std::exception_ptr cause);
     const QString &message() const { return m_message; }
     FailureKind kind() const { return m_kind; }
+    // The words before the wrapped failure; empty for a failure that wraps none.
+    const QString &lead() const { return m_lead; }
+    const std::exception_ptr &cause() const { return m_cause; }
     QString toString() const { return QStringLiteral("Exception: ") + m_message; }
     const char *what() const noexcept override { return m_what.c_str(); }
 
@@ -99,6 +109,8 @@ private:
     QString m_message;
     std::string m_what;
     FailureKind m_kind;
+    QString m_lead;
+    std::exception_ptr m_cause;
 };
 
 // An answer that is not what a call reads (not JSON, not a map, a list that is none). Its text

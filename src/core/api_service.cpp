@@ -464,5 +464,6 @@ QCoro::Task<ApiResult> ApiService::handleResponse(RawAnswer answer, QString endp
     const bool gateway = answer.status == 502 || answer.status == 503 || answer.status == 504;
     throw ApiException(QStringLiteral("HTTP %1: %2").arg(answer.status).arg(httpFailureReason(answer.status)),
                        gateway ? FailureKind::Gateway : FailureKind::Refusal)
-        .withBody(std::move(result.data));
+        .withBody(std::move(result.data))
+        .withHttpStatus(answer.status);
 }

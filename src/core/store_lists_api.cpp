@@ -61,21 +61,12 @@ QCoro::Task<Json> StoreListsApi::getFinancialYearRows(QString storeId)
 {
     Json body = Json::object({{"store_id", str(storeId)}});
     const ApiResult result = co_await ApiService::post(QStringLiteral("/financial-years/"), std::move(body), true);
-    const Envelope envelope(result);
-    if (!envelope.isObject())
-        co_return Json::array();
-    // A refusal is a failure with the back-end's message, never "no years".
-    envelope.requireSuccess();
-    const Json *rows = envelope.response();
-    if (!rows)
-        co_return Json::array();
-    if (!rows->is_array())
-        throw GeneralException(QStringLiteral("the financial years are not a list"));
-    for (const Json &row : *rows) {
-        if (!row.is_object())
-            throw GeneralException(QStringLiteral("a financial year is not a record"));
-    }
-    co_return *rows;
+    // Read strictly: a refusal is the back-end's words, and an answer that is no whole envelope holding a
+    // list of records could not be read; neither is "no years".
+    Json rows = Json::array();
+    for (Json &row : requiredResponseList(result))
+        rows.push_back(std::move(row));
+    co_return rows;
 }
 
 // ---- payout accounts ----
@@ -106,9 +97,8 @@ QCoro::Task<QList<Json>> StoreListsApi::getStoreBankDetails(QString storeId,
                                             .arg(ids.join(QStringLiteral(", ")));
         co_return accounts;
     } catch (...) {
-        const QString text = ApiCall::failureText(std::current_exception());
-        qCDebug(lcConsole).noquote() << QStringLiteral("Error fetching bank details: ") + text;
-        throw GeneralException(QStringLiteral("Failed to fetch store bank details: ") + text,
-                               failureKind(std::current_exception()));
+        qCDebug(lcConsole).noquote() << QStringLiteral("Error fetching bank details: ")
+                                            + ApiCall::failureText(std::current_exception());
+        throw GeneralException(QStringLiteral("Failed to fetch store bank details: "), std::current_exception());
     }
 }

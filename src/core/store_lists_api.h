@@ -23,8 +23,8 @@ public:
     static QCoro::Task<Json> getFinancialYears(QString storeId, std::optional<Json> query = std::nullopt);
     // The plain financial-year rows of "/financial-years/" (a JSON list of maps, in the back-end's
     // order), as the side menu hands them to the accounting home. Not under a prefix: a failed request
-    // raises the request road's ApiException, a refusal ApiRefusal, a response that is not a list of
-    // records GeneralException; an answer without an envelope gives an empty list.
+    // raises the request road's ApiException, a refusal ApiRefusal, and an answer that is no whole
+    // envelope holding a list of records MalformedAnswer, never an empty list.
     static QCoro::Task<Json> getFinancialYearRows(QString storeId);
 
     // getStoreBankDetails answers the maps under "response" of a whole envelope; any other answer raises

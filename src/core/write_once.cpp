@@ -1,38 +1,11 @@
 #include "core/write_once.h"
 #include "core/log.h"
 #include "core/spawn.h"
-#include <QRegularExpression>
 #include <vector>
 
 QString maybeSavedText(const QString &thing)
 {
     return QStringLiteral("No answer in time: the %1 may have been saved. Check the list before trying again.").arg(thing);
-}
-
-QString ownerText(std::exception_ptr failure)
-{
-    switch (failureKind(failure)) {
-    case FailureKind::Timeout:
-        return QStringLiteral("No answer in time.");
-    case FailureKind::Network:
-        return QStringLiteral("Could not reach the server. Check the connection and try again.");
-    case FailureKind::Malformed:
-        return QStringLiteral("The answer could not be read.");
-    case FailureKind::Authentication:
-        return QStringLiteral("Your sign-in has ended. Sign in again.");
-    case FailureKind::Refusal:
-    case FailureKind::Gateway:
-    case FailureKind::Other:
-        break;
-    }
-    // The class names of the wrappings ("ApiException: ", "Exception: ") mean nothing to the owner.
-    static const QRegularExpression className(QStringLiteral("\\b[A-Za-z]*Exception: "));
-    QString text = ApiCall::failureText(failure);
-    text.remove(className);
-    // The request road wraps every failure as a network one; an answer that refused is not.
-    static const QRegularExpression networkWrap(QStringLiteral("(?:Network error: )+(?=HTTP \\d)"));
-    text.remove(networkWrap);
-    return text.trimmed().isEmpty() ? QStringLiteral("Something went wrong.") : text;
 }
 
 WriteVerdict judgeWriteFailure(std::exception_ptr failure, const QString &thing)

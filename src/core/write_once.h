@@ -1,5 +1,6 @@
 #pragma once
 #include "core/api_call.h"
+#include "core/failure_words.h"
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -44,8 +45,6 @@ inline QString waitForWriteText() { return QStringLiteral("Saving… wait for th
 
 // "No answer in time: the <thing> may have been saved. Check the list before trying again."
 QString maybeSavedText(const QString &thing);
-// A failure's words for the owner, without the exception class names that wrap it (the log keeps those).
-QString ownerText(std::exception_ptr failure);
 // How a failure caught from a write ends; the full chain goes to the log.
 WriteVerdict judgeWriteFailure(std::exception_ptr failure, const QString &thing);
 

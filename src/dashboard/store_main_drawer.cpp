@@ -1,4 +1,5 @@
 #include "dashboard/store_main_drawer.h"
+#include "core/log.h"
 #include "core/preferences.h"
 #include "core/selected_store.h"
 #include "core/session_sign_out.h"
@@ -504,9 +505,8 @@ QCoro::Task<> StoreMainDrawer::openAccountingPro()
     try {
         financialYears = co_await StoreListsApi::getFinancialYearRows(m_storeId);
     } catch (...) {
-        const QString text = exceptionText(std::current_exception());
-        if (self && !self->m_closed)
-            self->showSnackBar(QStringLiteral("Failed to load data: ") + text, std::chrono::milliseconds(4000));
+        // The accounting home asks for the years itself and says the failure there, once.
+        qCWarning(lcMain).noquote() << "Financial years for the accounting home:" << exceptionText(std::current_exception());
     }
     if (!self || self->m_closed) {
         if (self)

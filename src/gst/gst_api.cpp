@@ -15,15 +15,21 @@ QCoro::Task<Json> readView(Json body, QString prefix, QString noBody)
                                    .rules = {.statusOptional = true, .mapRequired = true, .emptyWords = noBody}};
     const Json view = co_await ApiCall::read(ApiCall::Verb::Post, kPath, std::move(body), options);
     if (!view.is_object())
-        throw GeneralException(prefix + QStringLiteral("FormatException: the answer's response is not a JSON object"),
-                               FailureKind::Malformed);
+        throw GeneralException(prefix, std::make_exception_ptr(
+                                           MalformedAnswer("FormatException: the answer's response is not a JSON object")));
     co_return view;
 }
 
 // A member that is there must be of its kind: a section that is no map or a list that is no list
-// is an answer that cannot be read, not a view of zeros.
+// is an answer that cannot be read, not a view of zeros; so is a view that holds none of its members.
 void requireKinds(const Json &view, std::initializer_list<const char *> maps, std::initializer_list<const char *> lists)
 {
+    bool holdsAny = false;
+    for (const auto *keys : {&maps, &lists})
+        for (const char *key : *keys)
+            holdsAny = holdsAny || !view.value(key, Json()).is_null();
+    if (!holdsAny)
+        throw MalformedAnswer("FormatException: the answer holds none of its members");
     for (const char *key : maps)
         if (const Json value = view.value(key, Json()); !value.is_null() && !value.is_object())
             throw MalformedAnswer(std::string("FormatException: the answer's ") + key + " is not a JSON object");

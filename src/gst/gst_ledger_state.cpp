@@ -1,4 +1,5 @@
 #include "gst/gst_ledger_state.h"
+#include "core/failure_words.h"
 #include "core/format.h"
 #include "core/page_loader.h"
 #include "core/spawn.h"
@@ -38,7 +39,6 @@ GstLedgerState::GstLedgerState(QString storeId, Clock clock, QObject *parent)
 
     for (Tab tab : {Tab::Ledger, Tab::Summary, Tab::Parties}) {
         auto *load = m_loads[int(tab)] = new LoadState(this);
-        load->setWords(&GstLedgerState::failureText);
         // A failed load was of another period or filter: what the tab showed no longer answers it.
         load->setKeepsStale(false);
         load->setRetry([this, tab] { fetchTab(tab); });
@@ -191,12 +191,7 @@ QString GstLedgerState::morePagesError() const
     const LoadState *ledger = loadState(Tab::Ledger);
     if (ledger->hasFailed() || ledger->isLoading() || !m_loader->error())
         return {};
-    return failureText(m_loader->error());
-}
-
-QString GstLedgerState::failureText(std::exception_ptr failure)
-{
-    return failureKind(failure) == FailureKind::Malformed ? ownerText(failure) : exceptionText(failure);
+    return ownerText(m_loader->error());
 }
 
 int GstLedgerState::skipped(Tab tab) const

@@ -101,8 +101,6 @@ public:
     int skipped(Tab tab) const;
 
     // The text a failure shows: its whole text form ("Exception: Failed to fetch GST ledger: ..."); an
-    // answer that could not be read says so in the owner's words.
-    static QString failureText(std::exception_ptr failure);
 
 Q_SIGNALS:
     void changed();

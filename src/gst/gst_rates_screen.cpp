@@ -1,4 +1,5 @@
 #include "gst/gst_rates_screen.h"
+#include "core/failure_words.h"
 #include "core/page_loader.h"
 #include "core/readable_records.h"
 #include "core/write_once.h"
@@ -229,7 +230,9 @@ QCoro::Task<Page> ratesPage(QString storeId, int page, QString search)
 {
     const int offset = (page - PageLoader::kFirstPage) * GstService::kRatesPageSize;
     Gst::GstResponse answer = co_await GstService::fetchGstRates(storeId, offset, search);
-    Page result{answer.rawRows, answer.rows.size() >= GstService::kRatesPageSize, answer.skipped};
+    // A full page has more after it, counting the entries that were held and skipped as unreadable.
+    const qsizetype held = qsizetype(answer.rows.size()) + answer.skipped;
+    Page result{answer.rawRows, held >= GstService::kRatesPageSize, answer.skipped};
     result.total = answer.count;
     result.typed = std::vector<Gst::GstRate>(answer.rows.begin(), answer.rows.end());
     co_return result;
@@ -242,6 +245,7 @@ GstRatesScreen::GstRatesScreen(QString storeId, QWidget *parent)
 {
     setObjectName(QStringLiteral("GstRatesScreen"));
     setTitle(QStringLiteral("GST Rates"));
+    setFailureSubject({.prefix = QStringLiteral("Error: ")});
     setWideFrom(kWideFrom);
 
     m_model = new GstRatesModel(this);
@@ -324,15 +328,7 @@ void GstRatesScreen::apply(Json data)
 
 QString GstRatesScreen::pageFailureText(std::exception_ptr error) const
 {
-    return QStringLiteral("Error loading more: ") +
-           (failureKind(error) == FailureKind::Malformed ? ownerText(error) : exceptionText(error));
-}
-
-QString GstRatesScreen::errorTextFor(std::exception_ptr error) const
-{
-    if (failureKind(error) == FailureKind::Malformed)
-        return ownerText(error);
-    return QStringLiteral("Error: ") + exceptionText(error);
+    return ownerText(error, {.prefix = QStringLiteral("Error loading more: ")});
 }
 
 void GstRatesScreen::takeFirstPage()

@@ -1,5 +1,6 @@
 #include "gst/gst_reports_screen.h"
 #include "gst/gst_api.h"
+#include "core/failure_words.h"
 #include "core/format.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
@@ -342,11 +343,8 @@ QCoro::Task<> GstReportsScreen::generate(GstReports::Output output)
         if (!self)
             co_return;
         setGenerating(false);
-        // An answer that could not be read says so in the owner's words; every failure offers the
-        // same generation again.
-        const QString text = failureKind(failure) == FailureKind::Malformed
-                                 ? ownerText(failure)
-                                 : QStringLiteral("Error: ") + exceptionText(failure);
+        // Every failure offers the same generation again.
+        const QString text = ownerText(failure, {.prefix = QStringLiteral("Error: ")});
         showSnackMessage(this, text, SnackKind::Error, QStringLiteral("Retry"),
                          [self, output] {
                              if (self)

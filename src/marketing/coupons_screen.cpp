@@ -1,6 +1,7 @@
 #include "marketing/coupons_screen.h"
 #include "core/api_call.h"
 #include "core/api_exception.h"
+#include "core/failure_words.h"
 #include "core/format.h"
 #include "core/page_loader.h"
 #include "core/spawn.h"
@@ -315,6 +316,7 @@ CouponsScreen::CouponsScreen(QString storeId, QWidget *parent) : ListShell(paren
 {
     setObjectName(QStringLiteral("CouponsScreen"));
     setTitle(QStringLiteral("Coupons"));
+    setFailureSubject({.prefix = QStringLiteral("Error fetching coupons: ")});
     m_model = new CouponListModel(this);
     m_loader = new PageLoader([this](int page) { return couponPage(page, m_storeId, m_listCode); }, this);
     m_model->follow(m_loader);
@@ -376,20 +378,9 @@ void CouponsScreen::apply(Json data)
     setEmpty(m_model->rowCount() == 0);
 }
 
-QString CouponsScreen::errorTextFor(std::exception_ptr error) const
-{
-    return QStringLiteral("Error fetching coupons: ") + failureWords(error);
-}
-
 QString CouponsScreen::pageFailureText(std::exception_ptr error) const
 {
-    return QStringLiteral("Error loading more coupons: ") + failureWords(error);
-}
-
-QString CouponsScreen::failureWords(std::exception_ptr error)
-{
-    // An answer that could not be read says so in the owner's words; other failures as they came.
-    return failureKind(error) == FailureKind::Malformed ? ownerText(error) : exceptionText(error);
+    return ownerText(error, {.prefix = QStringLiteral("Error loading more coupons: ")});
 }
 
 void CouponsScreen::copyCode(int row)

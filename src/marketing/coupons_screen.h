@@ -86,12 +86,9 @@ public:
 protected:
     QCoro::Task<Json> fetch() override;
     void apply(Json data) override;
-    QString errorTextFor(std::exception_ptr error) const override;
     QString pageFailureText(std::exception_ptr error) const override;
 
 private:
-    static QString failureWords(std::exception_ptr error);
-
     QString m_storeId;
     QString m_listCode;   // the code the list was asked with; its further pages carry it too
     CouponListModel *m_model = nullptr;

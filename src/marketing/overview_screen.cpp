@@ -1,5 +1,6 @@
 #include "marketing/overview_screen.h"
 #include "core/api_call.h"
+#include "core/failure_words.h"
 #include "core/format.h"
 #include "core/spawn.h"
 #include "platform/chart_module.h"
@@ -122,8 +123,8 @@ public:
             m_view->setObjectName(QStringLiteral("chartView"));
             m_view->setAccessibleName(title);
             m_pages->addWidget(m_view);
-        } catch (const PluginUnavailable &e) {
-            m_unavailable = QStringLiteral("Charts cannot be shown. ") + QString::fromStdString(e.what());
+        } catch (const PluginUnavailable &) {
+            m_unavailable = ownerText(std::current_exception(), {.prefix = QStringLiteral("Charts cannot be shown. ")});
         }
         column->addWidget(m_pages, 1);
     }
@@ -204,6 +205,7 @@ OverviewScreen::OverviewScreen(QString storeId, QString ownerName, Clock clock, 
 {
     setObjectName(QStringLiteral("overviewScreen"));
     setTitle(QStringLiteral("Overview"));
+    setFailureSubject({.prefix = QStringLiteral("The figures could not be loaded. ")});
     if (!m_clock)
         m_clock = []() { return QDateTime::currentDateTime(); };
     const auto &colors = AppTheme::palette();
@@ -559,11 +561,6 @@ void OverviewScreen::apply(Json data)
     m_figures = std::move(figures);
     setData(std::move(data));
     showFigures();
-}
-
-QString OverviewScreen::errorTextFor(std::exception_ptr error) const
-{
-    return QStringLiteral("The figures could not be loaded. ") + ApiCall::failureText(error);
 }
 
 bool OverviewScreen::eventFilter(QObject *watched, QEvent *event)

@@ -2,6 +2,7 @@
 #include "core/api_call.h"
 #include "core/api_exception.h"
 #include "core/event_bus.h"
+#include "core/failure_words.h"
 #include "core/log.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
@@ -22,25 +23,6 @@ const Json *recordLines(const std::optional<Json> &order)
     return it != order->end() && it->is_array() ? &*it : nullptr;
 }
 
-enum class Reason { WhenWorded, Always };
-
-// How a load's failure reads: a refusal as `failed` followed by the back-end's reason, anything else
-// as `other` (the cause goes to the log).
-LoadState::Words failureWords(QString failed, QString other, Reason reason)
-{
-    return [failed = std::move(failed), other = std::move(other), reason](std::exception_ptr failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const ApiRefusal &refusal) {
-            const bool says = reason == Reason::Always || refusal.worded();
-            return says ? failed + QStringLiteral(": ") + refusal.message() : failed;
-        } catch (...) {
-            qCDebug(lcOrderDetails).noquote() << QStringLiteral("❌ ") + other + QStringLiteral(": ") + exceptionText(failure);
-        }
-        return other;
-    };
-}
-
 LoadState *ownState(QObject *parent, LoadState *given)
 {
     return given ? given : new LoadState(parent);
@@ -53,10 +35,9 @@ OrderDetailsModel::OrderDetailsModel(QString orderId, QString storeId, QObject *
       m_accounts(new LoadState(this)),
       m_statusWrite(new WriteOnce(QStringLiteral("status change"), this))
 {
-    m_details->setWords(failureWords(QStringLiteral("Failed to fetch order details"),
-                                     QStringLiteral("Error loading order details"), Reason::WhenWorded));
-    m_products->setWords(failureWords(kProductsFailedText, kProductsFailedText, Reason::Always));
-    m_statuses->setWords(failureWords(kStatusesFailedText, kStatusesFailedText, Reason::WhenWorded));
+    m_details->setWords(wordsFor({.prefix = QStringLiteral("Failed to fetch order details: ")}));
+    m_products->setWords(wordsFor({.prefix = kProductsFailedText + QStringLiteral(": ")}));
+    m_statuses->setWords(wordsFor({.prefix = kStatusesFailedText + QStringLiteral(": ")}));
     // Retry: the order and its lines again; the history has its own.
     m_details->setRetry([this] {
         spawn(fetchOrderDetails());

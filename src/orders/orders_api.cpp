@@ -4,14 +4,14 @@
 namespace {
 const QString kOrdersPath = QStringLiteral("/orders/");
 
-// The read's refusal as "<failure>: <the back-end's reason>"; every other failure as it came.
+// The read's failures under "<failure>: ", before the back-end's reason or the failure's own words.
 template<typename T>
 QCoro::Task<T> refusedAs(QString failure, QCoro::Task<T> read)
 {
     try {
         co_return co_await std::move(read);
-    } catch (const ApiRefusal &refusal) {
-        throw GeneralException(failure + QStringLiteral(": ") + refusal.message(), FailureKind::Refusal);
+    } catch (...) {
+        throw GeneralException(failure + QStringLiteral(": "), std::current_exception());
     }
 }
 

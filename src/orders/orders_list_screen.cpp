@@ -1,4 +1,5 @@
 #include "orders/orders_list_screen.h"
+#include "ui/kit/shown_text.h"
 #include "ui/kit/card_list.h"
 #include "core/log.h"
 #include "core/page_loader.h"
@@ -274,7 +275,7 @@ void OrdersListScreen::rebuildStatusRow()
         return;
     }
     for (const OrderRules::StatusButton &button : OrderRules::statusButtons(m_statusOptions)) {
-        auto *pill = new QPushButton(button.label, m_statusRow);
+        auto *pill = new QPushButton(shortcutFree(button.label), m_statusRow);
         pill->setObjectName(QStringLiteral("statusButton"));
         pill->setProperty("statusKey", button.id ? QVariant(*button.id) : QVariant());
         const bool selected = button.id == m_selectedStatus;
@@ -389,8 +390,6 @@ void OrdersListScreen::apply(Json data)
     setData(std::move(data));
     updateBody();
 }
-
-QString OrdersListScreen::errorTextFor(std::exception_ptr error) const { return exceptionText(error); }
 
 const LoadState *OrdersListScreen::statusOptionsLoad() const { return m_statusLoad; }
 

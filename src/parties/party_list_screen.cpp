@@ -121,13 +121,6 @@ void PartyListScreen::apply(Json data)
     rowsChanged();
 }
 
-QString PartyListScreen::errorTextFor(std::exception_ptr error) const
-{
-    if (failureKind(error) == FailureKind::Malformed)
-        return ownerText(error);
-    return m_list->hasStore() ? exceptionText(error) : failureMessage(error);
-}
-
 void PartyListScreen::rowsChanged()
 {
     updateStats();

@@ -38,7 +38,6 @@ protected:
 
     QCoro::Task<Json> fetch() override;
     void apply(Json data) override;
-    QString errorTextFor(std::exception_ptr error) const override;
     void searchChanged(const QString &text) override;
     void widthChanged(bool wide) override;
 

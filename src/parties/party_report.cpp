@@ -56,6 +56,22 @@ PartyListOptions PartyReport::options(const QDate &today) const
     return options;
 }
 
+namespace {
+// A report the record carries must hold at least one of its keys: one that holds none could not be
+// read, and is never shown as zeros.
+void requireReport(const Json &party, const char *name, std::initializer_list<const char *> keys)
+{
+    const Json report = party.value(name, Json());
+    if (report.is_null())
+        return;
+    if (report.is_object())
+        for (const char *key : keys)
+            if (report.contains(key))
+                return;
+    throw MalformedAnswer(std::string("FormatException: the party's ") + name + " holds none of its figures");
+}
+} // namespace
+
 QCoro::Task<Json> PartyReport::fetch(QDate today) const
 {
     const QString asked = partyId();
@@ -65,8 +81,13 @@ QCoro::Task<Json> PartyReport::fetch(QDate today) const
         customers);
     // Only the asked party's record: a search may also match another party's text.
     for (const Json &party : parties.records)
-        if (party.is_object() && text(party, "id") == asked)
+        if (party.is_object() && text(party, "id") == asked) {
+            requireReport(party, "ledger_report",
+                          {"transactions", "opening_balance", "total_debit", "total_credit", "closing_balance"});
+            requireReport(party, "aging_report",
+                          {"total_outstanding", "0_30", "31_60", "61_90", "91_120", "121_180", "above_180"});
             co_return party;
+        }
     co_return Json();
 }
 

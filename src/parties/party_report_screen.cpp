@@ -135,6 +135,7 @@ PartyReportScreen::PartyReportScreen(PartyReport::Side side, QString storeId, Js
     : Screen(parent), m_report(side, std::move(storeId), std::move(party), now), m_opened(now)
 {
     m_sinceOpened.start();
+    setFailureSubject({.prefix = QStringLiteral("Failed to load report: ")});
     setTitle(m_report.title());
     setHeader(buildHeader());
 
@@ -415,14 +416,6 @@ void PartyReportScreen::apply(Json record)
     showProfile();
     showLedger();
     showAging();
-}
-
-QString PartyReportScreen::errorTextFor(std::exception_ptr error) const
-{
-    // A refusal says the back-end's words; anything else is the report's own text.
-    if (failureKind(error) == FailureKind::Refusal)
-        return failureMessage(error);
-    return QStringLiteral("Failed to load report");
 }
 
 void PartyReportScreen::showProfile()

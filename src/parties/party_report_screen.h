@@ -48,7 +48,6 @@ protected:
 
     QCoro::Task<Json> fetch() override;
     void apply(Json data) override;
-    QString errorTextFor(std::exception_ptr error) const override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -1,4 +1,5 @@
 #include "platform/bluetooth_printer.h"
+#include "core/failure_words.h"
 #include "platform/bluetooth_module.h"
 #include "platform/plugin_modules.h"
 #include <QLoggingCategory>
@@ -35,6 +36,6 @@ std::shared_ptr<BluetoothPrinterChannel> BluetoothPrinterChannel::createDefault(
         return PluginModules::load<BluetoothModule>(QString::fromLatin1(BluetoothModule::kPluginName))->createChannel();
     } catch (const PluginUnavailable &e) {
         qCWarning(lcBluetooth).noquote() << "No Bluetooth:" << e.what();
-        return std::make_shared<MissingBluetoothChannel>(e.what());
+        return std::make_shared<MissingBluetoothChannel>(ownerText(std::current_exception()).toStdString());
     }
 }

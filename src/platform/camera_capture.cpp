@@ -1,4 +1,5 @@
 #include "platform/camera_capture.h"
+#include "core/failure_words.h"
 #include "platform/camera_module.h"
 #include "platform/plugin_modules.h"
 #include <QDir>
@@ -18,14 +19,15 @@ QCoro::Task<std::optional<QString>> captureWithCamera(int quality)
     CameraModule *camera = nullptr;
     try {
         camera = PluginModules::load<CameraModule>(QString::fromLatin1(CameraModule::kPluginName));
-    } catch (const PluginUnavailable &e) {
-        throw CameraCaptureError(std::string("The camera cannot be used. ") + e.what());
+    } catch (const PluginUnavailable &) {
+        throw CameraCaptureError(
+            ownerText(std::current_exception(), {.prefix = QStringLiteral("The camera cannot be used. ")}).toStdString());
     }
     const QString path = QDir::temp().filePath(QStringLiteral("invoice-%1.jpg").arg(QUuid::createUuid().toString(QUuid::Id128)));
     try {
         co_return co_await camera->takePhoto(quality, path, kTimeLimit);
-    } catch (const std::runtime_error &e) {
-        throw CameraCaptureError(e.what());
+    } catch (const std::runtime_error &) {
+        throw CameraCaptureError(ownerText(std::current_exception()).toStdString());
     }
 }
 } // namespace

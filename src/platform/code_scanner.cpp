@@ -1,4 +1,5 @@
 #include "platform/code_scanner.h"
+#include "core/failure_words.h"
 #include "platform/camera_module.h"
 #include "platform/code_reader_module.h"
 #include "platform/plugin_modules.h"
@@ -61,7 +62,8 @@ CameraCodeSource::CameraCodeSource(QObject *parent) : CodeFrameSource(parent), d
             d->unavailable = QStringLiteral("No camera was found on this computer, so codes cannot be scanned.");
     } catch (const PluginUnavailable &e) {
         qCWarning(lcCodeScanner) << e.what();
-        d->unavailable = QStringLiteral("The camera cannot be used, so codes cannot be scanned. ") + QString::fromStdString(e.what());
+        d->unavailable = ownerText(std::current_exception(),
+                                   {.prefix = QStringLiteral("The camera cannot be used, so codes cannot be scanned. ")});
     }
 }
 

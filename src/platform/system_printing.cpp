@@ -1,4 +1,5 @@
 #include "platform/system_printing.h"
+#include "core/failure_words.h"
 #include "platform/plugin_modules.h"
 #include "platform/printing_module.h"
 #include <QLoggingCategory>
@@ -45,9 +46,9 @@ SystemPrinting &SystemPrinting::instance()
     if (!current()) {
         try {
             current() = PluginModules::load<PrintingModule>(QString::fromLatin1(PrintingModule::kPluginName))->create();
-        } catch (const PluginUnavailable &e) {
-            current() = std::make_shared<NoPrinting>(QStringLiteral("Printing is not available: ")
-                                                     + QString::fromStdString(e.what()));
+        } catch (const PluginUnavailable &) {
+            current() = std::make_shared<NoPrinting>(
+                ownerText(std::current_exception(), {.prefix = QStringLiteral("Printing is not available: ")}));
         }
     }
     return *current();

@@ -1,4 +1,5 @@
 #include "platform/video_recorder.h"
+#include "core/failure_words.h"
 #include "platform/plugin_modules.h"
 #include <QLoggingCategory>
 
@@ -26,8 +27,8 @@ public:
     {
         try {
             co_await m_recording->start();
-        } catch (const std::runtime_error &e) {
-            throw VideoRecorderError(e.what());
+        } catch (const std::runtime_error &) {
+            throw VideoRecorderError(ownerText(std::current_exception()).toStdString());
         }
     }
 
@@ -39,8 +40,8 @@ public:
     {
         try {
             m_recording->startRecording();
-        } catch (const std::runtime_error &e) {
-            throw VideoRecorderError(e.what());
+        } catch (const std::runtime_error &) {
+            throw VideoRecorderError(ownerText(std::current_exception()).toStdString());
         }
     }
 
@@ -48,8 +49,8 @@ public:
     {
         try {
             co_return co_await m_recording->stopRecording();
-        } catch (const std::runtime_error &e) {
-            throw VideoRecorderError(e.what());
+        } catch (const std::runtime_error &) {
+            throw VideoRecorderError(ownerText(std::current_exception()).toStdString());
         }
     }
 
@@ -81,8 +82,9 @@ std::unique_ptr<VideoRecorder> create(const CameraInfo &camera)
     std::unique_ptr<CameraRecording> recording;
     try {
         recording = cameraModule()->createRecording(camera.id);
-    } catch (const PluginUnavailable &e) {
-        throw VideoRecorderError(std::string("The camera cannot be used. ") + e.what());
+    } catch (const PluginUnavailable &) {
+        throw VideoRecorderError(
+            ownerText(std::current_exception(), {.prefix = QStringLiteral("The camera cannot be used. ")}).toStdString());
     }
     if (!recording)
         throw VideoRecorderError("The camera is no longer available");

@@ -1,4 +1,5 @@
 #include "platform/web_engine_view.h"
+#include "core/failure_words.h"
 #include "platform/plugin_modules.h"
 #include "platform/url_launcher.h"
 #include "platform/web_engine_module.h"
@@ -75,8 +76,10 @@ void installWebEngineViews()
         WebEngineModule *module = nullptr;
         try {
             module = PluginModules::load<WebEngineModule>(QStringLiteral("dormek-webengine"));
-        } catch (const PluginUnavailable &e) {
-            throw WebViewUnavailable(std::string("The web engine cannot start. ") + e.what());
+        } catch (const PluginUnavailable &) {
+            throw WebViewUnavailable(
+                ownerText(std::current_exception(), {.prefix = QStringLiteral("The web engine cannot start. ")})
+                    .toStdString());
         }
         return std::make_unique<WebEngineController>(module, settings, parent);
     });

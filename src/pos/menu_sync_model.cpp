@@ -1,4 +1,5 @@
 #include "pos/menu_sync_model.h"
+#include "core/failure_words.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
 #include "platform/file_picker.h"
@@ -82,7 +83,7 @@ QCoro::Task<> MenuSyncModel::pickFile(QWidget *context)
     try {
         picked = co_await FilePicker::pickFile(context, QStringLiteral("Menu image or PDF"), kExtensions);
     } catch (...) {
-        failure = exceptionText(std::current_exception());
+        failure = ownerText(std::current_exception());
     }
     if (!self)
         co_return;
@@ -163,7 +164,7 @@ QCoro::Task<> MenuSyncModel::pollOnce(LatestOnly::Ticket polling)
     try {
         status = co_await PosToolsApi::menuSyncStatus(m_jobId.value_or(QString()));
     } catch (...) {
-        failure = QStringLiteral("Polling error: ") + exceptionText(std::current_exception());
+        failure = ownerText(std::current_exception(), {.prefix = QStringLiteral("Polling error: ")});
     }
     // An answer of an older or stopped polling, or of a closed dialog, is dropped.
     if (!polling.isCurrent())

@@ -1,5 +1,6 @@
 #include "pos/pos_cart.h"
 #include "core/api_call.h"
+#include "core/failure_words.h"
 #include "core/format.h"
 #include "core/preferences.h"
 #include "core/spawn.h"
@@ -289,7 +290,7 @@ QCoro::Task<> PosCart::handleAddToCart(Json product)
         answer = co_await PosCartApi::productVariations(
             PosCartApi::productVariationBody(catalogue()->storeId(), productId, keys()));
     } catch (...) {
-        failure = exceptionText(std::current_exception());
+        failure = ownerText(std::current_exception());
     }
     if (!self)
         co_return;
@@ -362,7 +363,7 @@ QCoro::Task<> PosCart::stepCartItem(int delta, QString productCombinationId, QSt
             plus ? PosCartApi::increment(std::move(body)) : PosCartApi::decrement(std::move(body));
         answer = co_await std::move(request);
     } catch (...) {
-        failure = exceptionText(std::current_exception());
+        failure = ownerText(std::current_exception());
     }
     if (!self)
         co_return;
@@ -399,7 +400,7 @@ QCoro::Task<PosCart::QuantityOutcome> PosCart::setCartItemQuantity(QString produ
         answer = co_await PosCartApi::setQuantity(
             PosCartApi::setQuantityBody(catalogue()->storeId(), productId, productCombinationId, quantity, keys()));
     } catch (...) {
-        const QString failure = exceptionText(std::current_exception());
+        const QString failure = ownerText(std::current_exception());
         qCWarning(lcPosCart).noquote() << "Error setting quantity: " + failure;
         message = QStringLiteral("Error updating quantity: ") + failure;
     }
@@ -514,7 +515,7 @@ QCoro::Task<> PosCart::applyProductDiscount(QString productInCartId, std::functi
         answer = co_await PosCartApi::applyDiscount(
             PosCartApi::applyDiscountBody(catalogue()->storeId(), productInCartId, discountPercent));
     } catch (...) {
-        failure = exceptionText(std::current_exception());
+        failure = ownerText(std::current_exception());
     }
     if (!self)
         co_return;

@@ -1,5 +1,6 @@
 #include "pos/pos_catalogue.h"
 #include "core/api_call.h"
+#include "core/failure_words.h"
 #include "core/page_loader.h"
 #include "core/preferences.h"
 #include "core/spawn.h"
@@ -126,7 +127,7 @@ QCoro::Task<> PosCatalogue::fetchCategories()
                                              : QStringLiteral("No categories found");
         kind = failureKind(std::current_exception());
     } catch (...) {
-        failure = QStringLiteral("Error: ") + exceptionText(std::current_exception());
+        failure = ownerText(std::current_exception(), {.prefix = QStringLiteral("Error: ")});
         kind = failureKind(std::current_exception());
     }
     if (!load.isCurrent())
@@ -284,7 +285,7 @@ void PosCatalogue::showFirstPageFailure(std::exception_ptr failure, bool isSearc
         clearsProducts = pageFailure.clearsProducts;
         kind = pageFailure.kind;
     } catch (...) {
-        text = (isSearch ? QStringLiteral("Search error: ") : QStringLiteral("Error: ")) + exceptionText(failure);
+        text = ownerText(failure, {.prefix = isSearch ? QStringLiteral("Search error: ") : QStringLiteral("Error: ")});
     }
     m_state.hasNextPage = false;
     const bool localShown = isSearch && !m_searchLocal.isEmpty();

@@ -1,4 +1,5 @@
 #include "pos/pos_category_menu.h"
+#include "ui/kit/shown_text.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/app_theme.h"
@@ -38,10 +39,11 @@ QColor mix(const QColor &from, const QColor &to, double t)
 // ---- PosCategoryTile ----
 
 PosCategoryTile::PosCategoryTile(QString categoryId, const QString &name, bool chip, QWidget *parent)
-    : QAbstractButton(parent), m_categoryId(std::move(categoryId)), m_chip(chip), m_change(new QVariantAnimation(this))
+    : QAbstractButton(parent), m_categoryId(std::move(categoryId)), m_name(name), m_chip(chip),
+      m_change(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("categoryTile"));
-    setText(name);
+    setText(shortcutFree(name));
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     // Reached by Tab; a click does not leave a focus frame behind.
@@ -99,7 +101,7 @@ QSize PosCategoryTile::sizeHint() const
 {
     const QFontMetrics metrics(nameFont(true));
     if (m_chip)
-        return {qMin(metrics.horizontalAdvance(text()), kChipMaxTextWidth) + 2 * kChipPaddingX, kChipHeight};
+        return {qMin(metrics.horizontalAdvance(m_name), kChipMaxTextWidth) + 2 * kChipPaddingX, kChipHeight};
     const int width = 120;
     return {width, heightForWidth(width)};
 }
@@ -108,7 +110,7 @@ int PosCategoryTile::heightForWidth(int width) const
 {
     const QFontMetrics metrics(nameFont(true));
     const int textWidth = qMax(1, width - 2 * kSidebarPaddingX - kSelectionBarWidth);
-    const QRect bounds = metrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, text());
+    const QRect bounds = metrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, m_name);
     const int lines = qBound(1, (bounds.height() + metrics.lineSpacing() - 1) / metrics.lineSpacing(), kSidebarMaxLines);
     return lines * metrics.lineSpacing() + 2 * kSidebarPaddingY + 1;
 }
@@ -139,7 +141,7 @@ void PosCategoryTile::paintEvent(QPaintEvent *)
         painter.setPen(mix(colors.ink, colors.surface, t));
         const QRectF textBox = box.adjusted(kChipPaddingX - 2, 0, -(kChipPaddingX - 2), 0);
         painter.drawText(textBox, Qt::AlignCenter,
-                         QFontMetricsF(painter.font()).elidedText(text(), Qt::ElideRight, textBox.width()));
+                         QFontMetricsF(painter.font()).elidedText(m_name, Qt::ElideRight, textBox.width()));
     } else {
         const QRect box = rect().adjusted(0, 0, 0, -1);
         painter.fillRect(box, mix(AppTheme::withAlpha(colors.surface, 0), colors.surface, t));
@@ -156,7 +158,7 @@ void PosCategoryTile::paintEvent(QPaintEvent *)
         // Up to three lines; the last one cut with an ellipsis.
         const QFontMetrics metrics(painter.font());
         QStringList lines;
-        QString rest = text();
+        QString rest = m_name;
         while (!rest.isEmpty() && lines.size() < kSidebarMaxLines) {
             int fit = rest.size();
             while (fit > 0 && metrics.horizontalAdvance(rest.left(fit)) > textBox.width()) {

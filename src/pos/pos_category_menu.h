@@ -42,6 +42,7 @@ private:
     QFont nameFont(bool bold) const;
 
     QString m_categoryId;
+    QString m_name;   // as the back-end wrote it; text() holds it with its "&" doubled
     bool m_chip;
     bool m_wide = true;
     double m_selection = 0;   // 0 plain, 1 selected; animated between

@@ -1,5 +1,6 @@
 #include "pos/pos_customer_capture.h"
 #include "core/customer_workflow.h"
+#include "core/failure_words.h"
 #include "core/preferences.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
@@ -340,7 +341,7 @@ QCoro::Task<bool> PosCustomerCapture::continueWithPhone(QString dialCode, QStrin
     if (!self)
         co_return false;
     if (failure) {
-        showMessage(QStringLiteral("Error: ") + exceptionText(failure), false);
+        showMessage(ownerText(failure, {.prefix = QStringLiteral("Error: ")}), false);
         co_return false;
     }
     if (lookup == Lookup::NotFound)
@@ -361,9 +362,8 @@ QCoro::Task<bool> PosCustomerCapture::continueAsGuest()
     if (!self)
         co_return false;
     if (failure) {
-        const QString text = exceptionText(failure);
-        qCDebug(lcPosCustomer).noquote() << "Guest fetch error: " + text;
-        showMessage(QStringLiteral("Guest load failed: ") + text, false);
+        qCDebug(lcPosCustomer).noquote() << "Guest fetch error: " + exceptionText(failure);
+        showMessage(ownerText(failure, {.prefix = QStringLiteral("Guest load failed: ")}), false);
         co_return false;
     }
     co_return lookup != Lookup::Overtaken;

@@ -93,12 +93,13 @@ QCoro::Task<Json> PosOrderMethods::fetchTablesForSelection()
     }
     if (failure) {
         qCDebug(lcPosOrderMethods).noquote() << "Error fetching tables: " + exceptionText(failure);
-        throw GeneralException(kTablesFailedText, failureKind(failure));
+        throw GeneralException(kTablesFailedText + QStringLiteral(": "), failure);
     }
     // A refusal is no empty list: it says why where the back-end gave a reason.
     if (!answer.accepted)
         throw GeneralException(answer.worded ? kTablesFailedText + QStringLiteral(": ") + answer.message
-                                             : kTablesFailedText);
+                                             : kTablesFailedText,
+                               FailureKind::Refusal);
     Json copies = Json::array();
     if (answer.response().is_array())
         for (const Json &table : answer.response())

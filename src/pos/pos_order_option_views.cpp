@@ -2,6 +2,7 @@
 #include "core/spawn.h"
 #include "pos/pos_banner.h"
 #include "pos/pos_cart.h"
+#include "ui/kit/shown_text.h"
 #include "ui/theme/icons.h"
 #include "pos/pos_checkout_panel.h"
 #include "pos/pos_order_methods.h"
@@ -33,7 +34,7 @@ QColor accent() { return AppTheme::palette().accent; }
 QAbstractButton *posOptionChip(const QString &label, bool selected, const QColor &color, const QString &objectName,
                                QWidget *parent)
 {
-    auto *chip = new QPushButton(label, parent);
+    auto *chip = new QPushButton(shortcutFree(label), parent);
     chip->setObjectName(objectName);
     chip->setCheckable(true);
     chip->setChecked(selected);

@@ -1,6 +1,7 @@
 #include "pos/pos_order_placement.h"
 #include "core/customer_workflow.h"
 #include "core/event_bus.h"
+#include "core/failure_words.h"
 #include "core/preferences.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
@@ -176,11 +177,10 @@ QCoro::Task<bool> PosOrderPlacement::checkLocation()
         co_return false;
     setProgressShown(false);   // a fix that failed, too
     if (failure) {
-        const QString text = exceptionText(failure);
-        qCWarning(lcPosOrder).noquote() << "Location error before review order: " + text;
+        qCWarning(lcPosOrder).noquote() << "Location error before review order: " + exceptionText(failure);
         const OrderInputs inputs = m_counter->orderInputs();
         if (inputs.lat == 0 && inputs.lng == 0)
-            showMessage(QStringLiteral("Could not verify location: ") + text);
+            showMessage(ownerText(failure, {.prefix = QStringLiteral("Could not verify location: ")}));
     }
     co_return true;
 }

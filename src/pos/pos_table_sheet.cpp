@@ -62,15 +62,6 @@ PosTableSheet::PosTableSheet(PosOrderMethods *orderMethods, QWidget *parent)
     // The list, "no tables", or the failure with Retry: never "no tables" for a list that did not come.
     m_tables = new Loadable<Json>(this);
     m_tables->setEmptyWhen([](const Json &tables) { return !tables.is_array() || tables.empty(); });
-    m_tables->setWords([](std::exception_ptr failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const GeneralException &error) {
-            return error.message();
-        } catch (...) {
-            return PosOrderMethods::kTablesFailedText;
-        }
-    });
     m_panel = new StatePanel(this, QStringLiteral("tableSheet"));
     m_panel->setFitted(true);
     EmptyState none;

@@ -1,5 +1,6 @@
 #include "pos/pos_variant_sheet_model.h"
 #include "core/api_call.h"
+#include "core/failure_words.h"
 #include "core/format.h"
 #include "core/spawn.h"
 #include "pos/pos_cart.h"
@@ -143,7 +144,7 @@ QCoro::Task<> PosVariantSheetModel::validateAvailability()
         response = co_await PosCartApi::validateAvailability(PosCartApi::availabilityBody(
             m_product.value("id", Json()), m_storeId, m_quantity, m_selectedVariations, m_keys));
     } catch (...) {
-        failure = ApiCall::failureText(std::current_exception());
+        failure = ownerText(std::current_exception());
     }
     // A newer check (or the sheet's end) makes this answer moot.
     if (!check.isCurrent())
@@ -175,7 +176,7 @@ QCoro::Task<> PosVariantSheetModel::addToCart()
         answer = co_await PosCartApi::addProduct(PosCartApi::addProductBody(
             m_quantity, m_product.value("id", Json()), m_storeId, m_selectedVariations, m_keys));
     } catch (...) {
-        failure = exceptionText(std::current_exception());
+        failure = ownerText(std::current_exception());
     }
     if (!self)
         co_return;

@@ -1,4 +1,5 @@
 #include "core/api_service.h"
+#include "core/failure_words.h"
 #include "core/log.h"
 #include "core/send_within.h"
 #include "core/spawn.h"
@@ -107,7 +108,7 @@ QCoro::Task<bool> InvoicePrintService::generateAndPrintPdf(Json payload, QString
         try {
             printers = co_await printing.listPrinters();
         } catch (...) {
-            directFailure = exceptionText(std::current_exception());
+            directFailure = ownerText(std::current_exception());
         }
         if (directFailure.isEmpty()) {
             const QString url = jsonString(*saved, "url");

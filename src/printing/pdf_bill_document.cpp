@@ -1,4 +1,5 @@
 #include "printing/pdf_bill_document.h"
+#include "core/failure_words.h"
 #include "printing/print_payload.h"
 #include "printing/thermal_receipt_engine.h"
 #include <QBuffer>
@@ -457,9 +458,9 @@ std::optional<PdfBillDocument> PdfBillDocument::build(const QString &printType, 
         if (error)
             *error = e.message;
         return std::nullopt;
-    } catch (const std::exception &e) {
+    } catch (const std::exception &) {
         if (error)
-            *error = QString::fromUtf8(e.what());
+            *error = ownerText(std::current_exception());
         return std::nullopt;
     }
     return doc;

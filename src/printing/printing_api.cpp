@@ -1,5 +1,6 @@
 #include "printing/printing_api.h"
 #include "core/api_call.h"
+#include "core/failure_words.h"
 
 QCoro::Task<PrintData::Extraction> PrintingApi::getPrintData(QString orderId, double widthInMm)
 {
@@ -15,6 +16,6 @@ QCoro::Task<PrintData::Extraction> PrintingApi::getPrintData(QString orderId, do
                                         QStringLiteral("API request failed: ") + refusal.message()};
     } catch (...) {
         co_return PrintData::Extraction{PrintData::Outcome::Raised, Json(),
-                                        ApiCall::failureText(std::current_exception())};
+                                        ownerText(std::current_exception())};
     }
 }

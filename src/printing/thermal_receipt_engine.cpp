@@ -1,4 +1,5 @@
 #include "printing/thermal_receipt_engine.h"
+#include "core/failure_words.h"
 #include "core/log.h"
 #include "platform/printer_channel.h"
 #include "printing/esc_pos_writer.h"
@@ -296,9 +297,9 @@ std::optional<QByteArray> guarded(F render, QString *error)
     } catch (const PrintDataError &e) {
         if (error)
             *error = e.message;
-    } catch (const std::exception &e) {
+    } catch (const std::exception &) {
         if (error)
-            *error = QString::fromLocal8Bit(e.what());
+            *error = ownerText(std::current_exception());
     } catch (...) {
         if (error)
             *error = QStringLiteral("unknown failure");

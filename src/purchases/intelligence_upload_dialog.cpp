@@ -1,4 +1,5 @@
 #include "purchases/intelligence_upload_dialog.h"
+#include "core/failure_words.h"
 #include "core/log.h"
 #include "core/spawn.h"
 #include "platform/camera_capture.h"
@@ -323,10 +324,11 @@ QCoro::Task<> IntelligenceUploadDialog::takePhoto()
         if (self && path)
             self->setFile(*path);
     } catch (...) {
-        const QString text = exceptionText(std::current_exception());
-        qCDebug(lcConsole).noquote() << QStringLiteral("Error taking photo: ") + text;
+        const std::exception_ptr failure = std::current_exception();
+        qCDebug(lcConsole).noquote() << QStringLiteral("Error taking photo: ") + exceptionText(failure);
         if (self)
-            showSnackMessage(self, QStringLiteral("Error accessing camera: ") + text, SnackKind::Error);
+            showSnackMessage(self, ownerText(failure, {.prefix = QStringLiteral("Error accessing camera: ")}),
+                             SnackKind::Error);
     }
 }
 

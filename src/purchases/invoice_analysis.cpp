@@ -1,4 +1,5 @@
 #include "purchases/invoice_analysis.h"
+#include "core/failure_words.h"
 #include "core/log.h"
 #include "core/spawn.h"
 #include "core/store_lists_api.h"
@@ -98,9 +99,9 @@ QCoro::Task<> InvoiceAnalysis::run(QString filePath, LatestOnly::Ticket ticket)
     try {
         result = co_await UploadsApi::submitPurchaseInvoice(m_storeId, filePath, latitude, longitude);
     } catch (...) {
-        const QString text = exceptionText(std::current_exception());
+        const QString text = ownerText(std::current_exception(), {.prefix = QStringLiteral("Analysis failed: ")});
         if (ticket.isCurrent())
-            fail(QStringLiteral("Analysis failed: ") + text);
+            fail(text);
         co_return;
     }
     if (!ticket.isCurrent())
@@ -162,9 +163,10 @@ QCoro::Task<> InvoiceAnalysis::poll(LatestOnly::Ticket ticket)
             schedulePoll();
         }
     } catch (...) {
-        const QString text = exceptionText(std::current_exception());
+        // The kind of the failure says what went wrong ("No answer in time."), never "Network error".
+        const QString text = ownerText(std::current_exception());
         if (ticket.isCurrent())
-            fail(QStringLiteral("Network error: ") + text);
+            fail(text);
     }
 }
 

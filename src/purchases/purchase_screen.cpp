@@ -325,13 +325,6 @@ void PurchaseScreen::apply(Json)
     setEmpty(m_register->model()->rowCount() == 0);
 }
 
-QString PurchaseScreen::errorTextFor(std::exception_ptr error) const
-{
-    if (failureKind(error) == FailureKind::Malformed)
-        return ownerText(error);
-    return exceptionText(error);
-}
-
 void PurchaseScreen::openMenu()
 {
     if (m_onOpenDrawer) {

@@ -1,4 +1,5 @@
 #include "purchases/purchase_widgets.h"
+#include "ui/kit/shown_text.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/navigation/navigator.h"
@@ -120,7 +121,7 @@ PickField pickField(const QString &label, QStringView icon, const QString &objec
 
 void setPickText(const PickField &field, const QString &text, const QString &hint)
 {
-    field.button->setText(text.isEmpty() ? hint : text);
+    field.button->setText(shortcutFree(text.isEmpty() ? hint : text));
     field.button->setProperty("showsHint", text.isEmpty());
     // The caption stays the name; what the field shows is read after it, as a line edit's value is.
     field.button->setAccessibleDescription(text.isEmpty() ? hint : text);

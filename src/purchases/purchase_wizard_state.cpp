@@ -1,5 +1,6 @@
 #include "purchases/purchase_wizard_state.h"
 #include "core/api_exception.h"
+#include "core/failure_words.h"
 #include "core/format.h"
 #include "core/loadable.h"
 #include "core/spawn.h"
@@ -71,7 +72,7 @@ QCoro::Task<> PurchaseWizardState::loadInitialData()
     if (firstFailure) {
         m_load->fail(firstFailure);
         Q_EMIT changed();
-        Q_EMIT message(QStringLiteral("Error loading data: ") + exceptionText(firstFailure), MessageKind::Error);
+        Q_EMIT message(ownerText(firstFailure, {.prefix = QStringLiteral("Error loading data: ")}), MessageKind::Error);
         co_return;
     }
     m_lists.units = lists[0];

@@ -1,4 +1,5 @@
 #include "sales/payment_details_dialog.h"
+#include "core/failure_words.h"
 #include "core/format.h"
 #include "sales/payment_service.h"
 #include "sales/sales_text.h"
@@ -98,7 +99,7 @@ PaymentDetailsDialog::PaymentDetailsDialog(Payments::PaymentVoucher payment, QSt
     layout->addWidget(header);
 
     m_detail = new Loadable<Payments::PaymentDetail>(this);
-    m_detail->setWords([](std::exception_ptr failure) { return QStringLiteral("Error: ") + exceptionText(failure); });
+    m_detail->setWords(wordsFor({.prefix = QStringLiteral("Error: ")}));
     connect(m_detail, &LoadState::changed, this, &PaymentDetailsDialog::showDetail);
     auto *panel = new StatePanel(this, QStringLiteral("details"));
     panel->setObjectName(QStringLiteral("paymentDetailsBody"));

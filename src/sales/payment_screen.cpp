@@ -128,8 +128,6 @@ void PaymentScreen::apply(Json data)
     refilter();
 }
 
-QString PaymentScreen::errorTextFor(std::exception_ptr error) const { return exceptionText(error); }
-
 void PaymentScreen::refilter()
 {
     m_register.setQuery(searchField()->text());

@@ -130,8 +130,6 @@ void ReceiptsScreen::apply(Json data)
     setEmpty(m_model->rowCount() == 0);
 }
 
-QString ReceiptsScreen::errorTextFor(std::exception_ptr error) const { return exceptionText(error); }
-
 void ReceiptsScreen::submitSearch() { searchChanged(searchField()->text()); }
 
 void ReceiptsScreen::searchChanged(const QString &text)

@@ -47,7 +47,6 @@ public:
 protected:
     QCoro::Task<Json> fetch() override;
     void apply(Json data) override;
-    QString errorTextFor(std::exception_ptr error) const override;
     bool isWide() const override;
     void searchChanged(const QString &text) override;
     void widthChanged(bool wide) override;

@@ -271,8 +271,6 @@ QCoro::Task<Json> SalesScreen::fetch()
 
 void SalesScreen::apply(Json data) { Screen::apply(std::move(data)); }
 
-QString SalesScreen::errorTextFor(std::exception_ptr error) const { return exceptionText(error); }
-
 void SalesScreen::takeArrived(bool firstPage)
 {
     const Page &landed = m_loader->landed();

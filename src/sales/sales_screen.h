@@ -57,7 +57,6 @@ public:
 protected:
     QCoro::Task<Json> fetch() override;
     void apply(Json data) override;
-    QString errorTextFor(std::exception_ptr error) const override;
     void searchChanged(const QString &text) override;
     void searchToggled(bool open) override;
     void widthChanged(bool wide) override;

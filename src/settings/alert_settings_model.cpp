@@ -1,5 +1,6 @@
 #include "settings/alert_settings_model.h"
 #include "core/api_call.h"
+#include "core/failure_words.h"
 #include "core/log.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
@@ -77,7 +78,7 @@ QCoro::Task<> AlertSettingsModel::fetch()
     } else {
         qCWarning(lcConsole).noquote() << QStringLiteral("Error: ") + exceptionText(failure);
         m_ready = false;
-        m_load->fail(failureKind(failure), QStringLiteral("Error: ") + ApiCall::failureText(failure));
+        m_load->fail(failureKind(failure), ownerText(failure, {.prefix = QStringLiteral("Error: ")}));
     }
     Q_EMIT changed();
 }

@@ -1,4 +1,5 @@
 #include "settings/face_registration_screen.h"
+#include "core/failure_words.h"
 #include "core/spawn.h"
 #include "core/store_lists_api.h"
 #include "core/write_once.h"
@@ -206,7 +207,8 @@ QCoro::Task<> FaceRegistrationScreen::initCamera()
     } catch (...) {
         if (!self)
             co_return;
-        const QString text = QStringLiteral("Failed to initialize camera: ") + exceptionText(std::current_exception());
+        const QString text =
+            ownerText(std::current_exception(), {.prefix = QStringLiteral("Failed to initialize camera: ")});
         m_previewMessage->setText(text);
         m_previewPages->setCurrentWidget(m_previewMessage);
         showError(text);
@@ -220,7 +222,7 @@ void FaceRegistrationScreen::startRecording()
     try {
         m_recorder->startRecording();
     } catch (...) {
-        showError(QStringLiteral("Failed to start recording: ") + exceptionText(std::current_exception()));
+        showError(ownerText(std::current_exception(), {.prefix = QStringLiteral("Failed to start recording: ")}));
         return;
     }
     m_recording = true;
@@ -250,7 +252,7 @@ QCoro::Task<> FaceRegistrationScreen::stopRecordingAndUpload()
         m_recording = false;
         setPrompt(QStringLiteral("Error occurred"));
         updateState();
-        showError(QStringLiteral("Error: ") + exceptionText(std::current_exception()));
+        showError(ownerText(std::current_exception(), {.prefix = QStringLiteral("Error: ")}));
         co_return;
     }
     if (!self) {

@@ -1,6 +1,7 @@
 #include "settings/method_settings_model.h"
 #include "core/api_call.h"
 #include "core/api_exception.h"
+#include "core/failure_words.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
 #include <QPointer>
@@ -61,14 +62,14 @@ QCoro::Task<> MethodSettingsModel::fetch()
     if (failure) {
         const bool refused = isEnvelopeRefusal(failure);
         const bool unreadable = failureKind(failure) == FailureKind::Malformed;
-        const QString text = unreadable ? ownerText(failure) : ApiCall::failureText(failure);
         // A refusal or an unreadable answer keeps the list it had shown; with nothing shown yet, its
         // words take the tab.
         if ((refused || unreadable) && m_loaded) {
             m_load->setLoading(false);
-            Q_EMIT message(text, SnackKind::Error);
+            Q_EMIT message(ownerText(failure), SnackKind::Error);
         } else {
-            m_load->fail(failureKind(failure), refused || unreadable ? text : QStringLiteral("Error: ") + text);
+            m_load->fail(failureKind(failure),
+                         ownerText(failure, {.prefix = refused || unreadable ? QString() : QStringLiteral("Error: ")}));
         }
     } else {
         m_records = std::move(listed->records);

@@ -1,4 +1,5 @@
 #include "settings/payout_accounts_model.h"
+#include "core/failure_words.h"
 #include "core/readable_records.h"
 #include "core/api_call.h"
 #include "core/log.h"
@@ -40,10 +41,8 @@ QCoro::Task<> PayoutAccountsModel::fetchAccounts()
                 ++m_skipped;
         }
         m_load->succeed();
-    } else if (failureKind(failure) == FailureKind::Malformed) {
-        m_load->fail(FailureKind::Malformed, ownerText(failure));
     } else {
-        m_load->fail(failureKind(failure), QStringLiteral("Error: ") + ApiCall::failureText(failure));
+        m_load->fail(failureKind(failure), ownerText(failure, {.prefix = QStringLiteral("Error: ")}));
     }
     Q_EMIT changed();
 }

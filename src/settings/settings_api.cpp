@@ -1,4 +1,5 @@
 #include "settings/settings_api.h"
+#include "core/failure_words.h"
 #include "core/format.h"
 #include "core/readable_records.h"
 #include <QRegularExpression>
@@ -264,9 +265,11 @@ QrVerification verificationOf(const ApiCall::WriteOutcome &written)
         return {true, written.data, {}};
     if (written.worded)
         return {false, written.data, written.message};
-    const auto status = written.data.find("status");
-    const QString number = status == written.data.end() ? QStringLiteral("null") : jsonText(*status);
-    return {false, written.data, QStringLiteral("Could not verify QR (status %1).").arg(number)};
+    const QString lead = QStringLiteral("Could not verify QR: ");
+    // An answer without a status says nothing that can be read.
+    if (!written.data.contains("status"))
+        return {false, written.data, lead + QStringLiteral("The answer could not be read.")};
+    return {false, written.data, lead + refusedWithoutWords(written.data["status"])};
 }
 
 QCoro::Task<QrVerification> verifyQr(QString qrId)
@@ -320,13 +323,16 @@ const QString kBankDetailsPath = QStringLiteral("/store-bank-details/");
 QCoro::Task<QList<Json>> fetchStaff(QString storeId)
 {
     Json body = Json{{"store_id", toStd(storeId)}, {"view", true}, {"create", false}, {"staff_data", Json::object()}};
-    return ApiCall::postForList(kStaffPath, std::move(body), QStringLiteral("Failed to fetch store staff: "));
+    // The staff shown are all there is: an answer that cannot be read is a failure, never "no staff".
+    return ApiCall::call<QList<Json>>(ApiCall::Verb::Post, kStaffPath, std::move(body),
+                                      QStringLiteral("Failed to fetch store staff: "), ApiCall::requiredResponseList);
 }
 
 QCoro::Task<QList<Json>> fetchUserRoles(QString storeId)
 {
-    return ApiCall::postForList(QStringLiteral("/view-user-roles/"), Json{{"store_id", toStd(storeId)}},
-                                QStringLiteral("Failed to fetch user roles: "));
+    return ApiCall::call<QList<Json>>(ApiCall::Verb::Post, QStringLiteral("/view-user-roles/"),
+                                      Json{{"store_id", toStd(storeId)}}, QStringLiteral("Failed to fetch user roles: "),
+                                      ApiCall::requiredResponseList);
 }
 
 QCoro::Task<StaffOutcome> createStaff(QString phoneNumber, Json roleId, QString storeId)
@@ -349,7 +355,7 @@ QCoro::Task<StaffOutcome> createStaff(QString phoneNumber, Json roleId, QString 
         const ApiCall::WriteOutcome written = ApiCall::judge(result, createdOnly);
         outcome = {written.accepted, written.accepted ? QStringLiteral("Staff created") : written.message, true};
     } catch (...) {
-        outcome = {false, exceptionText(std::current_exception()), false, std::current_exception()};
+        outcome = {false, ownerText(std::current_exception()), false, std::current_exception()};
     }
     co_return outcome;
 }

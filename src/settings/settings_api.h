@@ -115,7 +115,8 @@ QrRegistration registrationOf(const ApiCall::WriteOutcome &written);
 QCoro::Task<QrRegistration> registerQr(QString storeId, QString qrId);
 
 // How a verification was answered: the answer's map when accepted, else the words to show:
-// "response", else "Could not verify QR (status N)." with N null when there was none.
+// "response", else "Could not verify QR: " and the words of a refusal without words (or of an answer
+// that could not be read, without a status).
 struct QrVerification
 {
     bool accepted = false;

@@ -234,8 +234,6 @@ void StaffManagementScreen::apply(Json data)
     setData(std::move(data));
 }
 
-QString StaffManagementScreen::errorTextFor(std::exception_ptr error) const { return exceptionText(error); }
-
 bool StaffManagementScreen::showsTable() const { return m_list->isWide(); }
 
 void StaffManagementScreen::layoutBody()

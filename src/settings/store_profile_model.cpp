@@ -1,5 +1,6 @@
 #include "settings/store_profile_model.h"
 #include "core/api_call.h"
+#include "core/failure_words.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
 #include "platform/file_picker.h"
@@ -13,6 +14,7 @@ StoreProfileModel::StoreProfileModel(QString storeId, QObject *parent)
 {
     connect(m_write, &WriteOnce::changed, this, &StoreProfileModel::changed);
     m_load = new LoadState(this);
+    m_load->setWords(wordsFor({.prefix = kLoadFailed + QStringLiteral(": ")}));
     m_load->setKeepsStale(false);
     m_load->setRetry([this] { spawn(fetch()); });
 }
@@ -29,23 +31,21 @@ QCoro::Task<> StoreProfileModel::fetch()
 {
     const auto ticket = m_load->begin();
     Q_EMIT changed();
-    QString error;
+    std::exception_ptr failure;
     Json record;
     try {
         record = co_await SettingsApi::fetchStoreInfo(m_storeId);
-    } catch (const ApiRefusal &) {
-        error = kLoadFailed;
     } catch (...) {
-        error = QStringLiteral("Error: ") + exceptionText(std::current_exception());
+        failure = std::current_exception();
     }
     if (!ticket.isCurrent())
         co_return;
-    if (error.isEmpty()) {
+    if (!failure) {
         m_record = std::move(record);
         ++m_revision;
         m_load->succeed();
     } else {
-        m_load->fail(FailureKind::Other, error);
+        m_load->fail(failure);
     }
     Q_EMIT changed();
 }

@@ -1,6 +1,7 @@
 #include "settings/store_qr_model.h"
 #include "core/api_call.h"
 #include "core/api_service.h"
+#include "core/failure_words.h"
 #include "core/format.h"
 #include "core/send_within.h"
 #include "core/spawn.h"
@@ -69,10 +70,10 @@ StoreQrModel::StoreQrModel(QString storeId, QObject *parent)
     : QObject(parent), m_storeId(std::move(storeId)), m_sticker(new LoadState(this)), m_list(new LoadState(this)),
       m_register(new WriteOnce(QStringLiteral("QR registration"), this))
 {
-    for (LoadState *load : {m_sticker, m_list}) {
-        load->setWords(&ownerText);
+    m_sticker->setWords(wordsFor({.what = QStringLiteral("the store sticker")}));
+    m_list->setWords(wordsFor({.what = QStringLiteral("the linked QR codes")}));
+    for (LoadState *load : {m_sticker, m_list})
         connect(load, &LoadState::changed, this, &StoreQrModel::changed);
-    }
     m_sticker->setRetry([this] { spawn(fetchSticker()); });
     m_list->setRetry([this] { spawn(fetchQrList()); });
 }
@@ -100,7 +101,7 @@ QCoro::Task<> StoreQrModel::fetchSticker()
     if (failure) {
         // A sticker read before stays, and the failure is said over it.
         if (m_sticker->hasContent())
-            Q_EMIT message(QStringLiteral("Could not load the store sticker: ") + ownerText(failure), SnackKind::Error);
+            Q_EMIT message(ownerText(failure, {.what = QStringLiteral("the store sticker")}), SnackKind::Error);
         m_sticker->fail(failure);
         co_return;
     }
@@ -122,7 +123,7 @@ QCoro::Task<> StoreQrModel::fetchQrList()
         co_return;
     if (failure) {
         if (m_list->hasContent())
-            Q_EMIT message(QStringLiteral("Could not load the linked QR codes: ") + ownerText(failure), SnackKind::Error);
+            Q_EMIT message(ownerText(failure, {.what = QStringLiteral("the linked QR codes")}), SnackKind::Error);
         m_list->fail(failure);
         co_return;
     }
@@ -215,7 +216,7 @@ QCoro::Task<> StoreQrModel::downloadSticker()
     m_downloading = false;
     Q_EMIT changed();
     if (failure)
-        Q_EMIT message(QStringLiteral("Download failed: ") + exceptionText(failure), SnackKind::Error);
+        Q_EMIT message(ownerText(failure, {.prefix = QStringLiteral("Download failed: ")}), SnackKind::Error);
     else
         Q_EMIT message(QStringLiteral("Sticker saved to ") + path, SnackKind::Success);
 }

@@ -146,15 +146,3 @@ void ReportScreen::apply(Json data)
         m_content->setVisible(shown);
 }
 
-QString ReportScreen::errorTextFor(std::exception_ptr error) const
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiRefusal &refusal) {
-        return refusal.message();
-    } catch (...) {
-    }
-    if (failureKind(error) == FailureKind::Malformed)
-        return ownerText(error);
-    return exceptionText(error);
-}

@@ -50,7 +50,6 @@ protected:
     void apply(Json data) override;
     // A refusal shows its words, an answer that could not be read says so; any other failure its
     // whole text form ("ApiException: ...").
-    QString errorTextFor(std::exception_ptr error) const override;
 
 private:
     void buildTopBar();

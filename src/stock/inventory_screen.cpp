@@ -189,13 +189,6 @@ void InventoryScreen::apply(Json data)
     setEmpty(m_godowns.isEmpty());
 }
 
-QString InventoryScreen::errorTextFor(std::exception_ptr error) const
-{
-    if (failureKind(error) == FailureKind::Malformed)
-        return ownerText(error);
-    return exceptionText(error);
-}
-
 void InventoryScreen::buildBanner()
 {
     const auto &colors = AppTheme::palette();

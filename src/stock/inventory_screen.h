@@ -38,7 +38,6 @@ protected:
     QCoro::Task<Json> fetch() override;
     void apply(Json data) override;
     // The whole text form: "Exception: Failed to fetch racks: ...".
-    QString errorTextFor(std::exception_ptr error) const override;
 
 private:
     void buildBanner();

@@ -10,14 +10,6 @@
 #include <vector>
 
 namespace {
-QString firstPageErrorText(std::exception_ptr failure)
-{
-    // An answer without a list of batches is the screen's own "Failed to load products".
-    if (failureKind(failure) == FailureKind::Malformed)
-        return QStringLiteral("Failed to load products");
-    return exceptionText(failure);
-}
-
 
 void appendAll(Json &to, const Json &records)
 {
@@ -44,10 +36,8 @@ RackBatchesState::RackBatchesState(QString storeId, QString rackId, QString godo
       m_now([] { return QDateTime::currentSecsSinceEpoch(); }), m_listingLoad(new LoadState(this)),
       m_searchLoad(new LoadState(this))
 {
-    m_listingLoad->setWords(firstPageErrorText);
     m_listingLoad->setRetry([this] { spawn(reload()); });
     connect(m_listingLoad, &LoadState::changed, this, &RackBatchesState::changed);
-    m_searchLoad->setWords([](std::exception_ptr failure) { return exceptionText(failure); });
     // Each search starts from no hits: its failure has nothing of an earlier text under it.
     m_searchLoad->setKeepsStale(false);
     m_searchLoad->setRetry([this] { spawn(runSearch()); });

@@ -12,7 +12,7 @@ QCoro::Task<Page> batchPage(QString path, Json body, QString prefix)
     const ApiCall::PageShape shape{.total = "/pagination/total_count"};
     const Page page = co_await ApiCall::page(ApiCall::Verb::Post, path, std::move(body), options, shape);
     if (!page.listed)
-        throw GeneralException(prefix + QStringLiteral("no list of records"), FailureKind::Malformed);
+        throw GeneralException(prefix, std::make_exception_ptr(MalformedAnswer("FormatException: no list of records")));
     co_return page;
 }
 } // namespace

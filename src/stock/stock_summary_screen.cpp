@@ -247,15 +247,3 @@ void StockSummaryScreen::apply(Json data)
     setData(std::move(data));
 }
 
-QString StockSummaryScreen::errorTextFor(std::exception_ptr error) const
-{
-    if (failureKind(error) == FailureKind::Malformed)
-        return ownerText(error);
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiRefusal &refusal) {
-        return refusal.message();
-    } catch (...) {
-    }
-    return exceptionText(error);
-}

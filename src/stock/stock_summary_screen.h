@@ -25,7 +25,6 @@ protected:
     QCoro::Task<Json> fetch() override;
     void apply(Json data) override;
     // A refusal shows the back-end's message; any other failure its whole text form.
-    QString errorTextFor(std::exception_ptr error) const override;
 
 private:
     void buildTopBar();

@@ -13,18 +13,6 @@ const QStringList &CreateStoreModel::steps()
 
 CreateStoreModel::CreateStoreModel(QObject *parent) : QObject(parent), m_categoryLoad(new LoadState(this))
 {
-    // The back-end's own words for a refusal or a missing answer; anything else in full.
-    m_categoryLoad->setWords([](std::exception_ptr failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const ApiRefusal &refusal) {
-            return refusal.message();
-        } catch (const GeneralException &general) {
-            return general.message();
-        } catch (...) {
-        }
-        return exceptionText(failure);
-    });
     m_categoryLoad->setRetry([this] { spawn(loadCategories()); });
     // The step asks for them as soon as it is shown.
     m_categoryLoad->setLoading(true);

@@ -1,5 +1,6 @@
 #include "store_registration/create_store_screen.h"
 #include "core/api_exception.h"
+#include "core/failure_words.h"
 #include "core/log.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
@@ -257,7 +258,7 @@ QCoro::Task<> CreateStoreScreen::pickImage(bool logo)
         path = co_await FilePicker::pickFile(this, title, FilePicker::imageExtensions());
     } catch (...) {
         if (self)
-            showSnack(QStringLiteral("Error: ") + exceptionText(std::current_exception()));
+            showSnack(ownerText(std::current_exception(), {.prefix = QStringLiteral("Error: ")}));
         co_return;
     }
     if (self && path)

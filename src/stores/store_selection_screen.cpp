@@ -1,5 +1,6 @@
 #include "stores/store_selection_screen.h"
 #include "core/api_call.h"
+#include "core/failure_words.h"
 #include "core/mobile_services.h"
 #include "core/selected_store.h"
 #include "core/session_sign_out.h"
@@ -36,13 +37,15 @@ QString rememberedText(const Json *value, const QString &fallback, const char *w
         return fallback;
     if (value->is_string() || value->is_number_integer())
         return jsonText(*value);
-    throw GeneralException(QStringLiteral("the store %1 is not a text: %2").arg(QLatin1String(what), jsonText(*value)));
+    throw GeneralException(QStringLiteral("the store %1 is not a text: %2").arg(QLatin1String(what), jsonText(*value)),
+                           FailureKind::Malformed);
 }
 } // namespace
 
 StoreSelectionScreen::StoreSelectionScreen(QWidget *parent) : Screen(parent)
 {
     setObjectName(QStringLiteral("StoreSelectionScreen"));
+    setFailureSubject({.prefix = QStringLiteral("Unable to load stores\n")});
     setTitle(QStringLiteral("Select Store"));
     // The header stands above every state of the body.
     setContentsMargins(0, kHeaderHeight, 0, 0);
@@ -135,20 +138,6 @@ void StoreSelectionScreen::apply(Json stores)
     showBody();
 }
 
-QString StoreSelectionScreen::errorTextFor(std::exception_ptr error) const
-{
-    const QString text = QStringLiteral("Unable to load stores");
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiRefusal &refusal) {
-        // A refusal shows the back-end's own reason under the error text.
-        if (const QString reason = refusal.body() ? jsonString(*refusal.body(), "message") : QString(); !reason.isEmpty())
-            return text + QLatin1Char('\n') + reason;
-    } catch (...) {
-    }
-    return text;
-}
-
 void StoreSelectionScreen::applyFilter()
 {
     m_shown->setQuery(m_searchField->text());
@@ -171,7 +160,7 @@ QCoro::Task<> StoreSelectionScreen::selectStore(Json store)
         if (self)
             self->openDashboard(id, name);
     } catch (...) {
-        const QString text = exceptionText(std::current_exception());
+        const QString text = ownerText(std::current_exception());
         if (self) {
             if (OverlayHost *host = OverlayHost::of(self)) {
                 SnackBarOptions options;

@@ -44,7 +44,6 @@ public:
 protected:
     QCoro::Task<Json> fetch() override;
     void apply(Json stores) override;
-    QString errorTextFor(std::exception_ptr error) const override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

@@ -5,10 +5,12 @@ namespace StoresApi {
 
 QCoro::Task<Json> userStores()
 {
-    const Json stores = co_await ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/user-stores/"));
-    if (stores.is_null())
-        throw GeneralException(QStringLiteral("the store list was refused"));
-    co_return stores.is_array() ? stores : Json::array();
+    // A whole envelope holding a list: anything less could not be read, never "no stores".
+    const ApiCall::Options whole{.rules = {.wholeEnvelope = true}};
+    const Json stores = co_await ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/user-stores/"), std::nullopt, whole);
+    if (!stores.is_array())
+        throw MalformedAnswer("FormatException: the store list is not a list");
+    co_return stores;
 }
 
 } // namespace StoresApi

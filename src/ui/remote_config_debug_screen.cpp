@@ -1,4 +1,5 @@
 #include "ui/remote_config_debug_screen.h"
+#include "core/failure_words.h"
 #include "core/log.h"
 #include "core/remote_config_service.h"
 #include "core/spawn.h"
@@ -221,7 +222,7 @@ QCoro::Task<> RemoteConfigDebugScreen::forceRefresh()
         showSnackBar(m_statusText, activated ? AppTheme::palette().positiveLight : AppTheme::palette().warningLight);
         co_return;
     } catch (...) {
-        failure = exceptionText(std::current_exception());
+        failure = ownerText(std::current_exception());
     }
     qCWarning(lcRemoteConfigDebug).noquote() << "❌ RemoteConfigDebugScreen: Force refresh failed: " + failure;
     if (!self)

@@ -277,7 +277,8 @@ private Q_SLOTS:
         // A created address is a saved one: it must not invite a second, duplicate save.
         QTest::newRow("created") << 200 << 201 << true << "Address saved successfully!";
         QTest::newRow("refused") << 200 << 400 << false << "Failed to save address. Please try again.";
-        QTest::newRow("server error") << 500 << 500 << false << "HTTP 500";
+        // An answer outside 2xx says the back-end's own words.
+        QTest::newRow("server error") << 500 << 500 << false << "m";
     }
 
     void answers()

@@ -143,8 +143,8 @@ private Q_SLOTS:
                                  << "Failed to load addresses\nNot allowed";
         QTest::newRow("refused without a word") << 200 << QByteArray(R"({"status":500})") << "Failed to load addresses";
         QTest::newRow("not a list") << 200 << QByteArray(R"({"status":200,"response":{"id":1}})")
-                                    << "Network error: FormatException: the addresses are not a list";
-        QTest::newRow("server error") << 502 << QByteArray("{}") << "Network error: ApiException: Network error: ";
+                                    << "Failed to load addresses\nThe answer could not be read.";
+        QTest::newRow("server error") << 502 << QByteArray("{}") << "Failed to load addresses\nThe server refused (HTTP 502).";
     }
 
     void failedLoads()

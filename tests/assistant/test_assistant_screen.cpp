@@ -186,7 +186,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::newRow("with its text") << "The web engine could not start: no GPU"
                                        << "The web engine could not start: no GPU";
-        QTest::newRow("empty text") << "" << "Please check your internet connection and try again.";
+        // A failure without words of its own reads as core's words for one.
+        QTest::newRow("empty text") << "" << "Something went wrong.";
     }
 
     void creationFailureShowsTheErrorView()

@@ -148,7 +148,7 @@ private Q_SLOTS:
         QTest::newRow("refused without words") << 200 << J(R"({"status":400})") << "Failed to load Account Groups" << 0;
         QTest::newRow("201 is not a list") << 201 << J(R"({"status":201,"message":"Created?"})") << "Created?" << 0;
         QTest::newRow("server error") << 500 << J("{}")
-                                      << "ApiException: Network error: ApiException: HTTP 500: Internal Server Error" << 0;
+                                      << "The server refused (HTTP 500)." << 0;
     }
     void groupsAnswers()
     {
@@ -406,7 +406,7 @@ private Q_SLOTS:
         QTest::newRow("groups refused") << 200 << J(R"({"status":403,"message":"Groups are private"})") << ""
                                         << "Groups are private";
         QTest::newRow("groups failed") << 500 << J("{}")
-                                       << "ApiException: Network error: ApiException: HTTP 500: Internal Server Error"
+                                       << "The server refused (HTTP 500)."
                                        << "";
     }
     void accountsAndGroups()
@@ -629,9 +629,9 @@ private Q_SLOTS:
             << 200 << J(R"({"status":404})") << 200 << J(R"({"status":400,"message":"No ledger"})") << "No ledger";
         QTest::newRow("a failed request outweighs a refusal")
             << 200 << J(R"({"status":404,"message":"No account"})") << 500 << J("{}")
-            << "ApiException: Network error: ApiException: HTTP 500: Internal Server Error";
+            << "The server refused (HTTP 500).";
         QTest::newRow("a response that is no map") << 200 << ok << 200 << J(R"({"status":200,"response":[1]})")
-                                                   << "FormatException: the ledger's response is not a JSON object";
+                                                   << "The answer could not be read.";
     }
     void ledgerFailures()
     {

@@ -446,7 +446,7 @@ private Q_SLOTS:
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("badge");
-        const QString network = QStringLiteral("Network error. Please try again.");
+        const QString unreadable = QStringLiteral("The answer could not be read.");
         QTest::newRow("balanced") << FakeResponse::envelope(200, J(R"({"accounts":[],"totals":{"is_balanced":true}})"))
                                   << "" << "Books are balanced \u2713";
         QTest::newRow("text true") << FakeResponse::envelope(200, J(R"({"accounts":[],"totals":{"is_balanced":"true"}})"))
@@ -456,10 +456,12 @@ private Q_SLOTS:
         QTest::newRow("400 list") << FakeResponse::json(200, J(R"({"status":400,"response":[1,2]})")) << "[1, 2]" << "";
         QTest::newRow("400 none") << FakeResponse::json(200, J(R"({"status":400})")) << "Failed to load trial balance." << "";
         QTest::newRow("200 text") << FakeResponse::json(200, J(R"({"status":200,"response":"odd"})")) << "odd" << "";
-        QTest::newRow("status 200 as text") << FakeResponse::json(200, J(R"({"status":"200","response":{}})")) << network
-                                            << "";
-        QTest::newRow("account no map") << FakeResponse::envelope(200, J(R"({"accounts":[5]})")) << network << "";
-        QTest::newRow("server error") << FakeResponse::json(500, Json::object()) << network << "";
+        QTest::newRow("status 200 as text") << FakeResponse::json(200, J(R"({"status":"200","response":{}})"))
+                                            << unreadable << "";
+        QTest::newRow("account no map") << FakeResponse::envelope(200, J(R"({"accounts":[5]})")) << unreadable << "";
+        QTest::newRow("no status") << FakeResponse::json(200, J(R"({"response":{}})")) << unreadable << "";
+        QTest::newRow("not JSON") << FakeResponse::text(200, "<html>") << unreadable << "";
+        QTest::newRow("server error") << FakeResponse::json(500, Json::object()) << "The server refused (HTTP 500)." << "";
     }
     void trialAnswers()
     {

@@ -249,8 +249,7 @@ private Q_SLOTS:
         QTest::addColumn<Json>("answer");
         QTest::addColumn<QString>("text");
         QTest::newRow("server error") << 500 << J(R"({"detail":"boom"})")
-                                      << "Failed to fetch voucher register: ApiException: Network error: ApiException: "
-                                         "HTTP 500: Internal Server Error";
+                                      << "Failed to fetch voucher register: The server refused (HTTP 500).";
         QTest::newRow("refused with a message") << 200 << J(R"({"status":403,"message":"Books are locked"})")
                                                 << "Failed to fetch voucher register: Books are locked";
         QTest::newRow("page is no whole number") << 200 << J(R"({"status":200,"vouchers":[],"page":"2"})")

@@ -198,7 +198,7 @@ private Q_SLOTS:
         QTest::newRow("refused") << FakeResponse::envelope(400, nullptr, QStringLiteral("Overlaps FY 2025-26")) << ""
                                  << false << "Overlaps FY 2025-26";
         QTest::newRow("server error") << FakeResponse::json(500, J(R"({"message":"down"})")) << "" << false
-                                      << "Failed to create financial year: HTTP 500: Internal Server Error";
+                                      << "Failed to create financial year: down";
         QTest::newRow("left mid-write by Escape") << created << "escape" << true << made;
         QTest::newRow("left mid-write by a tap beside") << created << "beside" << true << made;
         QTest::newRow("left mid-write by the close icon") << created << "close" << true << made;

@@ -94,10 +94,12 @@ class TestMalformedReads : public QObject
     ScreenFixture f;
     FakeBackend *backend = nullptr;
 
+    // A visible label that says `text`, alone or after the lead its read is worded under ("Failed to
+    // fetch GST ledger: ").
     QLabel *visibleLabel(const QString &text) const
     {
         for (QLabel *label : f.window->findChildren<QLabel *>())
-            if (label->isVisible() && label->text() == text)
+            if (label->isVisible() && (label->text() == text || label->text().endsWith(QStringLiteral(": ") + text)))
                 return label;
         return nullptr;
     }
@@ -288,7 +290,8 @@ private Q_SLOTS:
         }
         open(Read(read));
         if (Read(read) == Read::GstReturnView) {
-            QTRY_COMPARE(snackText(f.host), shows);
+            // After the lead the report's generation is worded under.
+            QTRY_COMPARE(snackText(f.host), QStringLiteral("Error: Failed to generate GST report: ") + shows);
             auto *retry = f.host->currentSnackBar()->findChild<QPushButton *>();
             QVERIFY(retry && retry->text() == QStringLiteral("Retry"));
             return;

@@ -13,8 +13,8 @@
 #include "support/refused_reads.h"
 #include "support/test_main.h"
 
-// Every page of the books over a back-end that refuses every read says the failure once, with a way to
-// try again, and no figure it never had; while nothing answers, no failure and no figure either.
+// Every page of the books over a back-end whose every read fails says the failure once, in plain words,
+// with a way to try again, and no figure it never had; while nothing answers, no failure and no figure either.
 
 namespace test_refused_reads {
 
@@ -38,7 +38,7 @@ protected:
             {"opening balances", [] { return new OpeningBalancesScreen(s, Json::array({year}), fy, label); }},
             {"trial balance", [] { return new OBTrialBalanceScreen(s, fy, label); },
              QStringLiteral("Failed to load trial balance.")},
-            {"carry forward", [] { return new CarryForwardDialog(s); }, QStringLiteral("Failed to load financial years.")},
+            {"carry forward", [] { return new CarryForwardDialog(s); }},
         };
     }
 };

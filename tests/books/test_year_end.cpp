@@ -330,7 +330,7 @@ private Q_SLOTS:
                 << QStringLiteral("Could not reach the server: the %1 was not saved. Check the connection and try again.").arg(thing)
                 << false;
             QTest::addRow("%s, server error", site) << carry << true << FakeResponse::json(500, Json::object())
-                                                    << QStringLiteral("HTTP 500: Internal Server Error") << false;
+                                                    << QStringLiteral("The server refused (HTTP 500).") << false;
         }
     }
     void writeFailures()
@@ -398,7 +398,7 @@ private Q_SLOTS:
         dialog->flow()->next();
         (void)dialog->flow()->process();
         QTRY_COMPARE(dialog->flow()->phase(), GenerateVoucherFlow::Phase::Result);
-        QCOMPARE(dialog->flow()->voucherLine(), QStringLiteral("HTTP 500: Internal Server Error"));
+        QCOMPARE(dialog->flow()->voucherLine(), QStringLiteral("The server refused (HTTP 500)."));
     }
 
     // The year list's failures show in the source field with "  Tap to retry." (said once: the target
@@ -408,11 +408,16 @@ private Q_SLOTS:
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("text");
         QTest::newRow("refused") << FakeResponse::json(200, J(R"({"status":400,"message":"no"})"))
-                                 << "Failed to load financial years.  Tap to retry.";
+                                 << "Failed to load financial years: no  Tap to retry.";
         QTest::newRow("not a list") << FakeResponse::envelope(200, J(R"({"a":1})"))
-                                    << "Failed to load financial years.  Tap to retry.";
+                                    << "Failed to load financial years: The answer could not be read.  Tap to retry.";
+        // Read strictly: an answer without its list is no empty list of years.
+        QTest::newRow("no response") << FakeResponse::json(200, J(R"({"status":200})"))
+                                     << "Failed to load financial years: The answer could not be read.  Tap to retry.";
+        QTest::newRow("not JSON") << FakeResponse::text(200, "<html>")
+                                  << "Failed to load financial years: The answer could not be read.  Tap to retry.";
         QTest::newRow("server error") << FakeResponse::json(500, Json::object())
-                                      << "Network error. Please try again.  Tap to retry.";
+                                      << "Failed to load financial years: The server refused (HTTP 500).  Tap to retry.";
     }
     void yearListFailures()
     {

@@ -206,15 +206,15 @@ private Q_SLOTS:
         QTest::newRow("add: no response") << Flavour::AddToStore << noResponse << failed << "";
         QTest::newRow("add: refused") << Flavour::AddToStore << refused << failed << "";
         QTest::newRow("add: response not a template") << Flavour::AddToStore << listed << failed << "";
-        QTest::newRow("add: failed request, text without Exception")
-            << Flavour::AddToStore << httpError << "ApiException: Network error: " << "";
+        QTest::newRow("add: failed request, in plain words")
+            << Flavour::AddToStore << httpError << "The server refused (HTTP 500)." << "";
         QTest::newRow("generator: no response") << Flavour::Generator << noResponse << "" << nothing;
         QTest::newRow("generator: empty template")
             << Flavour::Generator << FakeResponse::envelope(200, Json::object(), "ok") << "" << nothing;
         QTest::newRow("generator: refused") << Flavour::Generator << refused << "" << nothing;
-        QTest::newRow("generator: failed request, whole text after Error")
+        QTest::newRow("generator: failed request, after Error and the call's words")
             << Flavour::Generator << httpError << ""
-            << "Error: Exception: Failed to generate product from AI: ApiException: Network error: ";
+            << "Error: Failed to generate product from AI: The server refused (HTTP 500).";
     }
     void generationFailures()
     {
@@ -304,7 +304,7 @@ private Q_SLOTS:
             << FakeResponse::envelope(400, Json(), "Slug already used") << "Slug already used";
         QTest::newRow("refused without message")
             << FakeResponse::json(200, J(R"({"status": 400})")) << AiTemplateDraft::kAddFailed;
-        QTest::newRow("failed request") << FakeResponse::json(500, J("{}")) << "HTTP 500";
+        QTest::newRow("failed request") << FakeResponse::json(500, J("{}")) << "The server refused (HTTP 500).";
     }
     void addRefusedOrFailed()
     {
@@ -516,7 +516,7 @@ private Q_SLOTS:
         QTest::newRow("accepted without a template") << FakeResponse::envelope(200, Json(), "ok") << nothing;
         QTest::newRow("refused") << FakeResponse::envelope(400, Json(), "Slug already used") << nothing;
         QTest::newRow("failed request") << FakeResponse::json(500, J("{}"))
-                                        << "Failed to update product template: HTTP 500";
+                                        << "Failed to update product template: The server refused (HTTP 500).";
     }
     void generatorPublishFailures()
     {

@@ -159,7 +159,7 @@ private Q_SLOTS:
         QVERIFY(!state.isLoaded());
         QVERIFY(state.showsErrorPanel());
         if (malformed)
-            QCOMPARE(state.error(), QStringLiteral("Unexpected response format."));
+            QCOMPARE(state.error(), QStringLiteral("The answer could not be read."));
         // Nothing loads by itself after a failure: a load would be under way at once.
         state.ensureLoaded();
         QVERIFY(!state.isLoading());
@@ -317,7 +317,9 @@ private Q_SLOTS:
                                             << false << "Duplicate";
         QTest::newRow("no body") << Json::object() << false << "No response from server. Please try again.";
         QTest::newRow("refused without words") << J(R"({"status":409,"message":"top"})") << false
-                                               << "Failed to create BOM (status 409).";
+                                               << "Failed to create BOM: The server refused (code 409).";
+        QTest::newRow("no status") << J(R"({"message":"top"})") << false
+                                   << "Failed to create BOM: The server refused the request.";
     }
     void createAnswerTexts()
     {
@@ -329,19 +331,31 @@ private Q_SLOTS:
         QCOMPARE(outcome.message, message);
     }
 
+    // A save refused with an HTTP error status reads the back-end's own words after the save's, or the
+    // refusal without words; never the machinery around it.
     void createFailureTexts_data()
     {
-        QTest::addColumn<QString>("thrown");
+        QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("the save's words") << "Failed to save BOM: Network error: refused" << "Network error: refused";
-        QTest::newRow("other words") << "Timed out" << "Timed out";
+        QTest::newRow("the back-end's words") << FakeResponse::json(409, J(R"({"status":409,"message":"Duplicate BOM"})"))
+                                              << "Failed to save BOM: Duplicate BOM";
+        QTest::newRow("no words") << FakeResponse::text(500, QByteArray())
+                                  << "Failed to save BOM: The server refused (HTTP 500).";
     }
     void createFailureTexts()
     {
-        QFETCH(QString, thrown);
+        QFETCH(FakeResponse, answer);
         QFETCH(QString, shown);
-        const auto failure = std::make_exception_ptr(GeneralException(thrown));
-        QCOMPARE(CreateBomForm::failureMessage(failure), shown);
+        backend->on("POST", kBoms, answer);
+        CreateBomForm form(QStringLiteral("s-1"), QStringLiteral("c-1"));
+        form.setOutputQuantity(QStringLiteral("2.5"));
+        form.setOutputUnitId(QStringLiteral("u1"));
+        form.chooseResult(0, J(R"({"id":5,"product_name":"Sugar"})"));
+        form.setRowQuantity(0, QStringLiteral("1.5"));
+        const auto saved = awaitTask(form.save());
+        QVERIFY(saved.finished && !saved.value->saved());
+        QCOMPARE(form.error(), shown);
+        QVERIFY(form.write()->isOpen());
     }
 
     void unitLabels_data()
@@ -461,7 +475,7 @@ private Q_SLOTS:
 
         BomDetailsForm missing(QStringLiteral("7"));
         QVERIFY(awaitTask(missing.load()).ok());
-        QCOMPARE(missing.error(), QStringLiteral("Unexpected response format."));
+        QCOMPARE(missing.error(), QStringLiteral("The answer could not be read."));
     }
 
     // ---- feasibility ----

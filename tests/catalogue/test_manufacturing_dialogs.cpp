@@ -385,7 +385,7 @@ private Q_SLOTS:
             QTest::addRow("%s, time-out", site) << produce << FakeResponse::hang() << "" << "";
             QTest::addRow("%s, refused", site)
                 << produce << refused << ""
-                << (produce ? "Failed to execute production: HTTP 422: Request Failed" : "Duplicate recipe");
+                << (produce ? "Failed to execute production: Short of sugar" : "Duplicate recipe");
             QTest::addRow("%s, 2xx without status", site) << produce << noStatus << "" << "";
             QTest::addRow("%s, empty answer", site) << produce << empty << "" << "";
             QTest::addRow("%s, 502 after it left", site) << produce << gateway << "" << "";

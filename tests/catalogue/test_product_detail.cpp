@@ -210,7 +210,7 @@ private Q_SLOTS:
                                  << "Product not found.";
         QTest::newRow("no body") << FakeResponse::text(200, QByteArray()) << "Failed to load product details.";
         QTest::newRow("server error") << FakeResponse::json(500, Json::object())
-                                      << "Error: ApiException: Network error: ApiException: HTTP 500: Internal Server Error";
+                                      << "Error: The server refused (HTTP 500).";
     }
     void loadFailures()
     {
@@ -366,7 +366,7 @@ private Q_SLOTS:
         QTest::newRow("refused") << FakeResponse::envelope(400, Json::object()) << false
                                  << "Update failed. Please try again.";
         QTest::newRow("failed") << FakeResponse::json(500, Json::object()) << false
-                                << "HTTP 500: Internal Server Error";
+                                << "The server refused (HTTP 500).";
     }
     void switches()
     {
@@ -518,7 +518,7 @@ private Q_SLOTS:
         QVERIFY(awaitTask(state.fetchReviews()).ok());
         QVERIFY(!state.reviewsLoaded());
         QVERIFY(state.reviews().empty());
-        QCOMPARE(state.reviewsError(), QStringLiteral("Exception: Failed to fetch product reviews: ok"));
+        QCOMPARE(state.reviewsError(), QStringLiteral("Failed to fetch product reviews: ok"));
         // Nothing loads by itself after a failure.
         state.ensureReviews();
         spinEventLoop(50);

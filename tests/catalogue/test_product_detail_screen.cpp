@@ -244,7 +244,7 @@ private Q_SLOTS:
         QVERIFY(!find<QWidget>("batchList")->isVisible());
         screen->state()->onTabChanged(ProductDetailState::ReviewsTab);
         QTRY_VERIFY(find<QWidget>("reviewsFailure")->isVisible());
-        QCOMPARE(text("reviewsError"), QStringLiteral("Exception: Failed to fetch product reviews: Reviews are resting"));
+        QCOMPARE(text("reviewsError"), QStringLiteral("Failed to fetch product reviews: Reviews are resting"));
         QVERIFY(!find<QWidget>("noReviews")->isVisible());
         backend->on("POST", kReviews, reviewPage(1, 2, false));
         QTest::mouseClick(find<QPushButton>("reviewsRetry"), Qt::LeftButton);

@@ -227,12 +227,13 @@ private Q_SLOTS:
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("error");
         QTest::addColumn<bool>("prefixOnly");
+        // A refusal is a failure with the back-end's words, never "nothing here".
         QTest::newRow("envelope refuses")
-            << FakeResponse::envelope(404, Json::array(), QStringLiteral("none")) << "No products found." << false;
+            << FakeResponse::envelope(404, Json::array(), QStringLiteral("none")) << "Error: none" << false;
         QTest::newRow("no response")
             << FakeResponse::json(200, Json::object({{"status", 200}})) << "No products found." << false;
         QTest::newRow("not an envelope")
-            << FakeResponse::text(200, "<html/>") << "Failed to load products. Please retry." << false;
+            << FakeResponse::text(200, "<html/>") << "Error: The answer could not be read." << false;
         QTest::newRow("server error") << FakeResponse::json(500, Json::object()) << "Error: " << true;
         QTest::newRow("empty page is no failure") << pageAnswer(Json::array(), false) << "" << false;
     }

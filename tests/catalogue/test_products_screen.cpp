@@ -135,9 +135,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("text");
         QTest::newRow("empty list") << 200 << 200 << "productsEmptyState" << "No products found";
-        QTest::newRow("refused envelope") << 200 << 400 << "productsFailure" << "No products found.";
-        QTest::newRow("server error") << 500 << 200 << "productsFailure"
-                                       << "Error: ApiException: Network error: ApiException: HTTP 500: Internal Server Error";
+        // A refusal is a failure with the back-end's words and Retry, never "No products found.".
+        QTest::newRow("refused envelope") << 200 << 400 << "productsFailure" << "Error: ok";
+        QTest::newRow("server error") << 500 << 200 << "productsFailure" << "Error: The server refused (HTTP 500).";
     }
     void firstPagePanels()
     {

@@ -191,7 +191,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::newRow("refused") << 403 << QByteArray("forbidden") << "Chat Error: forbidden";
         QTest::newRow("server error") << 500 << QByteArray("down") << "Chat Error: down";
-        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << "FormatException: Unexpected answer: <html>";
+        QTest::newRow("no words") << 502 << QByteArray() << "Chat Error: The server refused (HTTP 502).";
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << "The answer could not be read.";
         QTest::newRow("a message that does not read")
             << 200 << QByteArray(R"({"response": {"messages": [{"senderId": 5}]}})")
             << "chat message: 'senderId' is not text";
@@ -354,7 +355,7 @@ private Q_SLOTS:
         server->onHttp("POST", kTicket, {500, "no"});
         LogCapture log({QStringLiteral("Crashlytics")});
         QTest::mouseClick(button, Qt::LeftButton);
-        QTRY_VERIFY(!log.linesOf(QStringLiteral("Crashlytics")).filter(QStringLiteral("Ticket Error: no")).isEmpty());
+        QTRY_VERIFY(!log.linesOf(QStringLiteral("Crashlytics")).filter(QStringLiteral("Ticket Error: ApiException: no")).isEmpty());
         QCOMPARE(server->httpRequests("POST", kTicket).size(), 3);
         QVERIFY(!f.host->currentSnackBar());
     }

@@ -1,4 +1,5 @@
 #include "chat/chat_api.h"
+#include "core/failure_words.h"
 #include "chat/chat_message.h"
 #include "chat/chat_service.h"
 #include "chat_test_support.h"
@@ -318,11 +319,11 @@ private Q_SLOTS:
         signIn(token);
         server->onHttp("POST", "/api/v1/ticket", {401, "denied"});
         auto ticket = awaitTask(ChatApi::createTicket(QStringLiteral("1")));
-        QCOMPARE(ticket.errorText(), QStringLiteral("ApiException: Ticket Error: denied"));
+        QCOMPARE(ownerText(ticket.error), QStringLiteral("Ticket Error: denied"));
         QCOMPARE(failureKind(ticket.error), FailureKind::Refusal);
         server->onHttp("GET", "/api/v1/chat/history/order/1", {500, "boom"});
         auto history = awaitTask(ChatApi::orderChatHistory(QStringLiteral("1")));
-        QCOMPARE(history.errorText(), QStringLiteral("ApiException: Chat Error: boom"));
+        QCOMPARE(ownerText(history.error), QStringLiteral("Chat Error: boom"));
         QCOMPARE(*awaitTask(SecureStorage::read(QStringLiteral("access_token"))).value, std::optional<QString>(token));
         QVERIFY(!ApiService::isAuthNavigationInProgress());
 

@@ -103,24 +103,24 @@ private Q_SLOTS:
                                              << "value: refused " + shown;
         }
         QTest::newRow("refusal without words") << FakeResponse::envelope(500, nullptr)
-                                               << "refusal: ApiException: Request refused (status 500)"
-                                               << "refusal: ApiException: Request refused (status 500)"
-                                               << "value: refused Request refused (status 500)";
+                                               << "refusal: ApiException: The server refused (code 500)."
+                                               << "refusal: ApiException: The server refused (code 500)."
+                                               << "value: refused The server refused (code 500).";
         // After the request left, a write answered without a status to read may have been carried out.
         QTest::newRow("no status") << FakeResponse::json(200, J(R"({"response":[1]})"))
-                                   << "refusal: ApiException: Request refused (status none)"
-                                   << "refusal: ApiException: Request refused (status none)"
+                                   << "refusal: ApiException: The server refused the request."
+                                   << "refusal: ApiException: The server refused the request."
                                    << "malformed: FormatException: the answer to a write has no numeric status";
         QTest::newRow("a status as text") << FakeResponse::json(200, J(R"({"status":"200","message":"Hm"})"))
                                           << "refusal: ApiException: Hm" << "refusal: ApiException: Hm"
                                           << "malformed: FormatException: the answer to a write has no numeric status";
         QTest::newRow("empty map") << FakeResponse::json(201, J("{}"))
-                                   << "refusal: ApiException: Request refused (status none)"
-                                   << "refusal: ApiException: Request refused (status none)"
+                                   << "refusal: ApiException: The server refused the request."
+                                   << "refusal: ApiException: The server refused the request."
                                    << "malformed: FormatException: the answer to a write has no numeric status";
         QTest::newRow("no body") << FakeResponse::text(200, "", "")
-                                 << "refusal: ApiException: Request refused (status none)"
-                                 << "refusal: ApiException: Request refused (status none)"
+                                 << "refusal: ApiException: The server refused the request."
+                                 << "refusal: ApiException: The server refused the request."
                                  << "malformed: FormatException: the answer to a write is empty";
         QTest::newRow("a list") << FakeResponse::json(200, J("[1]"))
                                 << "malformed: FormatException: the answer is not a JSON object"
@@ -199,10 +199,10 @@ private Q_SLOTS:
             << FakeResponse::envelope(400, nullptr, "No") << okOrCreated << true << messageFirst << none << "refused: No";
         QTest::newRow("status optional: HTTP 204 is not accepted")
             << FakeResponse::text(204, "", "") << okOrCreated << true << messageFirst << none
-            << "refused, not worded: Request refused (status 204)";
+            << "refused, not worded: The server refused (code 204).";
         QTest::newRow("status optional: a status as text refuses")
             << FakeResponse::json(201, J(R"({"status":"201"})")) << okOrCreated << true << messageFirst << none
-            << "refused, not worded: Request refused (status 201)";
+            << "refused, not worded: The server refused (code 201).";
         const int okOnly = int(ApiCall::Accept::OkOnly);
         QTest::newRow("ok only: 200") << FakeResponse::envelope(200, nullptr, "Here") << okOnly << false << messageFirst
                                       << none << "accepted Here";
@@ -228,7 +228,7 @@ private Q_SLOTS:
             << "refused: Bad request";
         QTest::newRow("message only: a text response is not read")
             << FakeResponse::envelope(400, J(R"("Seats taken")")) << okOrCreated << false << messageOnly << none
-            << "refused, not worded: Request refused (status 400)";
+            << "refused, not worded: The server refused (code 400).";
         QTest::newRow("any response: a map in its text form")
             << FakeResponse::envelope(400, J(R"({"seats":["too many"]})")) << okOrCreated << false << anyResponse << none
             << "refused: {seats: [too many]}";
@@ -530,11 +530,11 @@ private Q_SLOTS:
             << QByteArray(R"({"status":400,"message":"Not allowed","response":[]})") << true << false << "Not allowed"
             << false << QByteArray("[]") << "Not allowed";
         QTest::newRow("refusal without a message") << QByteArray(R"({"status":409,"message":null})") << true << false
-                                                   << "" << false << QByteArray() << "Request refused (status 409)";
+                                                   << "" << false << QByteArray() << "The server refused (code 409).";
         QTest::newRow("no status") << QByteArray(R"({"response":[1]})") << true << false << "" << false
-                                   << QByteArray("[1]") << "Request refused (status none)";
+                                   << QByteArray("[1]") << "The server refused the request.";
         QTest::newRow("status as text is no success") << QByteArray(R"({"status":"200"})") << true << false << ""
-                                                      << false << QByteArray() << "Request refused (status 200)";
+                                                      << false << QByteArray() << "The server refused (code 200).";
         QTest::newRow("has_next at the top level") << QByteArray(R"({"status":200,"has_next":true,"response":null})")
                                                    << true << true << "" << true << QByteArray() << QString();
         QTest::newRow("has_next under pagination")
@@ -547,7 +547,7 @@ private Q_SLOTS:
             << QByteArray(R"({"status":200,"pagination":{"has_next":"true"}})") << true << true << "" << false
             << QByteArray() << QString();
         QTest::newRow("not an object") << QByteArray(R"([{"status":200}])") << false << false << "" << false
-                                       << QByteArray() << "Request refused (status none)";
+                                       << QByteArray() << "The server refused the request.";
     }
 
     void envelopeReader()
@@ -903,6 +903,10 @@ private Q_SLOTS:
             << "malformed: Exception: Outer: FormatException: the answer's status is not a number";
         QTest::newRow("map: no status reads as accepted")
             << "read" << "map" << FakeResponse::json(200, J(R"({"response":{"a":1}})")) << R"(value: {"a":1})";
+        // Without a status only HTTP 200 or 201 accepts; another 2xx could not be read, never a refusal.
+        QTest::newRow("map: no status under HTTP 202")
+            << "read" << "map" << FakeResponse::json(202, J(R"({"response":{"a":1}})"))
+            << "malformed: Exception: Outer: FormatException: the answer has no status and is neither HTTP 200 nor 201";
         QTest::newRow("map: a refusal is still one") << "read" << "map" << FakeResponse::json(200, refused)
                                                      << "refusal: Exception: Outer: Store closed";
     }

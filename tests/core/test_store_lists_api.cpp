@@ -206,20 +206,26 @@ void TestStoreListsApi::financialYearRows_data()
     const char *rows = R"([{"id":3,"label":"2025-26"},{"id":2,"label":"2024-25"}])";
     QTest::newRow("accepted") << FakeResponse::envelope(200, J(rows)) << QByteArray(rows) << QString();
     QTest::newRow("accepted as 201") << FakeResponse::envelope(201, J(rows)) << QByteArray(rows) << QString();
-    QTest::newRow("no response") << FakeResponse::json(200, J(R"({"status":200})")) << QByteArray("[]") << QString();
-    QTest::newRow("not an envelope") << FakeResponse::json(200, J("[1]")) << QByteArray("[]") << QString();
+    // An answer the list cannot read is a failure, never "no years".
+    QTest::newRow("no response") << FakeResponse::json(200, J(R"({"status":200})")) << QByteArray()
+                                 << QString("FormatException: the answer has no response");
+    QTest::newRow("not an envelope") << FakeResponse::json(200, J("[1]")) << QByteArray()
+                                     << QString("FormatException: the answer is not a JSON object");
+    QTest::newRow("not JSON") << FakeResponse::text(200, "<html>") << QByteArray()
+                              << QString("FormatException: the answer is not JSON");
     // A refusal is the back-end's reason, never "no years".
     QTest::newRow("refused") << FakeResponse::envelope(404, J("[]"), "none") << QByteArray()
                              << QString("ApiException: none");
     QTest::newRow("refused, no message") << FakeResponse::envelope(403, J("[]")) << QByteArray()
-                                         << QString("ApiException: Request refused (status 403)");
+                                         << QString("ApiException: The server refused (code 403).");
     QTest::newRow("no status") << FakeResponse::json(200, J(R"({"response":[{"id":1}]})")) << QByteArray()
-                               << QString("ApiException: Request refused (status none)");
+                               << QString("FormatException: the answer has no numeric status");
     QTest::newRow("server error") << FakeResponse::json(500, J("{}")) << QByteArray() << QString(kServerErrorChain);
     QTest::newRow("not a list") << FakeResponse::envelope(200, J(R"({"id":1})")) << QByteArray()
-                                << QString("Exception: the financial years are not a list");
-    QTest::newRow("a row that is not a record") << FakeResponse::envelope(200, J(R"([{"id":1},7])")) << QByteArray()
-                                                << QString("Exception: a financial year is not a record");
+                                << QString("FormatException: the answer's response is not a list");
+    QTest::newRow("a row that is not a record")
+        << FakeResponse::envelope(200, J(R"([{"id":1},7])")) << QByteArray()
+        << QString("FormatException: an entry of the answer's response is not a JSON object");
 }
 
 void TestStoreListsApi::financialYearRows()

@@ -60,7 +60,7 @@ private Q_SLOTS:
                                           "try again."
                                        << true;
         QTest::newRow("refused request") << int(FailureKind::Refusal) << false << int(WriteEnd::Refused)
-                                         << "Failed to save: Network error: gone" << true;
+                                         << "Failed to save: gone" << true;
     }
     void ends()
     {

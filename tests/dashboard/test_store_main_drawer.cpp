@@ -333,32 +333,25 @@ private Q_SLOTS:
     void accountingProWithoutYears_data()
     {
         QTest::addColumn<FakeResponse>("answer");
-        QTest::addColumn<QString>("snack");
-        // A refusal is reported with the back-end's reason; the accounting home still opens.
-        QTest::newRow("refused envelope") << FakeResponse::envelope(404, J("[]"), "none")
-                                          << "Failed to load data: ApiException: none";
-        QTest::newRow("refused, no message") << FakeResponse::envelope(403, J("[]"))
-                                             << "Failed to load data: ApiException: Request refused (status 403)";
-        QTest::newRow("no status") << FakeResponse::json(200, J(R"({"response": [{"id": 1}]})"))
-                                   << "Failed to load data: ApiException: Request refused (status none)";
-        QTest::newRow("no response") << FakeResponse::json(200, J(R"({"status": 200})")) << "";
-        QTest::newRow("server error")
-            << FakeResponse::json(500, J("{}"))
-            << "Failed to load data: ApiException: Network error: ApiException: HTTP 500: Internal Server Error";
-        QTest::newRow("not a list") << FakeResponse::envelope(200, J(R"({"id": 1})"))
-                                    << "Failed to load data: Exception: the financial years are not a list";
+        // A refusal, or an answer that cannot be read, hands no years on: the accounting home opens,
+        // asks for itself and says its failure there, once (no snack bar over the menu's move).
+        QTest::newRow("refused envelope") << FakeResponse::envelope(404, J("[]"), "none");
+        QTest::newRow("refused, no message") << FakeResponse::envelope(403, J("[]"));
+        QTest::newRow("no status") << FakeResponse::json(200, J(R"({"response": [{"id": 1}]})"));
+        QTest::newRow("no response") << FakeResponse::json(200, J(R"({"status": 200})"));
+        QTest::newRow("server error") << FakeResponse::json(500, J("{}"));
+        QTest::newRow("not a list") << FakeResponse::envelope(200, J(R"({"id": 1})"));
     }
 
     void accountingProWithoutYears()
     {
         QFETCH(FakeResponse, answer);
-        QFETCH(QString, snack);
         backend->on("POST", "/financial-years/", answer);
         auto *drawer = openMenu();
         clickRow(drawer, drawer->findChild<QPushButton *>(QStringLiteral("accountingProCard")));
         QTRY_VERIFY(top() && top()->screenName() == "AccountingProScreen");
         QCOMPARE(top()->args().financialYears.value_or(Json()), Json::array());
-        QCOMPARE(snackText(host), snack);
+        QCOMPARE(snackText(host), QString());
     }
 
     void reportsAndInvoicesKeepTheMenuOpen()

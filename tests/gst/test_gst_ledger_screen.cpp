@@ -168,7 +168,7 @@ private Q_SLOTS:
         QTRY_VERIFY(bar->maximum() > 0);
         bar->setValue(bar->maximum());
         QTRY_VERIFY(screen->state()->ledgerLoader()->error());
-        QTRY_COMPARE(showing->text(), QStringLiteral("Exception: Failed to fetch GST ledger: Try again"));
+        QTRY_COMPARE(showing->text(), QStringLiteral("Failed to fetch GST ledger: Try again"));
         QCOMPARE(lines->rowCount(), 50);
         for (int held : {100, 120}) {
             bar->setValue(bar->maximum() - 1);
@@ -249,7 +249,7 @@ private Q_SLOTS:
         open(QSize(1280, 800));
         QTRY_COMPARE(shownPanel(0), QStringLiteral("empty: No Entries Found"));
         QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("summaryTab")), Qt::LeftButton);
-        QTRY_COMPARE(shownPanel(1), QStringLiteral("error: Exception: Failed to fetch GST summary: Store not found"));
+        QTRY_COMPARE(shownPanel(1), QStringLiteral("error: Failed to fetch GST summary: Store not found"));
         QVERIFY(!screen->findChild<QLineEdit *>(QStringLiteral("gstSearchField"))->isVisible());
         QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("partiesTab")), Qt::LeftButton);
         QTRY_COMPARE(shownPanel(2), QStringLiteral("content"));
@@ -263,9 +263,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("ledger") << 0 << "error: Exception: Failed to fetch GST ledger: Period closed";
-        QTest::newRow("summary") << 1 << "error: Exception: Failed to fetch GST summary: Period closed";
-        QTest::newRow("parties") << 2 << "error: Exception: Failed to fetch party wise report: Period closed";
+        QTest::newRow("ledger") << 0 << "error: Failed to fetch GST ledger: Period closed";
+        QTest::newRow("summary") << 1 << "error: Failed to fetch GST summary: Period closed";
+        QTest::newRow("parties") << 2 << "error: Failed to fetch party wise report: Period closed";
     }
     void failedTabOffersRetry()
     {
@@ -277,7 +277,10 @@ private Q_SLOTS:
             const int asked = body.contains("list") ? 0 : body.contains("summary") ? 1 : 2;
             if (asked == tab && std::exchange(*failNext, false))
                 return FakeResponse::envelope(500, nullptr, QStringLiteral("Period closed"));
-            return asked == 0 ? ledgerPage(r, 3) : FakeResponse::envelope(200, Json::object());
+            if (asked == 0)
+                return ledgerPage(r, 3);
+            return FakeResponse::envelope(200, asked == 1 ? Json{{"input_gst", {{"total", "10.00"}}}}
+                                                          : Json{{"parties", Json::array()}});
         });
         open(QSize(1280, 800));
         if (tab != 0)
@@ -302,7 +305,7 @@ private Q_SLOTS:
         QVERIFY(screen->ledgerList()->isVisible());
         *fail = true;
         QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("lastMonthButton")), Qt::LeftButton);
-        QTRY_COMPARE(shownPanel(0), QStringLiteral("error: Exception: Failed to fetch GST ledger: Period closed"));
+        QTRY_COMPARE(shownPanel(0), QStringLiteral("error: Failed to fetch GST ledger: Period closed"));
         QVERIFY(!screen->ledgerList()->isVisible());
     }
 
@@ -337,7 +340,7 @@ private Q_SLOTS:
                                   << FakeResponse::envelope(200, J(R"({"hsn_summary":[{"hsn_code":"<b>x</b>&amp;"}]})"))
                                   << "<b>x</b>&amp;";
         QTest::newRow("refusal") << 1 << 1280 << FakeResponse::envelope(400, nullptr, QStringLiteral("<h1>No</h1>"))
-                                 << "Exception: Failed to fetch GST summary: <h1>No</h1>";
+                                 << "Failed to fetch GST summary: <h1>No</h1>";
     }
     void backEndTextIsPlain()
     {

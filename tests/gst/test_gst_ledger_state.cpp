@@ -2,6 +2,7 @@
 #include "core/format.h"
 #include "core/json.h"
 #include "core/page_loader.h"
+#include "core/failure_words.h"
 #include "gst/gst_api.h"
 #include "gst/gst_ledger_line_model.h"
 #include "gst/gst_ledger_records.h"
@@ -171,6 +172,16 @@ private Q_SLOTS:
                                   << QStringLiteral("Exception: Failed to fetch GST ledger: ApiException: Network error: "
                                                     "ApiException: HTTP 500: Internal Server Error")
                                   << int(FailureKind::Refusal);
+        // Without a status only HTTP 200 or 201 accepts: another 2xx could not be read, never a refusal.
+        QTest::newRow("HTTP 202 without a status")
+            << FakeResponse::json(202, Json::object({{"response", page}})) << 0
+            << QStringLiteral("Exception: Failed to fetch GST ledger: FormatException: the answer has no status and is "
+                              "neither HTTP 200 nor 201")
+            << int(FailureKind::Malformed);
+        QTest::newRow("none of its members") << FakeResponse::envelope(200, J(R"({"vouchers":[1,2]})")) << 0
+                                             << QStringLiteral("Exception: Failed to fetch GST ledger: FormatException: "
+                                                               "the answer holds none of its members")
+                                             << int(FailureKind::Malformed);
         QTest::newRow("empty body") << FakeResponse::text(200, "") << 0
                                     << QStringLiteral("Exception: Failed to fetch GST ledger: Failed to load GST ledger data")
                                     << int(FailureKind::Malformed);
@@ -194,6 +205,21 @@ private Q_SLOTS:
         } else {
             QCOMPARE(int(failureKind(outcome.error)), kind);
         }
+    }
+
+    // A summary or a party-wise report that holds none of its members could not be read: never zeros.
+    void reportsHoldingNothingCannotBeRead()
+    {
+        backend->on("POST", kPath, FakeResponse::envelope(200, J(R"({"vouchers":[1,2]})")));
+        const DateRange period{QDate(2025, 3, 1), QDate(2025, 3, 28)};
+        const auto summary = awaitTask(GstLedgerService::getGstSummary(QStringLiteral("s1"), period));
+        QVERIFY(summary.finished && summary.error);
+        QCOMPARE(int(failureKind(summary.error)), int(FailureKind::Malformed));
+        QCOMPARE(ownerText(summary.error), QStringLiteral("Failed to fetch GST summary: The answer could not be read."));
+        const auto parties =
+            awaitTask(GstLedgerService::getPartyWiseReport(QStringLiteral("s1"), period, QStringLiteral("all")));
+        QVERIFY(parties.finished && parties.error);
+        QCOMPARE(int(failureKind(parties.error)), int(FailureKind::Malformed));
     }
 
     void taxText_data()
@@ -410,7 +436,7 @@ private Q_SLOTS:
         QTRY_VERIFY(state.hasData(GstLedgerState::Tab::Summary));
         state.fetchSummary();
         QTRY_COMPARE(state.errorText(GstLedgerState::Tab::Summary),
-                     QStringLiteral("Exception: Failed to fetch GST summary: Period closed"));
+                     QStringLiteral("Failed to fetch GST summary: Period closed"));
         QVERIFY(!state.isLoading(GstLedgerState::Tab::Summary));
         state.fetchTab(GstLedgerState::Tab::Summary);
         QTRY_COMPARE(state.summaryData()->netLiability.total, QStringLiteral("-7.00"));

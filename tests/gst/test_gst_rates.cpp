@@ -165,11 +165,12 @@ private Q_SLOTS:
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("snack");
         QTest::newRow("HTTP 500") << FakeResponse::json(500, Json::object())
-                                  << "Error: Exception: Error fetching GST rates: ApiException: ";
+                                  << "Error: Error fetching GST rates: The server refused (HTTP 500).";
         QTest::newRow("refused envelope")
             << FakeResponse::envelope(400, nullptr, QStringLiteral("Store not found"))
-            << "Error: Exception: Error fetching GST rates: Store not found";
-        QTest::newRow("no body") << FakeResponse::text(200, QByteArray()) << "The answer could not be read.";
+            << "Error: Error fetching GST rates: Store not found";
+        QTest::newRow("no body") << FakeResponse::text(200, QByteArray())
+                                 << "Error: Error fetching GST rates: The answer could not be read.";
     }
     void failedFirstPage()
     {
@@ -215,6 +216,29 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->hasMore());
         QCOMPARE(screen->offset(), 0);
         QCOMPARE(screen->model()->rowCount(), 200);
+    }
+
+    // A full page of which one entry could not be read is still a full page: the rest of the list is
+    // asked for, and the entry left out is counted.
+    void aSkippedEntryStillFillsThePage()
+    {
+        backend->onHandler("POST", kPath, [](const RecordedRequest &r) {
+            if (r.json().value("offset", 0) != 0)
+                return masterPage(r, 250);
+            Json rows = Json::array();
+            for (int n = 0; n < 199; ++n)
+                rows.push_back(rateRow(n));
+            rows.push_back(7);   // no rate
+            return FakeResponse::json(200, Json{{"status", 200}, {"response", rows}, {"count", 250}, {"limit", 200},
+                                                {"offset", 0}});
+        });
+        open();
+        QTRY_COMPARE(screen->model()->rowCount(), 199);
+        QVERIFY(screen->hasMore());
+        QVERIFY(!screen->endLine()->isVisible());
+        scrollToEnd();
+        QTRY_COMPARE(offsetsAsked(), (QList<int>{0, 200}));
+        QTRY_COMPARE(screen->model()->rowCount(), 249);
     }
 
     // 450 rows in three pages as the list is scrolled; the counters follow what is loaded.
@@ -315,7 +339,7 @@ private Q_SLOTS:
         *failing = true;
         screen->refresh();
         QTRY_VERIFY(!screen->isLoading());
-        QVERIFY(screen->errorText().startsWith(QStringLiteral("Error: Exception: Error fetching GST rates: ")));
+        QCOMPARE(screen->errorText(), QStringLiteral("Error: Error fetching GST rates: The server refused (HTTP 500)."));
         QWidget *strip = screen->findChild<QWidget *>(QStringLiteral("errorStrip"));
         QVERIFY(strip && strip->isVisible());
         QVERIFY(strip->findChild<QPushButton *>(QStringLiteral("retryButton")));
@@ -340,7 +364,8 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->model()->rowCount(), 200);
         *failing = true;
         scrollToEnd();
-        QTRY_VERIFY(snackText(f.host).startsWith(QStringLiteral("Error loading more: Exception: Error fetching GST rates: ")));
+        QTRY_COMPARE(snackText(f.host),
+                     QStringLiteral("Error loading more: Error fetching GST rates: The server refused (HTTP 500)."));
         *failing = false;
         QAbstractItemView *view = screen->views()->currentView();
         view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() - 1);

@@ -147,11 +147,11 @@ private Q_SLOTS:
             << FakeResponse::json(200, J("{\"status\": 200, \"file\": {\"file_url\": {\"response\": \"https://x.test/r.json\"}}}"))
             << "" << "https://x.test/r.json";
         QTest::newRow("refused") << "Excel" << FakeResponse::envelope(400, nullptr, QStringLiteral("Period is locked"))
-                                 << "Error: Exception: Failed to generate GST report: Period is locked" << "";
+                                 << "Error: Failed to generate GST report: Period is locked" << "";
         QTest::newRow("no status") << "Excel" << FakeResponse::json(200, J("{\"file\": {\"file_url\": \"https://x.test/a\"}}"))
-                                   << "The answer could not be read." << "";
+                                   << "Error: Failed to generate GST report: The answer could not be read." << "";
         QTest::newRow("a list for a map") << "View" << FakeResponse::json(200, J(R"([{"status": 200}])"))
-                                          << "The answer could not be read." << "";
+                                          << "Error: Failed to generate GST report: The answer could not be read." << "";
         QTest::newRow("no file") << "CSV" << FakeResponse::json(200, J(R"({"status": 200, "report": {}})"))
                                  << "No file generated" << "";
         QTest::newRow("file without address") << "CSV" << FakeResponse::json(200, J(R"({"status": 200, "file": {}})"))
@@ -165,7 +165,7 @@ private Q_SLOTS:
             << "CSV" << FakeResponse::json(200, J("{\"status\": 200, \"file\": {\"file_url\": \"javascript:alert(1)\"}}"))
             << "Could not launch file URL" << "";
         QTest::newRow("HTTP 500") << "PDF" << FakeResponse::json(500, Json::object())
-                                  << "Error: Exception: Failed to generate GST report: ApiException: " << "";
+                                  << "Error: Failed to generate GST report: The server refused (HTTP 500)." << "";
     }
     void answers()
     {

@@ -200,7 +200,7 @@ private Q_SLOTS:
         QTest::newRow("refused") << FakeResponse::json(200, Json{{"status", 400}, {"message", "Code taken"}})
                                  << "Failed to create coupon";
         QTest::newRow("HTTP 500") << FakeResponse::text(500, "boom")
-                                  << "Failed to create coupon: HTTP 500";
+                                  << "Failed to create coupon: The server refused (HTTP 500).";
     }
     void createFailures()
     {

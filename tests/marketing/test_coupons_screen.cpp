@@ -208,8 +208,7 @@ private Q_SLOTS:
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("text");
         QTest::newRow("HTTP 500") << FakeResponse::text(500, "boom")
-                                  << "Error fetching coupons: Exception: Failed to fetch coupons: ApiException: "
-                                     "Network error: ApiException: HTTP 500";
+                                  << "Error fetching coupons: Failed to fetch coupons: The server refused (HTTP 500).";
         QTest::newRow("refused") << FakeResponse::json(200, Json{{"status", 403}, {"message", "Not your store"}})
                                  << "Not your store";
     }
@@ -235,7 +234,8 @@ private Q_SLOTS:
         screen->refreshButton()->click();
         QTRY_COMPARE(backend->countOf("POST", kCoupons), 2);
         QTRY_VERIFY(!screen->isLoading());
-        QCOMPARE(screen->errorText(), QStringLiteral("Error fetching coupons: The answer could not be read."));
+        QCOMPARE(screen->errorText(),
+                 QStringLiteral("Error fetching coupons: Failed to fetch coupons: The answer could not be read."));
         QVERIFY(!screen->loader()->hasNext());
     }
 

@@ -224,7 +224,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addRow("answered, none") << 200 << 200 << "No products found";
         QTest::addRow("refused") << 200 << 403 << "Failed to load products: Not yours";
-        QTest::addRow("server error") << 500 << 500 << "Failed to load products";
+        // An answer outside 2xx keeps the back-end's own words.
+        QTest::addRow("server error") << 500 << 500 << "Failed to load products: Not yours";
     }
 
     void productsFailureIsNoEmptyList()
@@ -263,11 +264,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addRow("unknown order") << R"({"status": 200, "response": []})" << 200 << "Order not found";
         QTest::addRow("refusal without a reason") << R"({"status": 403})" << 200
-                                                  << "Failed to fetch order details";
+                                                  << "Failed to fetch order details: The server refused (code 403).";
         QTest::addRow("refusal with a reason") << R"({"status": 403, "message": "Not your store"})" << 200
                                                << "Failed to fetch order details: Not your store";
-        QTest::addRow("no list") << R"({"status": 200, "response": {"id": "o-1"}})" << 200 << "Error loading order details";
-        QTest::addRow("server error") << R"({})" << 500 << "Error loading order details";
+        QTest::addRow("no list") << R"({"status": 200, "response": {"id": "o-1"}})" << 200
+                                 << "Failed to fetch order details: The answer could not be read.";
+        QTest::addRow("server error") << R"({})" << 500 << "Failed to fetch order details: The server refused (HTTP 500).";
     }
 
     void orderLoadFailures()
@@ -610,7 +612,7 @@ private Q_SLOTS:
         QTest::newRow("refused without one") << FakeResponse::json(200, Json{{"status", 500}}) << "Failed to update status"
                                              << true;
         QTest::newRow("server failure") << FakeResponse::json(502, Json{{"detail", "gateway"}})
-                                        << "HTTP 502: Bad Gateway" << true;
+                                        << "The server refused (HTTP 502)." << true;
         QTest::newRow("no answer in time") << FakeResponse::hang()
                                            << "No answer in time: the status change may have been saved. Check the "
                                               "list before trying again."
@@ -708,8 +710,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addRow("refused with a reason") << 200 << R"({"status": 403, "message": "Not yours"})"
                                                << "Failed to load the status history: Not yours";
-        QTest::addRow("refused without a reason") << 200 << R"({"status": 403})" << "Failed to load the status history";
-        QTest::addRow("server error") << 500 << R"({})" << "Failed to load the status history";
+        QTest::addRow("refused without a reason") << 200 << R"({"status": 403})"
+                                                  << "Failed to load the status history: The server refused (code 403).";
+        QTest::addRow("server error") << 500 << R"({})"
+                                      << "Failed to load the status history: The server refused (HTTP 500).";
     }
 
     void failedHistoryIsSaid()

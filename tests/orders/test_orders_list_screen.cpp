@@ -433,9 +433,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("httpStatus");
         QTest::addColumn<int>("envelopeStatus");
         QTest::addColumn<QString>("text");
-        QTest::addRow("refused without a reason") << 200 << 500 << "Exception: Failed to load orders: Request refused (status 500)";
-        QTest::addRow("refused with a reason") << 200 << 403 << "Exception: Failed to load orders: Not your store";
-        QTest::addRow("server error") << 500 << 500 << "ApiException: Network error: ApiException: HTTP 500: Internal Server Error";
+        QTest::addRow("refused without a reason") << 200 << 500 << "Failed to load orders: The server refused (code 500).";
+        QTest::addRow("refused with a reason") << 200 << 403 << "Failed to load orders: Not your store";
+        QTest::addRow("server error") << 500 << 500 << "Failed to load orders: The server refused (HTTP 500).";
     }
 
     void firstPageFailures()

@@ -389,7 +389,7 @@ private Q_SLOTS:
     {
         backend->on("POST", kPath, FakeResponse::envelope(403, nullptr, QStringLiteral("Not your store")));
         open(new CustomersListScreen(QStringLiteral("store-1")));
-        QTRY_COMPARE(screen->errorText(), QStringLiteral("Exception: Failed to fetch parties: Not your store"));
+        QTRY_COMPARE(screen->errorText(), QStringLiteral("Failed to fetch parties: Not your store"));
         QVERIFY(!screen->showsEmptyState());
     }
 
@@ -449,7 +449,7 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->model()->rowCount(), 25);
         QTRY_VERIFY(!screen->isLoading());
         scrollToEnd();
-        QTRY_COMPARE(snackText(f.host), QStringLiteral("Exception: Failed to fetch parties: Busy"));
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Failed to fetch parties: Busy"));
         QCOMPARE(screen->model()->rowCount(), 25);
         *failing = false;
         screen->views()->currentView()->verticalScrollBar()->setValue(0);

@@ -286,14 +286,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("text");
+        // "Failed to load report" leads every failure, in its kind's plain words.
+        const QString unread = QStringLiteral("Failed to load report: Failed to fetch parties: The answer could not be read.");
         QTest::newRow("refused") << FakeResponse::envelope(404, nullptr, QStringLiteral("Party not found"))
-                                 << "Failed to fetch parties: Party not found";
-        QTest::newRow("no answer") << FakeResponse::hang() << "Failed to load report";
-        QTest::newRow("not JSON") << FakeResponse::text(200, "<html>busy</html>", "text/html") << "Failed to load report";
-        QTest::newRow("body a text") << FakeResponse::json(200, Json{{"status", 200}, {"body", "none"}})
-                                     << "Failed to load report";
+                                 << "Failed to load report: Failed to fetch parties: Party not found";
+        QTest::newRow("no answer") << FakeResponse::hang() << "Failed to load report: Failed to fetch parties: No answer in time.";
+        QTest::newRow("not JSON") << FakeResponse::text(200, "<html>busy</html>", "text/html") << unread;
+        QTest::newRow("body a text") << FakeResponse::json(200, Json{{"status", 200}, {"body", "none"}}) << unread;
         QTest::newRow("parties a map") << FakeResponse::json(200, Json{{"status", 200}, {"body", {{"parties", {{"id", 7}}}}}})
-                                       << "Failed to load report";
+                                       << unread;
+        // A report that holds none of its figures could not be read: never zeros.
+        QTest::newRow("reports without figures")
+            << FakeResponse::json(200, answerWith(Json::array({Json{{"id", 7}, {"ledger_report", Json::object()}, {"aging_report", Json::object()}}})))
+            << "Failed to load report: The answer could not be read.";
+        QTest::newRow("a report that is no map")
+            << FakeResponse::json(200, answerWith(Json::array({Json{{"id", 7}, {"aging_report", Json::array({1})}}})))
+            << "Failed to load report: The answer could not be read.";
     }
 
     void failures()
@@ -319,7 +327,7 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         QFETCH(bool, table);
-        Json record{{"id", 7}, {"ledger_report", Json{{"transactions", sampleLedger()}}}, {"aging_report", Json::object()}};
+        Json record{{"id", 7}, {"ledger_report", Json{{"transactions", sampleLedger()}}}};
         backend->on("POST", kPath, FakeResponse::json(200, answerWith(Json::array({record}))));
         open(new SupplierReportScreen(QStringLiteral("store-1"), Json{{"id", 7}, {"name", "Fresh Farms"}}), QSize(width, 800));
         QTRY_VERIFY(screen->hasData());

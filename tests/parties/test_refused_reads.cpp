@@ -4,7 +4,7 @@
 #include "support/refused_reads.h"
 #include "support/test_main.h"
 
-// The customers and suppliers, lists and reports, over a back-end that refuses every read say the failure
+// The customers and suppliers, lists and reports, over a back-end whose every read fails say the failure
 // once, with Retry, and no figure they never had; while nothing answers, no failure and no figure either.
 
 namespace test_refused_reads {

@@ -118,7 +118,7 @@ private Q_SLOTS:
                                             << QList<FakeResponse>{} << "No job_id returned" << "" << true;
         QTest::newRow("upload refused by HTTP")
             << FakeResponse::json(500, Json::object({{"message", "boom"}})) << QList<FakeResponse>{}
-            << "Upload error: HTTP 500: Internal Server Error" << "" << true;
+            << "Upload error: boom" << "" << true;
         QTest::newRow("job failed with its error")
             << jobAccepted() << QList<FakeResponse>{FakeResponse::json(200, Json::object({{"job_status", "failed"}, {"error", "Blurry photo"}}))}
             << "Blurry photo" << "" << true;
@@ -127,7 +127,7 @@ private Q_SLOTS:
             << "Menu sync failed" << "" << true;
         QTest::newRow("expired job answers 404")
             << jobAccepted() << QList<FakeResponse>{FakeResponse::json(404, Json::object({{"detail", "Not found"}}))}
-            << "Polling error: ApiException: " << "" << true;
+            << "Polling error: The server refused (HTTP 404)." << "" << true;
         QTest::newRow("done without a count or items")
             << jobAccepted() << QList<FakeResponse>{running(), FakeResponse::json(200, Json::object({{"job_status", "done"}}))}
             << "" << "Done! 0 items synced." << false;

@@ -318,9 +318,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("validations");
         QTest::addColumn<QString>("message");
         QTest::newRow("plus refused") << true << 200 << 0 << "Out of stock";
-        QTest::newRow("plus failed") << true << 500 << 0 << "Error updating cart: ApiException: Network error: ";
+        QTest::newRow("plus failed") << true << 500 << 0 << "Error updating cart: The server refused (HTTP 500).";
         QTest::newRow("minus refused") << false << 200 << 1 << "Out of stock";
-        QTest::newRow("minus failed") << false << 500 << 1 << "Error updating cart: ApiException: Network error: ";
+        QTest::newRow("minus failed") << false << 500 << 1 << "Error updating cart: The server refused (HTTP 500).";
     }
 
     void refusedStepsRollBack()
@@ -405,7 +405,7 @@ private Q_SLOTS:
         QTest::newRow("empty answer") << 200 << QByteArray() << "Failed to add product";
         QTest::newRow("refused with a message")
             << 200 << QByteArray(R"({"status":400,"message":"Not on sale"})") << "Not on sale";
-        QTest::newRow("failure") << 500 << QByteArray("{}") << "Error: ApiException: Network error: ";
+        QTest::newRow("failure") << 500 << QByteArray("{}") << "Error: The server refused (HTTP 500).";
         QTest::newRow("no variations, not added: nothing")
             << 200 << QByteArray(R"({"status":200,"response":[]})") << "";
     }
@@ -446,7 +446,7 @@ private Q_SLOTS:
             << 3 << 200 << QByteArray(R"({"status":400})") << false << "Failed to update quantity" << 1;
         QTest::newRow("no answer") << 3 << 200 << QByteArray() << false << "Failed to update quantity" << 1;
         QTest::newRow("failure") << 3 << 500 << QByteArray("{}") << false
-                                 << "Error updating quantity: ApiException: Network error: " << 1;
+                                 << "Error updating quantity: The server refused (HTTP 500)." << 1;
     }
 
     void setQuantityMessages()
@@ -598,7 +598,7 @@ private Q_SLOTS:
             << 30.0 << 200 << QByteArray(R"({"status":400})") << "Failed to apply discount" << false;
         QTest::newRow("no answer") << 30.0 << 200 << QByteArray() << "Failed to apply discount" << false;
         QTest::newRow("failure") << 5.0 << 500 << QByteArray("{}")
-                                 << "Error applying discount: ApiException: " << false;
+                                 << "Error applying discount: The server refused (HTTP 500)." << false;
     }
 
     void applyDiscount()

@@ -28,6 +28,7 @@ const QString kCategories = QStringLiteral("/get-linked-product-categories/");
 const QString kProducts = QStringLiteral("/product/");
 const QString kSearch = QStringLiteral("/search-in-store/");
 const char *const kServerError = "ApiException: Network error: ApiException: HTTP 500: Internal Server Error";
+const char *const kServerRefused = "The server refused (HTTP 500).";
 
 Json J(const char *text) { return parseJson(QByteArray(text)).value(); }
 
@@ -235,7 +236,7 @@ void TestPosCatalogue::categories_data()
                                              << "No categories found";
     QTest::newRow("no body") << "c1" << FakeResponse::text(204, {}) << old << "c1" << "Failed to fetch categories";
     QTest::newRow("server error") << "c1" << FakeResponse::json(500, J("{}")) << old << "c1"
-                                  << QStringLiteral("Error: ") + kServerError;
+                                  << QStringLiteral("Error: ") + kServerRefused;
 }
 
 void TestPosCatalogue::categories()
@@ -314,7 +315,7 @@ void TestPosCatalogue::firstPage_data()
     QTest::newRow("refused without message") << FakeResponse::json(200, J(R"({"status":404})")) << before
                                              << "No products found" << false;
     QTest::newRow("no body") << FakeResponse::text(204, {}) << before << "Failed to fetch products" << false;
-    QTest::newRow("server error") << FakeResponse::json(500, J("{}")) << before << QStringLiteral("Error: ") + kServerError
+    QTest::newRow("server error") << FakeResponse::json(500, J("{}")) << before << QStringLiteral("Error: ") + kServerRefused
                                   << false;
 }
 
@@ -585,11 +586,11 @@ void TestPosCatalogue::searchOutcomes_data()
     QTest::newRow("blanks go as typed") << "   " << searchPage(records({"s1"})) << QStringList{"s1"} << "";
     // A failed store search is said over the local matches, which stay usable.
     QTest::newRow("failed, local stays") << "milk" << FakeResponse::json(500, J("{}")) << QStringList{"m1", "m2"}
-                                         << QStringLiteral("Search error: ") + kServerError;
+                                         << QStringLiteral("Search error: ") + kServerRefused;
     QTest::newRow("nothing found, local stays") << "milk" << FakeResponse::json(200, J(R"({"status":200})"))
                                                 << QStringList{"m1", "m2"} << "";
     QTest::newRow("failed") << "zzz" << FakeResponse::json(500, J("{}")) << everything
-                            << QStringLiteral("Search error: ") + kServerError;
+                            << QStringLiteral("Search error: ") + kServerRefused;
     QTest::newRow("no body") << "zzz" << FakeResponse::text(204, {}) << everything << "Search failed";
     QTest::newRow("nothing found") << "zzz" << FakeResponse::json(200, J(R"({"status":200})")) << QStringList{}
                                    << "No products found for \"zzz\"";

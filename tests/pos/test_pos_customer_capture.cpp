@@ -186,7 +186,7 @@ private Q_SLOTS:
         QTest::newRow("refused without one") << FakeResponse::envelope(409, nullptr) << ""
                                              << "Failed to register customer";
         QTest::newRow("failed") << FakeResponse::json(500, Json{{"detail", "down"}}) << ""
-                                << "HTTP 500: Internal Server Error";
+                                << "The server refused (HTTP 500).";
         QTest::newRow("accepted, no record") << FakeResponse::envelope(200, Json::array()) << "" << "";
     }
 
@@ -220,13 +220,13 @@ private Q_SLOTS:
         const auto closes = awaitTask(capture()->continueWithPhone(QStringLiteral("+91"), QStringLiteral("9876543210")));
         QVERIFY(closes.ok());
         QCOMPARE(*closes.value, false);
-        QVERIFY2(f.messages.value(0).startsWith(QStringLiteral("Error: ApiException: Network error:")),
+        QVERIFY2(f.messages.value(0).startsWith(QStringLiteral("Error: The server refused (HTTP 502).")),
                  qPrintable(f.messages.value(0)));
         QCOMPARE(f.count(kRegister), 0);
         const auto guest = awaitTask(capture()->continueAsGuest());
         QVERIFY(guest.ok());
         QCOMPARE(*guest.value, false);
-        QVERIFY(f.messages.value(1).startsWith(QStringLiteral("Guest load failed: ApiException")));
+        QVERIFY(f.messages.value(1).startsWith(QStringLiteral("Guest load failed: The server refused (HTTP 502).")));
         QVERIFY(!f.catalogue->state().customerUserId);
     }
 

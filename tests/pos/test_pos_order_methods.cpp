@@ -316,8 +316,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("refused") << 200 << 403 << "Not allowed" << "Failed to load tables: Not allowed";
         QTest::newRow("refused without a reason") << 200 << 403 << "" << "Failed to load tables";
-        QTest::newRow("server error") << 500 << 500 << "Not allowed" << "Failed to load tables";
-        QTest::newRow("not found, no body") << 0 << 0 << "" << "Failed to load tables";
+        QTest::newRow("server error") << 500 << 500 << "Not allowed" << "Failed to load tables: Not allowed";
+        QTest::newRow("not found, no body") << 0 << 0 << "" << "Failed to load tables: The server refused (HTTP 404).";
     }
 
     void tableSheetFailure()

@@ -414,7 +414,7 @@ private Q_SLOTS:
         QTest::newRow("refused with a message") << "refused" << "Store is closed";
         QTest::newRow("refused without one") << "refusedBare" << "Order placement failed";
         QTest::newRow("no data") << "empty" << "Order placement failed";
-        QTest::newRow("HTTP 500") << "http500" << "HTTP 500: Internal Server Error";
+        QTest::newRow("HTTP 500") << "http500" << "The server refused (HTTP 500).";
     }
 
     void failuresKeepTheSale()

@@ -274,7 +274,7 @@ private Q_SLOTS:
         QTest::newRow("no data") << 200 << QByteArray() << "Failed to add product to cart";
         QTest::newRow("refused") << 200 << QByteArray(R"({"status":400,"response":"Out of stock"})") << "Out of stock";
         QTest::newRow("refused, nothing said") << 200 << QByteArray(R"({"status":400})") << "Failed to add product";
-        QTest::newRow("failure") << 500 << QByteArray("{}") << "Error adding to cart: ApiException: Network error: ";
+        QTest::newRow("failure") << 500 << QByteArray("{}") << "Error adding to cart: The server refused (HTTP 500).";
     }
 
     void addFailures()

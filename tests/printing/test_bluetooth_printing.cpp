@@ -117,7 +117,7 @@ private Q_SLOTS:
         const QStringList connect{QStringLiteral("connect ") + kThermal};
         QTest::newRow("unknown print type") << "" << "receipt" << 0 << none
                                             << "Error Bluetooth printing: Unknown print type: receipt";
-        QTest::newRow("request fails") << "http500" << "invoice" << 1 << none << "Error Bluetooth printing: ApiException: Network error: ApiException: HTTP 500";
+        QTest::newRow("request fails") << "http500" << "invoice" << 1 << none << "Error Bluetooth printing: boom";
         QTest::newRow("no payload in the answer") << "envelope" << "invoice" << 1 << none << "API request failed: ";
         QTest::newRow("payload not an object") << "malformed" << "invoice" << 1 << none << "Error Bluetooth printing: ";
         QTest::newRow("no saved printer") << "unsaved" << "invoice" << 1 << none << "Cannot connect to Bluetooth printer";

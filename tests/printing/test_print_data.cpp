@@ -73,7 +73,7 @@ private Q_SLOTS:
                                    << "API request failed: ";
         QTest::newRow("empty 204 fails") << FakeResponse::text(204, "") << O::RequestFailed << "API request failed: ";
         QTest::newRow("HTTP 500") << FakeResponse::json(500, Json{{"message", "boom"}}) << O::Raised
-                                  << "ApiException: Network error: ApiException: HTTP 500";
+                                  << "boom";
     }
 
     void answers()

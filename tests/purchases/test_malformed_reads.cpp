@@ -262,7 +262,9 @@ private Q_SLOTS:
                 const auto *failure = body->currentWidget()->findChild<QWidget *>(QStringLiteral("productsFailure"));
                 QVERIFY(failure && failure->isVisibleTo(body));
             } else {
-                QCOMPARE(static_cast<Screen *>(page.data())->errorText(), kUnreadable);
+                // The words after the lead its read is worded under ("Failed to fetch racks: ").
+                const QString said = static_cast<Screen *>(page.data())->errorText();
+                QVERIFY2(said == kUnreadable || said.endsWith(QStringLiteral(": ") + kUnreadable), qPrintable(said));
             }
             QVERIFY(retryShown());
             QVERIFY(!showsNothingOrZero(where));

@@ -569,8 +569,7 @@ private Q_SLOTS:
         QTest::newRow("upload not accepted") << 201 << QByteArray(R"({"status": 201, "response": "Unreadable file"})")
                                              << QByteArray() << "Unreadable file";
         QTest::newRow("upload failed") << 500 << QByteArray(R"({})") << QByteArray()
-                                       << "Analysis failed: Exception: Failed to upload purchase invoice: ApiException: Image "
-                                          "upload error: ApiException: HTTP 500: Internal Server Error";
+                                       << "Analysis failed: Failed to upload purchase invoice: The server refused (HTTP 500).";
         QTest::newRow("job failed") << 202 << QByteArray(R"({"status": 202, "job_id": "job-7"})")
                                     << QByteArray(R"({"job_status": "failed", "error": "Blurry photo"})") << "Blurry photo";
         QTest::newRow("job failed, no words") << 202 << QByteArray(R"({"status": 202, "job_id": "job-7"})")

@@ -123,7 +123,7 @@ private Q_SLOTS:
         backend->on("POST", PaymentService::kListPath, FakeResponse::envelope(500, nullptr, QStringLiteral("Ledger locked")));
         screen->refresh();
         QTRY_COMPARE(snackText(f.host),
-                     QStringLiteral("Exception: Error fetching payment data: Exception: Failed to load payments: Ledger locked"));
+                     QStringLiteral("Error fetching payment data: Failed to load payments: Ledger locked"));
         QCOMPARE(screen->model()->rowCount(), 3);
         QCOMPARE(labelText(screen, "totalPaymentsStatValue"), QStringLiteral("3"));
     }
@@ -246,7 +246,7 @@ private Q_SLOTS:
         PaymentDetailsDialog *dialog = openDetailsOf(1);
         QTRY_VERIFY(!dialog->isLoading());
         QCOMPARE(labelText(dialog, "detailsError"),
-                 QStringLiteral("Error: Exception: Error viewing payment: Exception: Failed to load payment details: Not found"));
+                 QStringLiteral("Error: Error viewing payment: Failed to load payment details: Not found"));
         QCOMPARE(labelText(dialog, "paymentAmount"), QStringLiteral("₹250.50"));
         QCOMPARE(labelText(dialog, "paymentStatus"), QStringLiteral("DRAFT"));
     }

@@ -138,7 +138,7 @@ private Q_SLOTS:
         QTableView *table = screen->views()->table();
         table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
         QTRY_COMPARE(bodies().size(), 2);
-        QTRY_COMPARE(snackText(f.host), QStringLiteral("Exception: Failed to fetch receipts: Busy"));
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Failed to fetch receipts: Busy"));
         QCOMPARE(screen->model()->rowCount(), 20);
         *failing = 0;
         table->verticalScrollBar()->setValue(0);
@@ -153,7 +153,7 @@ private Q_SLOTS:
         backend->on("POST", kPath, FakeResponse::envelope(403, nullptr, QStringLiteral("No access to receipts")));
         open();
         QTRY_VERIFY(!screen->errorText().isEmpty());
-        QCOMPARE(screen->errorText(), QStringLiteral("Exception: Failed to fetch receipts: No access to receipts"));
+        QCOMPARE(screen->errorText(), QStringLiteral("Failed to fetch receipts: No access to receipts"));
         QVERIFY(!screen->showsEmptyState());
     }
 

@@ -4,7 +4,7 @@
 #include "support/refused_reads.h"
 #include "support/test_main.h"
 
-// Every register of sales over a back-end that refuses every read says the failure once on the page (the
+// Every register of sales over a back-end whose every read fails says the failure once on the page (the
 // snack bar the registers also show is not the page's), with Retry, and no figure it never had; while
 // nothing answers, no failure and no figure either.
 

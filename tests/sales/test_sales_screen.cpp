@@ -180,7 +180,7 @@ private Q_SLOTS:
         backend->on("POST", SalesService::kPath, FakeResponse::envelope(500, nullptr, QStringLiteral("Store closed")));
         open(QSize(1280, 800));
         QTRY_COMPARE(snackText(f.host),
-                     QStringLiteral("Exception: Error fetching sales data: Exception: Failed to load sales: Store closed"));
+                     QStringLiteral("Error fetching sales data: Failed to load sales: Store closed"));
         QVERIFY(screen->errorText().contains(QStringLiteral("Store closed")));
         QCOMPARE(screen->sales().held(), 0);
     }

@@ -207,7 +207,7 @@ private Q_SLOTS:
         QCOMPARE(flow->step(), int(AddStaffFlow::Contact));
         QCOMPARE(flow->refusal(), QString());
         QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages.first().startsWith(QStringLiteral("HTTP 500")), qPrintable(messages.first()));
+        QVERIFY2(messages.first().startsWith(QStringLiteral("The server refused (HTTP 500).")), qPrintable(messages.first()));
         awaitTask(flow->sendOtpToRegister());
         QCOMPARE(backend->countOf("POST", kSendOtp), 0);
         QVERIFY(!flow->isAdding());
@@ -291,7 +291,7 @@ private Q_SLOTS:
                                     << "Invalid OTP";
         QTest::newRow("without words") << FakeResponse::json(200, Json{{"status", 400}})
                                        << "OTP verification failed. Try again.";
-        QTest::newRow("failed") << FakeResponse::text(500, "x") << "HTTP 500";
+        QTest::newRow("failed") << FakeResponse::text(500, "x") << "The server refused (HTTP 500).";
     }
     void refusedCode()
     {
@@ -346,7 +346,7 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("POST", kRefresh), 0);
         QCOMPARE(backend->countOf("PUT", kProfile), 1);
         QCOMPARE(backend->requestsTo("POST", kStaff).size(), 1);   // only the first add
-        QVERIFY2(messages.last().startsWith(QStringLiteral("HTTP 401")),
+        QVERIFY2(messages.last().startsWith(QStringLiteral("The server refused (HTTP 401).")),
                  qPrintable(messages.last()));
         QCOMPARE(flow->step(), int(AddStaffFlow::Details));
         QVERIFY(!flow->isRegistering());
@@ -362,7 +362,7 @@ private Q_SLOTS:
         QTest::newRow("no name") << "  " << FakeResponse::envelope(201, nullptr) << "Name is required" << 0;
         QTest::newRow("add refused") << "Asha" << FakeResponse::envelope(200, nullptr, QStringLiteral("Limit reached"))
                                      << "Limit reached" << 1;
-        QTest::newRow("add failed") << "Asha" << FakeResponse::text(503, "x") << "HTTP 503" << 1;
+        QTest::newRow("add failed") << "Asha" << FakeResponse::text(503, "x") << "The server refused (HTTP 503)." << 1;
     }
     void finishRefusals()
     {

@@ -123,7 +123,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("envelope refusal") << FakeResponse::json(200, Json{{"status", 400}, {"message", "Not allowed"}})
                                           << "Not allowed";
-        QTest::newRow("http 500") << FakeResponse::json(500, Json{{"detail", "x"}}) << "HTTP 500";
+        QTest::newRow("http 500") << FakeResponse::json(500, Json{{"detail", "x"}}) << "The server refused (HTTP 500).";
     }
     void failedChangeReverts()
     {
@@ -201,11 +201,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("error");
-        QTest::newRow("no current_state") << FakeResponse::json(200, Json{{"status", 200}}) << "Error: FormatException";
-        QTest::newRow("current_state a list") << state(Json::array()) << "Error: FormatException";
+        QTest::newRow("no current_state") << FakeResponse::json(200, Json{{"status", 200}})
+                                          << "Error: The answer could not be read.";
+        QTest::newRow("current_state a list") << state(Json::array()) << "Error: The answer could not be read.";
         QTest::newRow("refused") << FakeResponse::json(200, Json{{"status", 403}, {"message", "Forbidden"}})
                                  << "Error: Forbidden";
-        QTest::newRow("http 500") << FakeResponse::json(500, Json::object()) << "Error: ApiException: Network error";
+        QTest::newRow("http 500") << FakeResponse::json(500, Json::object()) << "Error: The server refused (HTTP 500).";
     }
     void readFailure()
     {

@@ -161,7 +161,7 @@ private Q_SLOTS:
                                     << "Face registered successfully" << QString() << true;
         QTest::newRow("refused") << FakeResponse::envelope(400, nullptr, QStringLiteral("no face"))
                                  << "Failed to register face. Please try again." << "Tap start to try again" << false;
-        QTest::newRow("failed") << FakeResponse::text(500, "x") << "Failed to register face: HTTP 500"
+        QTest::newRow("failed") << FakeResponse::text(500, "x") << "Failed to register face: The server refused (HTTP 500)."
                                 << "Error occurred" << false;
         // The face may have been registered: said so, and the screen closes as after a registration.
         QTest::newRow("no answer in time") << FakeResponse::hang() << maybeSavedText(QStringLiteral("face registration"))

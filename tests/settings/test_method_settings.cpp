@@ -314,7 +314,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("snack");
         QTest::newRow("no body") << false << FakeResponse::text(204, "", "") << "The answer could not be read." << "";
         QTest::newRow("http 500") << false << FakeResponse::json(500, Json::object())
-                                  << "Error: ApiException: Network error: ApiException: HTTP 500" << "";
+                                  << "Error: The server refused (HTTP 500)." << "";
         QTest::newRow("refused, nothing shown") << false << FakeResponse::json(200, Json{{"status", 400}, {"message", "Store closed"}})
                                                 << "Store closed" << "";
         QTest::newRow("refused while shown") << true << FakeResponse::json(200, Json{{"status", 400}, {"message", "Store closed"}})
@@ -427,13 +427,13 @@ private Q_SLOTS:
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("message");
         QTest::newRow("order, failed") << SettingsScreen::kOrders << FakeResponse::json(500, Json::object())
-                                       << "HTTP 500";
+                                       << "The server refused (HTTP 500).";
         QTest::newRow("order, refused") << SettingsScreen::kOrders
                                         << FakeResponse::json(200, Json{{"status", 400}, {"message", "Not now"}}) << "Not now";
         QTest::newRow("payment, refused without words") << SettingsScreen::kPayments << FakeResponse::json(200, Json{{"status", 400}})
                                                         << "Failed to update status";
         QTest::newRow("payment, failed") << SettingsScreen::kPayments << FakeResponse::json(502, Json::object())
-                                         << "HTTP 502";
+                                         << "The server refused (HTTP 502).";
     }
     void switchTurnsBack()
     {

@@ -309,9 +309,9 @@ private Q_SLOTS:
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("error");
         QTest::newRow("refused") << FakeResponse::json(200, Json{{"status", 403}, {"message", "Not your store"}})
-                                 << "Error: Exception: Failed to fetch store bank details: Not your store";
+                                 << "Error: Failed to fetch store bank details: Not your store";
         QTest::newRow("http 500") << FakeResponse::json(500, Json::object())
-                                  << "Error: Exception: Failed to fetch store bank details: ApiException: Network error";
+                                  << "Error: Failed to fetch store bank details: The server refused (HTTP 500).";
     }
     void listFailure()
     {
@@ -356,7 +356,7 @@ private Q_SLOTS:
         f.host->clearSnackBars();
         backend->on("POST", kAccounts, FakeResponse::json(500, Json::object()));
         QTest::mouseClick(save, Qt::LeftButton);
-        QTRY_VERIFY(snackText(f.host).startsWith(QStringLiteral("Failed to create store bank details: HTTP 500")));
+        QTRY_VERIFY(snackText(f.host).startsWith(QStringLiteral("Failed to create store bank details: The server refused (HTTP 500).")));
         QCOMPARE(f.host->modalCount(), 1);
         f.host->clearSnackBars();
 

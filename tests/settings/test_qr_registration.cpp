@@ -254,13 +254,14 @@ private Q_SLOTS:
         QTest::newRow("refused with words") << FakeResponse::json(200, J(R"({"status": 404, "response": "Not linked"})"))
                                             << "" << QStringList{"Not linked"} << QStringList{};
         QTest::newRow("refused without words") << FakeResponse::json(200, J(R"({"status": 403})")) << ""
-                                               << QStringList{"Could not verify QR (status 403)."} << QStringList{};
+                                               << QStringList{"Could not verify QR: The server refused (code 403)."}
+                                               << QStringList{};
         QTest::newRow("no data") << FakeResponse::text(200, "", "application/json") << ""
-                                 << QStringList{"Could not verify QR (status null)."} << QStringList{};
+                                 << QStringList{"Could not verify QR: The answer could not be read."} << QStringList{};
         QTest::newRow("not json") << FakeResponse::text(200, "<html></html>", "text/html") << ""
-                                  << QStringList{"Could not verify QR (status null)."} << QStringList{};
+                                  << QStringList{"Could not verify QR: The answer could not be read."} << QStringList{};
         QTest::newRow("failed request") << FakeResponse::json(502, J(R"({"detail": "down"})")) << ""
-                                        << QStringList{"HTTP 502: "} << QStringList{};
+                                        << QStringList{"The server refused (HTTP 502)."} << QStringList{};
     }
     void verify()
     {

@@ -44,7 +44,8 @@ const char *const kMap = R"({"id":7,"name":"Made"})";
 // Expected results under the four answers, in the order of the situations below.
 // "!refused": the read fails with the call's prefix and the envelope's message; "$resp" stands for the
 // response inside the envelope.
-const char *const kListIfOk = R"(["$resp","!refused","$resp",[]])";
+// The staff and their roles are shown as all there is: a null response could not be read.
+const char *const kListRequired = R"(["$resp","!refused","$resp","!malformed"])";
 const char *const kFlagIfWritten = R"([true,false,true,true])";
 
 SettingsApi::StoreBankDetailsFields savingsAccount()
@@ -113,14 +114,14 @@ void TestSettingsApiCalls::everyCall_data()
 
     // Staff and roles.
     row("getStoreStaff", [] { return asJson(SettingsApi::fetchStaff("12")); }, "POST", "/store-staff/",
-        R"({"store_id":"12","view":true,"create":false,"staff_data":{}})", kList, kListIfOk,
+        R"({"store_id":"12","view":true,"create":false,"staff_data":{}})", kList, kListRequired,
         "Failed to fetch store staff: ");
     // Only an envelope status 201 means created: with 200 the back-end made no one and says why.
     const char *staffResults =
         R"([{"success":false,"message":"Done"},{"success":false,"message":"Not allowed"},)"
         R"({"success":true,"message":"Staff created"},{"success":false,"message":"Done"}])";
     const char *staffFailure =
-        R"({"success":false,"message":"ApiException: Network error: ApiException: HTTP 500: Internal Server Error"})";
+        R"({"success":false,"message":"The server refused (HTTP 500)."})";
     row("createStoreStaff numeric phone", [] { return asJson(SettingsApi::createStaff("9876543210", 2, "12")); }, "POST",
         "/store-staff/",
         R"({"store_id":"12","create":true,"view":false,"staff_data":{"phone_number":9876543210,"role_id":2}})", kMap,
@@ -133,7 +134,7 @@ void TestSettingsApiCalls::everyCall_data()
         "/store-staff/", R"({"data_to_be_updated":{"role_id":3},"staff_id":44,"store_id":"12"})", kMap,
         kFlagIfWritten, "Failed to update store staff: ");
     row("viewUserRoles", [] { return asJson(SettingsApi::fetchUserRoles("12")); }, "POST", "/view-user-roles/",
-        R"({"store_id":"12"})", kList, kListIfOk, "Failed to fetch user roles: ");
+        R"({"store_id":"12"})", kList, kListRequired, "Failed to fetch user roles: ");
 
 
     // Payout accounts.

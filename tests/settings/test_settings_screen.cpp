@@ -293,11 +293,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("error");
-        QTest::newRow("refused") << FakeResponse::envelope(400, nullptr, QStringLiteral("No access")) << "Failed to load store info";
+        QTest::newRow("refused") << FakeResponse::envelope(400, nullptr, QStringLiteral("No access"))
+                                 << "Failed to load store info: No access";
         QTest::newRow("envelope 201") << FakeResponse::envelope(201, record(1)) << "Failed to load store info";
         QTest::newRow("http 500") << FakeResponse::json(500, Json{{"detail", "boom"}})
-                                  << "Error: ApiException: Network error: ApiException: HTTP 500";
-        QTest::newRow("response a list") << FakeResponse::envelope(200, Json::array({1, 2})) << "Error: FormatException";
+                                  << "Failed to load store info: The server refused (HTTP 500).";
+        QTest::newRow("response a list") << FakeResponse::envelope(200, Json::array({1, 2}))
+                                         << "Failed to load store info: The answer could not be read.";
     }
     void fetchFailures()
     {
@@ -415,7 +417,7 @@ private Q_SLOTS:
         QTest::newRow("no words") << FakeResponse::json(200, Json{{"status", 400}})
                                   << "Failed to upload KYC documents: Upload failed" << false << false << true;
         QTest::newRow("http 500") << FakeResponse::json(500, Json{{"detail", "x"}})
-                                  << "Failed to upload KYC documents: HTTP 500" << false << false << true;
+                                  << "Failed to upload KYC documents: The server refused (HTTP 500)." << false << false << true;
         QTest::newRow("no answer in time") << FakeResponse::hang() << maybeSavedText(QStringLiteral("KYC upload")) << false
                                            << true << false;
     }

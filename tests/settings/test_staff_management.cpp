@@ -158,15 +158,15 @@ private Q_SLOTS:
         QTest::addColumn<FakeResponse>("staff");
         QTest::addColumn<QString>("error");
         QTest::newRow("roles failed") << FakeResponse::text(500, "x") << FakeResponse::envelope(200, kStaffList)
-                                      << "Exception: Failed to fetch user roles: ApiException: Network error: ApiException: HTTP 500";
+                                      << "Failed to fetch user roles: The server refused (HTTP 500).";
         QTest::newRow("staff failed") << FakeResponse::envelope(200, kRoleList) << FakeResponse::text(502, "x")
-                                      << "Exception: Failed to fetch store staff: ApiException: Network error: ApiException: HTTP 502";
+                                      << "Failed to fetch store staff: The server refused (HTTP 502).";
         QTest::newRow("staff refused") << FakeResponse::envelope(200, kRoleList)
                                        << FakeResponse::envelope(403, nullptr, QStringLiteral("Not your store"))
-                                       << "Exception: Failed to fetch store staff: Not your store";
+                                       << "Failed to fetch store staff: Not your store";
         QTest::newRow("roles refused") << FakeResponse::envelope(400, nullptr, QStringLiteral("No roles here"))
                                        << FakeResponse::envelope(200, Json::array())
-                                       << "Exception: Failed to fetch user roles: No roles here";
+                                       << "Failed to fetch user roles: No roles here";
     }
     void failures()
     {
@@ -193,7 +193,7 @@ private Q_SLOTS:
         spinEventLoop(50);
         backend->release("POST", kRoles);
         QTRY_VERIFY(!screen->isLoading());
-        QCOMPARE(screen->errorText(), QStringLiteral("Exception: Failed to fetch store staff: staff first"));
+        QCOMPARE(screen->errorText(), QStringLiteral("Failed to fetch store staff: staff first"));
     }
 
     void emptyPanel()
@@ -253,7 +253,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("refused") << 0 << FakeResponse::envelope(400, nullptr, QStringLiteral("No")) << "Failed to update role";
         QTest::newRow("failed") << 0 << FakeResponse::text(500, "x")
-                                << "Failed to update store staff: HTTP 500";
+                                << "Failed to update store staff: The server refused (HTTP 500).";
         QTest::newRow("member without a role") << 1 << FakeResponse::envelope(400, nullptr) << "Failed to update role";
     }
     void roleChangeReverted()

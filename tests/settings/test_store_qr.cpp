@@ -402,7 +402,7 @@ private Q_SLOTS:
         QTest::newRow("refused without words") << FakeResponse::json(200, Json{{"status", 409}}) << 2
                                                << "Failed to register QR." << true;
         QTest::newRow("failed request") << FakeResponse::json(500, Json{{"detail", "boom"}}) << 2
-                                        << "HTTP 500: " << true;
+                                        << "The server refused (HTTP 500)." << true;
         QTest::newRow("no answer in time") << FakeResponse::hang() << 2
                                            << maybeSavedText(QStringLiteral("QR registration")) << false;
     }

@@ -9,7 +9,7 @@
 #include "support/refused_reads.h"
 #include "support/test_main.h"
 
-// Every statement and tax report over a back-end that refuses every read says the failure once, with
+// Every statement and tax report over a back-end whose every read fails says the failure once, with
 // Retry, and no figure it never had; while nothing answers, no failure and no figure either.
 
 namespace test_refused_reads {

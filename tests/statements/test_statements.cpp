@@ -170,7 +170,7 @@ private Q_SLOTS:
         QTest::newRow("body not JSON") << FakeResponse::text(200, "<html>") << false << "The answer could not be read.";
         QTest::newRow("HTTP 500 raises")
             << FakeResponse::json(500, Json::object()) << false
-            << "ApiException: Network error: ApiException: HTTP 500: Internal Server Error";
+            << "The server refused (HTTP 500).";
         QTest::newRow("message not text")
             << FakeResponse::json(200, Json{{"status", 400}, {"message", 42}}) << false
             << "The answer could not be read.";

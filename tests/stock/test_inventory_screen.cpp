@@ -5,6 +5,7 @@
 #include "stock/inventory_screen.h"
 #include "stock/rack_details_screen.h"
 #include "support/fake_backend.h"
+#include "support/refused_reads.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
@@ -154,8 +155,7 @@ private Q_SLOTS:
         backend->on("POST", kRacks, FakeResponse::json(500, Json::object()));
         screen->refresh();
         QTRY_VERIFY(!screen->errorText().isEmpty());
-        QVERIFY2(screen->errorText().startsWith(QStringLiteral("Exception: Failed to fetch racks: ")),
-                 qPrintable(screen->errorText()));
+        QCOMPARE(screen->errorText(), QStringLiteral("Failed to fetch racks: The server refused (HTTP 500)."));
         QCOMPARE(screen->godowns().size(), 2);
         QCOMPARE(screen->racks().size(), 3);
         QCOMPARE(cards().size(), 2);
@@ -210,6 +210,9 @@ private Q_SLOTS:
             const QString made = rack ? QStringLiteral("Rack Created Successfully") : QStringLiteral("Godown created successfully");
             QTest::addRow("%s, time-out", site) << rack << FakeResponse::hang() << "" << unknown << true;
             QTest::addRow("%s, refused", site) << rack << refused << "" << "Name taken" << false;
+            QTest::addRow("%s, refused without words", site)
+                << rack << FakeResponse::text(500, QByteArray()) << ""
+                << QStringLiteral("Failed to create %1: The server refused (HTTP 500).").arg(QLatin1String(site)) << false;
             QTest::addRow("%s, left mid-write by Escape", site) << rack << created << "escape" << made << true;
             QTest::addRow("%s, left mid-write by a tap beside", site) << rack << created << "beside" << made << true;
             QTest::addRow("%s, left mid-write by Cancel", site) << rack << created << "cancel" << made << true;
@@ -294,6 +297,7 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(!form->isSaving());
         QCOMPARE(form->errorLabel()->text(), shown);
+        QVERIFY(machineryIn({form->errorLabel()->text(), snackText(f.host)}).isEmpty());
         QCOMPARE(name->text(), QStringLiteral("Cold Room"));
         QVERIFY(form->saveButton()->isEnabled());
         QCOMPARE(f.host->modalCount(), 1);
@@ -388,7 +392,7 @@ private Q_SLOTS:
         godownSheet->save();
         QTRY_VERIFY(!godownSheet->errorLabel()->text().isEmpty());
         QCOMPARE(godownSheet->errorLabel()->text(),
-                 QStringLiteral("Failed to create godown: HTTP 500: Internal Server Error"));
+                 QStringLiteral("Failed to create godown: The server refused (HTTP 500)."));
         QVERIFY(godownSheet->saveButton()->isEnabled());
         f.host->closeTop();
         QTRY_VERIFY(result->finished);

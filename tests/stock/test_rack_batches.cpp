@@ -166,11 +166,10 @@ private Q_SLOTS:
     {
         backend->on("POST", kList, FakeResponse::json(200, Json{{"status", 200}, {"response", "nothing"}}));
         QVERIFY(awaitTask(state->reload()).ok());
-        QCOMPARE(state->error(), QStringLiteral("Failed to load products"));
+        QCOMPARE(state->error(), QStringLiteral("Failed to fetch product inventory: The answer could not be read."));
         backend->on("POST", kList, FakeResponse::json(503, Json::object()));
         QVERIFY(awaitTask(state->reload()).ok());
-        QVERIFY2(state->error().startsWith(QStringLiteral("Exception: Failed to fetch product inventory: ")),
-                 qPrintable(state->error()));
+        QCOMPARE(state->error(), QStringLiteral("Failed to fetch product inventory: The server refused (HTTP 503)."));
     }
 
     // A failed further page is told and asked again; a reload drops a further page still on its way.

@@ -140,7 +140,7 @@ private Q_SLOTS:
         QTest::newRow("refused with words") << FakeResponse::envelope(400, Json(), "No such year") << "No such year";
         QTest::newRow("refused without words") << FakeResponse::json(200, Json{{"status", 404}})
                                                << "Failed to load Stock Summary";
-        QTest::newRow("server error") << FakeResponse::json(500, Json::object()) << "ApiException: ";
+        QTest::newRow("server error") << FakeResponse::json(500, Json::object()) << "The server refused (HTTP 500).";
     }
     void failures()
     {

@@ -344,7 +344,7 @@ private Q_SLOTS:
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("shown");
         QTest::newRow("server failure") << FakeResponse::json(500, Json::object())
-                                        << "ApiException: Network error: ApiException: HTTP 500: Internal Server Error";
+                                        << "The server refused (HTTP 500).";
         QTest::newRow("no response") << FakeResponse::json(200, Json{{"status", 200}}) << "Failed to fetch categories";
         QTest::newRow("no body") << FakeResponse::text(200, "") << "Failed to fetch categories";
         QTest::newRow("refused") << FakeResponse::envelope(403, Json::array(), QStringLiteral("Not allowed here"))
@@ -511,7 +511,7 @@ private Q_SLOTS:
         QTest::newRow("accepted, not created") << FakeResponse::json(202, Json::object())
                                                << "Failed to create store: Unknown error" << false;
         QTest::newRow("server failure") << FakeResponse::json(500, Json{{"detail", "boom"}})
-                                        << "HTTP 500: Internal Server Error" << false;
+                                        << "The server refused (HTTP 500)." << false;
         QTest::newRow("no answer in time")
             << FakeResponse::hang()
             << "No answer in time: the store may have been saved. Check the list before trying again." << true;

@@ -7,6 +7,7 @@
 #include "stores/store_selection_screen.h"
 #include "support/accessibility/accessible_walk.h"
 #include "support/fake_backend.h"
+#include "support/refused_reads.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
@@ -169,7 +170,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("cards");
         QTest::newRow("list") << FakeResponse::envelope(200, J(kStores)) << "list" << 4;
         QTest::newRow("empty list") << FakeResponse::envelope(200, Json::array()) << "empty" << 0;
-        QTest::newRow("response is a map") << FakeResponse::envelope(200, J(R"({"id": "x"})")) << "empty" << 0;
+        // A map where the list belongs could not be read: a failure with Retry, never "no stores".
+        QTest::newRow("response is a map") << FakeResponse::envelope(200, J(R"({"id": "x"})")) << "error" << 0;
         // HTTP and envelope 201 succeed as 200 does, as for every answer.
         QTest::newRow("envelope 201") << FakeResponse::envelope(201, J(kStores)) << "list" << 4;
         QTest::newRow("no response") << FakeResponse::json(200, J(R"({"status": 200})")) << "error" << 0;
@@ -193,8 +195,9 @@ private Q_SLOTS:
         QCOMPARE(request.path, QStringLiteral("/user-stores/"));
         if (state == "error") {
             auto *panel = screen->findChild<QWidget *>(QStringLiteral("errorPanel"));
-            QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("errorText"))->text(),
-                     QStringLiteral("Unable to load stores"));
+            const QString said = panel->findChild<QLabel *>(QStringLiteral("errorText"))->text();
+            QVERIFY2(said.startsWith(QStringLiteral("Unable to load stores\n")), qPrintable(said));
+            QVERIFY2(machineryIn({said}).isEmpty(), qPrintable(said));
             // Retry fetches again; this time the list arrives.
             backend->on("POST", "/user-stores/", FakeResponse::envelope(200, J(kStores)));
             auto *retry = panel->findChild<QPushButton *>(QStringLiteral("retryButton"));
@@ -233,7 +236,7 @@ private Q_SLOTS:
         QTRY_COMPARE(bodyState(screen), QStringLiteral("list"));
         screen->refresh();
         QTRY_VERIFY(!screen->errorText().isEmpty());
-        QCOMPARE(screen->errorText(), QStringLiteral("Unable to load stores"));
+        QCOMPARE(screen->errorText(), QStringLiteral("Unable to load stores\nThe server refused (HTTP 500)."));
         // What was shown stays, with the failure and Retry above it.
         QCOMPARE(bodyState(screen), QStringLiteral("list"));
         QCOMPARE(visibleCardNames(screen).size(), 4);
@@ -246,10 +249,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("with a message") << FakeResponse::envelope(403, J("[]"), "Account suspended")
                                         << "Unable to load stores\nAccount suspended";
-        QTest::newRow("without a message") << FakeResponse::envelope(403, J("[]")) << "Unable to load stores";
-        // The reason belongs to a refusal only.
+        QTest::newRow("without a message") << FakeResponse::envelope(403, J("[]"))
+                                           << "Unable to load stores\nThe server refused (code 403).";
+        // The back-end's words belong to a refusal only.
         QTest::newRow("accepted, no list") << FakeResponse::json(200, J(R"({"status": 200, "message": "ok"})"))
-                                           << "Unable to load stores";
+                                           << "Unable to load stores\nThe answer could not be read.";
     }
 
     void refusalShowsTheBackEndsReason()

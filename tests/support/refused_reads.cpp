@@ -1,4 +1,5 @@
 #include "support/refused_reads.h"
+#include "core/api_service.h"
 #include "core/spawn.h"
 #include "support/fake_backend.h"
 #include "ui/navigation/screen.h"
@@ -9,6 +10,25 @@
 #include <QtTest>
 
 const QString RefusedReadsTest::kRefusal = QStringLiteral("These records are closed to you");
+
+const QStringList &machineryWords()
+{
+    static const QStringList words{QStringLiteral("Exception"),     QStringLiteral("ApiException"),
+                                   QStringLiteral("FormatException"), QStringLiteral("ClientException"),
+                                   QStringLiteral("Network error"),   QStringLiteral("status null"),
+                                   QStringLiteral("(status ")};
+    return words;
+}
+
+QStringList machineryIn(const QStringList &texts)
+{
+    QStringList found;
+    for (const QString &text : texts)
+        for (const QString &word : machineryWords())
+            if (text.contains(word))
+                found << QStringLiteral("\"%1\" in: %2").arg(word, text);
+    return found;
+}
 
 QStringList shownTexts(const QWidget *root)
 {
@@ -62,24 +82,63 @@ void RefusedReadsTest::cleanup()
 void RefusedReadsTest::pages_data()
 {
     QTest::addColumn<int>("page");
-    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("failure");
+    static const QList<QPair<Failure, const char *>> failures{
+        {Failure::Refused, "refused"},
+        {Failure::RefusedWithoutWords, "refused without words"},
+        {Failure::TimedOut, "no answer in time"},
+        {Failure::NoConnection, "no connection"},
+        {Failure::Unreadable, "unreadable"},
+        {Failure::NeverAnswered, "never answered"},
+    };
     const QList<Opened> pages = opened();
-    for (int i = 0; i < pages.size(); ++i) {
-        QTest::addRow("%s, refused", pages.at(i).name) << i << true;
-        QTest::addRow("%s, never answered", pages.at(i).name) << i << false;
-    }
+    for (int i = 0; i < pages.size(); ++i)
+        for (const auto &[failure, name] : failures)
+            QTest::addRow("%s, %s", pages.at(i).name, name) << i << int(failure);
 }
 
 void RefusedReadsTest::pages()
 {
     QFETCH(int, page);
-    QFETCH(bool, refused);
-    backend->setOverride([refused](const RecordedRequest &) -> std::optional<FakeResponse> {
-        return refused ? FakeResponse::envelope(403, Json(), kRefusal) : FakeResponse::hang();
-    });
+    QFETCH(int, failure);
+    const auto how = Failure(failure);
+    const Opened asked = opened().at(page);
+    QString words = asked.words;
+    switch (how) {
+    case Failure::Refused:
+        backend->setOverride([](const RecordedRequest &) -> std::optional<FakeResponse> {
+            return FakeResponse::envelope(403, Json(), kRefusal);
+        });
+        break;
+    case Failure::RefusedWithoutWords:
+        words = QStringLiteral("The server refused (HTTP 500).");
+        backend->setOverride([](const RecordedRequest &) -> std::optional<FakeResponse> {
+            return FakeResponse::text(500, QByteArray());
+        });
+        break;
+    case Failure::TimedOut:
+        words = QStringLiteral("No answer in time.");
+        ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        backend->setOverride([](const RecordedRequest &) -> std::optional<FakeResponse> { return FakeResponse::hang(); });
+        break;
+    case Failure::NoConnection:
+        words = QStringLiteral("Could not reach the server.");
+        // A port nothing listens on.
+        qputenv("DORMEK_API_BASE_URL", "http://127.0.0.1:1/api/v1");
+        ApiService::resetConfigurationForTests();
+        break;
+    case Failure::Unreadable:
+        words = QStringLiteral("The answer could not be read.");
+        backend->setOverride([](const RecordedRequest &) -> std::optional<FakeResponse> {
+            return FakeResponse::text(200, "<html><body>Bad gateway</body></html>", "text/html");
+        });
+        break;
+    case Failure::NeverAnswered:
+        backend->setOverride([](const RecordedRequest &) -> std::optional<FakeResponse> { return FakeResponse::hang(); });
+        break;
+    }
     f.openWindow(QSize(1366, 768));
     f.showWindow();
-    const Opened asked = opened().at(page);
     QWidget *shown = asked.make();
     if (qobject_cast<Screen *>(shown)) {
         (void)f.navigator->push(shown);
@@ -89,16 +148,20 @@ void RefusedReadsTest::pages()
             co_await host->showDialog(dialog, options);
         }(f.host, shown));
     }
-    QTRY_VERIFY(!backend->requests().isEmpty());
+    if (how != Failure::NoConnection)
+        QTRY_VERIFY(!backend->requests().isEmpty());
     const auto said = [shown] { return shownTexts(shown).join(QStringLiteral(" | ")).toUtf8(); };
-    if (refused) {
-        QTRY_VERIFY2(shownTextsWith(shown, asked.words) > 0, said().constData());
-        QTest::qWait(100);
-        QVERIFY2(shownTextsWith(shown, asked.words) == 1, said().constData());
-        QVERIFY2(shownTexts(shown).join(QLatin1Char(' ')).contains(QStringLiteral("etry")), said().constData());
-    } else {
+    if (how == Failure::NeverAnswered) {
         QTest::qWait(300);
         QVERIFY2(shownTextsWith(shown, asked.words) == 0, said().constData());
+    } else {
+        QTRY_VERIFY2(shownTextsWith(shown, words) > 0, said().constData());
+        QTest::qWait(100);
+        QVERIFY2(shownTextsWith(shown, words) == asked.loads, said().constData());
+        QVERIFY2(shownTexts(shown).join(QLatin1Char(' ')).contains(QStringLiteral("etry")), said().constData());
     }
+    QStringList everything = shownTexts(shown);
+    everything << snackText(f.host);
+    QVERIFY2(machineryIn(everything).isEmpty(), qPrintable(machineryIn(everything).join(QStringLiteral(" | "))));
     QVERIFY2(shownZeroFigures(shown).isEmpty(), qPrintable(shownZeroFigures(shown).join(QStringLiteral(" | "))));
 }

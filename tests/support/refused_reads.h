@@ -16,19 +16,29 @@ int shownTextsWith(const QWidget *root, const QString &words);
 // load brought it.
 QStringList shownZeroFigures(const QWidget *root);
 
-// Every page of an area over a back-end that refuses every read says the failure once, with a way to try
-// again, and no figure it never had; while nothing answers, no failure and no figure either. An area's
-// test derives and names its pages (a screen goes on the navigator, anything else opens as a dialog).
+// The words the owner must never read: exception class names and the request road's machinery.
+const QStringList &machineryWords();
+// Those of them that `texts` hold, one line each: empty when every text is plain.
+QStringList machineryIn(const QStringList &texts);
+
+// Every page of an area over a back-end whose every read fails says the failure once, in plain words,
+// with a way to try again, and no figure it never had: a refusal with the back-end's words, one without
+// words (HTTP 500), no answer in time, no connection and an answer that cannot be read. While nothing
+// answers, no failure and no figure either. An area's test derives and names its pages (a screen goes on
+// the navigator, anything else opens as a dialog).
 class RefusedReadsTest : public QObject
 {
     Q_OBJECT
 public:
     static const QString kRefusal;
+    // How every read of the page fails.
+    enum class Failure { Refused, RefusedWithoutWords, TimedOut, NoConnection, Unreadable, NeverAnswered };
     struct Opened
     {
         const char *name;
         std::function<QWidget *()> make;
-        QString words = kRefusal;   // the failure the page shows: the back-end's words unless its own
+        QString words = kRefusal;   // what a refusal with words shows: the back-end's words unless the page's own
+        int loads = 1;              // the page's loads that fail and say so each on their own
     };
 
 protected:

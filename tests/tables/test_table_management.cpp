@@ -414,7 +414,7 @@ private Q_SLOTS:
         QTest::newRow("message") << 0 << "Table number T-05 already exists";
         QTest::newRow("response only") << 1 << "Table number taken";
         QTest::newRow("response not a text") << 2 << "{table_number: [taken]}";
-        QTest::newRow("server error") << 3 << "HTTP 500: Internal Server Error";
+        QTest::newRow("server error") << 3 << "The server refused (HTTP 500).";
     }
     void failedSaveKeepsTheDialog()
     {

@@ -175,7 +175,7 @@ private Q_SLOTS:
                                        << "Could not reach the server: the name was not saved. Check the connection "
                                           "and try again.";
         QTest::newRow("refused") << int(FailureKind::Refusal) << false
-                                 << "Failed to save name: Network error: No answer within 30 seconds";
+                                 << "Failed to save name: No answer within 30 seconds";
     }
     void failedSaves()
     {

@@ -227,7 +227,7 @@ private Q_SLOTS:
         QVERIFY(awaitTask(screen.reload()).ok());
         QVERIFY(screen.content->isVisible());
         QVERIFY(awaitTask(screen.reload()).ok());
-        QCOMPARE(screen.errorText(), QStringLiteral("Network error: timeout"));
+        QCOMPARE(screen.errorText(), QStringLiteral("timeout"));
         // The rows stay, with the failure above them.
         QVERIFY(screen.content->isVisible());
         QVERIFY(screen.findChild<QWidget *>(QStringLiteral("errorStrip"))->isVisible());
@@ -319,12 +319,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("ApiException: its message") << 0 << "Network error: ApiException: HTTP 404: Not Found";
-        QTest::newRow("ApiAuthException: its message") << 1 << "Authentication required";
-        QTest::newRow("general failure: message without 'Exception: '") << 2 << "Failed to fetch godowns: x";
-        QTest::newRow("transport failure: its text") << 3 << "Connection refused";
+        // Core's words by the failure's kind, with no class name.
+        QTest::newRow("a refusal outside 2xx") << 0 << "The server refused (HTTP 404).";
+        QTest::newRow("sign-in ended") << 1 << "Your sign-in has ended. Sign in again.";
+        QTest::newRow("general failure: its message") << 2 << "Failed to fetch godowns: x";
+        QTest::newRow("no connection") << 3 << "Could not reach the server. Check the connection and try again.";
         QTest::newRow("other std::exception: what()") << 4 << "bad thing";
-        QTest::newRow("anything else") << 5 << "Unknown error";
+        QTest::newRow("anything else") << 5 << "Something went wrong.";
     }
 
     void theErrorTextReadsEveryFailure()
@@ -335,7 +336,11 @@ private Q_SLOTS:
         UncheckedScreen screen(&log);
         std::function<Json()> thrower;
         switch (kind) {
-        case 0: thrower = []() -> Json { throw ApiException("Network error: ApiException: HTTP 404: Not Found"); }; break;
+        case 0:
+            thrower = []() -> Json {
+                throw ApiException("Network error: ApiException: HTTP 404: Not Found", FailureKind::Refusal).withHttpStatus(404);
+            };
+            break;
         case 1: thrower = []() -> Json { throw ApiAuthException(); }; break;
         case 2: thrower = []() -> Json { throw GeneralException("Failed to fetch godowns: x"); }; break;
         case 3: thrower = []() -> Json { throw NetworkFailure("SocketException", "Connection refused"); }; break;

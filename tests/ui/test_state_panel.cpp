@@ -222,7 +222,7 @@ private Q_SLOTS:
         screen.show();
         awaitTask(screen.reload());
         QCOMPARE(screen.fetches, 1);
-        QCOMPARE(screen.errorText(), QStringLiteral("Server down"));
+        QCOMPARE(screen.errorText(), QStringLiteral("Could not reach the server. Check the connection and try again."));
         QVERIFY(!content->isVisible());
         screen.failing = false;
         QTest::mouseClick(visibleChild<QPushButton>(&screen, QStringLiteral("retryButton")), Qt::LeftButton);

@@ -16,11 +16,16 @@
 #include <algorithm>
 
 namespace {
+// Qt Charts draws every label, legend entry and category as rich text: what it is handed is escaped
+// so that it draws its own characters (a name holding "<img src=...>" loads no file, "<i>" is no
+// italics, "&" stays "&").
+QString plain(const QString &text) { return text.toHtmlEscaped(); }
+
 QStringList distinctLabels(const QStringList &labels)
 {
     QStringList out;
     for (const QString &label : labels) {
-        QString unique = label;
+        QString unique = plain(label);
         while (out.contains(unique))
             unique += QChar(0x200B);
         out.append(unique);
@@ -45,7 +50,7 @@ QAbstractAxis *bottomAxis(const QStringList &labels)
     for (qsizetype i = 0; i < labels.size(); ++i) {
         if (labels[i].isEmpty())
             continue;
-        QString unique = labels[i];
+        QString unique = plain(labels[i]);
         while (shown.contains(unique))
             unique += QChar(0x200B);
         shown.append(unique);
@@ -144,7 +149,7 @@ public:
         series->setHoleSize(0.5);
         series->setPieSize(0.8);
         for (const RingChartSpec::Slice &entry : look.slices) {
-            QPieSlice *slice = series->append(entry.label, entry.value);
+            QPieSlice *slice = series->append(plain(entry.label), entry.value);
             slice->setColor(entry.color);
             slice->setBorderColor(look.borderColor);
             slice->setBorderWidth(2);
@@ -158,7 +163,7 @@ public:
         chart->legend()->setFont(look.legendFont);
         const QList<QLegendMarker *> markers = chart->legend()->markers(series);
         for (qsizetype i = 0; i < markers.size() && i < look.slices.size(); ++i) {
-            markers[i]->setLabel(look.slices[i].name);
+            markers[i]->setLabel(plain(look.slices[i].name));
             markers[i]->setShape(QLegend::MarkerShapeCircle);
         }
         replaceChart(view, chart);

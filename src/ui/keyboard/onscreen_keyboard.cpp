@@ -1,4 +1,5 @@
 #include "ui/keyboard/onscreen_keyboard.h"
+#include "ui/kit/shown_text.h"
 #include "ui/theme/app_theme.h"
 #include "ui/keyboard/onscreen_keyboard_controller.h"
 #include "ui/keyboard/onscreen_keyboard_layout.h"
@@ -199,7 +200,7 @@ void OnscreenKeyboard::refreshKeys()
             QPushButton *button = m_keys.at(i++);
             const QString shown = key.isText() && key.label == key.primary ? m_controller->textFor(key) : key.label;
             // "&" would otherwise mark a mnemonic and vanish.
-            button->setText(QString(shown).replace(QLatin1Char('&'), QLatin1String("&&")));
+            button->setText(shortcutFree(shown));
             if (button->isCheckable())
                 button->setChecked(m_controller->isActionActive(key.action));
         }

@@ -1,18 +1,16 @@
 #include "ui/kit/busy_button.h"
+#include "ui/kit/shown_text.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/spinner.h"
 #include <QPainter>
 #include <QVariantAnimation>
 
 namespace {
-// A button shows "&" as a shortcut mark unless it is doubled.
-QString buttonText(const QString &label) { return QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")); }
-
 constexpr int kRingSize = 20;
 } // namespace
 
 BusyButton::BusyButton(const QString &text, QWidget *parent)
-    : QPushButton(buttonText(text), parent), m_label(text), m_ringColor(AppTheme::palette().surface)
+    : QPushButton(shortcutFree(text), parent), m_label(text), m_ringColor(AppTheme::palette().surface)
 {
     setAccessibleName(text);
     setCursor(Qt::PointingHandCursor);
@@ -26,7 +24,7 @@ void BusyButton::setBusy(bool busy)
     if (m_busy == busy)
         return;
     m_busy = busy;
-    setText(busy ? QString() : buttonText(m_label));
+    setText(busy ? QString() : shortcutFree(m_label));
     setAccessibleDescription(busy ? QStringLiteral("In progress") : QString());
     if (busy)
         m_turn->start();

@@ -1,5 +1,5 @@
 #include "ui/navigation/screen.h"
-#include "core/api_exception.h"
+#include "core/failure_words.h"
 #include "core/spawn.h"
 #include "core/loadable.h"
 #include "ui/navigation/navigator.h"
@@ -105,24 +105,7 @@ void Screen::apply(Json data) { setData(std::move(data)); }
 
 QCoro::Task<bool> Screen::willPop() { co_return true; }
 
-QString Screen::failureMessage(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException &e) {
-        return e.message();
-    } catch (const GeneralException &e) {
-        return e.message();
-    } catch (const NetworkFailure &e) {
-        return e.text();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
-
-QString Screen::errorTextFor(std::exception_ptr error) const { return failureMessage(error); }
+QString Screen::errorTextFor(std::exception_ptr error) const { return ownerText(error, m_failureSubject); }
 
 QCoro::Task<> Screen::reload()
 {

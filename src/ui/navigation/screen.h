@@ -1,4 +1,5 @@
 #pragma once
+#include "core/failure_words.h"
 #include "core/json.h"
 #include "core/latest_only.h"
 #include "core/loadable.h"
@@ -107,13 +108,11 @@ protected:
     // The panel the screen's body lives in (a title over the failure: setFailureTitle()).
     StatePanel *statePanel() const { return m_panel; }
 
-    // The text shown for a failed load: the failure's own message (an
-    // ApiException's message, a general failure's message without its
-    // "Exception: ", a transport failure's text, any other exception's what(),
-    // "Unknown error" for anything else). A screen that shows the whole text
-    // form ("ApiException: ...", "Exception: ...") returns exceptionText().
+    // What a failed load is of, in the owner's words ("orders"), for core's one wording of it
+    // (core/failure_words.h): "Could not load orders: No answer in time."
+    void setFailureSubject(FailureSubject subject) { m_failureSubject = std::move(subject); }
+    // The text shown for a failed load: ownerText() of the screen's subject.
     virtual QString errorTextFor(std::exception_ptr error) const;
-    static QString failureMessage(std::exception_ptr error);
 
 private:
     void stateChanged();
@@ -123,6 +122,7 @@ private:
     QString m_errorText;        // as last signalled
     Json m_data;
     QString m_loadLabel;
+    FailureSubject m_failureSubject;
     LoadState *m_state = nullptr;
 
     QVBoxLayout *m_outer = nullptr;

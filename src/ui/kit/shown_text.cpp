@@ -1,0 +1,3 @@
+#include "ui/kit/shown_text.h"
+
+QString shortcutFree(const QString &text) { return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")); }
