@@ -5,6 +5,11 @@
 
 PageLoader::PageLoader(Fetch fetch, QObject *parent) : QObject(parent), m_fetch(std::move(fetch)) {}
 
+PageLoader::PageLoader(PageOnly fetch, QObject *parent)
+    : PageLoader(Fetch([fetch = std::move(fetch)](int page, const Json &) { return fetch(page); }), parent)
+{
+}
+
 PageLoader::~PageLoader() = default;
 
 void PageLoader::setNeedsMore(std::function<bool()> needsMore) { m_needsMore = std::move(needsMore); }
@@ -22,7 +27,7 @@ QCoro::Task<> PageLoader::reload()
     m_hasNext = false;
     m_nextPage = kFirstPage;
     QPointer<PageLoader> self(this);
-    const Outcome outcome = co_await fetchPage(kFirstPage, generation);
+    const Outcome outcome = co_await fetchPage(kFirstPage, m_query, generation);
     if (!self)
         co_return;
     if (outcome == Outcome::failed) {
@@ -40,12 +45,12 @@ QCoro::Task<> PageLoader::loadMore()
         co_return;
     const LatestOnly::Ticket generation = m_list;
     QPointer<PageLoader> self(this);
-    const Outcome outcome = co_await fetchPage(m_nextPage, generation);
+    const Outcome outcome = co_await fetchPage(m_nextPage, m_shownQuery, generation);
     if (self && outcome == Outcome::applied)
         co_await fillView(generation);
 }
 
-QCoro::Task<PageLoader::Outcome> PageLoader::fetchPage(int page, LatestOnly::Ticket generation)
+QCoro::Task<PageLoader::Outcome> PageLoader::fetchPage(int page, Json query, LatestOnly::Ticket generation)
 {
     QPointer<PageLoader> self(this);
     setLoading(true);
@@ -54,7 +59,7 @@ QCoro::Task<PageLoader::Outcome> PageLoader::fetchPage(int page, LatestOnly::Tic
     Page result;
     std::exception_ptr failure;
     try {
-        QCoro::Task<Page> ask = fetch(page);
+        QCoro::Task<Page> ask = fetch(page, query);
         result = co_await std::move(ask);
     } catch (...) {
         failure = std::current_exception();
@@ -74,6 +79,9 @@ QCoro::Task<PageLoader::Outcome> PageLoader::fetchPage(int page, LatestOnly::Tic
     if (!result.records.is_array())
         result.records = Json::array();
     m_landed = std::move(result);
+    // The rows that land now are the query's: their further pages ask it.
+    if (page == kFirstPage)
+        m_shownQuery = std::move(query);
     // Still loading while the records land, so a view that asks for more meanwhile waits. A copy:
     // a handler may start the next page, which replaces landed().
     const Json records = m_landed.records;
@@ -94,7 +102,7 @@ QCoro::Task<> PageLoader::fillView(LatestOnly::Ticket generation)
     // nothing must not be asked in a loop.
     while (self && generation.isCurrent() && m_hasNext && !m_loading && !m_lastPageEmpty && m_needsMore
            && m_needsMore()) {
-        const Outcome outcome = co_await fetchPage(m_nextPage, generation);
+        const Outcome outcome = co_await fetchPage(m_nextPage, m_shownQuery, generation);
         if (outcome != Outcome::applied)
             co_return;
     }

@@ -326,13 +326,12 @@ QWidget *GstLedgerScreen::tabPlace(Tab tab, QWidget *content, const QString &emp
                           .actionLabel = QStringLiteral("Refresh"),
                           .action = [this]() { m_state->refreshActiveTab(); }});
     panel->follow(m_state->loadState(tab));
+    // As tall as the page it shows: hidden content (rows of a period that failed) does not stretch the page.
+    panel->setFitted(true);
     // The spinner, the failure and "nothing found" take a fixed place in the page; the content its own
     // height. Connected after follow(), so the panel has turned to its page first.
-    // Hidden content (rows of a period that failed) must not stretch the page either.
-    const auto fit = [panel, content]() {
-        const bool shown = panel->showing() == StatePanel::Showing::Content;
-        panel->setMinimumHeight(shown ? 0 : kPanelHeight);
-        content->setSizePolicy(QSizePolicy::Preferred, shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    const auto fit = [panel]() {
+        panel->setMinimumHeight(panel->showing() == StatePanel::Showing::Content ? 0 : kPanelHeight);
     };
     connect(m_state->loadState(tab), &LoadState::changed, panel, fit);
     fit();
@@ -354,9 +353,11 @@ bool GstLedgerScreen::ledgerNeedsMoreRows() const
 {
     if (!m_lines->isVisible() || !m_scroll->widget())
         return false;
-    // Where the rows end on the page, counted from the rows held rather than the last layout.
+    // Where the rows end on the page, counted from the rows held rather than the last layout: in view
+    // where the page is scrolled to now.
     const int top = m_lines->mapTo(m_scroll->widget(), QPoint(0, 0)).y();
-    return top + linesHeight(m_state->lines()->rowCount()) <= m_scroll->viewport()->height();
+    const int end = top + linesHeight(m_state->lines()->rowCount()) - m_scroll->verticalScrollBar()->value();
+    return end <= m_scroll->viewport()->height();
 }
 
 void GstLedgerScreen::followLedgerPages()

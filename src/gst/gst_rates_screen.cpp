@@ -246,12 +246,7 @@ GstRatesScreen::GstRatesScreen(QString storeId, QWidget *parent)
 
     m_model = new GstRatesModel(this);
     m_loader = new PageLoader(
-        [this](int page) {
-            // Only the latest first page lands: the text it was asked with becomes the list's.
-            if (page == PageLoader::kFirstPage)
-                m_askedSearch = m_search;
-            return ratesPage(m_storeId, page, page == PageLoader::kFirstPage ? m_search : m_listSearch);
-        },
+        [storeId = m_storeId](int page, const Json &query) { return ratesPage(storeId, page, jsonString(query, "search")); },
         this);
     connect(m_loader, &PageLoader::firstPageLoaded, this, &GstRatesScreen::takeFirstPage);
     connect(m_loader, &PageLoader::pageLoaded, this, &GstRatesScreen::takeNextPage);
@@ -339,7 +334,6 @@ void GstRatesScreen::takeFirstPage()
 {
     const Page &page = m_loader->landed();
     const std::vector<Gst::GstRate> &rates = page.typedRecords<Gst::GstRate>();
-    m_listSearch = m_askedSearch;
     m_offset = 0;
     m_total = int(page.total.value_or(0));
     m_skippedCount = page.skipped;
@@ -372,7 +366,7 @@ void GstRatesScreen::updateCounters()
 
 void GstRatesScreen::searchChanged(const QString &text)
 {
-    m_search = text;
+    m_loader->setQuery(Json{{"search", toStd(text)}});
     refresh();
 }
 

@@ -88,9 +88,6 @@ private:
     void updateCounters();
 
     QString m_storeId;
-    QString m_search;       // the text the next first page is asked with
-    QString m_listSearch;   // the text of the list shown; its further pages carry it
-    QString m_askedSearch;  // the text of the latest first page asked
     int m_offset = 0;
     int m_total = 0;
     GstRatesModel *m_model = nullptr;

@@ -203,6 +203,9 @@ void ListShell::followPages(PageLoader *loader, const QList<QAbstractItemView *>
         if (loader->error() && (m_tellsEvery || (hasRows() && !isLoading())))
             showSnackMessage(this, pageFailureText(loader->error()), SnackKind::Error);
     });
+    // A new first page (another search, a refresh) starts at the list's top.
+    for (QAbstractItemView *view : views)
+        connect(loader, &PageLoader::firstPageLoaded, view, &QAbstractItemView::scrollToTop);
     pullToRefresh(views);
     for (QAbstractItemView *view : views)
         loadPagesOnScroll(view, loader, loadAhead < 0 ? kLoadMoreDistance : loadAhead);

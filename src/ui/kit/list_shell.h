@@ -83,8 +83,9 @@ protected:
     void addList(QWidget *list, const std::optional<EmptyState> &empty);
     // Pull to refresh on the views (a list loaded whole).
     void pullToRefresh(const QList<QAbstractItemView *> &views);
-    // Paging: pull to refresh and the next page near the end of the views, the spinner under the list while a
-    // further page comes (`hasRows`), and a further page's failure in a snack bar (pageFailureText).
+    // Paging: pull to refresh and the next page near the end of the views, a new first page shown from the top,
+    // the spinner under the list while a further page comes (`hasRows`), and a further page's failure in a
+    // snack bar (pageFailureText).
     void followPages(PageLoader *loader, const QList<QAbstractItemView *> &views, std::function<bool()> hasRows,
                      int loadAhead = -1);
     // Every failed page is told in a snack bar, the first one too (the register whose failure shows beside its figures).
