@@ -62,7 +62,8 @@ public:
         QWidget *panel = parentWidget();
         if (!page || !panel || currentIndex() == ContentPage)
             return;
-        const QRect whole = geometry();
+        // The stack's own rect (it keeps none of its own: its setGeometry only places the page shown).
+        const QRect whole = panel->contentsRect().marginsRemoved(contentsMargins());
         if (whole.isEmpty())
             return;
         const QRect visible = visiblePart(panel) & whole;
