@@ -11,6 +11,7 @@
 #include "ui/kit/stat_box.h"
 #include "ui/kit/widgets.h"
 #include <QLabel>
+#include <QHeaderView>
 #include <QListView>
 #include <QPainter>
 #include <QTableView>
@@ -270,6 +271,11 @@ GstRatesScreen::GstRatesScreen(QString storeId, QWidget *parent)
 
     m_views = new RegisterViews(m_model, {12, 25, 10, 10, 10, 10, 12, 8}, GstRatesModel::Status, body());
     m_views->setObjectName(QStringLiteral("gstRateViews"));
+    // Two lines a row: a long description goes on to its second line (and is cut there), and a period
+    // breaks before "To:"'s date rather than losing it.
+    QTableView *table = m_views->table();
+    table->setWordWrap(true);
+    table->verticalHeader()->setDefaultSectionSize(2 * QFontMetrics(table->font()).lineSpacing() + kRowPadding);
     // The rate master is read-only: rows open nothing.
     m_views->table()->setColumnHidden(GstRatesModel::Chevron, true);
     m_views->table()->viewport()->setCursor(Qt::ArrowCursor);

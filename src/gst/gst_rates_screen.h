@@ -59,6 +59,7 @@ class GstRatesScreen : public Kit::ListShell
     Q_OBJECT
 public:
     static constexpr int kWideFrom = 900;
+    static constexpr int kRowPadding = 20;   // above and below a table row's two lines
     static constexpr std::chrono::milliseconds kSearchDelay{500};
 
     explicit GstRatesScreen(QString storeId, QWidget *parent = nullptr);
