@@ -341,16 +341,26 @@ void StatePanel::setFitted(bool fitted)
     updateGeometry();
 }
 
+bool StatePanel::hiddenWhileFitted() const
+{
+    return m_fitted && isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
 QSize StatePanel::sizeHint() const
 {
+    if (hiddenWhileFitted())
+        return {0, 0};
     QWidget *shown = m_pages->currentWidget();
-    return m_fitted && shown ? shown->sizeHint() : QWidget::sizeHint();
+    // A stack that asks this panel for the page it shows gets the panel's own least size with it.
+    return m_fitted && shown ? shown->sizeHint().expandedTo(minimumSize()) : QWidget::sizeHint();
 }
 
 QSize StatePanel::minimumSizeHint() const
 {
+    if (hiddenWhileFitted())
+        return {0, 0};
     QWidget *shown = m_pages->currentWidget();
-    return m_fitted && shown ? shown->minimumSizeHint() : QWidget::minimumSizeHint();
+    return m_fitted && shown ? shown->minimumSizeHint().expandedTo(minimumSize()) : QWidget::minimumSizeHint();
 }
 
 bool StatePanel::hasHeightForWidth() const
@@ -361,8 +371,10 @@ bool StatePanel::hasHeightForWidth() const
 
 int StatePanel::heightForWidth(int width) const
 {
+    if (hiddenWhileFitted())
+        return 0;
     QWidget *shown = m_pages->currentWidget();
-    return m_fitted && shown ? shown->heightForWidth(width) : QWidget::heightForWidth(width);
+    return m_fitted && shown ? std::max(shown->heightForWidth(width), minimumHeight()) : QWidget::heightForWidth(width);
 }
 
 void StatePanel::watchAncestors()

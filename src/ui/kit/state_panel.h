@@ -68,7 +68,9 @@ public:
     Showing showing() const;
 
     // As large as the page it shows rather than its largest one: a panel in a form's row (a drop-down
-    // whose choices load) takes the field's height while it shows the field.
+    // whose choices load) takes the field's height while it shows the field. Hidden by the stack it
+    // stands in (another tab shows), it asks for no room: a stack asks every page's height for a width
+    // (QStackedLayout does), and must not take the long list this one holds.
     void setFitted(bool fitted);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -84,6 +86,7 @@ protected:
 
 private:
     void update();
+    bool hiddenWhileFitted() const;
     // The loading, failure and empty pages follow the part of the panel in view: its ancestors tell
     // when they move (a scroll) or change size.
     void watchAncestors();
