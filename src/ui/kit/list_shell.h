@@ -88,8 +88,6 @@ protected:
     // snack bar (pageFailureText).
     void followPages(PageLoader *loader, const QList<QAbstractItemView *> &views, std::function<bool()> hasRows,
                      int loadAhead = -1);
-    // Every failed page is told in a snack bar, the first one too (the register whose failure shows beside its figures).
-    void setTellsEveryPageFailure(bool every) { m_tellsEvery = every; }
 
     // The search asked: after the pause, on Return, or "" when the row closes. The default reloads.
     virtual void searchChanged(const QString &text);
@@ -123,7 +121,6 @@ private:
     PageLoader *m_loader = nullptr;
     Spinner *m_moreSpinner = nullptr;
     int m_wideFrom = 768;
-    bool m_tellsEvery = false;
 };
 
 } // namespace Kit
