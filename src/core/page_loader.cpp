@@ -21,27 +21,21 @@ QCoro::Task<> PageLoader::reload()
     m_list = m_latest.next();
     const LatestOnly::Ticket generation = m_list;
     // The old list's further pages are not asked for while the first page is on its way; a failed
-    // first page leaves that list shown, so its paging comes back and a next page continues it.
-    const bool hadNext = m_hasNext;
-    const int nextPage = m_nextPage;
-    m_hasNext = false;
-    m_nextPage = kFirstPage;
+    // first page leaves that list shown, and its paging with it, so a next page continues it.
+    m_reloading = true;
     QPointer<PageLoader> self(this);
     const Outcome outcome = co_await fetchPage(kFirstPage, m_query, generation);
     if (!self)
         co_return;
-    if (outcome == Outcome::failed) {
-        m_hasNext = hadNext;
-        m_nextPage = nextPage;
+    if (outcome == Outcome::failed)
         std::rethrow_exception(m_error);
-    }
     if (outcome == Outcome::applied)
         co_await fillView(generation);
 }
 
 QCoro::Task<> PageLoader::loadMore()
 {
-    if (m_loading || !m_hasNext)
+    if (m_loading || !hasNext())
         co_return;
     const LatestOnly::Ticket generation = m_list;
     QPointer<PageLoader> self(this);
@@ -66,6 +60,10 @@ QCoro::Task<PageLoader::Outcome> PageLoader::fetchPage(int page, Json query, Lat
     }
     if (!generation.isCurrent())
         co_return Outcome::dropped;
+    // The first page's answer, whichever it was: the paging is the list's on show again (a new one's, or
+    // the old one's after a failure) before anyone hears that the load ended.
+    if (page == kFirstPage)
+        m_reloading = false;
     if (failure) {
         setError(failure);
         setLoading(false);
@@ -100,7 +98,7 @@ QCoro::Task<> PageLoader::fillView(LatestOnly::Ticket generation)
     QPointer<PageLoader> self(this);
     // A page without records ends the run: a back-end that keeps saying "more" and sends
     // nothing must not be asked in a loop.
-    while (self && generation.isCurrent() && m_hasNext && !m_loading && !m_lastPageEmpty && m_needsMore
+    while (self && generation.isCurrent() && hasNext() && !m_loading && !m_lastPageEmpty && m_needsMore
            && m_needsMore()) {
         const Outcome outcome = co_await fetchPage(m_nextPage, m_shownQuery, generation);
         if (outcome != Outcome::applied)

@@ -100,8 +100,9 @@ public:
     QCoro::Task<> loadMore();
 
     bool isLoading() const { return m_loading; }
-    bool hasNext() const { return m_hasNext; }
-    int nextPage() const { return m_nextPage; }   // the page loadMore() asks
+    // No further page while a first page is on its way.
+    bool hasNext() const { return m_hasNext && !m_reloading; }
+    int nextPage() const { return m_reloading ? kFirstPage : m_nextPage; }   // the page loadMore() asks
     // Entries left out of the pages of the list so far (Page::skipped), known when a page lands.
     int skipped() const { return m_skipped; }
     // The page that arrived last: inside a firstPageLoaded/pageLoaded handler, the page handed out.
@@ -132,6 +133,7 @@ private:
     LatestOnly::Ticket m_list;   // the list the latest reload() started; its further pages share it
     int m_nextPage = kFirstPage;
     bool m_hasNext = false;
+    bool m_reloading = false;   // a first page is on its way
     bool m_loading = false;
     bool m_lastPageEmpty = false;
     int m_skipped = 0;

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -40,18 +41,42 @@
 namespace {
 using Tab = GstLedgerState::Tab;
 
+constexpr int kChipHeight = 32;
+constexpr int kChipArrow = 18;
+
+// A filter chip: a drop-down with round ends and its down arrow at the right, painted here since a
+// drop-down whose box the look draws gets none from the style.
+class FilterChip : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QComboBox::paintEvent(event);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF arrow(width() - kChipArrow - 10, (height() - kChipArrow) / 2.0, kChipArrow, kChipArrow);
+        paintSvgIcon(painter, arrow, Icons::dropDown, AppTheme::palette().muted);
+    }
+};
+
 QComboBox *chip(const QString &name, const QString &accessible, const QList<QPair<QString, QString>> &options,
                 QWidget *parent)
 {
-    auto *box = new QComboBox(parent);
+    auto *box = new FilterChip(parent);
     box->setObjectName(name);
     box->setAccessibleName(accessible);
     for (const auto &[value, label] : options)
         box->addItem(label, value);
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Round ends: a radius of half the height (a larger one is dropped, leaving square corners).
+    box->setFixedHeight(kChipHeight);
     const auto &c = AppTheme::palette();
-    Look::box(box, {.fill = c.surface, .radius = 16, .border = c.line, .padding = QStringLiteral("4px 12px"),
-                    .words = {c.inkSoft}, .focusBorder = c.accent, .focusBorderWidth = 2});
+    Look::box(box, {.fill = c.surface, .radius = kChipHeight / 2, .border = c.line,
+                    .padding = QStringLiteral("4px %1px 4px 14px").arg(kChipArrow + 14), .words = {c.inkSoft},
+                    .focusBorder = c.accent, .focusBorderWidth = 2});
     return box;
 }
 

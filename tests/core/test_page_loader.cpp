@@ -138,6 +138,12 @@ private Q_SLOTS:
         QCOMPARE(jsonString(loader.shownQuery(), "search"), QStringLiteral("tea"));
 
         loader.setQuery(Json{{"search", "coffee"}});
+        // Whoever hears that the failed load ended finds the old rows' paging already back.
+        QList<bool> nextWhenDone;
+        QObject::connect(&loader, &PageLoader::loadingChanged, &loader, [&](bool loading) {
+            if (!loading)
+                nextWhenDone << loader.hasNext();
+        });
         bool threw = false;
         auto search = [&]() -> QCoro::Task<> {
             try {
@@ -149,6 +155,7 @@ private Q_SLOTS:
         spawn(search());
         fail(1, QStringLiteral("down"));
         QTRY_VERIFY(threw);
+        QCOMPARE(nextWhenDone, QList<bool>{true});
         QCOMPARE(jsonString(loader.shownQuery(), "search"), QStringLiteral("tea"));
         QCOMPARE(jsonString(loader.query(), "search"), QStringLiteral("coffee"));
 
