@@ -86,7 +86,7 @@ ProductListState::ProductListState(QString storeId, QObject *parent)
             Q_EMIT furtherPageFailed(furtherPageText(QStringLiteral("products"), m_listing->error()));
     });
 
-    m_search = new PageLoader([this](int page) { return fetchSearchPage(page); }, this);
+    m_search = new PageLoader([this](int page, const Json &query) { return fetchSearchPage(page, jsonString(query, "search")); }, this);
     connect(m_search, &PageLoader::firstPageLoaded, this, [this](const Json &records) {
         ReadableRecords kept = productsOf(records);
         m_searchResults = std::move(kept.records);
@@ -130,13 +130,13 @@ QCoro::Task<Page> ProductListState::fetchListingPage(int page)
     co_return Page{};
 }
 
-QCoro::Task<Page> ProductListState::fetchSearchPage(int page)
+QCoro::Task<Page> ProductListState::fetchSearchPage(int page, QString query)
 {
     const LatestOnly::Ticket ticket = m_searchTicket;
     std::exception_ptr failure;
     std::optional<Page> answer;
     try {
-        answer = co_await CatalogueApi::searchProducts(m_storeId, m_activeQuery, page);
+        answer = co_await CatalogueApi::searchProducts(m_storeId, query, page);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -226,6 +226,7 @@ QCoro::Task<> ProductListState::runSearch(QString query, bool reset)
     m_searchSkipped = 0;
     m_searchHasMore = false;
     m_activeQuery = query;
+    m_search->setQuery(Json{{"search", toStd(query)}});
     m_searchLoad->reset();
     m_searchTicket = m_searchLoad->begin(query);
     const LatestOnly::Ticket ticket = m_searchTicket;

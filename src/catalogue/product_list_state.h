@@ -101,7 +101,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<Page> fetchListingPage(int page);
-    QCoro::Task<Page> fetchSearchPage(int page);
+    QCoro::Task<Page> fetchSearchPage(int page, QString query);
 
     QString m_storeId;
     std::function<bool()> m_viewNeedsMore;

@@ -25,12 +25,49 @@ void LoadState::retry()
 LatestOnly::Ticket LoadState::begin(const QString &label)
 {
     const LatestOnly::Ticket ticket = m_loads.next();
+    // What a read answers while a change runs may stand before it: that read is asked again after.
+    if (m_changes > 0) {
+        m_loads.drop();
+        m_readOwed = true;
+    }
     m_askedLabel = label;
     m_loading = true;
     m_failed = false;
     m_failureText.clear();
     Q_EMIT changed();
     return ticket;
+}
+
+LoadState::Change LoadState::beginChange()
+{
+    ++m_changes;
+    if (m_loading) {
+        m_loads.drop();
+        m_readOwed = true;
+    }
+    return Change(this);
+}
+
+void LoadState::endChange()
+{
+    if (m_changes == 0 || --m_changes > 0 || !std::exchange(m_readOwed, false))
+        return;
+    retry();
+}
+
+LoadState::Change &LoadState::Change::operator=(Change &&other) noexcept
+{
+    if (this != &other) {
+        end();
+        m_state = std::exchange(other.m_state, nullptr);
+    }
+    return *this;
+}
+
+void LoadState::Change::end()
+{
+    if (LoadState *state = std::exchange(m_state, nullptr))
+        state->endChange();
 }
 
 void LoadState::succeed(bool empty)
@@ -65,6 +102,7 @@ void LoadState::fail(FailureKind kind, const QString &words)
 void LoadState::reset()
 {
     m_loads.drop();
+    m_readOwed = false;
     m_loading = false;
     m_failed = false;
     m_failureText.clear();

@@ -3,11 +3,13 @@
 #include "core/latest_only.h"
 #include "core/spawn.h"
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <exception>
 #include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <utility>
 
 // The one state of something a screen, tab or sheet loads, free of widgets: whether a load runs,
 // how the latest one failed, and what is shown (content, "nothing found", or nothing yet). A view
@@ -52,6 +54,31 @@ public:
     // Off for content that must not be used once a reload failed (switches that write at once).
     void setKeepsStale(bool keeps) { m_keepsStale = keeps; }
 
+    // A change the owner makes to what the loads show and writes at once (a switch flipped). A read
+    // that began before it, or while it runs, may answer what stood before it: its ticket is void, so
+    // its answer is never drawn over the change, and once the last change held has its answer the
+    // state reads again (retry()). The change is held until its Change ends (end() or destruction).
+    class Change
+    {
+    public:
+        Change() = default;
+        Change(Change &&other) noexcept : m_state(std::exchange(other.m_state, nullptr)) {}
+        Change &operator=(Change &&other) noexcept;
+        Change(const Change &) = delete;
+        Change &operator=(const Change &) = delete;
+        ~Change() { end(); }
+        // The change has its answer (whichever it was).
+        void end();
+
+    private:
+        friend class LoadState;
+        explicit Change(LoadState *state) : m_state(state) {}
+        QPointer<LoadState> m_state;
+    };
+    [[nodiscard]] Change beginChange();
+    // Changes begun and not yet answered.
+    bool hasChangesHeld() const { return m_changes > 0; }
+
     // The steps, for an owner that runs its request itself. begin() shows loading at once and voids
     // every earlier ticket; go on after an await only while the ticket is current.
     LatestOnly::Ticket begin(const QString &label = {});
@@ -72,8 +99,11 @@ Q_SIGNALS:
 
 private:
     enum class Shown { Nothing, Content, Empty };
+    void endChange();
 
     LatestOnly m_loads;
+    int m_changes = 0;         // changes begun and not yet answered
+    bool m_readOwed = false;   // a read was voided by a change: read again once they are answered
     bool m_loading = false;
     bool m_failed = false;
     FailureKind m_failureKind = FailureKind::Other;

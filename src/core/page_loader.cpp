@@ -5,6 +5,11 @@
 
 PageLoader::PageLoader(Fetch fetch, QObject *parent) : QObject(parent), m_fetch(std::move(fetch)) {}
 
+PageLoader::PageLoader(PageOnly fetch, QObject *parent)
+    : PageLoader(Fetch([fetch = std::move(fetch)](int page, const Json &) { return fetch(page); }), parent)
+{
+}
+
 PageLoader::~PageLoader() = default;
 
 void PageLoader::setNeedsMore(std::function<bool()> needsMore) { m_needsMore = std::move(needsMore); }
@@ -16,36 +21,30 @@ QCoro::Task<> PageLoader::reload()
     m_list = m_latest.next();
     const LatestOnly::Ticket generation = m_list;
     // The old list's further pages are not asked for while the first page is on its way; a failed
-    // first page leaves that list shown, so its paging comes back and a next page continues it.
-    const bool hadNext = m_hasNext;
-    const int nextPage = m_nextPage;
-    m_hasNext = false;
-    m_nextPage = kFirstPage;
+    // first page leaves that list shown, and its paging with it, so a next page continues it.
+    m_reloading = true;
     QPointer<PageLoader> self(this);
-    const Outcome outcome = co_await fetchPage(kFirstPage, generation);
+    const Outcome outcome = co_await fetchPage(kFirstPage, m_query, generation);
     if (!self)
         co_return;
-    if (outcome == Outcome::failed) {
-        m_hasNext = hadNext;
-        m_nextPage = nextPage;
+    if (outcome == Outcome::failed)
         std::rethrow_exception(m_error);
-    }
     if (outcome == Outcome::applied)
         co_await fillView(generation);
 }
 
 QCoro::Task<> PageLoader::loadMore()
 {
-    if (m_loading || !m_hasNext)
+    if (m_loading || !hasNext())
         co_return;
     const LatestOnly::Ticket generation = m_list;
     QPointer<PageLoader> self(this);
-    const Outcome outcome = co_await fetchPage(m_nextPage, generation);
+    const Outcome outcome = co_await fetchPage(m_nextPage, m_shownQuery, generation);
     if (self && outcome == Outcome::applied)
         co_await fillView(generation);
 }
 
-QCoro::Task<PageLoader::Outcome> PageLoader::fetchPage(int page, LatestOnly::Ticket generation)
+QCoro::Task<PageLoader::Outcome> PageLoader::fetchPage(int page, Json query, LatestOnly::Ticket generation)
 {
     QPointer<PageLoader> self(this);
     setLoading(true);
@@ -54,13 +53,17 @@ QCoro::Task<PageLoader::Outcome> PageLoader::fetchPage(int page, LatestOnly::Tic
     Page result;
     std::exception_ptr failure;
     try {
-        QCoro::Task<Page> ask = fetch(page);
+        QCoro::Task<Page> ask = fetch(page, query);
         result = co_await std::move(ask);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!generation.isCurrent())
         co_return Outcome::dropped;
+    // The first page's answer, whichever it was: the paging is the list's on show again (a new one's, or
+    // the old one's after a failure) before anyone hears that the load ended.
+    if (page == kFirstPage)
+        m_reloading = false;
     if (failure) {
         setError(failure);
         setLoading(false);
@@ -74,6 +77,9 @@ QCoro::Task<PageLoader::Outcome> PageLoader::fetchPage(int page, LatestOnly::Tic
     if (!result.records.is_array())
         result.records = Json::array();
     m_landed = std::move(result);
+    // The rows that land now are the query's: their further pages ask it.
+    if (page == kFirstPage)
+        m_shownQuery = std::move(query);
     // Still loading while the records land, so a view that asks for more meanwhile waits. A copy:
     // a handler may start the next page, which replaces landed().
     const Json records = m_landed.records;
@@ -92,9 +98,9 @@ QCoro::Task<> PageLoader::fillView(LatestOnly::Ticket generation)
     QPointer<PageLoader> self(this);
     // A page without records ends the run: a back-end that keeps saying "more" and sends
     // nothing must not be asked in a loop.
-    while (self && generation.isCurrent() && m_hasNext && !m_loading && !m_lastPageEmpty && m_needsMore
+    while (self && generation.isCurrent() && hasNext() && !m_loading && !m_lastPageEmpty && m_needsMore
            && m_needsMore()) {
-        const Outcome outcome = co_await fetchPage(m_nextPage, generation);
+        const Outcome outcome = co_await fetchPage(m_nextPage, m_shownQuery, generation);
         if (outcome != Outcome::applied)
             co_return;
     }

@@ -45,8 +45,13 @@ struct Page
 // the next one on loadMore(). The page number advances only when a page arrived, so a
 // failed page is asked again by the next loadMore(). reload() starts a new generation:
 // every answer to an ask made before it is dropped, first page or further page.
-// After each page, while setNeedsMore's callback says the view is not full yet and the
+// After each page, while setNeedsMore's callback says the list's end is in view and the
 // back-end reports more, the next page follows by itself.
+//
+// The rows on show own their query (a search, a sort, filters): reload() asks the query
+// set last, and once its first page has arrived that query is the list's; every further
+// page asks with it. A reload under a new query that fails leaves the old rows with
+// their own query, so the list never goes on under a query its rows were not asked with.
 //
 // It holds no records and knows no widget: a model follows firstPageLoaded (replace)
 // and pageLoaded (append), see RecordListModel::follow(), and loadPagesOnScroll() ties
@@ -67,15 +72,24 @@ class PageLoader : public QObject
 {
     Q_OBJECT
 public:
-    // Asks one page. Copied for each ask, so a lambda may capture by value.
-    using Fetch = std::function<QCoro::Task<Page>(int page)>;
+    // Asks one page of the list `query` names. Copied for each ask, so a lambda may capture by value.
+    using Fetch = std::function<QCoro::Task<Page>(int page, const Json &query)>;
+    // A list that sends nothing beside the page number.
+    using PageOnly = std::function<QCoro::Task<Page>(int page)>;
     static constexpr int kFirstPage = 1;
 
     explicit PageLoader(Fetch fetch, QObject *parent = nullptr);
+    explicit PageLoader(PageOnly fetch, QObject *parent = nullptr);
     ~PageLoader() override;
 
-    // Asked after each page that arrived: true while the rows do not fill the view.
+    // Asked after each page that arrived: true while the list's end is in view.
     void setNeedsMore(std::function<bool()> needsMore);
+
+    // What the next reload() asks (the search, sort and filters as the owner chose them).
+    void setQuery(Json query) { m_query = std::move(query); }
+    const Json &query() const { return m_query; }
+    // The query of the rows on show: the one their first page was asked with; further pages ask it.
+    const Json &shownQuery() const { return m_shownQuery; }
 
     // Starts again from the first page. A failure of the first page is kept in error()
     // and thrown again (the caller shows it; what was shown stays, and so does its paging). An ask overtaken by a
@@ -86,8 +100,9 @@ public:
     QCoro::Task<> loadMore();
 
     bool isLoading() const { return m_loading; }
-    bool hasNext() const { return m_hasNext; }
-    int nextPage() const { return m_nextPage; }   // the page loadMore() asks
+    // No further page while a first page is on its way.
+    bool hasNext() const { return m_hasNext && !m_reloading; }
+    int nextPage() const { return m_reloading ? kFirstPage : m_nextPage; }   // the page loadMore() asks
     // Entries left out of the pages of the list so far (Page::skipped), known when a page lands.
     int skipped() const { return m_skipped; }
     // The page that arrived last: inside a firstPageLoaded/pageLoaded handler, the page handed out.
@@ -105,17 +120,20 @@ Q_SIGNALS:
 
 private:
     enum class Outcome { applied, failed, dropped };
-    QCoro::Task<Outcome> fetchPage(int page, LatestOnly::Ticket generation);
+    QCoro::Task<Outcome> fetchPage(int page, Json query, LatestOnly::Ticket generation);
     QCoro::Task<> fillView(LatestOnly::Ticket generation);
     void setLoading(bool loading);
     void setError(std::exception_ptr error);
 
     Fetch m_fetch;
     std::function<bool()> m_needsMore;
+    Json m_query;
+    Json m_shownQuery;
     LatestOnly m_latest;
     LatestOnly::Ticket m_list;   // the list the latest reload() started; its further pages share it
     int m_nextPage = kFirstPage;
     bool m_hasNext = false;
+    bool m_reloading = false;   // a first page is on its way
     bool m_loading = false;
     bool m_lastPageEmpty = false;
     int m_skipped = 0;

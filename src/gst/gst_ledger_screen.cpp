@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -40,18 +41,42 @@
 namespace {
 using Tab = GstLedgerState::Tab;
 
+constexpr int kChipHeight = 32;
+constexpr int kChipArrow = 18;
+
+// A filter chip: a drop-down with round ends and its down arrow at the right, painted here since a
+// drop-down whose box the look draws gets none from the style.
+class FilterChip : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QComboBox::paintEvent(event);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF arrow(width() - kChipArrow - 10, (height() - kChipArrow) / 2.0, kChipArrow, kChipArrow);
+        paintSvgIcon(painter, arrow, Icons::dropDown, AppTheme::palette().muted);
+    }
+};
+
 QComboBox *chip(const QString &name, const QString &accessible, const QList<QPair<QString, QString>> &options,
                 QWidget *parent)
 {
-    auto *box = new QComboBox(parent);
+    auto *box = new FilterChip(parent);
     box->setObjectName(name);
     box->setAccessibleName(accessible);
     for (const auto &[value, label] : options)
         box->addItem(label, value);
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Round ends: a radius of half the height (a larger one is dropped, leaving square corners).
+    box->setFixedHeight(kChipHeight);
     const auto &c = AppTheme::palette();
-    Look::box(box, {.fill = c.surface, .radius = 16, .border = c.line, .padding = QStringLiteral("4px 12px"),
-                    .words = {c.inkSoft}, .focusBorder = c.accent, .focusBorderWidth = 2});
+    Look::box(box, {.fill = c.surface, .radius = kChipHeight / 2, .border = c.line,
+                    .padding = QStringLiteral("4px %1px 4px 14px").arg(kChipArrow + 14), .words = {c.inkSoft},
+                    .focusBorder = c.accent, .focusBorderWidth = 2});
     return box;
 }
 
@@ -326,13 +351,12 @@ QWidget *GstLedgerScreen::tabPlace(Tab tab, QWidget *content, const QString &emp
                           .actionLabel = QStringLiteral("Refresh"),
                           .action = [this]() { m_state->refreshActiveTab(); }});
     panel->follow(m_state->loadState(tab));
+    // As tall as the page it shows: hidden content (rows of a period that failed) does not stretch the page.
+    panel->setFitted(true);
     // The spinner, the failure and "nothing found" take a fixed place in the page; the content its own
     // height. Connected after follow(), so the panel has turned to its page first.
-    // Hidden content (rows of a period that failed) must not stretch the page either.
-    const auto fit = [panel, content]() {
-        const bool shown = panel->showing() == StatePanel::Showing::Content;
-        panel->setMinimumHeight(shown ? 0 : kPanelHeight);
-        content->setSizePolicy(QSizePolicy::Preferred, shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    const auto fit = [panel]() {
+        panel->setMinimumHeight(panel->showing() == StatePanel::Showing::Content ? 0 : kPanelHeight);
     };
     connect(m_state->loadState(tab), &LoadState::changed, panel, fit);
     fit();
@@ -354,9 +378,11 @@ bool GstLedgerScreen::ledgerNeedsMoreRows() const
 {
     if (!m_lines->isVisible() || !m_scroll->widget())
         return false;
-    // Where the rows end on the page, counted from the rows held rather than the last layout.
+    // Where the rows end on the page, counted from the rows held rather than the last layout: in view
+    // where the page is scrolled to now.
     const int top = m_lines->mapTo(m_scroll->widget(), QPoint(0, 0)).y();
-    return top + linesHeight(m_state->lines()->rowCount()) <= m_scroll->viewport()->height();
+    const int end = top + linesHeight(m_state->lines()->rowCount()) - m_scroll->verticalScrollBar()->value();
+    return end <= m_scroll->viewport()->height();
 }
 
 void GstLedgerScreen::followLedgerPages()

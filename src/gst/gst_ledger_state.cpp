@@ -8,6 +8,33 @@
 #include <QTimer>
 #include <algorithm>
 
+namespace {
+// The ledger's query as the page loader keeps it with the rows on show.
+Json queryJson(const GstLedgerService::LedgerQuery &query)
+{
+    return Json{{"store_id", toStd(query.storeId)},
+                {"from", toStd(query.period.start.toString(Qt::ISODate))},
+                {"to", toStd(query.period.end.toString(Qt::ISODate))},
+                {"gst_type", toStd(query.gstType)},
+                {"voucher_type", toStd(query.voucherType)},
+                {"sort_by", toStd(query.sortBy)},
+                {"hsn_code", toStd(query.hsnCode)}};
+}
+
+GstLedgerService::LedgerQuery ledgerQueryOf(const Json &json)
+{
+    GstLedgerService::LedgerQuery query;
+    query.storeId = jsonString(json, "store_id");
+    query.period = {QDate::fromString(jsonString(json, "from"), Qt::ISODate),
+                    QDate::fromString(jsonString(json, "to"), Qt::ISODate)};
+    query.gstType = jsonString(json, "gst_type");
+    query.voucherType = jsonString(json, "voucher_type");
+    query.sortBy = jsonString(json, "sort_by");
+    query.hsnCode = jsonString(json, "hsn_code");
+    return query;
+}
+} // namespace
+
 GstLedgerState::GstLedgerState(QString storeId, Clock clock, QObject *parent)
     : QObject(parent), m_storeId(std::move(storeId)), m_clock(std::move(clock))
 {
@@ -16,9 +43,8 @@ GstLedgerState::GstLedgerState(QString storeId, Clock clock, QObject *parent)
     m_query.storeId = m_storeId;
 
     m_loader = new PageLoader(
-        [this](int page) -> QCoro::Task<Page> {
-            // Every page of one list is asked with the query of its first page.
-            const GstLedgerService::LedgerQuery query = m_asked;
+        [](int page, const Json &asked) -> QCoro::Task<Page> {
+            const GstLedgerService::LedgerQuery query = ledgerQueryOf(asked);
             Gst::GstLedgerData data = co_await GstLedgerService::getGstLedger(query, page);
             Page result;
             result.records = data.ledger;
@@ -229,7 +255,7 @@ QCoro::Task<> GstLedgerState::runLedger()
 {
     LoadState *load = loadState(Tab::Ledger);
     const auto ticket = load->begin(periodLabel());
-    m_asked = ledgerQuery();
+    m_loader->setQuery(queryJson(ledgerQuery()));
     // The loader outlives nothing here: it is this state's child, and the ticket tells when it is gone.
     std::exception_ptr failure;
     try {

@@ -118,7 +118,6 @@ private:
     Tab m_activeTab = Tab::Ledger;
     DateRange m_period;
     GstLedgerService::LedgerQuery m_query;       // filters and search as chosen
-    GstLedgerService::LedgerQuery m_asked;       // what the ledger's pages are asked with
     QString m_partyGstType = QStringLiteral("all");
     LoadState *m_loads[3] = {nullptr, nullptr, nullptr};
     std::optional<Gst::GstLedgerData> m_ledger;

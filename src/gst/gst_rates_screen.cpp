@@ -12,6 +12,7 @@
 #include "ui/kit/stat_box.h"
 #include "ui/kit/widgets.h"
 #include <QLabel>
+#include <QHeaderView>
 #include <QListView>
 #include <QPainter>
 #include <QTableView>
@@ -250,12 +251,7 @@ GstRatesScreen::GstRatesScreen(QString storeId, QWidget *parent)
 
     m_model = new GstRatesModel(this);
     m_loader = new PageLoader(
-        [this](int page) {
-            // Only the latest first page lands: the text it was asked with becomes the list's.
-            if (page == PageLoader::kFirstPage)
-                m_askedSearch = m_search;
-            return ratesPage(m_storeId, page, page == PageLoader::kFirstPage ? m_search : m_listSearch);
-        },
+        [storeId = m_storeId](int page, const Json &query) { return ratesPage(storeId, page, jsonString(query, "search")); },
         this);
     connect(m_loader, &PageLoader::firstPageLoaded, this, &GstRatesScreen::takeFirstPage);
     connect(m_loader, &PageLoader::pageLoaded, this, &GstRatesScreen::takeNextPage);
@@ -279,6 +275,11 @@ GstRatesScreen::GstRatesScreen(QString storeId, QWidget *parent)
 
     m_views = new RegisterViews(m_model, {12, 25, 10, 10, 10, 10, 12, 8}, GstRatesModel::Status, body());
     m_views->setObjectName(QStringLiteral("gstRateViews"));
+    // Two lines a row: a long description goes on to its second line (and is cut there), and a period
+    // breaks before "To:"'s date rather than losing it.
+    QTableView *table = m_views->table();
+    table->setWordWrap(true);
+    table->verticalHeader()->setDefaultSectionSize(2 * QFontMetrics(table->font()).lineSpacing() + kRowPadding);
     // The rate master is read-only: rows open nothing.
     m_views->table()->setColumnHidden(GstRatesModel::Chevron, true);
     m_views->table()->viewport()->setCursor(Qt::ArrowCursor);
@@ -335,7 +336,6 @@ void GstRatesScreen::takeFirstPage()
 {
     const Page &page = m_loader->landed();
     const std::vector<Gst::GstRate> &rates = page.typedRecords<Gst::GstRate>();
-    m_listSearch = m_askedSearch;
     m_offset = 0;
     m_total = int(page.total.value_or(0));
     m_skippedCount = page.skipped;
@@ -368,7 +368,7 @@ void GstRatesScreen::updateCounters()
 
 void GstRatesScreen::searchChanged(const QString &text)
 {
-    m_search = text;
+    m_loader->setQuery(Json{{"search", toStd(text)}});
     refresh();
 }
 

@@ -59,6 +59,7 @@ class GstRatesScreen : public Kit::ListShell
     Q_OBJECT
 public:
     static constexpr int kWideFrom = 900;
+    static constexpr int kRowPadding = 20;   // above and below a table row's two lines
     static constexpr std::chrono::milliseconds kSearchDelay{500};
 
     explicit GstRatesScreen(QString storeId, QWidget *parent = nullptr);
@@ -87,9 +88,6 @@ private:
     void updateCounters();
 
     QString m_storeId;
-    QString m_search;       // the text the next first page is asked with
-    QString m_listSearch;   // the text of the list shown; its further pages carry it
-    QString m_askedSearch;  // the text of the latest first page asked
     int m_offset = 0;
     int m_total = 0;
     GstRatesModel *m_model = nullptr;

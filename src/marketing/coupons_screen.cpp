@@ -318,7 +318,9 @@ CouponsScreen::CouponsScreen(QString storeId, QWidget *parent) : ListShell(paren
     setTitle(QStringLiteral("Coupons"));
     setFailureSubject({.prefix = QStringLiteral("Error fetching coupons: ")});
     m_model = new CouponListModel(this);
-    m_loader = new PageLoader([this](int page) { return couponPage(page, m_storeId, m_listCode); }, this);
+    m_loader = new PageLoader([storeId = m_storeId](int page, const Json &query) {
+        return couponPage(page, storeId, jsonString(query, "code"));
+    }, this);
     m_model->follow(m_loader);
 
     Kit::Banner *banner =
@@ -367,7 +369,7 @@ CouponsScreen::~CouponsScreen() = default;
 QCoro::Task<Json> CouponsScreen::fetch()
 {
     // The searched code stays while the search row is open: a reload shows the same search.
-    m_listCode = isSearchOpen() ? searchField()->text().trimmed() : QString();
+    m_loader->setQuery(Json{{"code", toStd(isSearchOpen() ? searchField()->text().trimmed() : QString())}});
     co_await m_loader->reload();
     co_return Json();
 }

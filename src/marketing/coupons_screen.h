@@ -90,7 +90,6 @@ protected:
 
 private:
     QString m_storeId;
-    QString m_listCode;   // the code the list was asked with; its further pages carry it too
     CouponListModel *m_model = nullptr;
     CouponGridView *m_grid = nullptr;
     PageLoader *m_loader = nullptr;

@@ -63,11 +63,10 @@ OrdersListScreen::OrdersListScreen(std::optional<QString> storeId, std::function
     m_matches = new OrderSearchFilter(this);
     m_matches->setSourceModel(m_orders);
     m_loader = new PageLoader(
-        [this](int page) {
-            // Built before the await: the filters as they stand when the page is asked.
+        [this](int page, const Json &query) {
+            // Built before the await: the store as it stands when the page is asked.
             const std::optional<QString> store = m_storeId;
-            Json query = OrderRules::listQuery(m_selectedStatus, m_dateRange);
-            return OrdersApi::fetchOrders(store, std::move(query), page);
+            return OrdersApi::fetchOrders(store, query, page);
         },
         this);
     m_orders->follow(m_loader);
@@ -381,6 +380,7 @@ void OrdersListScreen::openOrder(const Json &order)
 
 QCoro::Task<Json> OrdersListScreen::fetch()
 {
+    m_loader->setQuery(OrderRules::listQuery(m_selectedStatus, m_dateRange));
     co_await m_loader->reload();
     co_return Json::array();
 }

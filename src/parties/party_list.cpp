@@ -24,14 +24,13 @@ PartyList::PartyList(Kind kind, QString storeId, QObject *parent)
       m_sortOrder(kind == Kind::Customers ? QStringLiteral("asc") : QStringLiteral("desc"))
 {
     m_loader = new PageLoader(
-        [this](int page) {
-            const bool customers = m_kind == Kind::Customers;
+        [customers = kind == Kind::Customers, storeId = m_storeId](int page, const Json &query) {
             PartyListOptions options;
-            options.sortBy = m_sortBy;
-            options.sortOrder = m_sortOrder;
+            options.sortBy = jsonString(query, "sort_by");
+            options.sortOrder = jsonString(query, "sort_order");
             // The customer list writes its count as text; the supplier list as a whole number.
-            return PartiesApi::listPage(m_storeId, customers ? QStringLiteral("customers") : QStringLiteral("suppliers"),
-                                        page, m_pageQuery, options, customers, isParty);
+            return PartiesApi::listPage(storeId, customers ? QStringLiteral("customers") : QStringLiteral("suppliers"),
+                                        page, jsonString(query, "search"), options, customers, isParty);
         },
         this);
     connect(m_loader, &PageLoader::firstPageLoaded, this, [this](const Json &records) { take(records, true); });
@@ -69,7 +68,7 @@ QCoro::Task<> PartyList::reload()
 {
     if (!hasStore())
         co_return;
-    m_pageQuery = m_search;
+    m_loader->setQuery(Json{{"search", toStd(m_search)}, {"sort_by", toStd(m_sortBy)}, {"sort_order", toStd(m_sortOrder)}});
     co_await m_loader->reload();
 }
 

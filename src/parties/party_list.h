@@ -35,7 +35,7 @@ public:
     bool hasStore() const { return !m_storeId.isEmpty(); }
     PageLoader *loader() const { return m_loader; }
 
-    // What the next first page asks; its further pages keep the query it was asked with.
+    // What the next first page asks; the rows on show keep the query they were asked with (the loader's).
     void setSearch(const QString &text) { m_search = text; }
     QString search() const { return m_search; }
     void setSort(const QString &sortBy, const QString &sortOrder);
@@ -71,7 +71,6 @@ private:
     Kind m_kind;
     QString m_storeId;
     QString m_search;
-    QString m_pageQuery;   // the query of the list's first page
     QString m_sortBy;
     QString m_sortOrder;
     Chip m_chip = Chip::All;

@@ -141,11 +141,12 @@ PurchaseRegister::PurchaseRegister(QString storeId, QObject *parent)
 {
     m_model = new PurchaseTableModel(this);
     m_loader = new PageLoader(
-        [this](int page) {
+        [storeId = m_storeId](int page, const Json &filters) {
             const qint64 offset = qint64(page - PageLoader::kFirstPage) * kPageSize;
-            return PurchasesApi::registerPage(m_storeId, filtersFor(m_range), offset);
+            return PurchasesApi::registerPage(storeId, filters, offset);
         },
         this);
+    m_loader->setQuery(filtersFor(m_range));
     connect(m_loader, &PageLoader::firstPageLoaded, this, [this](const Json &rows) {
         m_model->replaceRecords(rows);
         m_totalCount = m_loader->total().value_or(0);
@@ -165,6 +166,7 @@ bool PurchaseRegister::setRange(std::optional<DateRange> range)
     if (range == m_range)
         return false;
     m_range = range;
+    m_loader->setQuery(filtersFor(m_range));
     return true;
 }
 

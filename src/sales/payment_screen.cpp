@@ -12,7 +12,6 @@
 #include "ui/kit/stat_box.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
-#include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/widgets.h"
 #include "core/page_loader.h"
 #include <QHBoxLayout>
@@ -99,11 +98,6 @@ PaymentScreen::PaymentScreen(QString storeId, QWidget *parent)
                                 .objectName = QStringLiteral("noPaymentsState")});
     pullToRefresh({m_views->table(), m_views->cards()});
 
-    // Every failed load is also told in a snack bar; what was shown stays.
-    connect(this, &Screen::errorTextChanged, this, [this](const QString &text) {
-        if (!text.isEmpty())
-            showSnackMessage(this, text, SnackKind::Error);
-    });
     updateChips();
     relayout();
     refresh();

@@ -29,9 +29,8 @@ ReceiptsScreen::ReceiptsScreen(QString storeId, QString storeName, std::function
     setTitle(QStringLiteral("Receipts"));
 
     m_loader = new PageLoader(
-        [this, store = m_storeId](int page) {
-            // Every page of a list carries the query its first page was asked with.
-            return SalesService::receiptsPage(store, page, m_query);
+        [store = m_storeId](int page, const Json &query) {
+            return SalesService::receiptsPage(store, page, jsonString(query, "search"));
         },
         this);
     m_model = new ReceiptTableModel(this);
@@ -130,11 +129,13 @@ void ReceiptsScreen::apply(Json data)
     setEmpty(m_model->rowCount() == 0);
 }
 
+QString ReceiptsScreen::committedQuery() const { return jsonString(m_loader->shownQuery(), "search"); }
+
 void ReceiptsScreen::submitSearch() { searchChanged(searchField()->text()); }
 
 void ReceiptsScreen::searchChanged(const QString &text)
 {
-    m_query = text;
+    m_loader->setQuery(Json{{"search", toStd(text)}});
     refresh();
 }
 

@@ -28,7 +28,8 @@ public:
     ReceiptTableModel *model() const { return m_model; }
     PageLoader *loader() const { return m_loader; }
     RegisterViews *views() const { return m_views; }
-    QString committedQuery() const { return m_query; }
+    // The search of the rows on show: the one their first page was asked with.
+    QString committedQuery() const;
     // The back-end's count of the list shown; none until a page landed.
     std::optional<qint64> totalItems() const { return m_totalItems; }
     // "1.5K RECEIPTS"; empty (the badge hidden) until a page landed, so a failed or pending first load
@@ -58,7 +59,6 @@ private:
     QString m_storeId;
     QString m_storeName;
     std::function<void()> m_onOpenDrawer;
-    QString m_query;   // the text sent with every page of the list shown
     std::optional<qint64> m_totalItems;
     std::chrono::milliseconds m_openDelay = kOpenDelay;
     PageLoader *m_loader = nullptr;

@@ -186,8 +186,6 @@ SalesScreen::SalesScreen(QString storeId, QWidget *parent)
                                 .text = QString(),
                                 .icon = Icons::receiptLong,
                                 .objectName = QStringLiteral("noSalesState")});
-    // A failed page is told beside the figures, the first one too.
-    setTellsEveryPageFailure(true);
     followPages(m_loader, {m_views->table(), m_views->cards()}, [this]() { return m_register.held() > 0; });
 
     updateStats();

@@ -111,6 +111,8 @@ QCoro::Task<> AlertSettingsModel::setSwitch(QString key, bool value)
     const auto found = m_settings.find(name);
     const std::optional<Json> previous = found == m_settings.end() ? std::nullopt : std::optional<Json>(*found);
     m_settings[name] = value;
+    // A read of the switches under way may answer what stood before the flip: it is read again after.
+    LoadState::Change change = m_load->beginChange();
     Q_EMIT changed();
 
     QPointer<AlertSettingsModel> self(this);
@@ -123,6 +125,7 @@ QCoro::Task<> AlertSettingsModel::setSwitch(QString key, bool value)
         m_settings[name] = *previous;
     else
         m_settings.erase(name);
+    change.end();
     Q_EMIT changed();
     if (result.end != WriteEnd::MaybeSaved) {
         Q_EMIT message(result.text, SnackKind::Error);

@@ -126,6 +126,8 @@ QCoro::Task<> MethodSettingsModel::setEnabled(Json id, bool value)
         Q_EMIT changed();
         co_return;
     }
+    // A read of the list under way may answer what stood before the flip: it is read again after.
+    LoadState::Change change = m_load->beginChange();
     setFlag(id, value);
     QPointer<MethodSettingsModel> self(this);
     // Named before the co_await: GCC 12 destroys a temporary in its arguments twice.
@@ -136,6 +138,7 @@ QCoro::Task<> MethodSettingsModel::setEnabled(Json id, bool value)
     if (!self || result.saved() || result.end == WriteEnd::Ignored)
         co_return;
     setFlag(id, !value);
+    change.end();
     if (result.end != WriteEnd::MaybeSaved) {
         Q_EMIT message(result.text, SnackKind::Error);
         co_return;

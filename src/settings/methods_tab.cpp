@@ -145,6 +145,9 @@ void MethodsTab::showState()
 {
     if (m_model->isLoading()) {
         SettingsWidgets::keepFocusOver(m_contentPage, &m_refocus);
+        // A switch flipped while the list reads again moves at once over the rows still shown.
+        if (m_model->loadState()->hasContent())
+            m_list->show(m_model->records());
         return;
     }
     if (!m_model->errorText().isEmpty())

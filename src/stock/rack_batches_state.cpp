@@ -65,7 +65,7 @@ RackBatchesState::RackBatchesState(QString storeId, QString rackId, QString godo
             Q_EMIT furtherPageFailed(furtherPageText(QStringLiteral("products"), m_listing->error()));
     });
 
-    m_search = new PageLoader([this](int page) { return fetchSearchPage(page); }, this);
+    m_search = new PageLoader([this](int page, const Json &query) { return fetchSearchPage(page, jsonString(query, "search")); }, this);
     connect(m_search, &PageLoader::firstPageLoaded, this, [this](const Json &records) {
         m_searchResults = records;
         m_searchTotal = m_search->landed().total.value_or(qint64(m_searchResults.size()));
@@ -257,12 +257,12 @@ void RackBatchesState::onSearchChanged(const QString &text)
 
 bool RackBatchesState::isInSearchMode() const { return m_searchVisible && !m_fieldText.trimmed().isEmpty(); }
 
-QCoro::Task<Page> RackBatchesState::fetchSearchPage(int page)
+QCoro::Task<Page> RackBatchesState::fetchSearchPage(int page, QString query)
 {
     const LatestOnly::Ticket ticket = m_searchTicket;
     const int loadedBefore = page == PageLoader::kFirstPage ? 0 : int(m_searchResults.size());
     const QPointer<RackBatchesState> self(this);
-    const Page answer = co_await StockApi::searchBatches(m_storeId, m_activeQuery, page);
+    const Page answer = co_await StockApi::searchBatches(m_storeId, query, page);
     if (!self || !ticket.isCurrent())
         throw SearchOvertaken();
     const int raw = int(answer.records.size());
@@ -281,6 +281,7 @@ QCoro::Task<> RackBatchesState::runSearch()
     m_searchTicket = m_searchLoad->begin(query);
     const LatestOnly::Ticket ticket = m_searchTicket;
     m_activeQuery = query;
+    m_search->setQuery(Json{{"search", toStd(query)}});
     std::exception_ptr failure;
     try {
         co_await m_search->reload();

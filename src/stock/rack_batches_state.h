@@ -129,7 +129,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<Page> fetchListingPage(int page);
-    QCoro::Task<Page> fetchSearchPage(int page);
+    QCoro::Task<Page> fetchSearchPage(int page, QString query);
     void setFlags(const QString &batchId, bool online, bool pos);
     // The listing found nothing once no page is left to ask.
     void settleListing();

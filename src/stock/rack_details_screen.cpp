@@ -243,7 +243,7 @@ QWidget *RackDetailsScreen::buildBody()
     m_emptyTitles << listing->findChild<QLabel *>(QStringLiteral("emptyTitle"));
     m_body->insertWidget(ListingPage, listing);
 
-    auto *search = new StatePanel(m_body, QStringLiteral("batchSearch"));
+    auto *search = m_searchPanel = new StatePanel(m_body, QStringLiteral("batchSearch"));
     m_searchGrid = buildGrid(m_results, QStringLiteral("searchGrid"));
     PullToRefresh::install(
         m_searchGrid, [this] { return !m_state->isSearching(); }, [this] { spawn(m_state->runSearch()); });
@@ -338,4 +338,9 @@ void RackDetailsScreen::sync()
     for (QLabel *title : std::as_const(m_emptyTitles))
         title->setText(typed ? QStringLiteral("No matching products found") : QStringLiteral("Rack is Empty"));
     m_body->setCurrentIndex(s.isInSearchMode() ? ResultsPage : ListingPage);
+    // REFRESH reloads the rack's list in search mode too: while that load runs, the search body shows it
+    // (its progress over the hits, or the spinner), then the search's own state again.
+    LoadState *shown = s.isInSearchMode() && s.isLoading() && !s.isSearching() ? s.listingState() : s.searchState();
+    if (m_searchPanel->state() != shown)
+        m_searchPanel->follow(shown);
 }

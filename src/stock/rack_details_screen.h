@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+class StatePanel;
 class QToolButton;
 class RackBatchesState;
 namespace Kit { class Badge; }
@@ -54,6 +55,7 @@ private:
     QPushButton *m_lowStock = nullptr;
 
     QStackedWidget *m_body = nullptr;
+    StatePanel *m_searchPanel = nullptr;
     QList<QLabel *> m_emptyTitles;   // the list's and the search's, worded alike
     StockBatchGrid *m_listingGrid = nullptr;
     StockBatchGrid *m_searchGrid = nullptr;

@@ -124,18 +124,17 @@ void RecordListModel::follow(PageLoader *loader)
 }
 
 namespace {
-// The rows reach past the bottom of the view (the list can scroll), wherever it is scrolled to.
-bool rowsFillView(QAbstractItemView *view)
+// The last row ends inside the view where it is scrolled to now: the rows do not fill it, or the
+// owner has scrolled to the list's end.
+bool endInView(QAbstractItemView *view)
 {
     QAbstractItemModel *model = view->model();
     const int rows = model ? model->rowCount(view->rootIndex()) : 0;
     if (rows == 0)
-        return false;
-    if (view->verticalScrollBar()->maximum() > 0)
         return true;
     // visualRect lays out pending rows first, so this holds right after rows arrived.
     const QRect last = view->visualRect(model->index(rows - 1, 0, view->rootIndex()));
-    return last.isValid() && last.bottom() >= view->viewport()->height();
+    return !last.isValid() || last.bottom() < view->viewport()->height();
 }
 } // namespace
 
@@ -193,7 +192,7 @@ void loadPagesOnScroll(QAbstractItemView *view, QObject *context, std::function<
     });
 }
 
-bool viewNeedsMoreRows(QAbstractItemView *view) { return view && view->isVisible() && !rowsFillView(view); }
+bool viewNeedsMoreRows(QAbstractItemView *view) { return view && view->isVisible() && endInView(view); }
 
 void loadPagesOnScroll(QAbstractItemView *view, PageLoader *loader, int distance)
 {

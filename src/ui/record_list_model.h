@@ -61,9 +61,10 @@ private:
 };
 
 // The one scroll rule of every paged list: the next page is asked when the view is scrolled within
-// kLoadMoreDistance pixels of its end, and whenever the rows do not fill the view: after each page,
-// and when the view is shown or grows (a list filled while hidden behind a loading page has the
-// size it had then). A list whose pages are slow to arrive asks earlier with a longer `distance`.
+// kLoadMoreDistance pixels of its end, and whenever the list's end is in view without a scroll: after
+// each page (a reload that lands while the list is scrolled to its end, rows that do not fill the
+// view), and when the view is shown or grows (a list filled while hidden behind a loading page has
+// the size it had then). A list whose pages are slow to arrive asks earlier with a longer `distance`.
 inline constexpr int kLoadMoreDistance = 200;
 void loadPagesOnScroll(QAbstractItemView *view, PageLoader *loader, int distance = kLoadMoreDistance);
 // The same rule for a view that pages through something other than one PageLoader (the counter
@@ -72,5 +73,5 @@ void loadPagesOnScroll(QAbstractItemView *view, PageLoader *loader, int distance
 void loadPagesOnScroll(QAbstractItemView *view, QObject *context, std::function<bool()> canLoadMore,
                        std::function<bool()> lastPageFailed, std::function<void()> loadMore,
                        int distance = kLoadMoreDistance);
-// The rule's "not full yet": the view is shown and its rows do not reach past its bottom.
+// The rule's "end in view": the view is shown and its last row ends inside it, where it is scrolled to.
 bool viewNeedsMoreRows(QAbstractItemView *view);

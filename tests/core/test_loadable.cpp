@@ -199,6 +199,61 @@ private Q_SLOTS:
         QCOMPARE(rig.state.shownLabel(), QStringLiteral("June"));
     }
 
+    // A change the owner makes (a switch flipped) is never undone by a read that began before it or
+    // while it ran: that read's answer is dropped, loading goes on, and once the last change has its
+    // answer the same read is asked again and shown. Without a read under way nothing is asked.
+    void aChangeHoldsBackAnOlderRead_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("read under way, then the change") << "read, change" << 1;
+        QTest::newRow("change, then a read") << "change, read" << 1;
+        QTest::newRow("two changes: read again after the last") << "read, change" << 2;
+        QTest::newRow("no read") << "change" << 1;
+    }
+    void aChangeHoldsBackAnOlderRead()
+    {
+        QFETCH(QString, order);
+        QFETCH(int, changes);
+        Rig rig;
+        rig.runAll({QStringLiteral("before")});
+        Gate gate;
+        std::vector<LoadState::Change> held;
+        for (const QString &step : order.split(QStringLiteral(", "))) {
+            if (step == QLatin1String("read"))
+                rig.start(&gate, QStringLiteral("again"));
+            else
+                for (int i = 0; i < changes; ++i)
+                    held.push_back(rig.state.beginChange());
+        }
+        const bool read = order.contains(QLatin1String("read"));
+        if (read) {
+            gate.open(QStringLiteral("older"));
+            QTRY_COMPARE(rig.answered, 2);
+            QVERIFY(rig.state.isLoading());
+        }
+        QCOMPARE(rig.state.value(), std::optional<QStringList>(QStringList{"before"}));
+        while (!held.empty()) {
+            QVERIFY(rig.state.hasChangesHeld());
+            held.back().end();
+            held.pop_back();
+            // Asked again only once no change is held.
+            spinEventLoop(5);
+            QCOMPARE(rig.answered, read ? 2 : 1);
+        }
+        QVERIFY(!rig.state.hasChangesHeld());
+        if (!read) {
+            QCOMPARE(rig.state.phase(), LoadState::Phase::Loaded);
+            return;
+        }
+        QVERIFY(rig.state.isLoading());
+        gate.open(QStringLiteral("after"));
+        QTRY_COMPARE(rig.answered, 3);
+        QTRY_COMPARE(rig.state.phase(), LoadState::Phase::Loaded);
+        QCOMPARE(rig.state.value(), std::optional<QStringList>(QStringList{"after"}));
+        QCOMPARE(rig.state.shownLabel(), QStringLiteral("again"));
+    }
+
     // Content that must not be used after a failed reload goes with the failure.
     void staleDroppedWhenNotKept()
     {

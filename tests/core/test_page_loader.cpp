@@ -68,6 +68,7 @@ class TestPageLoader : public QObject
 {
     Q_OBJECT
     QList<int> asked;
+    QStringList searches;   // the "search" of each ask's query, in order
     QList<HeldAsk> held;
 
     // Answers at once: `count` records a page, more pages up to `lastPage`, and failures
@@ -75,8 +76,9 @@ class TestPageLoader : public QObject
     PageLoader::Fetch immediate(int count, int lastPage, QList<int> failOnce = {})
     {
         auto failures = std::make_shared<QList<int>>(std::move(failOnce));
-        return [this, count, lastPage, failures](int page) -> QCoro::Task<Page> {
+        return [this, count, lastPage, failures](int page, const Json &query) -> QCoro::Task<Page> {
             asked << page;
+            searches << jsonString(query, "search");
             if (failures->removeOne(page))
                 throw GeneralException(QStringLiteral("page %1 failed").arg(page));
             co_return Page{recordsOf(page, count), page < lastPage};
@@ -86,8 +88,9 @@ class TestPageLoader : public QObject
     // Holds every ask until the test opens its gate.
     PageLoader::Fetch holding()
     {
-        return [this](int page) -> QCoro::Task<Page> {
+        return [this](int page, const Json &query) -> QCoro::Task<Page> {
             asked << page;
+            searches << jsonString(query, "search");
             auto *gate = new Gate;
             const qsizetype number = held.size();
             held.append(HeldAsk{page, gate, {}, {}});
@@ -116,7 +119,62 @@ private Q_SLOTS:
     void init()
     {
         asked.clear();
+        searches.clear();
         held.clear();
+    }
+
+    // The rows on show own their query: a search whose reload fails leaves the old rows, and scrolling
+    // to their end asks their next page with their own search, never the failed one. Retry asks the new
+    // search again; once it lands, its further pages carry it.
+    void aSearchThatFailedNeverContinuesTheOldRows()
+    {
+        PageLoader loader(holding());
+        Seen seen;
+        seen.watch(loader);
+        loader.setQuery(Json{{"search", "tea"}});
+        spawn(loader.reload());
+        answer(0, Page{recordsOf(1, 2), true});
+        QTRY_COMPARE(seen.first.size(), 1);
+        QCOMPARE(jsonString(loader.shownQuery(), "search"), QStringLiteral("tea"));
+
+        loader.setQuery(Json{{"search", "coffee"}});
+        // Whoever hears that the failed load ended finds the old rows' paging already back.
+        QList<bool> nextWhenDone;
+        QObject::connect(&loader, &PageLoader::loadingChanged, &loader, [&](bool loading) {
+            if (!loading)
+                nextWhenDone << loader.hasNext();
+        });
+        bool threw = false;
+        auto search = [&]() -> QCoro::Task<> {
+            try {
+                co_await loader.reload();
+            } catch (...) {
+                threw = true;
+            }
+        };
+        spawn(search());
+        fail(1, QStringLiteral("down"));
+        QTRY_VERIFY(threw);
+        QCOMPARE(nextWhenDone, QList<bool>{true});
+        QCOMPARE(jsonString(loader.shownQuery(), "search"), QStringLiteral("tea"));
+        QCOMPARE(jsonString(loader.query(), "search"), QStringLiteral("coffee"));
+
+        // Scrolled to the end: the old rows' next page, under their own search.
+        spawn(loader.loadMore());
+        answer(2, Page{recordsOf(2, 2), true});
+        QTRY_COMPARE(seen.further.size(), 1);
+        QCOMPARE(asked, (QList<int>{1, 1, 2}));
+        QCOMPARE(searches, (QStringList{"tea", "coffee", "tea"}));
+
+        // Retry asks the new search; its rows replace the old ones and their next page carries it.
+        spawn(search());
+        answer(3, Page{recordsOf(10, 2), true});
+        QTRY_COMPARE(seen.first.size(), 2);
+        QCOMPARE(seen.first[1], (QStringList{"p10-0", "p10-1"}));
+        spawn(loader.loadMore());
+        QCOMPARE(asked, (QList<int>{1, 1, 2, 1, 2}));
+        QCOMPARE(searches, (QStringList{"tea", "coffee", "tea", "coffee", "coffee"}));
+        QCOMPARE(jsonString(loader.shownQuery(), "search"), QStringLiteral("coffee"));
     }
 
     void pagesFollowOneAnotherUntilTheLast()

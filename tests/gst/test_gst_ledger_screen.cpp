@@ -293,6 +293,70 @@ private Q_SLOTS:
         QTRY_COMPARE(shownPanel(tab), QStringLiteral("content"));
     }
 
+    // Once a tab has shown a long list, scrolled to its end, what takes its place (a failure's Retry, the
+    // spinner, "No Entries Found") or another tab's failure stands inside the page's viewport.
+    void stateStandsWhereTheOwnerLooks_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("part");
+        QTest::newRow("ledger, failure") << 0 << "refuse" << "retryButton";
+        QTest::newRow("ledger, loading again after a failure") << 0 << "refuse, then hold" << "loadingSpinner";
+        QTest::newRow("ledger, nothing found") << 0 << "empty" << "emptyTitle";
+        QTest::newRow("summary, failure") << 1 << "refuse" << "retryButton";
+        QTest::newRow("summary, loading") << 1 << "hold" << "loadingSpinner";
+    }
+    void stateStandsWhereTheOwnerLooks()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, answer);
+        QFETCH(QString, part);
+        auto mode = std::make_shared<QString>();
+        backend->onHandler("POST", kPath, [mode](const RecordedRequest &r) {
+            if (*mode == QStringLiteral("refuse"))
+                return FakeResponse::envelope(500, nullptr, QStringLiteral("Period closed"));
+            if (*mode == QStringLiteral("empty"))
+                return FakeResponse::envelope(200, J(R"({"count":0,"ledger":[]})"));
+            return r.json().contains("list") ? ledgerPage(r, 150) : FakeResponse::envelope(200, Json::object());
+        });
+        open(QSize(1366, 768));
+        QTRY_COMPARE(shownPanel(0), QStringLiteral("content"));
+        auto *scroll = screen->findChild<QScrollArea *>(QStringLiteral("gstScroll"));
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QTRY_VERIFY(!screen->state()->ledgerLoader()->isLoading());
+        while (screen->state()->ledgerLoader()->hasNext())
+            QVERIFY(awaitTask(screen->state()->ledgerLoader()->loadMore()).ok());
+        QCOMPARE(screen->state()->lines()->rowCount(), 150);
+        QTRY_VERIFY(bar->maximum() > 3000);
+        bar->setValue(bar->maximum());
+
+        *mode = answer.section(QLatin1Char(','), 0, 0);
+        if (answer == QStringLiteral("hold"))
+            backend->hold("POST", kPath);
+        if (tab == 0)
+            QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("lastMonthButton")), Qt::LeftButton);
+        else
+            QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("summaryTab")), Qt::LeftButton);
+        if (answer.endsWith(QStringLiteral("then hold"))) {
+            QPushButton *retry = nullptr;
+            QTRY_VERIFY((retry = visibleChild<QPushButton>(place(tab), QStringLiteral("retryButton"))));
+            backend->hold("POST", kPath);
+            QTest::mouseClick(retry, Qt::LeftButton);
+        }
+        QWidget *shown = nullptr;
+        QTRY_VERIFY((shown = visibleChild<QWidget>(place(tab), part)));
+        const auto at = [&] { return QRect(shown->mapTo(scroll->viewport(), QPoint(0, 0)), shown->size()); };
+        QTRY_VERIFY2(scroll->viewport()->rect().contains(at()),
+                     qPrintable(QStringLiteral("%1 at %2 in a viewport %3 high")
+                                    .arg(part)
+                                    .arg(at().y())
+                                    .arg(scroll->viewport()->height())));
+        // The page is no taller than what it shows: no blank scroll where the list was.
+        QTRY_VERIFY2(bar->maximum() < 600, qPrintable(QString::number(bar->maximum())));
+        QCOMPARE(place(tab)->height(), GstLedgerScreen::kPanelHeight);
+        backend->releaseAll("POST", kPath);
+    }
+
     // A new period that fails to load shows the failure, never the lines of the period before.
     void failedNewPeriodHidesTheOldLines()
     {

@@ -424,6 +424,63 @@ private Q_SLOTS:
         QVERIFY(!state.isLoading(GstLedgerState::Tab::Parties));
     }
 
+    // The ledger's lines own their query: a filter or search whose reload fails leaves the old list's
+    // paging under its own query, so its next page never comes under the failed one. Retry asks the new
+    // query again, and its pages carry it.
+    void failedFilterKeepsTheLinesAndTheirQuery_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("voucher type") << QStringLiteral("voucher");
+        QTest::newRow("sort") << QStringLiteral("sort");
+        QTest::newRow("period") << QStringLiteral("period");
+    }
+    void failedFilterKeepsTheLinesAndTheirQuery()
+    {
+        QFETCH(QString, change);
+        auto refuse = std::make_shared<bool>(false);
+        backend->onHandler("POST", kPath, [refuse](const RecordedRequest &request) {
+            if (*refuse)
+                return FakeResponse::envelope(500, Json(), QStringLiteral("Period closed"));
+            const int page = request.json().value("page", 1);
+            Json line{{"date", "2025-03-02"}, {"voucher_number", "S-" + std::to_string(page)}, {"taxable_value", "100"}};
+            return FakeResponse::envelope(200, Json{{"count", 3}, {"total_pages", 3}, {"ledger", Json::array({line})}});
+        });
+        GstLedgerState state(QStringLiteral("s1"), fixedClock(QDate(2025, 3, 15)));
+        state.start();
+        QTRY_COMPARE(state.lines()->rowCount(), 1);
+        QTRY_VERIFY(!state.isLoading(GstLedgerState::Tab::Ledger));
+        const auto queryOf = [](Json body) {
+            body.erase("page");
+            return body;
+        };
+        const Json old = posts(*backend).first().json();
+
+        *refuse = true;
+        if (change == QStringLiteral("voucher"))
+            state.setVoucherType(QStringLiteral("SALES"));
+        else if (change == QStringLiteral("sort"))
+            state.setSortBy(QStringLiteral("amount"));
+        else
+            state.setMonthFilter(false);
+        QTRY_VERIFY(state.loadState(GstLedgerState::Tab::Ledger)->hasFailed());
+        const Json asked = posts(*backend).last().json();
+        QVERIFY(queryOf(asked) != queryOf(old));
+
+        *refuse = false;
+        QVERIFY(state.ledgerLoader()->hasNext());
+        QVERIFY(awaitTask(state.ledgerLoader()->loadMore()).ok());
+        QCOMPARE(posts(*backend).last().json().value("page", 0), 2);
+        QCOMPARE(queryOf(posts(*backend).last().json()), queryOf(old));
+
+        state.loadState(GstLedgerState::Tab::Ledger)->retry();
+        QTRY_VERIFY(state.loadState(GstLedgerState::Tab::Ledger)->hasContent());
+        QCOMPARE(queryOf(posts(*backend).last().json()), queryOf(asked));
+        QCOMPARE(state.lines()->rowCount(), 1);
+        QVERIFY(awaitTask(state.ledgerLoader()->loadMore()).ok());
+        QCOMPARE(posts(*backend).last().json().value("page", 0), 2);
+        QCOMPARE(queryOf(posts(*backend).last().json()), queryOf(asked));
+    }
+
     // A failed summary after a good one shows the failure; Retry that succeeds shows the new summary.
     void failedFetchThenRetry()
     {

@@ -353,6 +353,58 @@ private Q_SLOTS:
         QCOMPARE(offsetsAsked(), (QList<int>{0, 0, 200}));
     }
 
+    // The rows on show own their search: one whose reload fails leaves the old rows under the failure, and
+    // scrolling to their end asks their next page with their own search. Retry asks the new one again, and
+    // its first page starts at the list's top.
+    void failedSearchKeepsTheRowsAndTheirQuery()
+    {
+        auto failing = std::make_shared<bool>(false);
+        backend->onHandler("POST", kPath, [failing](const RecordedRequest &r) {
+            return *failing ? FakeResponse::json(500, Json::object()) : masterPage(r, 450);
+        });
+        open();
+        QTRY_COMPARE(screen->model()->rowCount(), 200);
+        QTRY_VERIFY(!screen->isLoading());
+        *failing = true;
+        screen->toggleSearch();
+        QTest::keyClicks(screen->searchField(), QStringLiteral("8471"));
+        QTest::keyClick(screen->searchField(), Qt::Key_Return);
+        QTRY_COMPARE(backend->requestsTo("POST", kPath).size(), 2);
+        QTRY_VERIFY(screen->loadState()->isStale());
+        QCOMPARE(screen->model()->rowCount(), 200);
+
+        *failing = false;
+        scrollToEnd();
+        QTRY_COMPARE(screen->model()->rowCount(), 400);
+        QCOMPARE(offsetsAsked(), (QList<int>{0, 0, 200}));
+        QCOMPARE(backend->requestsTo("POST", kPath).last().json()["query"], Json::object());
+
+        QTest::mouseClick(visibleChild<QPushButton>(screen, QStringLiteral("retryButton")), Qt::LeftButton);
+        QTRY_COMPARE(screen->model()->rowCount(), 1);
+        QCOMPARE(backend->requestsTo("POST", kPath).last().json()["query"], J(R"({"search": "8471"})"));
+        QCOMPARE(screen->model()->rates().first().hsnCode, QStringLiteral("8471"));
+        QVERIFY(!screen->loadState()->hasFailed());
+    }
+
+    // A new first page starts at the list's top, not where the owner had scrolled the last list to.
+    void aNewFirstPageStartsAtTheTop()
+    {
+        backend->onHandler("POST", kPath, [](const RecordedRequest &r) { return masterPage(r, 350); });
+        open();
+        QTRY_COMPARE(screen->model()->rowCount(), 200);
+        scrollToEnd();
+        QTRY_COMPARE(screen->model()->rowCount(), 350);
+        QScrollBar *bar = screen->views()->currentView()->verticalScrollBar();
+        QTRY_VERIFY(!screen->loader()->isLoading());
+        scrollToEnd();
+        QVERIFY(bar->value() > 0);
+        screen->refresh();
+        QTRY_COMPARE(screen->model()->rowCount(), 200);
+        QTRY_VERIFY(!screen->isLoading());
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(offsetsAsked(), (QList<int>{0, 200, 0}));
+    }
+
     // A failed next page says so and is asked again.
     void failedNextPageIsAskedAgain()
     {
@@ -387,6 +439,36 @@ private Q_SLOTS:
         QCOMPARE(screen->model()->index(0, GstRatesModel::Status).data().toString(), QStringLiteral("INACTIVE"));
         f.window->resize(899, 700);
         QTRY_VERIFY(!screen->views()->isWide());
+    }
+
+    // At 1366 by 768 a row holds two lines: a long description goes on to its second line and a period
+    // "From To: end" stays whole, its end date under its start.
+    void tableRowsHoldTwoLines()
+    {
+        backend->onHandler("POST", kPath, [](const RecordedRequest &) {
+            Json row = rateRow(1);
+            row["hsn_description"] = "Automatic data processing machines and units thereof, magnetic or optical readers";
+            row["effective_to"] = "2025-03-31";
+            return FakeResponse::json(200, Json{{"status", 200}, {"response", Json::array({row})}, {"count", 1}});
+        });
+        open(QSize(1366, 768));
+        QTRY_COMPARE(screen->model()->rowCount(), 1);
+        QTableView *table = screen->views()->table();
+        QTRY_VERIFY(table->isVisible() && table->columnWidth(GstRatesModel::EffectiveFrom) > 0);
+        QVERIFY(table->wordWrap());
+        const QFontMetrics metrics(table->font());
+        const int rowHeight = table->rowHeight(0);
+        QVERIFY2(rowHeight >= 2 * metrics.lineSpacing(), qPrintable(QString::number(rowHeight)));
+        const auto linesOf = [&](int column) {
+            // The cell's words as the row's delegate lays them out, inside its insets.
+            const QString text = screen->model()->index(0, column).data().toString();
+            const int width = table->columnWidth(column) - 12 - 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+            return metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, text).height() / metrics.lineSpacing();
+        };
+        QCOMPARE(screen->model()->index(0, GstRatesModel::EffectiveFrom).data().toString(),
+                 QStringLiteral("2024-04-01 To: 2025-03-31"));
+        QCOMPARE(linesOf(GstRatesModel::EffectiveFrom), 2);
+        QVERIFY(linesOf(GstRatesModel::Description) >= 2);
     }
 };
 

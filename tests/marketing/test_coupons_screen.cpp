@@ -202,6 +202,40 @@ private Q_SLOTS:
         QCOMPARE(bodies().value(2)["page"], Json(2));
     }
 
+    // The coupons on show own their code: a search whose reload fails leaves them under the failure, and
+    // scrolling to their end asks their next page without the failed code. Retry asks the code again.
+    void failedSearchKeepsTheCouponsAndTheirQuery()
+    {
+        auto refuse = std::make_shared<bool>(false);
+        backend->onHandler("POST", kCoupons, [refuse](const RecordedRequest &r) {
+            if (*refuse)
+                return FakeResponse::envelope(500, nullptr, "down");
+            const qint64 number = jsonInt(r.json(), "page", 1);
+            return page(coupons(int(number - 1) * 20 + 1, 20), number < 5);
+        });
+        openScreen(QSize(500, 700));
+        QCOMPARE(screen->model()->rowCount(), 20);
+
+        *refuse = true;
+        screen->searchButton()->click();
+        QTest::keyClicks(screen->searchField(), QStringLiteral("DIW"));
+        QTest::keyClick(screen->searchField(), Qt::Key_Return);
+        QTRY_VERIFY(screen->loadState()->isStale());
+        QCOMPARE(bodies().last(), body(1, Json{{"coupon_code", "DIW"}}));
+
+        *refuse = false;
+        scrollToEnd();
+        QTRY_COMPARE(screen->model()->rowCount(), 40);
+        QCOMPARE(bodies().last(), body(2, Json::object()));
+
+        QTest::mouseClick(visibleChild<QPushButton>(screen, QStringLiteral("retryButton")), Qt::LeftButton);
+        QTRY_VERIFY(!screen->isLoading() && !screen->loadState()->hasFailed());
+        QCOMPARE(bodies().value(3), body(1, Json{{"coupon_code", "DIW"}}));
+        scrollToEnd();
+        QTRY_COMPARE(backend->countOf("POST", kCoupons), 5);
+        QCOMPARE(bodies().last(), body(2, Json{{"coupon_code", "DIW"}}));
+    }
+
     // A failed or refused first page is an error with its words, never "No Coupons Found".
     void firstPageFailures_data()
     {

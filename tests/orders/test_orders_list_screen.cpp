@@ -468,6 +468,61 @@ private Q_SLOTS:
         QVERIFY(screen->errorText().isEmpty());
     }
 
+    // The orders on show own their filters: a status or period whose reload fails leaves them under the
+    // failure, and scrolling to their end asks their next page with their own filters. Retry asks the new
+    // filters again, and their further pages carry them.
+    void failedFilterKeepsTheOrdersAndTheirQuery_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<Json>("query");
+        QTest::newRow("status") << QStringLiteral("status") << J(R"({"status": "order_placed"})");
+        QTest::newRow("period") << QStringLiteral("period") << J(R"({"start_date": "2026-03-01", "end_date": "2026-03-31"})");
+    }
+    void failedFilterKeepsTheOrdersAndTheirQuery()
+    {
+        QFETCH(QString, change);
+        QFETCH(Json, query);
+        auto refuse = std::make_shared<bool>(false);
+        backend->onHandler("POST", "/orders/", [refuse](const RecordedRequest &r) {
+            if (*refuse)
+                return FakeResponse::json(500, Json::object());
+            const int number = int(jsonInt(r.json(), "page", 1));
+            return page(orders(50, number), number < 5);
+        });
+        open(QStringLiteral("st-1"), QSize(500, 700));
+        QCOMPARE(screen->orders()->rowCount(), 50);
+        QCOMPARE(lastOrdersBody()["query"], Json::object());
+
+        *refuse = true;
+        if (change == QStringLiteral("status"))
+            screen->selectStatus(QStringLiteral("order_placed"));
+        else
+            screen->applyDateRange(OrderRules::DateRange{QDate(2026, 3, 1), QDate(2026, 3, 31)});
+        QTRY_VERIFY(screen->loadState()->isStale());
+        QCOMPARE(lastOrdersBody()["query"], query);
+        QCOMPARE(screen->orders()->rowCount(), 50);
+
+        *refuse = false;
+        QScrollBar *bar = screen->view()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE(screen->orders()->rowCount(), 100);
+        QCOMPARE(lastOrdersBody()["page"], 2);
+        QCOMPARE(lastOrdersBody()["query"], Json::object());
+
+        // The new first page lands where the list was scrolled to, its end in view: its next page follows
+        // without a scroll, under its own filters.
+        QTest::mouseClick(visibleChild<QPushButton>(screen, QStringLiteral("retryButton")), Qt::LeftButton);
+        QTRY_COMPARE(backend->countOf("POST", "/orders/"), 5);
+        waitIdle();
+        QVERIFY(!screen->loadState()->hasFailed());
+        const QList<RecordedRequest> sent = backend->requestsTo("POST", "/orders/");
+        QCOMPARE(sent[3].json()["page"], 1);
+        QCOMPARE(sent[3].json()["query"], query);
+        QCOMPARE(sent[4].json()["page"], 2);
+        QCOMPARE(sent[4].json()["query"], query);
+        QCOMPARE(screen->orders()->rowCount(), 100);
+    }
+
     void failedFurtherPageIsAskedAgain()
     {
         servePages(50, 3);

@@ -492,6 +492,71 @@ private Q_SLOTS:
         QCOMPARE(screen->searchField()->text(), QString());
     }
 
+    // The rows on show own their query: a search or sort whose reload fails leaves the old rows under the
+    // failure with Retry, and scrolling to their end asks their next page with their own query, never the
+    // failed one. Retry asks the new query again; its rows replace the old ones and page on under it.
+    void failedNewQueryKeepsTheRowsAndTheirQuery_data()
+    {
+        QTest::addColumn<bool>("customers");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("customers, search") << true << QStringLiteral("search");
+        QTest::newRow("customers, sort") << true << QStringLiteral("sort");
+        QTest::newRow("suppliers, search") << false << QStringLiteral("search");
+    }
+    void failedNewQueryKeepsTheRowsAndTheirQuery()
+    {
+        QFETCH(bool, customers);
+        QFETCH(QString, change);
+        auto refuse = std::make_shared<bool>(false);
+        backend->onHandler("POST", kPath, [refuse](const RecordedRequest &r) {
+            if (*refuse)
+                return FakeResponse::json(500, Json{{"status", 500}, {"message", "Server down"}});
+            return pagedParties(r, 3, 25, [](int) { return Json(10); });
+        });
+        open(customers ? static_cast<PartyListScreen *>(new CustomersListScreen(QStringLiteral("store-1")))
+                       : new SuppliersListScreen(QStringLiteral("store-1")),
+             QSize(1280, 600));
+        QTRY_COMPARE(screen->model()->rowCount(), 25);
+        QTRY_VERIFY(!screen->isLoading());
+        const Json old = bodies().first();
+        const auto queryOf = [](Json body) {
+            body.erase("page");
+            return body;
+        };
+
+        *refuse = true;
+        if (change == QStringLiteral("sort")) {
+            static_cast<CustomersListScreen *>(screen.data())->sortBy(PartyList::customerSorts().at(2));
+        } else {
+            screen->toggleSearch();
+            QTest::keyClicks(screen->searchField(), QStringLiteral("ram"));
+        }
+        QTRY_COMPARE(bodies().size(), 2);
+        QTRY_VERIFY(screen->loadState()->isStale());
+        const Json asked = bodies().last();
+        QVERIFY(queryOf(asked) != queryOf(old));
+        QCOMPARE(screen->model()->rowCount(), 25);
+        QVERIFY(visibleChild<QWidget>(screen, QStringLiteral("errorStrip")));
+
+        *refuse = false;
+        scrollToEnd();
+        QTRY_COMPARE(bodies().size(), 3);
+        QCOMPARE(bodies().last().value("page", 0), 2);
+        QCOMPARE(queryOf(bodies().last()), queryOf(old));
+        QTRY_COMPARE(screen->model()->rowCount(), 50);
+
+        QTest::mouseClick(visibleChild<QPushButton>(screen, QStringLiteral("retryButton")), Qt::LeftButton);
+        QTRY_COMPARE(bodies().size(), 4);
+        QCOMPARE(bodies().last(), asked);
+        QTRY_VERIFY(!screen->isLoading());
+        QTRY_COMPARE(screen->model()->rowCount(), 25);
+        QVERIFY(!screen->loadState()->hasFailed());
+        scrollToEnd();
+        QTRY_COMPARE(bodies().size(), 5);
+        QCOMPARE(bodies().last().value("page", 0), 2);
+        QCOMPARE(queryOf(bodies().last()), queryOf(asked));
+    }
+
     // "NEW" reloads page 1 only when the form closes with true.
     void newSupplierReloadsOnlyWhenAdded()
     {

@@ -372,6 +372,45 @@ private Q_SLOTS:
         QCOMPARE(snackText(f.host), QString());
     }
 
+    // The vouchers on show own their period: a range whose reload fails leaves them under the failure, and
+    // scrolling to their end asks their next page with their own filters. Retry asks the range again, and
+    // every page after it carries the range.
+    void failedRangeKeepsTheRowsAndTheirQuery()
+    {
+        auto refuse = std::make_shared<bool>(false);
+        backend->onHandler("POST", kEntries, [refuse](const RecordedRequest &r) {
+            return *refuse ? FakeResponse::envelope(403, nullptr, QStringLiteral("No access to purchases"))
+                           : entriesPage(r, 450);
+        });
+        open();
+        QTRY_VERIFY(!screen->isLoading());
+        QCOMPARE(screen->purchaseRegister()->model()->rowCount(), 200);
+        const Json range{{"start_date", "2026-01-05"}, {"end_date", "2026-01-20"}};
+
+        *refuse = true;
+        QVERIFY(screen->purchaseRegister()->setRange(DateRange{QDate(2026, 1, 5), QDate(2026, 1, 20)}));
+        screen->refresh();
+        QTRY_VERIFY(screen->loadState()->isStale());
+        QCOMPARE(backend->requestsTo("POST", kEntries).last().json()["filters"], range);
+        QCOMPARE(screen->purchaseRegister()->model()->rowCount(), 200);
+
+        *refuse = false;
+        QTableView *table = screen->views()->table();
+        table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+        QTRY_COMPARE(screen->purchaseRegister()->model()->rowCount(), 400);
+        QCOMPARE(offsets(), (QList<int>{0, 0, 200}));
+        QCOMPARE(backend->requestsTo("POST", kEntries).last().json()["filters"], Json::object());
+
+        QTest::mouseClick(visibleChild<QPushButton>(screen, QStringLiteral("retryButton")), Qt::LeftButton);
+        QTRY_VERIFY(!screen->isLoading() && !screen->loadState()->hasFailed());
+        QTRY_VERIFY(!screen->purchaseRegister()->loader()->isLoading());
+        const QList<RecordedRequest> sent = backend->requestsTo("POST", kEntries);
+        QVERIFY(sent.size() >= 4);
+        QCOMPARE(sent[3].json()["offset"], 0);
+        for (qsizetype i = 3; i < sent.size(); ++i)
+            QCOMPARE(sent[i].json()["filters"], range);
+    }
+
     // The date button picks a range by keyboard alone; Save sends it as the page's filters, a
     // cancelled picker sends nothing, and the button then clears the range.
     void dateButtonPicksAndClearsTheRange()

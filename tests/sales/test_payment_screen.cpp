@@ -116,14 +116,18 @@ private Q_SLOTS:
         QVERIFY(!screen->totalsNote()->isVisible());
     }
 
-    // A failed reload keeps what was shown and tells the failure in a snack bar.
+    // A failed reload keeps what was shown and says the failure once, in the strip with Retry over it: no
+    // snack bar says it again.
     void failedReloadKeepsTheList()
     {
         openScreen();
         backend->on("POST", PaymentService::kListPath, FakeResponse::envelope(500, nullptr, QStringLiteral("Ledger locked")));
         screen->refresh();
-        QTRY_COMPARE(snackText(f.host),
+        QTRY_COMPARE(screen->errorText(),
                      QStringLiteral("Error fetching payment data: Failed to load payments: Ledger locked"));
+        QTRY_VERIFY(visibleChild<QWidget>(screen, QStringLiteral("errorStrip")));
+        spinEventLoop(50);
+        QCOMPARE(snackText(f.host), QString());
         QCOMPARE(screen->model()->rowCount(), 3);
         QCOMPARE(labelText(screen, "totalPaymentsStatValue"), QStringLiteral("3"));
     }

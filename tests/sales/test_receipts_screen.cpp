@@ -10,6 +10,7 @@
 #include "ui/navigation/placeholder_screen.h"
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
@@ -122,6 +123,49 @@ private Q_SLOTS:
         QVERIFY(next.value("page", 0) > 1);
         QCOMPARE(next.value("search", std::string()), std::string("  "));
         QCOMPARE(screen->committedQuery(), QStringLiteral("  "));
+    }
+
+    // The rows on show own their search: one whose reload fails leaves the old rows under the failure, and
+    // scrolling to their end asks their next page with their own search. Retry asks the new one again.
+    void failedSearchKeepsTheRowsAndTheirQuery()
+    {
+        auto refuse = std::make_shared<bool>(false);
+        backend->onHandler("POST", kPath, [refuse](const RecordedRequest &r) {
+            if (*refuse)
+                return FakeResponse::json(500, Json{{"status", 500}, {"message", "Server down"}});
+            return receiptsPage(r, 100);
+        });
+        open(QSize(1280, 600));
+        QTRY_COMPARE(screen->model()->rowCount(), 20);
+        QTRY_VERIFY(!screen->isLoading());
+
+        *refuse = true;
+        screen->toggleSearch();
+        QTest::keyClicks(screen->searchField(), QStringLiteral("RCT-9"));
+        QTest::keyClick(screen->searchField(), Qt::Key_Return);
+        QTRY_COMPARE(bodies().size(), 2);
+        QTRY_VERIFY(screen->loadState()->isStale());
+        QCOMPARE(screen->model()->rowCount(), 20);
+        QCOMPARE(screen->committedQuery(), QString());
+
+        *refuse = false;
+        QTableView *table = screen->views()->table();
+        table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+        QTRY_COMPARE(bodies().size(), 3);
+        QCOMPARE(bodies().last().value("page", 0), 2);
+        QVERIFY(!bodies().last().contains("search"));
+        QTRY_COMPARE(screen->model()->rowCount(), 40);
+
+        QTest::mouseClick(visibleChild<QPushButton>(screen, QStringLiteral("retryButton")), Qt::LeftButton);
+        QTRY_COMPARE(bodies().size(), 4);
+        QCOMPARE(bodies().last().value("search", std::string()), std::string("RCT-9"));
+        QTRY_VERIFY(!screen->isLoading());
+        QTRY_COMPARE(screen->model()->rowCount(), 20);
+        QCOMPARE(screen->committedQuery(), QStringLiteral("RCT-9"));
+        table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+        QTRY_COMPARE(bodies().size(), 5);
+        QCOMPARE(bodies().last().value("page", 0), 2);
+        QCOMPARE(bodies().last().value("search", std::string()), std::string("RCT-9"));
     }
 
     // A failed further page keeps the rows and its number; the next scroll asks it again.

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
+#include <QPushButton>
 #include <QtTest>
 
 namespace test_sales_screen {
@@ -175,13 +176,16 @@ private Q_SLOTS:
         QCOMPARE(statValue(screen, "invoicesStat"), QStringLiteral("30"));
     }
 
+    // A failed first page is said once, by the panel in the list's place with Retry: no snack bar says it again.
     void failedPageShowsItsText()
     {
         backend->on("POST", SalesService::kPath, FakeResponse::envelope(500, nullptr, QStringLiteral("Store closed")));
         open(QSize(1280, 800));
-        QTRY_COMPARE(snackText(f.host),
+        QTRY_COMPARE(screen->errorText(),
                      QStringLiteral("Error fetching sales data: Failed to load sales: Store closed"));
-        QVERIFY(screen->errorText().contains(QStringLiteral("Store closed")));
+        QTRY_VERIFY(visibleChild<QPushButton>(screen, QStringLiteral("retryButton")));
+        spinEventLoop(50);
+        QCOMPARE(snackText(f.host), QString());
         QCOMPARE(screen->sales().held(), 0);
     }
 

@@ -230,6 +230,45 @@ private Q_SLOTS:
         QVERIFY(!text->isVisible());
     }
 
+    // A switch flipped while the tab reads the switches again keeps the flip when that older read lands:
+    // the switches are read once more after the change's answer, and show what the back-end now keeps.
+    void aFlipDuringAReadIsKept()
+    {
+        auto kept = std::make_shared<Json>(J(R"({"is_featured": false})"));
+        openAlerts(state(*kept));
+        backend->onHandler("PUT", kAlerts, [kept](const RecordedRequest &r) {
+            const Json change = r.json()["data_to_be_updated"];
+            if (change.empty())
+                return state(*kept);
+            for (auto it = change.begin(); it != change.end(); ++it)
+                (*kept)[it.key()] = it.value();
+            return FakeResponse::json(200, Json{{"status", 200}});
+        });
+        ToggleSwitch *featured = toggle(QStringLiteral("is_featured"));
+        QTRY_VERIFY(featured->isVisible() && !featured->isChecked());
+        backend->hold("PUT", kAlerts);
+        QTest::mouseClick(screen->chip(SettingsScreen::kGeneral), Qt::LeftButton);
+        QTest::mouseClick(screen->chip(SettingsScreen::kAlerts), Qt::LeftButton);
+        QTRY_COMPARE(backend->heldCount("PUT", kAlerts), 1);   // the read, answering "off"
+        QTRY_VERIFY(featured->isVisible() && featured->isEnabled());
+        QTest::mouseClick(featured, Qt::LeftButton);
+        QTRY_COMPARE(backend->heldCount("PUT", kAlerts), 2);   // the change
+        QVERIFY(featured->isChecked());
+
+        QVERIFY(backend->release("PUT", kAlerts, FakeBackend::Which::Oldest));
+        spinEventLoop(50);
+        QVERIFY(featured->isChecked());
+        QVERIFY(backend->release("PUT", kAlerts, FakeBackend::Which::Oldest));
+        // Read once more after the change's answer.
+        QTRY_COMPARE(backend->heldCount("PUT", kAlerts), 1);
+        QCOMPARE(backend->countOf("PUT", kAlerts) - int(changesSent().size()), 3);
+        QVERIFY(featured->isChecked());
+        QVERIFY(backend->release("PUT", kAlerts, FakeBackend::Which::Oldest));
+        QTRY_VERIFY(!model()->isLoading());
+        QVERIFY(featured->isChecked());
+        QVERIFY(model()->isOn(QStringLiteral("is_featured")));
+    }
+
     // The switches come back as the back-end keeps them when the tab is chosen again.
     void readAgainOnReturn()
     {

@@ -459,6 +459,41 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("POST", path), 1);   // the list is not read again
     }
 
+    // A switch flipped while the tab reads its list again moves at once and keeps the flip when that
+    // older read lands: the list is read once more after the change's answer and shows what it now says.
+    void aFlipDuringAReadIsKept_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::newRow("order methods") << SettingsScreen::kOrders;
+        QTest::newRow("payment methods") << SettingsScreen::kPayments;
+    }
+    void aFlipDuringAReadIsKept()
+    {
+        QFETCH(QString, label);
+        const QString path = listPath(label);
+        openTab(label, listOf(label, true));
+        QTRY_VERIFY(cards(label) > 0);
+        QVERIFY(isOn(label, 0));
+        backend->hold("POST", path);
+        chooseAgain(label);
+        QTRY_COMPARE(backend->heldCount("POST", path), 1);   // answers the switch on
+        backend->on("POST", path, listOf(label, false));
+        backend->on("PUT", path, FakeResponse::envelope(200, Json::object()));
+        clickCard(label, 0, MethodCardDelegate::Switch);
+        QTRY_COMPARE(backend->countOf("PUT", path), 1);
+        QVERIFY(!isOn(label, 0));
+        // The change answered: the list is read once more.
+        QTRY_COMPARE(backend->heldCount("POST", path), 2);
+        QVERIFY(backend->release("POST", path, FakeBackend::Which::Oldest));
+        spinEventLoop(50);
+        QVERIFY(!isOn(label, 0));
+        QVERIFY(tab(label)->model()->isLoading());
+        QVERIFY(backend->release("POST", path, FakeBackend::Which::Oldest));
+        QTRY_VERIFY(!tab(label)->model()->isLoading());
+        QVERIFY(!isOn(label, 0));
+        QCOMPARE(reads(path), 3);
+    }
+
     // A switch takes one change at a time: a tap while its change is under way sends nothing and the
     // switch shows the change under way. A change without an answer in time may have been made: the
     // owner is told, the list is read again, and then the switch takes changes again.

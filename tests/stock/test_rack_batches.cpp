@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QtTest>
 
 namespace test_rack_batches {
@@ -422,6 +423,56 @@ private Q_SLOTS:
         screen->findChild<QPushButton *>(QStringLiteral("batchesRetry"))->click();
         QTRY_VERIFY(count->isVisible());
         QCOMPARE(count->text(), QStringLiteral("3 ITEMS"));
+    }
+
+    // REFRESH reloads the rack's list in search mode too, and the search body shows that load: the spinner
+    // before the rack had content, its progress over the hits after; then the hits as they were.
+    void refreshInSearchModeShowsLoading_data()
+    {
+        QTest::addColumn<bool>("rackShownBefore");
+        QTest::newRow("rack shown before") << true;
+        QTest::newRow("rack never loaded") << false;
+    }
+    void refreshInSearchModeShowsLoading()
+    {
+        QFETCH(bool, rackShownBefore);
+        if (rackShownBefore)
+            serveRack(3);
+        else
+            backend->on("POST", kList, FakeResponse::envelope(403, Json(), "Not allowed"));
+        backend->on("POST", kSearch, page(1, 2));
+        f.openWindow(QSize(1280, 800));
+        f.showWindow();
+        (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Menu"), QStringLiteral("Menu"), {}));
+        auto *screen = new RackDetailsScreen(QStringLiteral("store-1"), QStringLiteral("11"), QStringLiteral("1"),
+                                             QStringLiteral("A1"));
+        screen->state()->setSearchDebounce(std::chrono::milliseconds(20));
+        (void)f.navigator->push(screen);
+        QTRY_VERIFY(!screen->state()->isLoading());
+        screen->findChild<QToolButton *>(QStringLiteral("searchButton"))->click();
+        QTest::keyClicks(screen->findChild<QLineEdit *>(QStringLiteral("batchSearchField")), QStringLiteral("item"));
+        QTRY_COMPARE(screen->state()->searchResults().size(), size_t(2));
+        QTRY_VERIFY(!screen->state()->isSearching());
+        auto *body = screen->findChild<QStackedWidget *>(QStringLiteral("rackBody"));
+        QWidget *results = body->currentWidget();
+        const auto showing = [results](const char *name) {
+            auto *part = results->findChild<QWidget *>(QString::fromLatin1(name));
+            return part && part->isVisible();
+        };
+        QTRY_VERIFY(showing("searchGrid"));
+        QVERIFY(!showing("screenProgress"));
+
+        serveRack(3);
+        backend->hold("POST", kList);
+        screen->findChild<QToolButton *>(QStringLiteral("refreshButton"))->click();
+        QTRY_COMPARE(backend->heldCount("POST", kList), 1);
+        QCOMPARE(body->currentWidget(), results);
+        QTRY_VERIFY(rackShownBefore ? showing("screenProgress") && showing("searchGrid") : showing("batchSearchSpinner"));
+        backend->releaseAll("POST", kList);
+        QTRY_VERIFY(!screen->state()->isLoading());
+        QTRY_VERIFY(showing("searchGrid"));
+        QVERIFY(!showing("screenProgress") && !showing("batchSearchSpinner"));
+        QCOMPARE(screen->state()->searchResults().size(), size_t(2));
     }
 
     // The screen: empty texts, the tile switch, and "Save Changes" that sends unchanged flags.

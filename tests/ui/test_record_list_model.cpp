@@ -322,6 +322,46 @@ private Q_SLOTS:
         QCOMPARE(asked.last(), int(asked.size()));   // page after page, none skipped or asked twice
     }
 
+    // A reload that lands while the list is scrolled to its end asks the next page without a scroll;
+    // one that lands away from the end asks nothing.
+    void aReloadLandingAtTheListsEndAsksTheNextPage()
+    {
+        QList<int> asked;
+        int lastPage = 2;
+        PageLoader loader([&asked, &lastPage](int page) -> QCoro::Task<Page> {
+            asked << page;
+            co_return Page{numbered((page - 1) * 30, 30), page < lastPage};
+        });
+        NameModel model;
+        model.follow(&loader);
+        QListView view;
+        view.setUniformItemSizes(true);
+        view.setModel(&model);
+        view.resize(240, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        loadPagesOnScroll(&view, &loader);
+        QVERIFY(awaitTask(loader.reload()).ok());
+        QScrollBar *bar = view.verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE(asked, (QList<int>{1, 2}));
+        QTRY_VERIFY(!loader.isLoading() && bar->value() < bar->maximum());
+        bar->setValue(bar->maximum());   // the end of the whole list: nothing more to ask
+        spinEventLoop(20);
+        QCOMPARE(asked, (QList<int>{1, 2}));
+
+        // The back-end grew; the reload's rows end where the list is scrolled to.
+        lastPage = 40;
+        QVERIFY(awaitTask(loader.reload()).ok());
+        QTRY_COMPARE(asked, (QList<int>{1, 2, 1, 2}));
+        QCOMPARE(model.rowCount(), 60);
+
+        bar->setValue(0);
+        QVERIFY(awaitTask(loader.reload()).ok());
+        spinEventLoop(20);
+        QCOMPARE(asked, (QList<int>{1, 2, 1, 2, 1}));
+    }
+
     void fiveThousandRecordsAreCheap()
     {
         NameModel model;

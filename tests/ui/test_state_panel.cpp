@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace test_state_panel {
@@ -25,6 +27,8 @@ void walk(LoadState &state, const QStringList &steps)
             state.succeed(true);
         else if (step == QLatin1String("fail"))
             state.fail(FailureKind::Network, QStringLiteral("Could not reach the server."));
+        else if (step == QLatin1String("reset"))
+            state.reset();
     }
 }
 
@@ -210,6 +214,84 @@ private Q_SLOTS:
         state.reset();
         walk(state, {QStringLiteral("begin"), QStringLiteral("fail")});
         QVERIFY(panel.sizeHint().height() > 30);
+    }
+
+    // A panel over a 50-line list in a scrolling page: once the list gives way to the failure, the
+    // spinner or "nothing found", that page stands inside the viewport, whether the owner looked at the
+    // list's top or had scrolled to its end.
+    void statePagesStandWhereTheOwnerLooks_data()
+    {
+        QTest::addColumn<bool>("scrolledToEnd");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("part");
+        const QStringList failed{QStringLiteral("begin"), QStringLiteral("fail")};
+        const QStringList loading{QStringLiteral("reset"), QStringLiteral("begin")};
+        const QStringList empty{QStringLiteral("begin"), QStringLiteral("empty")};
+        QTest::newRow("failure, list's top") << false << failed << QStringLiteral("listRetry");
+        QTest::newRow("failure, list's end") << true << failed << QStringLiteral("listRetry");
+        QTest::newRow("loading, list's top") << false << loading << QStringLiteral("listSpinner");
+        QTest::newRow("loading, list's end") << true << loading << QStringLiteral("listSpinner");
+        QTest::newRow("nothing found, list's end") << true << empty << QStringLiteral("emptyTitle");
+    }
+    void statePagesStandWhereTheOwnerLooks()
+    {
+        QFETCH(bool, scrolledToEnd);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, part);
+        LoadState state;
+        QWidget window;
+        window.resize(800, 500);
+        auto *outer = new QVBoxLayout(&window);
+        outer->setContentsMargins(0, 0, 0, 0);
+        auto *scroll = new QScrollArea(&window);
+        scroll->setWidgetResizable(true);
+        outer->addWidget(scroll);
+        auto *page = new QWidget;
+        auto *column = new QVBoxLayout(page);
+        auto *filters = new QLabel(QStringLiteral("Filters"), page);
+        filters->setFixedHeight(120);
+        column->addWidget(filters);
+        auto *panel = new StatePanel(page, QStringLiteral("list"));
+        auto *list = new QWidget;
+        auto *lines = new QVBoxLayout(list);
+        for (int n = 1; n <= 50; ++n) {
+            auto *line = new QLabel(QStringLiteral("Line %1").arg(n), list);
+            line->setFixedHeight(30);
+            lines->addWidget(line);
+        }
+        panel->setContent(list);
+        panel->setEmptyState({.title = QStringLiteral("Nothing here")});
+        panel->follow(&state);
+        // What a failed reload leaves must not be used: the list gives way to the failure page.
+        state.setKeepsStale(false);
+        column->addWidget(panel);
+        column->addStretch(1);
+        scroll->setWidget(page);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        walk(state, {QStringLiteral("begin"), QStringLiteral("content")});
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 1000);
+        if (scrolledToEnd) {
+            bar->setValue(bar->maximum());
+            QTRY_COMPARE(bar->value(), bar->maximum());
+        }
+
+        walk(state, steps);
+        QVERIFY(panel->showing() != StatePanel::Showing::Content);
+        QWidget *shown = visibleChild<QWidget>(panel, part);
+        QVERIFY(shown);
+        const QRect viewport = scroll->viewport()->rect();
+        const auto inView = [&] {
+            return viewport.contains(QRect(shown->mapTo(scroll->viewport(), QPoint(0, 0)), shown->size()));
+        };
+        QTRY_VERIFY2(inView(), qPrintable(QStringLiteral("%1 at %2 in a viewport %3 high")
+                                             .arg(part)
+                                             .arg(shown->mapTo(scroll->viewport(), QPoint(0, 0)).y())
+                                             .arg(viewport.height())));
+        // It stays in view as the owner scrolls the page.
+        bar->setValue(scrolledToEnd ? 0 : bar->maximum());
+        QTRY_VERIFY(inView());
     }
 
     // A screen shows its loads through the panel: a failed first load fills the page with Retry,

@@ -199,10 +199,14 @@ void ListShell::followPages(PageLoader *loader, const QList<QAbstractItemView *>
         m_moreSpinner->setVisible(loading && hasRows() && !isLoading());
     });
     connect(loader, &PageLoader::errorChanged, this, [this, loader, hasRows]() {
-        // A failed first page is the screen's failure; a failed further page is told here and asked again.
-        if (loader->error() && (m_tellsEvery || (hasRows() && !isLoading())))
+        // A failed first page is the screen's failure, said once by its panel; a failed further page is
+        // told here and asked again.
+        if (loader->error() && hasRows() && !isLoading())
             showSnackMessage(this, pageFailureText(loader->error()), SnackKind::Error);
     });
+    // A new first page (another search, a refresh) starts at the list's top.
+    for (QAbstractItemView *view : views)
+        connect(loader, &PageLoader::firstPageLoaded, view, &QAbstractItemView::scrollToTop);
     pullToRefresh(views);
     for (QAbstractItemView *view : views)
         loadPagesOnScroll(view, loader, loadAhead < 0 ? kLoadMoreDistance : loadAhead);

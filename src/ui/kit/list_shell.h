@@ -83,12 +83,11 @@ protected:
     void addList(QWidget *list, const std::optional<EmptyState> &empty);
     // Pull to refresh on the views (a list loaded whole).
     void pullToRefresh(const QList<QAbstractItemView *> &views);
-    // Paging: pull to refresh and the next page near the end of the views, the spinner under the list while a
-    // further page comes (`hasRows`), and a further page's failure in a snack bar (pageFailureText).
+    // Paging: pull to refresh and the next page near the end of the views, a new first page shown from the top,
+    // the spinner under the list while a further page comes (`hasRows`), and a further page's failure in a
+    // snack bar (pageFailureText).
     void followPages(PageLoader *loader, const QList<QAbstractItemView *> &views, std::function<bool()> hasRows,
                      int loadAhead = -1);
-    // Every failed page is told in a snack bar, the first one too (the register whose failure shows beside its figures).
-    void setTellsEveryPageFailure(bool every) { m_tellsEvery = every; }
 
     // The search asked: after the pause, on Return, or "" when the row closes. The default reloads.
     virtual void searchChanged(const QString &text);
@@ -122,7 +121,6 @@ private:
     PageLoader *m_loader = nullptr;
     Spinner *m_moreSpinner = nullptr;
     int m_wideFrom = 768;
-    bool m_tellsEvery = false;
 };
 
 } // namespace Kit

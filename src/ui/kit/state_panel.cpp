@@ -10,7 +10,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedLayout>
+#include <QEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 enum PanelPage { ContentPage = 0, LoadingPage = 1, FailurePage = 2 };
@@ -24,6 +26,19 @@ QString named(const QString &prefix, const QString &suffix, const QString &plain
     return prefix.isEmpty() ? plain : prefix + suffix;
 }
 
+// The part of `widget` its ancestors leave in view (a scroll area's viewport, a window's edge), in its
+// own coordinates.
+QRect visiblePart(const QWidget *widget)
+{
+    QRect visible = widget->rect();
+    QPoint offset;
+    for (const QWidget *child = widget; !child->isWindow() && child->parentWidget(); child = child->parentWidget()) {
+        offset += child->pos();
+        visible &= child->parentWidget()->rect().translated(-offset);
+    }
+    return visible;
+}
+
 // The pages of a panel. A fitted panel's height for a width is its shown page's: a parent layout asks
 // the stack, not the panel, and a plain stack answers its tallest page's.
 class PanelStack : public QStackedLayout
@@ -31,6 +46,36 @@ class PanelStack : public QStackedLayout
 public:
     using QStackedLayout::QStackedLayout;
     bool fitted = false;
+
+    void setGeometry(const QRect &rect) override
+    {
+        QStackedLayout::setGeometry(rect);
+        placeStatePage();
+    }
+
+    // The loading, failure and empty pages stand in the part of the panel in view, whatever height the
+    // content gave the panel: a panel taller than its scroll area's viewport (a long list's) shows them
+    // where the owner looks, not half a list's height down.
+    void placeStatePage()
+    {
+        QWidget *page = currentWidget();
+        QWidget *panel = parentWidget();
+        if (!page || !panel || currentIndex() == ContentPage)
+            return;
+        // The stack's own rect (it keeps none of its own: its setGeometry only places the page shown).
+        const QRect whole = panel->contentsRect().marginsRemoved(contentsMargins());
+        if (whole.isEmpty())
+            return;
+        const QRect visible = visiblePart(panel) & whole;
+        QRect place = whole;
+        if (!visible.isEmpty() && visible != whole) {
+            const int height = std::min(whole.height(), std::max(visible.height(), page->minimumSizeHint().height()));
+            const int top = std::clamp(visible.top(), whole.top(), whole.top() + whole.height() - height);
+            place = QRect(whole.left(), top, whole.width(), height);
+        }
+        if (page->geometry() != place)
+            page->setGeometry(place);
+    }
 
     bool hasHeightForWidth() const override
     {
@@ -281,6 +326,7 @@ void StatePanel::update()
     }
     m_topProgress->setVisible(content && loading);
     m_errorStrip->setVisible(content && failed && m_showsStaleStrip);
+    static_cast<PanelStack *>(m_pages)->placeStatePage();
     if (m_fitted) {
         m_pages->invalidate();
         updateGeometry();
@@ -295,16 +341,26 @@ void StatePanel::setFitted(bool fitted)
     updateGeometry();
 }
 
+bool StatePanel::hiddenWhileFitted() const
+{
+    return m_fitted && isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
 QSize StatePanel::sizeHint() const
 {
+    if (hiddenWhileFitted())
+        return {0, 0};
     QWidget *shown = m_pages->currentWidget();
-    return m_fitted && shown ? shown->sizeHint() : QWidget::sizeHint();
+    // A stack that asks this panel for the page it shows gets the panel's own least size with it.
+    return m_fitted && shown ? shown->sizeHint().expandedTo(minimumSize()) : QWidget::sizeHint();
 }
 
 QSize StatePanel::minimumSizeHint() const
 {
+    if (hiddenWhileFitted())
+        return {0, 0};
     QWidget *shown = m_pages->currentWidget();
-    return m_fitted && shown ? shown->minimumSizeHint() : QWidget::minimumSizeHint();
+    return m_fitted && shown ? shown->minimumSizeHint().expandedTo(minimumSize()) : QWidget::minimumSizeHint();
 }
 
 bool StatePanel::hasHeightForWidth() const
@@ -315,6 +371,46 @@ bool StatePanel::hasHeightForWidth() const
 
 int StatePanel::heightForWidth(int width) const
 {
+    if (hiddenWhileFitted())
+        return 0;
     QWidget *shown = m_pages->currentWidget();
-    return m_fitted && shown ? shown->heightForWidth(width) : QWidget::heightForWidth(width);
+    return m_fitted && shown ? std::max(shown->heightForWidth(width), minimumHeight()) : QWidget::heightForWidth(width);
+}
+
+void StatePanel::watchAncestors()
+{
+    for (const QPointer<QWidget> &watched : std::as_const(m_watched))
+        if (watched)
+            watched->removeEventFilter(this);
+    m_watched.clear();
+    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        ancestor->installEventFilter(this);
+        m_watched.append(ancestor);
+        if (ancestor->isWindow())
+            break;
+    }
+}
+
+bool StatePanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // A scroll moves the page the panel sits on; a window or viewport that grows shows more of it.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && showing() != Showing::Content)
+        static_cast<PanelStack *>(m_pages)->placeStatePage();
+    return QWidget::eventFilter(watched, event);
+}
+
+bool StatePanel::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::ParentChange:
+        watchAncestors();
+        break;
+    case QEvent::Move:
+        static_cast<PanelStack *>(m_pages)->placeStatePage();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringView>
 #include <QWidget>
@@ -33,6 +35,8 @@ struct EmptyState
 //   - failed: the failure's words (under an optional title) and "Retry", which calls the state's retry();
 //   - loaded empty: the empty state, when one was set;
 //   - nothing asked yet: the content.
+// The loading, failure and empty pages stand in the part of the panel in view: a panel that a long
+// list made taller than its scroll area shows them where the owner looks.
 //
 // Object names: "loadingPanel", "errorPanel", "errorText", "retryButton", "errorStrip",
 // "screenProgress"; with a prefix, the loading spinner is "<prefix>Spinner", the failure page
@@ -64,7 +68,9 @@ public:
     Showing showing() const;
 
     // As large as the page it shows rather than its largest one: a panel in a form's row (a drop-down
-    // whose choices load) takes the field's height while it shows the field.
+    // whose choices load) takes the field's height while it shows the field. Hidden by the stack it
+    // stands in (another tab shows), it asks for no room: a stack asks every page's height for a width
+    // (QStackedLayout does), and must not take the long list this one holds.
     void setFitted(bool fitted);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -74,8 +80,16 @@ public:
     // The empty state's panel alone (its title label is named "emptyTitle").
     static QWidget *emptyStatePanel(const EmptyState &state, QWidget *parent);
 
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void update();
+    bool hiddenWhileFitted() const;
+    // The loading, failure and empty pages follow the part of the panel in view: its ancestors tell
+    // when they move (a scroll) or change size.
+    void watchAncestors();
 
     LoadState *m_state = nullptr;
     QStackedLayout *m_pages = nullptr;
@@ -90,4 +104,5 @@ private:
     QWidget *m_emptyPage = nullptr;
     bool m_fitted = false;
     bool m_showsStaleStrip = true;
+    QList<QPointer<QWidget>> m_watched;
 };
