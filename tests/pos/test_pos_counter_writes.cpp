@@ -193,8 +193,8 @@ private Q_SLOTS:
                 QTRY_COMPARE(f.count(path), 2);
                 return;
             }
-            // The order lists reload; until the cart is read again nothing more goes.
-            QCOMPARE(ordersEvents, 1);
+            // The order lists reload (the event comes queued); until the cart is read again nothing more goes.
+            QTRY_COMPARE(ordersEvents, 1);
             QTRY_COMPARE(f.backend->heldCount("POST", kValidate), 1);
             QVERIFY(placement->isPlacing());
             QVERIFY(!button->isEnabled());
