@@ -243,8 +243,10 @@ private Q_SLOTS:
         QTRY_VERIFY((none = screen->findChild<TranslatedText *>(QStringLiteral("noProductsText"))));
         QCOMPARE(none->text(), text);
         // A failure asks again; an answered empty list has nothing to ask.
-        auto *retry = visibleChild<QPushButton>(screen, QStringLiteral("productsRetryButton"));
-        QCOMPARE(retry != nullptr, status != 200);
+        // The button shows once the panel is laid out, which a busy machine may take a moment for.
+        QPushButton *retry = nullptr;
+        QTRY_COMPARE((retry = visibleChild<QPushButton>(screen, QStringLiteral("productsRetryButton"))) != nullptr,
+                     status != 200);
         if (!retry)
             return;
         backend->on("POST", "/orderdata-products/",
@@ -607,8 +609,13 @@ private Q_SLOTS:
         // Without a reason the failure stands alone.
         QTest::newRow("refused without one") << FakeResponse::json(200, Json{{"status", 500}}) << "Failed to update status"
                                              << true;
-        QTest::newRow("server failure") << FakeResponse::json(502, Json{{"detail", "gateway"}})
-                                        << "HTTP 502: Bad Gateway" << true;
+        QTest::newRow("server failure") << FakeResponse::json(500, Json{{"detail", "boom"}})
+                                        << "HTTP 500: Internal Server Error" << true;
+        // A gateway's failure after the change left reads as no answer: it may have been made.
+        QTest::newRow("failing gateway") << FakeResponse::json(502, Json{{"detail", "gateway"}})
+                                         << "No answer in time: the status change may have been saved. Check the "
+                                            "list before trying again."
+                                         << false;
         QTest::newRow("no answer in time") << FakeResponse::hang()
                                            << "No answer in time: the status change may have been saved. Check the "
                                               "list before trying again."
@@ -621,6 +628,7 @@ private Q_SLOTS:
         QFETCH(QString, snack);
         QFETCH(bool, sheetStays);
         const bool unanswered = answer.noAnswer;
+        const bool maybe = snack.contains(QStringLiteral("may have been saved"));
         script();
         backend->on("PUT", "/orders/", answer);
         if (!unanswered)
@@ -632,10 +640,10 @@ private Q_SLOTS:
         QVERIFY(sheet);
         const int orderLoads = backend->countOf("POST", "/orders/");
         const int historyLoads = backend->countOf("POST", "/order-status/");
-        if (unanswered) {
+        if (unanswered)
             ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        if (maybe)
             backend->hold("POST", "/orders/");   // the order's reload waits
-        }
         sheet->tapOption(optionIndex("os-ready"));
         QVERIFY(sheet->updatingOption());
         sheet->tapOption(optionIndex("os-ready"));
@@ -656,7 +664,7 @@ private Q_SLOTS:
             return;
         }
         QTRY_COMPARE(f.host->modalCount(), 0);
-        if (!unanswered) {
+        if (!maybe) {
             QTRY_COMPARE(fired, 1);
             return;
         }
