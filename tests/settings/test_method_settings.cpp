@@ -432,8 +432,8 @@ private Q_SLOTS:
                                         << FakeResponse::json(200, Json{{"status", 400}, {"message", "Not now"}}) << "Not now";
         QTest::newRow("payment, refused without words") << SettingsScreen::kPayments << FakeResponse::json(200, Json{{"status", 400}})
                                                         << "Failed to update status";
-        QTest::newRow("payment, failed") << SettingsScreen::kPayments << FakeResponse::json(502, Json::object())
-                                         << "HTTP 502";
+        QTest::newRow("payment, failed") << SettingsScreen::kPayments << FakeResponse::json(500, Json::object())
+                                         << "HTTP 500";
     }
     void switchTurnsBack()
     {
@@ -460,30 +460,32 @@ private Q_SLOTS:
     }
 
     // A switch takes one change at a time: a tap while its change is under way sends nothing and the
-    // switch shows the change under way. A change without an answer in time may have been made: the
-    // owner is told, the list is read again, and then the switch takes changes again.
+    // switch shows the change under way. A change without an answer in time (or with a failing
+    // gateway's) may have been made: the owner is told, the list is read again, and then the switch
+    // takes changes again.
     void switchOneAtATime_data()
     {
         QTest::addColumn<QString>("label");
-        QTest::addColumn<bool>("timesOut");
-        QTest::newRow("order, tapped again") << SettingsScreen::kOrders << false;
-        QTest::newRow("order, no answer in time") << SettingsScreen::kOrders << true;
-        QTest::newRow("payment, tapped again") << SettingsScreen::kPayments << false;
-        QTest::newRow("payment, no answer in time") << SettingsScreen::kPayments << true;
+        QTest::addColumn<QString>("end");
+        for (const QString &label : {SettingsScreen::kOrders, SettingsScreen::kPayments})
+            for (const char *end : {"tapped again", "no answer in time", "failing gateway"})
+                QTest::newRow(qPrintable(label + QStringLiteral(", ") + QLatin1String(end))) << label << QString::fromLatin1(end);
     }
     void switchOneAtATime()
     {
         QFETCH(QString, label);
-        QFETCH(bool, timesOut);
+        QFETCH(QString, end);
+        const bool timesOut = end != QLatin1String("tapped again");
         const QString path = listPath(label);
         openTab(label, listOf(label, true));
         QTRY_VERIFY(cards(label) > 0);
-        if (timesOut) {
+        if (end == QLatin1String("no answer in time")) {
             ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
             backend->on("PUT", path, FakeResponse::hang());
         } else {
             backend->hold("PUT", path);
-            backend->on("PUT", path, FakeResponse::envelope(200, Json::object()));
+            backend->on("PUT", path, timesOut ? FakeResponse::json(502, Json{{"detail", "gateway"}})
+                                              : FakeResponse::envelope(200, Json::object()));
         }
         clickCard(label, 0, MethodCardDelegate::Switch);   // off
         QTRY_COMPARE(backend->countOf("PUT", path), 1);
@@ -500,6 +502,8 @@ private Q_SLOTS:
             return;
         }
         backend->on("POST", path, listOf(label, false));
+        if (end == QLatin1String("failing gateway"))
+            backend->releaseAll("PUT", path);
         const QString thing = label == SettingsScreen::kOrders ? QStringLiteral("order method") : QStringLiteral("payment method");
         QTRY_COMPARE(snackText(f.host), maybeSavedText(thing));
         QTRY_COMPARE(backend->countOf("POST", path), 2);

@@ -664,6 +664,7 @@ private Q_SLOTS:
         QCOMPARE(snackText(f.host), waitForWriteText());
         QVERIFY(isOpen());
         QCOMPARE(step(), 4);
+        f.host->clearSnackBars();
         QTRY_COMPARE(backend->heldCount("POST", "/store-registration/"), 1);
         QVERIFY(backend->release("POST", "/store-registration/"));
         QTRY_COMPARE(taken.count(), 1);
