@@ -83,21 +83,19 @@ QCoro::Task<> PayoutAccountsModel::setYearFilter(QString yearId)
     co_await fetchAccounts();
 }
 
-QCoro::Task<WriteResult<bool>> PayoutAccountsModel::save(WriteOnce *write, PayoutAccountForm form)
+QCoro::Task<std::optional<QString>> PayoutAccountsModel::save(PayoutAccountForm form)
 {
     QPointer<PayoutAccountsModel> self(this);
     const QString storeId = m_storeId;
-    // Named before the co_await: GCC 12 destroys a temporary in its arguments twice.
-    const auto send = [form, storeId] {
-        return form.editing ? SettingsApi::updateBankDetails(form.fields(), form.accountId, storeId)
-                            : SettingsApi::createBankDetails(form.fields(), storeId);
-    };
-    WriteResult<bool> result = co_await write->run<bool>(send);
-    if (result.saved() && !*result.value) {
-        result.end = WriteEnd::Refused;
-        result.text = QStringLiteral("Operation Failed. Please try again.");
-    }
-    if (self && result.saved())
-        Q_EMIT message(form.editing ? QStringLiteral("Account Updated") : QStringLiteral("Account Created"), true);
-    co_return result;
+    // Two statements: GCC 12 miscompiles a co_await inside the conditional operator.
+    bool saved = false;
+    if (form.editing)
+        saved = co_await SettingsApi::updateBankDetails(form.fields(), form.accountId, storeId);
+    else
+        saved = co_await SettingsApi::createBankDetails(form.fields(), storeId);
+    if (!saved)
+        co_return QStringLiteral("Operation Failed. Please try again.");
+    if (self)
+        Q_EMIT self->message(form.editing ? QStringLiteral("Account Updated") : QStringLiteral("Account Created"), true);
+    co_return std::nullopt;
 }

@@ -2,10 +2,10 @@
 #include "core/financial_year.h"
 #include "core/loadable.h"
 #include "core/store_bank_details.h"
-#include "core/write_once.h"
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 struct PayoutAccountForm;
@@ -41,10 +41,10 @@ public:
     // Sets the filter ("all" or a year's id) and loads the accounts under it.
     QCoro::Task<> setYearFilter(QString yearId);
 
-    // Creates or updates the account through the sheet's write. Saved: "Account Created" / "Account
-    // Updated" go to message(); an answer that says it was not saved ends Refused with "Operation
-    // Failed. Please try again."; other ends carry the write road's text for the sheet to show.
-    QCoro::Task<WriteResult<bool>> save(WriteOnce *write, PayoutAccountForm form);
+    // Creates or updates the account (the sheet's save): none once saved, when "Account Created" /
+    // "Account Updated" go to message(); "Operation Failed. Please try again." when the answer says it
+    // was not. A failed request raises, for the sheet's write road to judge.
+    QCoro::Task<std::optional<QString>> save(PayoutAccountForm form);
 
 Q_SIGNALS:
     void changed();
