@@ -5,7 +5,6 @@
 #include "core/store_lists_api.h"
 #include "core/write_once.h"
 #include "settings/settings_api.h"
-#include "settings/payout_account_form.h"
 #include <QPointer>
 
 PayoutAccountsModel::PayoutAccountsModel(QString storeId, QObject *parent)
@@ -81,21 +80,4 @@ QCoro::Task<> PayoutAccountsModel::setYearFilter(QString yearId)
 {
     m_filter = yearId.isEmpty() ? QString::fromLatin1(kAllYears) : yearId;
     co_await fetchAccounts();
-}
-
-QCoro::Task<std::optional<QString>> PayoutAccountsModel::save(PayoutAccountForm form)
-{
-    QPointer<PayoutAccountsModel> self(this);
-    const QString storeId = m_storeId;
-    // Two statements: GCC 12 miscompiles a co_await inside the conditional operator.
-    bool saved = false;
-    if (form.editing)
-        saved = co_await SettingsApi::updateBankDetails(form.fields(), form.accountId, storeId);
-    else
-        saved = co_await SettingsApi::createBankDetails(form.fields(), storeId);
-    if (!saved)
-        co_return QStringLiteral("Operation Failed. Please try again.");
-    if (self)
-        Q_EMIT self->message(form.editing ? QStringLiteral("Account Updated") : QStringLiteral("Account Created"), true);
-    co_return std::nullopt;
 }

@@ -5,10 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <optional>
 #include <qcoro/qcorotask.h>
-
-struct PayoutAccountForm;
 
 // The Payouts tab's state without a window: the store's payout accounts under a financial-year
 // filter, and the years to choose from. An account without an id is left out and counted; an answer
@@ -20,6 +17,8 @@ public:
     static constexpr const char *kAllYears = "all";
 
     explicit PayoutAccountsModel(QString storeId, QObject *parent = nullptr);
+
+    QString storeId() const { return m_storeId; }
 
     // The accounts as the back-end sent them, in its order (StoreBankDetails::fromJson reads one).
     const QList<Json> &records() const { return m_records; }
@@ -41,15 +40,8 @@ public:
     // Sets the filter ("all" or a year's id) and loads the accounts under it.
     QCoro::Task<> setYearFilter(QString yearId);
 
-    // Creates or updates the account (the sheet's save): none once saved, when "Account Created" /
-    // "Account Updated" go to message(); "Operation Failed. Please try again." when the answer says it
-    // was not. A failed request raises, for the sheet's write road to judge.
-    QCoro::Task<std::optional<QString>> save(PayoutAccountForm form);
-
 Q_SIGNALS:
     void changed();
-    // A snack bar's text and whether it tells a success.
-    void message(const QString &text, bool success);
 
 private:
     QString m_storeId;

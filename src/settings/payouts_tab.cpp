@@ -35,6 +35,25 @@ QLabel *boldLabel(const QString &text, QWidget *parent)
     return label;
 }
 
+// A payout account's save: none once saved (said in a snack), "Operation Failed. Please try again."
+// when the answer says it was not. A failed request raises: the sheet's write road tells a refusal
+// from an answer that never came.
+QCoro::Task<std::optional<QString>> sendAccount(QPointer<QWidget> sheet, QString storeId, PayoutAccountForm form)
+{
+    // Two statements: GCC 12 miscompiles a co_await inside the conditional operator.
+    bool saved = false;
+    if (form.editing)
+        saved = co_await SettingsApi::updateBankDetails(form.fields(), form.accountId, storeId);
+    else
+        saved = co_await SettingsApi::createBankDetails(form.fields(), storeId);
+    if (!saved)
+        co_return QStringLiteral("Operation Failed. Please try again.");
+    if (sheet)
+        showSnackMessage(sheet, form.editing ? QStringLiteral("Account Updated") : QStringLiteral("Account Created"),
+                         SnackKind::Success);
+    co_return std::nullopt;
+}
+
 } // namespace
 
 PayoutsTab::PayoutsTab(QString storeId, QWidget *parent) : SettingsTab(parent)
@@ -87,9 +106,6 @@ PayoutsTab::PayoutsTab(QString storeId, QWidget *parent) : SettingsTab(parent)
     m_panel->setContent(m_contentPage);
 
     connect(m_model, &PayoutAccountsModel::changed, this, &PayoutsTab::showState);
-    connect(m_model, &PayoutAccountsModel::message, this, [this](const QString &text, bool success) {
-        showSnackMessage(this, text, success ? SnackKind::Success : SnackKind::Error);
-    });
     showState();
 }
 
@@ -292,6 +308,7 @@ std::variant<QString, FormDialog::Saving> PayoutAccountSheet::prepareSave()
         return QString();
     if (!problem.isEmpty())
         return problem;
-    // The tab and its model outlive the sheet: it closes when their page leaves.
-    return Saving([model = m_model, typed] { return model->save(typed); });
+    return Saving([sheet = QPointer<QWidget>(this), storeId = m_model->storeId(), typed] {
+        return sendAccount(sheet, storeId, typed);
+    });
 }
