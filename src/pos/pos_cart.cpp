@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "core/preferences.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "pos/pos_cart_api.h"
 #include "pos/pos_catalogue.h"
 #include "pos/pos_customer_capture.h"
@@ -19,6 +20,9 @@
 Q_LOGGING_CATEGORY(lcPosCart, "StoreOwnerPOS.Cart")
 
 namespace {
+
+// What a cart line's changes are called when they may have been made.
+const QString kQuantityThing = QStringLiteral("quantity");
 
 bool isTrue(const Json &object, const char *key)
 {
@@ -356,14 +360,14 @@ QCoro::Task<> PosCart::stepCartItem(int delta, QString productCombinationId, QSt
     const int shown = updateLocalProductQuantity(productId, delta);
     Json body = PosCartApi::stepBody(catalogue()->storeId(), productId, productCombinationId, keys());
     ApiCall::WriteOutcome answer;
-    QString failure;
+    std::exception_ptr failure;
     try {
         // Named: GCC 12 mishandles a temporary chosen by ?: inside a co_await expression.
         QCoro::Task<ApiCall::WriteOutcome> request =
             plus ? PosCartApi::increment(std::move(body)) : PosCartApi::decrement(std::move(body));
         answer = co_await std::move(request);
     } catch (...) {
-        failure = ownerText(std::current_exception());
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
@@ -374,14 +378,19 @@ QCoro::Task<> PosCart::stepCartItem(int delta, QString productCombinationId, QSt
     }
     // Not accepted: the change is taken back, and the failure or the refusal's words shown.
     updateLocalProductQuantity(productId, -shown);
-    if (!failure.isEmpty()) {
-        qCWarning(lcPosCart).noquote() << (plus ? "Error incrementing item: " : "Error decrementing item: ") + failure;
-        showMessage(QStringLiteral("Error updating cart: ") + failure, SnackKind::Error);
+    bool maybeSaved = false;
+    if (failure) {
+        qCWarning(lcPosCart).noquote() << (plus ? "Error incrementing item: " : "Error decrementing item: ") +
+                                              exceptionText(failure);
+        const WriteVerdict verdict = judgeWriteFailure(failure, kQuantityThing);
+        maybeSaved = verdict.end == WriteEnd::MaybeSaved;
+        showMessage(QStringLiteral("Error updating cart: ") + verdict.text, maybeSaved ? SnackKind::Warning : SnackKind::Error);
     } else if (answer.worded) {
         showMessage(answer.message, SnackKind::Error);
     }
-    // A minus that did not go through asks for the back-end's cart; a plus does not.
-    if (!plus)
+    // A minus that did not go through asks for the back-end's cart, and so does a change that may
+    // have been made; a plus refused does not.
+    if (!plus || maybeSaved)
         co_await validateCart();
 }
 
@@ -396,13 +405,16 @@ QCoro::Task<PosCart::QuantityOutcome> PosCart::setCartItemQuantity(QString produ
     const PendingChange change = beginChange();
     ApiCall::WriteOutcome answer;
     QString message;
+    bool maybeSaved = false;
     try {
         answer = co_await PosCartApi::setQuantity(
             PosCartApi::setQuantityBody(catalogue()->storeId(), productId, productCombinationId, quantity, keys()));
     } catch (...) {
-        const QString failure = ownerText(std::current_exception());
-        qCWarning(lcPosCart).noquote() << "Error setting quantity: " + failure;
-        message = QStringLiteral("Error updating quantity: ") + failure;
+        const std::exception_ptr failure = std::current_exception();
+        qCWarning(lcPosCart).noquote() << "Error setting quantity: " + exceptionText(failure);
+        const WriteVerdict verdict = judgeWriteFailure(failure, kQuantityThing);
+        maybeSaved = verdict.end == WriteEnd::MaybeSaved;
+        message = QStringLiteral("Error updating quantity: ") + verdict.text;
     }
     if (self)
         markChanged();
@@ -414,7 +426,10 @@ QCoro::Task<PosCart::QuantityOutcome> PosCart::setCartItemQuantity(QString produ
     if (message.isEmpty())
         message = answer.worded ? answer.message : QStringLiteral("Failed to update quantity");
     if (self && showSnackBarOnError)
-        showMessage(message, SnackKind::Error);
+        showMessage(message, maybeSaved ? SnackKind::Warning : SnackKind::Error);
+    // The quantity may have been set: the back-end's cart shows whether.
+    if (self && maybeSaved)
+        co_await validateCart();
     co_return QuantityOutcome{false, message};
 }
 
@@ -510,18 +525,24 @@ QCoro::Task<> PosCart::applyProductDiscount(QString productInCartId, std::functi
     QPointer<PosCart> self(this);
     const PendingChange change = beginChange();
     ApiCall::WriteOutcome answer;
-    QString failure;
+    std::exception_ptr failure;
     try {
         answer = co_await PosCartApi::applyDiscount(
             PosCartApi::applyDiscountBody(catalogue()->storeId(), productInCartId, discountPercent));
     } catch (...) {
-        failure = ownerText(std::current_exception());
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
     markChanged();
-    if (!failure.isEmpty()) {
-        showMessage(QStringLiteral("Error applying discount: ") + failure, SnackKind::Error);
+    if (failure) {
+        const WriteVerdict verdict = judgeWriteFailure(failure, QStringLiteral("discount"));
+        const bool maybeSaved = verdict.end == WriteEnd::MaybeSaved;
+        showMessage(QStringLiteral("Error applying discount: ") + verdict.text,
+                    maybeSaved ? SnackKind::Warning : SnackKind::Error);
+        // The discount may have been applied: the back-end's cart shows whether.
+        if (maybeSaved)
+            co_await validateCart();
         co_return;
     }
     if (!answer.accepted) {

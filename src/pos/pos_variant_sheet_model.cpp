@@ -3,6 +3,7 @@
 #include "core/failure_words.h"
 #include "core/format.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "pos/pos_cart.h"
 #include "pos/pos_cart_api.h"
 #include <QPointer>
@@ -171,17 +172,24 @@ QCoro::Task<> PosVariantSheetModel::addToCart()
     Q_EMIT changed();
 
     ApiCall::WriteOutcome answer;
-    QString failure;
+    std::exception_ptr failure;
     try {
         answer = co_await PosCartApi::addProduct(PosCartApi::addProductBody(
             m_quantity, m_product.value("id", Json()), m_storeId, m_selectedVariations, m_keys));
     } catch (...) {
-        failure = ownerText(std::current_exception());
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
     m_isAdding = false;
-    if (answer.accepted) {
+    const WriteVerdict verdict = failure ? judgeWriteFailure(failure, QStringLiteral("cart item")) : WriteVerdict{};
+    // An add that may have been made is not offered again: the sheet closes as after an add, and the
+    // counter's cart shows whether it went in.
+    const bool maybeSaved = failure && verdict.end == WriteEnd::MaybeSaved;
+    if (maybeSaved)
+        Q_EMIT messageRequested(QStringLiteral("Error adding to cart: ") + verdict.text, SnackKind::Warning,
+                                kSnackMessageDuration);
+    if (answer.accepted || maybeSaved) {
         // Closing may delete this model: the counter's action is taken out first.
         const std::function<void()> onAdded = m_onAdded;
         Q_EMIT closeRequested();
@@ -190,8 +198,8 @@ QCoro::Task<> PosVariantSheetModel::addToCart()
         co_return;
     }
     QString message;
-    if (!failure.isEmpty())
-        message = QStringLiteral("Error adding to cart: ") + failure;
+    if (failure)
+        message = QStringLiteral("Error adding to cart: ") + verdict.text;
     else if (answer.data.empty())
         message = QStringLiteral("Failed to add product to cart");
     else

@@ -139,6 +139,8 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
     : QWidget(parent), m_context(context), m_model(new PrintSettingsModel(this))
 {
     setObjectName(QStringLiteral("printSettings"));
+    // Setting up a printer from a row opens a fresh settings dialog over this one on purpose.
+    setProperty(kMayStack, true);
     setMinimumWidth(kMinWidth);
     setMaximumWidth(kMaxWidth);
     const AppTheme::Palette &colors = AppTheme::palette();

@@ -149,9 +149,3 @@ QCoro::Task<> MethodSettingsModel::setEnabled(Json id, bool value)
     if (self)
         write->reset();
 }
-
-QCoro::Task<WriteResult<ApiCall::WriteOutcome>> MethodSettingsModel::save(WriteOnce *write, bool create, Json body)
-{
-    return write->run<ApiCall::WriteOutcome>(
-        [kind = m_kind, create, body = std::move(body)] { return SettingsApi::saveMethod(kind, create, body); });
-}

@@ -50,8 +50,6 @@ public:
     // Switches the first record with this id; a change while the record's last one is under way is
     // dropped (the switch shows the record as it stands).
     QCoro::Task<> setEnabled(Json id, bool value);
-    // Sends a create or an update through the sheet's write.
-    QCoro::Task<WriteResult<ApiCall::WriteOutcome>> save(WriteOnce *write, bool create, Json body);
 
 Q_SIGNALS:
     void changed();

@@ -1,18 +1,17 @@
 #include "settings/methods_tab.h"
 #include "core/spawn.h"
-#include "core/write_once.h"
+#include "core/api_call.h"
 #include "settings/method_list_view.h"
 #include "settings/method_settings_model.h"
 #include "settings/settings_widgets.h"
 #include "ui/theme/app_theme.h"
-#include "ui/kit/fitting_scroll_area.h"
+#include "ui/kit/busy_button.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/state_panel.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
-#include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,13 +27,6 @@ using SettingsApi::MethodKind;
 
 namespace {
 constexpr int kSheetWidth = 560;
-
-QPushButton *darkButton(const QString &text, const QString &name, QWidget *parent)
-{
-    QPushButton *button = SettingsWidgets::solidButton(text, name, AppTheme::palette().inkSlate, parent);
-    button->setMinimumHeight(44);
-    return button;
-}
 
 // A drop-down of templates by name ("Unknown" without one), each with its id's text as value.
 QComboBox *templateCombo(const QList<Json> &templates, const char *nameKey, const QString &hint, const QString &chosen,
@@ -52,25 +44,21 @@ QComboBox *templateCombo(const QList<Json> &templates, const char *nameKey, cons
     return combo;
 }
 
-// The sheet's body scrolls; the title stays above it and the button below.
-QVBoxLayout *sheetBody(QWidget *sheet, const QString &title, QVBoxLayout **outerLayout)
+// A method's save: the refusal's words, or none once saved. A failed request raises: the sheet's
+// write road tells a refusal from an answer that never came.
+QCoro::Task<std::optional<QString>> sendMethod(MethodKind kind, bool create, Json body)
 {
-    auto *outer = new QVBoxLayout(sheet);
-    outer->setContentsMargins(20, 8, 20, 16);
-    outer->setSpacing(12);
-    SettingsWidgets::addSheetTitle(outer, title, sheet);
-    auto *scroll = new FittingScrollArea(sheet);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *body = new QWidget(scroll);
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 4, 0);
-    column->setSpacing(12);
-    scroll->setWidget(body);
-    scroll->setWidgetResizable(true);
-    outer->addWidget(scroll, 1);
-    *outerLayout = outer;
-    return column;
+    const ApiCall::WriteOutcome outcome = co_await SettingsApi::saveMethod(kind, create, std::move(body));
+    if (!outcome.accepted)
+        co_return outcome.message;
+    co_return std::nullopt;
+}
+
+// A sheet's save button in the settings' dark look.
+void paintSaveButton(FormDialog *sheet, const QString &objectName)
+{
+    sheet->saveButton()->setObjectName(objectName);
+    SettingsWidgets::paintSolid(sheet->saveButton(), AppTheme::palette().inkSlate);
 }
 } // namespace
 
@@ -175,20 +163,28 @@ QCoro::Task<> MethodsTab::openSheet(std::optional<Json> record)
         sheet = new OrderMethodSheet(m_model, record ? OrderMethodForm::forMethod(*record) : OrderMethodForm());
     else
         sheet = new PaymentMethodSheet(m_model, record);
-    const bool saved = co_await SettingsWidgets::showFormSheet(host, sheet, kSheetWidth, QStringLiteral("methodSheet"));
-    if (self && saved)
+    // Named before the co_await: GCC 12 destroys a braced temporary there twice.
+    const BottomSheetOptions options{.maxHeightFraction = 0.92, .maxWidth = kSheetWidth,
+                                     .objectName = QStringLiteral("methodSheet")};
+    const std::optional<QVariant> closed = co_await host->showBottomSheet(sheet, options);
+    // Saved, or it may have been: the list shows which.
+    if (self && closed && closed->toBool())
         co_await m_model->fetch();
 }
 
 // ---- the order method sheet ----
 
 OrderMethodSheet::OrderMethodSheet(MethodSettingsModel *model, OrderMethodForm form, QWidget *parent)
-    : QWidget(parent), m_model(model), m_write(new WriteOnce(model->thing(), this)), m_form(std::move(form))
+    : FormDialog(Shape::Sheet, QStringLiteral("orderMethod"),
+                 form.isEditing() ? QStringLiteral("Edit Order Method") : QStringLiteral("New Order Method"),
+                 QStringLiteral("SAVE METHOD"), parent),
+      m_model(model), m_form(std::move(form))
 {
     setObjectName(QStringLiteral("OrderMethodSheet"));
-    QVBoxLayout *outer = nullptr;
-    QVBoxLayout *body = sheetBody(this, m_form.isEditing() ? QStringLiteral("Edit Order Method")
-                                                           : QStringLiteral("New Order Method"), &outer);
+    setThing(model->thing());
+    titleLabel()->setObjectName(QStringLiteral("sheetTitle"));
+    paintSaveButton(this, QStringLiteral("saveMethodButton"));
+    QVBoxLayout *body = formLayout();
     static const char *names[] = {"basePrice", "costPerKm", "costPerMin", "minOrder", "maxOrder", "maxRange"};
     for (int f = 0; f < OrderMethodForm::kFieldCount; ++f)
         m_inputs.append(SettingsWidgets::sheetInput(OrderMethodForm::labels()[f], m_form.text(OrderMethodForm::Field(f)),
@@ -210,20 +206,14 @@ OrderMethodSheet::OrderMethodSheet(MethodSettingsModel *model, OrderMethodForm f
     pair(OrderMethodForm::MinOrder, OrderMethodForm::MaxOrder);
     body->addWidget(m_inputs[OrderMethodForm::MaxRange].box);
     body->addStretch(1);
-    QPushButton *saveButton = darkButton(QStringLiteral("SAVE METHOD"), QStringLiteral("saveMethodButton"), this);
-    connect(saveButton, &QPushButton::clicked, this, [this] { spawn(save()); });
-    bindWriteButton(m_write, saveButton);
-    outer->addWidget(saveButton);
     for (const SettingsWidgets::SheetInput &input : std::as_const(m_inputs))
-        connect(input.edit, &QLineEdit::returnPressed, this, [this] { spawn(save()); });
+        saveOnReturn(input.edit);
     setFocusProxy(m_inputs.first().edit);
     setFocusPolicy(Qt::TabFocus);
 }
 
-QCoro::Task<> OrderMethodSheet::save()
+std::variant<QString, FormDialog::Saving> OrderMethodSheet::prepareSave()
 {
-    if (!m_write->isOpen())
-        co_return;
     bool wrong = false;
     for (int f = 0; f < OrderMethodForm::kFieldCount; ++f) {
         const auto field = OrderMethodForm::Field(f);
@@ -232,25 +222,28 @@ QCoro::Task<> OrderMethodSheet::save()
         m_inputs[f].setError(error);
         wrong = wrong || !error.isEmpty();
     }
+    // A wrong amount is told under its field.
     if (wrong)
-        co_return;
-    if (const QString problem = m_form.problem(); !problem.isEmpty()) {
-        showSnackMessage(this, problem, SnackKind::Error);
-        co_return;
-    }
-    QPointer<OrderMethodSheet> self(this);
-    const WriteResult<ApiCall::WriteOutcome> result =
-        co_await m_model->save(m_write, !m_form.isEditing(), m_form.body(m_model->storeId()));
-    if (self)
-        SettingsWidgets::endSheetSave(this, result.end, result.text);
+        return QString();
+    if (const QString problem = m_form.problem(); !problem.isEmpty())
+        return problem;
+    return Saving([kind = m_model->kind(), create = !m_form.isEditing(), body = m_form.body(m_model->storeId())] {
+        return sendMethod(kind, create, body);
+    });
 }
 
 // ---- the payment method sheet ----
 
 PaymentMethodSheet::PaymentMethodSheet(MethodSettingsModel *model, std::optional<Json> method, QWidget *parent)
-    : QWidget(parent), m_model(model), m_write(new WriteOnce(model->thing(), this)), m_method(std::move(method))
+    : FormDialog(Shape::Sheet, QStringLiteral("paymentMethod"),
+                 method ? QStringLiteral("Edit Payment Method") : QStringLiteral("New Payment Method"),
+                 QStringLiteral("SAVE CONFIGURATION"), parent),
+      m_model(model), m_method(std::move(method))
 {
     setObjectName(QStringLiteral("PaymentMethodSheet"));
+    setThing(model->thing());
+    titleLabel()->setObjectName(QStringLiteral("sheetTitle"));
+    paintSaveButton(this, QStringLiteral("saveConfigurationButton"));
     const auto &c = AppTheme::palette();
     const bool editing = m_method.has_value();
     if (editing) {
@@ -258,9 +251,7 @@ PaymentMethodSheet::PaymentMethodSheet(MethodSettingsModel *model, std::optional
         if (chosen != m_method->end() && !chosen->is_null())
             m_providerId = jsonText(*chosen);
     }
-    QVBoxLayout *outer = nullptr;
-    QVBoxLayout *body = sheetBody(this, editing ? QStringLiteral("Edit Payment Method") : QStringLiteral("New Payment Method"),
-                                  &outer);
+    QVBoxLayout *body = formLayout();
     auto *box = new QFrame(this);
     box->setObjectName(QStringLiteral("passChargesBox"));
     Look::box(box, {.fill = c.accentFill, .radius = 10});
@@ -278,28 +269,19 @@ PaymentMethodSheet::PaymentMethodSheet(MethodSettingsModel *model, std::optional
             [this](int index) { m_providerId = m_provider->itemData(index).toString(); });
     body->addWidget(SettingsWidgets::sheetDropdown(QStringLiteral("Payment Provider"), m_provider, this));
     body->addStretch(1);
-    QPushButton *saveButton = darkButton(QStringLiteral("SAVE CONFIGURATION"), QStringLiteral("saveConfigurationButton"), this);
-    connect(saveButton, &QPushButton::clicked, this, [this] { spawn(save()); });
-    bindWriteButton(m_write, saveButton);
-    outer->addWidget(saveButton);
     setFocusProxy(m_passCharges);
     setFocusPolicy(Qt::TabFocus);
 }
 
-QCoro::Task<> PaymentMethodSheet::save()
+std::variant<QString, FormDialog::Saving> PaymentMethodSheet::prepareSave()
 {
-    if (!m_write->isOpen())
-        co_return;
-    if (m_providerId.isEmpty()) {
-        showSnackMessage(this, QStringLiteral("Please select a payment provider"), SnackKind::Error);
-        co_return;
-    }
+    if (m_providerId.isEmpty())
+        return QStringLiteral("Please select a payment provider");
     const QString storeId = m_model->storeId();
     const bool pass = m_passCharges->isChecked();
     Json body = m_method ? SettingsApi::paymentMethodUpdateBody(storeId, m_method->value("id", Json()), pass)
                          : SettingsApi::paymentMethodCreateBody(storeId, pass, m_providerId);
-    QPointer<PaymentMethodSheet> self(this);
-    const WriteResult<ApiCall::WriteOutcome> result = co_await m_model->save(m_write, !m_method, std::move(body));
-    if (self)
-        SettingsWidgets::endSheetSave(this, result.end, result.text);
+    return Saving([kind = m_model->kind(), create = !m_method, body = std::move(body)] {
+        return sendMethod(kind, create, body);
+    });
 }

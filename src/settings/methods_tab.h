@@ -4,6 +4,7 @@
 #include "settings/settings_api.h"
 #include "settings/settings_tab.h"
 #include "settings/settings_widgets.h"
+#include "ui/overlays/form_dialog.h"
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -19,7 +20,6 @@ class QVBoxLayout;
 class MethodCardView;
 class MethodListModel;
 class MethodSettingsModel;
-class WriteOnce;
 
 // The "Orders" and "Payments" tabs: the store's order methods or payment methods as control cards
 // with a switch and an edit button (painted, one view over the list however long), and a button that
@@ -57,18 +57,20 @@ private:
 };
 
 // The order method sheet: six amounts, the template and "SAVE METHOD". One save at a time; closes
-// with true once saved, and also when no answer came in time (the opener reloads the list).
-class OrderMethodSheet : public QWidget
+// with true once saved, and also when it may have been (the opener reloads the list). A wrong amount
+// is told under its field, a missing template in a snack.
+class OrderMethodSheet : public FormDialog
 {
     Q_OBJECT
 public:
     OrderMethodSheet(MethodSettingsModel *model, OrderMethodForm form, QWidget *parent = nullptr);
     const OrderMethodForm &form() const { return m_form; }
-    QCoro::Task<> save();
+
+protected:
+    std::variant<QString, Saving> prepareSave() override;
 
 private:
     MethodSettingsModel *m_model;
-    WriteOnce *m_write;
     OrderMethodForm m_form;
     QList<SettingsWidgets::SheetInput> m_inputs;
     QComboBox *m_template = nullptr;
@@ -76,16 +78,17 @@ private:
 
 // The payment method sheet: "Pass gateway charges to customer", the provider (fixed when editing)
 // and "SAVE CONFIGURATION". Saves as the order method sheet does.
-class PaymentMethodSheet : public QWidget
+class PaymentMethodSheet : public FormDialog
 {
     Q_OBJECT
 public:
     PaymentMethodSheet(MethodSettingsModel *model, std::optional<Json> method, QWidget *parent = nullptr);
-    QCoro::Task<> save();
+
+protected:
+    std::variant<QString, Saving> prepareSave() override;
 
 private:
     MethodSettingsModel *m_model;
-    WriteOnce *m_write;
     std::optional<Json> m_method;
     QString m_providerId;   // empty: none chosen
     QCheckBox *m_passCharges = nullptr;

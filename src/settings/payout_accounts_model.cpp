@@ -6,7 +6,6 @@
 #include "core/store_lists_api.h"
 #include "core/write_once.h"
 #include "settings/settings_api.h"
-#include "settings/payout_account_form.h"
 #include <QPointer>
 
 PayoutAccountsModel::PayoutAccountsModel(QString storeId, QObject *parent)
@@ -80,23 +79,4 @@ QCoro::Task<> PayoutAccountsModel::setYearFilter(QString yearId)
 {
     m_filter = yearId.isEmpty() ? QString::fromLatin1(kAllYears) : yearId;
     co_await fetchAccounts();
-}
-
-QCoro::Task<WriteResult<bool>> PayoutAccountsModel::save(WriteOnce *write, PayoutAccountForm form)
-{
-    QPointer<PayoutAccountsModel> self(this);
-    const QString storeId = m_storeId;
-    // Named before the co_await: GCC 12 destroys a temporary in its arguments twice.
-    const auto send = [form, storeId] {
-        return form.editing ? SettingsApi::updateBankDetails(form.fields(), form.accountId, storeId)
-                            : SettingsApi::createBankDetails(form.fields(), storeId);
-    };
-    WriteResult<bool> result = co_await write->run<bool>(send);
-    if (result.saved() && !*result.value) {
-        result.end = WriteEnd::Refused;
-        result.text = QStringLiteral("Operation Failed. Please try again.");
-    }
-    if (self && result.saved())
-        Q_EMIT message(form.editing ? QStringLiteral("Account Updated") : QStringLiteral("Account Created"), true);
-    co_return result;
 }

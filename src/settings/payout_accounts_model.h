@@ -2,13 +2,10 @@
 #include "core/financial_year.h"
 #include "core/loadable.h"
 #include "core/store_bank_details.h"
-#include "core/write_once.h"
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <qcoro/qcorotask.h>
-
-struct PayoutAccountForm;
 
 // The Payouts tab's state without a window: the store's payout accounts under a financial-year
 // filter, and the years to choose from. An account without an id is left out and counted; an answer
@@ -20,6 +17,8 @@ public:
     static constexpr const char *kAllYears = "all";
 
     explicit PayoutAccountsModel(QString storeId, QObject *parent = nullptr);
+
+    QString storeId() const { return m_storeId; }
 
     // The accounts as the back-end sent them, in its order (StoreBankDetails::fromJson reads one).
     const QList<Json> &records() const { return m_records; }
@@ -41,15 +40,8 @@ public:
     // Sets the filter ("all" or a year's id) and loads the accounts under it.
     QCoro::Task<> setYearFilter(QString yearId);
 
-    // Creates or updates the account through the sheet's write. Saved: "Account Created" / "Account
-    // Updated" go to message(); an answer that says it was not saved ends Refused with "Operation
-    // Failed. Please try again."; other ends carry the write road's text for the sheet to show.
-    QCoro::Task<WriteResult<bool>> save(WriteOnce *write, PayoutAccountForm form);
-
 Q_SIGNALS:
     void changed();
-    // A snack bar's text and whether it tells a success.
-    void message(const QString &text, bool success);
 
 private:
     QString m_storeId;

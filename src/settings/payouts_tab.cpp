@@ -1,11 +1,10 @@
 #include "settings/payouts_tab.h"
 #include "core/spawn.h"
-#include "core/write_once.h"
 #include "settings/payout_accounts_model.h"
 #include "settings/payout_list_view.h"
 #include "settings/settings_widgets.h"
 #include "ui/theme/app_theme.h"
-#include "ui/kit/fitting_scroll_area.h"
+#include "ui/kit/busy_button.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
@@ -13,7 +12,6 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
-#include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -35,6 +33,25 @@ QLabel *boldLabel(const QString &text, QWidget *parent)
     label->setFont(font);
     setLabelColor(label, AppTheme::palette().inkSlate);
     return label;
+}
+
+// A payout account's save: none once saved (said in a snack), "Operation Failed. Please try again."
+// when the answer says it was not. A failed request raises: the sheet's write road tells a refusal
+// from an answer that never came.
+QCoro::Task<std::optional<QString>> sendAccount(QPointer<QWidget> sheet, QString storeId, PayoutAccountForm form)
+{
+    // Two statements: GCC 12 miscompiles a co_await inside the conditional operator.
+    bool saved = false;
+    if (form.editing)
+        saved = co_await SettingsApi::updateBankDetails(form.fields(), form.accountId, storeId);
+    else
+        saved = co_await SettingsApi::createBankDetails(form.fields(), storeId);
+    if (!saved)
+        co_return QStringLiteral("Operation Failed. Please try again.");
+    if (sheet)
+        showSnackMessage(sheet, form.editing ? QStringLiteral("Account Updated") : QStringLiteral("Account Created"),
+                         SnackKind::Success);
+    co_return std::nullopt;
 }
 
 } // namespace
@@ -89,9 +106,6 @@ PayoutsTab::PayoutsTab(QString storeId, QWidget *parent) : SettingsTab(parent)
     m_panel->setContent(m_contentPage);
 
     connect(m_model, &PayoutAccountsModel::changed, this, &PayoutsTab::showState);
-    connect(m_model, &PayoutAccountsModel::message, this, [this](const QString &text, bool success) {
-        showSnackMessage(this, text, success ? SnackKind::Success : SnackKind::Error);
-    });
     showState();
 }
 
@@ -152,36 +166,36 @@ QCoro::Task<> PayoutsTab::openSheet(std::optional<StoreBankDetails> account)
         co_return;
     QPointer<PayoutsTab> self(this);
     auto *sheet = new PayoutAccountSheet(m_model, account ? PayoutAccountForm::forAccount(*account) : PayoutAccountForm());
-    const bool saved = co_await SettingsWidgets::showFormSheet(host, sheet, kSheetWidth, QStringLiteral("payoutSheet"));
-    if (self && saved)
+    // Named before the co_await: GCC 12 destroys a braced temporary there twice.
+    const BottomSheetOptions options{.maxHeightFraction = 0.92, .maxWidth = kSheetWidth,
+                                     .objectName = QStringLiteral("payoutSheet")};
+    const std::optional<QVariant> closed = co_await host->showBottomSheet(sheet, options);
+    // Saved, or it may have been: the list shows which.
+    if (self && closed && closed->toBool())
         co_await m_model->fetchAccounts();
 }
 
 // ---- the sheet ----
 
 PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccountForm form, QWidget *parent)
-    : QWidget(parent), m_model(model), m_write(new WriteOnce(QStringLiteral("payout account"), this)),
-      m_form(std::move(form))
+    : FormDialog(Shape::Sheet, QStringLiteral("payout"),
+                 form.editing ? QStringLiteral("Edit Payout Account") : QStringLiteral("Add New Payout Account"),
+                 form.editing ? QStringLiteral("UPDATE ACCOUNT") : QStringLiteral("CREATE ACCOUNT"), parent),
+      m_model(model), m_form(std::move(form))
 {
     setObjectName(QStringLiteral("PayoutAccountSheet"));
+    setThing(QStringLiteral("payout account"));
+    titleLabel()->setObjectName(QStringLiteral("sheetTitle"));
+    saveButton()->setObjectName(QStringLiteral("savePayoutButton"));
+    SettingsWidgets::paintSolid(saveButton(), AppTheme::palette().info);
     const auto &c = AppTheme::palette();
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(20, 8, 20, 16);
-    outer->setSpacing(12);
-    SettingsWidgets::addSheetTitle(outer, m_form.editing ? QStringLiteral("Edit Payout Account")
-                                                         : QStringLiteral("Add New Payout Account"), this);
-    auto *scroll = new FittingScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *bodyWidget = new QWidget(scroll);
-    auto *body = new QVBoxLayout(bodyWidget);
-    body->setContentsMargins(0, 0, 4, 0);
-    body->setSpacing(12);
+    QVBoxLayout *body = formLayout();
+    QWidget *bodyWidget = body->parentWidget();
 
     const auto input = [this, bodyWidget](const QString &label, const QString &text, const QString &name) {
         const SettingsWidgets::SheetInput made = SettingsWidgets::sheetInput(label, text, name, bodyWidget);
         m_edits.insert(name, made.edit);
-        connect(made.edit, &QLineEdit::returnPressed, this, [this] { spawn(save()); });
+        saveOnReturn(made.edit);
         if (name == QLatin1String("openingBalance"))
             m_balanceError = made.error;
         return made.box;
@@ -257,17 +271,6 @@ PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccount
                        QStringLiteral("activeSwitch"), m_form.isActive);
     body->addWidget(flags);
     body->addStretch(1);
-    scroll->setWidget(bodyWidget);
-    scroll->setWidgetResizable(true);
-    outer->addWidget(scroll, 1);
-
-    QPushButton *saveButton = SettingsWidgets::solidButton(m_form.editing ? QStringLiteral("UPDATE ACCOUNT")
-                                                                          : QStringLiteral("CREATE ACCOUNT"),
-                                                           QStringLiteral("savePayoutButton"), c.info, this);
-    saveButton->setMinimumHeight(44);
-    connect(saveButton, &QPushButton::clicked, this, [this] { spawn(save()); });
-    bindWriteButton(m_write, saveButton);
-    outer->addWidget(saveButton);
     setFocusProxy(m_accountType);
     setFocusPolicy(Qt::TabFocus);
 }
@@ -293,20 +296,19 @@ PayoutAccountForm PayoutAccountSheet::form() const
     return form;
 }
 
-QCoro::Task<> PayoutAccountSheet::save()
+std::variant<QString, FormDialog::Saving> PayoutAccountSheet::prepareSave()
 {
-    if (!m_write->isOpen())
-        co_return;
     const PayoutAccountForm typed = form();
     const QString problem = typed.problem();
-    m_balanceError->setText(problem == QLatin1String(PayoutAccountForm::kBadBalance) ? problem : QString());
-    m_balanceError->setVisible(problem == QLatin1String(PayoutAccountForm::kBadBalance));
-    if (problem == QLatin1String(PayoutAccountForm::kMandatory))
-        showSnackMessage(this, problem, SnackKind::Error);
+    const bool badBalance = problem == QLatin1String(PayoutAccountForm::kBadBalance);
+    m_balanceError->setText(badBalance ? problem : QString());
+    m_balanceError->setVisible(badBalance);
+    // A balance that is no number is told under its field; empty mandatory fields in a snack.
+    if (badBalance)
+        return QString();
     if (!problem.isEmpty())
-        co_return;
-    QPointer<PayoutAccountSheet> self(this);
-    const WriteResult<bool> result = co_await m_model->save(m_write, typed);
-    if (self)
-        SettingsWidgets::endSheetSave(this, result.end, result.text);
+        return problem;
+    return Saving([sheet = QPointer<QWidget>(this), storeId = m_model->storeId(), typed] {
+        return sendAccount(sheet, storeId, typed);
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "settings/payout_account_form.h"
 #include "settings/settings_tab.h"
+#include "ui/overlays/form_dialog.h"
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -18,7 +19,6 @@ class PayoutAccountsModel;
 class PayoutCardView;
 class PayoutListModel;
 class ToggleSwitch;
-class WriteOnce;
 class YearFilterBox;
 
 // The "Payouts" tab: the store's payout accounts as cards (painted, one view over the list however
@@ -56,20 +56,22 @@ private:
     QPointer<QWidget> m_refocus;   // what had the focus when a reload hid the content
 };
 
-// The payout account sheet. One save at a time; closes with true once saved, and also when no answer
-// came in time (the account may have been made: the opener reloads the list).
-class PayoutAccountSheet : public QWidget
+// The payout account sheet. One save at a time; closes with true once saved, and also when it may
+// have been (the opener reloads the list). Empty mandatory fields are told in a snack, an opening
+// balance that is no number under its field.
+class PayoutAccountSheet : public FormDialog
 {
     Q_OBJECT
 public:
     PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccountForm form, QWidget *parent = nullptr);
     // What a save would send, read from the fields.
     PayoutAccountForm form() const;
-    QCoro::Task<> save();
+
+protected:
+    std::variant<QString, Saving> prepareSave() override;
 
 private:
     PayoutAccountsModel *m_model;
-    WriteOnce *m_write = nullptr;
     PayoutAccountForm m_form;
     QMap<QString, QLineEdit *> m_edits;
     QLabel *m_balanceError = nullptr;

@@ -352,7 +352,8 @@ QCoro::Task<StaffOutcome> createStaff(QString phoneNumber, Json roleId, QString 
         static const ApiCall::Rules createdOnly{.accept = ApiCall::Accept::CreatedOnly,
                                                 .words = ApiCall::Words::MessageOnly,
                                                 .fallback = QStringLiteral("Failed to add staff")};
-        const ApiCall::WriteOutcome written = ApiCall::judge(result, createdOnly);
+        // An answer that cannot be read raises: the member may have been added.
+        const ApiCall::WriteOutcome written = ApiCall::judgeWrite(result, createdOnly);
         outcome = {written.accepted, written.accepted ? QStringLiteral("Staff created") : written.message, true};
     } catch (...) {
         outcome = {false, ownerText(std::current_exception()), false, std::current_exception()};
@@ -371,12 +372,9 @@ QCoro::Task<bool> updateStaff(Json dataToBeUpdated, Json staffId, QString storeI
 // ---- payout accounts ----
 
 namespace {
-// A payout account counts as saved unless the answer says otherwise in so many words.
-bool payoutSaved(const ApiResult &result)
-{
-    static const ApiCall::Rules statusOptional{.statusOptional = true};
-    return ApiCall::judge(result, statusOptional).accepted;
-}
+// A payout account counts as saved when its answer's status says so; an answer without a status to
+// read raises (the account may have been made).
+bool payoutSaved(const ApiResult &result) { return ApiCall::judgeWrite(result).accepted; }
 
 Json bankDetailsBody(Json body, const StoreBankDetailsFields &f, bool update)
 {

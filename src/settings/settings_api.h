@@ -163,7 +163,7 @@ struct StaffOutcome
 };
 // Adds the member of that phone (sent as a number when it is one) with the role. Only envelope
 // status 201 means added: with 200 the back-end made no one and says why ("Failed to add staff"
-// without words).
+// without words). An answer without a status to read is a failure (the member may have been added).
 QCoro::Task<StaffOutcome> createStaff(QString phoneNumber, Json roleId, QString storeId);
 // Changes a member; whether the write was accepted ("Failed to update store staff: " for a failure).
 QCoro::Task<bool> updateStaff(Json dataToBeUpdated, Json staffId, QString storeId);
@@ -188,9 +188,9 @@ struct StoreBankDetailsFields
     std::optional<double> openingBalance;
     QString state;
 };
-// Whether the account was saved: it counts as saved unless the answer says otherwise in so many
-// words (an envelope status other than 200 or 201). Failures go under "Failed to create store bank
-// details: " / "Failed to update store bank details: ".
+// Whether the account was saved: an envelope status 200 or 201; another status is a refusal. An
+// answer without a status to read raises MalformedAnswer (the account may have been made). Failures
+// go under "Failed to create store bank details: " / "Failed to update store bank details: ".
 QCoro::Task<bool> createBankDetails(StoreBankDetailsFields fields, QString storeId);
 // `bankDetailsId` goes as the account's "id" came, text or number.
 QCoro::Task<bool> updateBankDetails(StoreBankDetailsFields fields, Json bankDetailsId, QString storeId);

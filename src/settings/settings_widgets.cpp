@@ -1,7 +1,6 @@
 #include "settings/settings_widgets.h"
 #include "core/log.h"
 #include "core/remote_config_service.h"
-#include "core/write_once.h"
 #include "platform/url_launcher.h"
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
@@ -9,11 +8,8 @@
 #include "ui/kit/badge.h"
 #include "ui/kit/card.h"
 #include "ui/kit/info_row.h"
-#include "ui/overlays/overlay_host.h"
-#include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -201,11 +197,16 @@ QPushButton *solidButton(const QString &text, const QString &objectName, const Q
     auto *button = new QPushButton(text, parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
+    paintSolid(button, fill);
+    return button;
+}
+
+void paintSolid(QPushButton *button, const QColor &fill)
+{
     Look::box(button, {.fill = fill, .radius = 8, .padding = QStringLiteral("7px 14px"),
                        .words = {.ink = AppTheme::palette().surface, .weight = 600},
                        .focusBorder = AppTheme::palette().inkSlate, .focusBorderWidth = 2,
                        .disabledFill = AppTheme::withAlpha(fill, 140)});
-    return button;
 }
 
 void openSupportPage() { openAddress(FirebaseRemoteConfigService::getContactUsUrl()); }
@@ -329,23 +330,6 @@ QToolButton *bannerBackButton(QWidget *banner, QWidget *page)
     return back;
 }
 
-QCoro::Task<bool> showFormSheet(OverlayHost *host, QWidget *sheet, int maxWidth, QString objectName)
-{
-    // Named before the co_await: GCC 12 destroys a braced temporary there twice.
-    const BottomSheetOptions options{.maxHeightFraction = 0.92, .maxWidth = maxWidth, .objectName = objectName};
-    const std::optional<QVariant> result = co_await host->showBottomSheet(sheet, options);
-    co_return result && result->toBool();
-}
-
-void endSheetSave(QWidget *sheet, WriteEnd end, const QString &text)
-{
-    const bool close = end == WriteEnd::Saved
-                       || showUnsaved(sheet, end, text,
-                                      [sheet](const QString &shown) { showSnackMessage(sheet, shown, SnackKind::Error); });
-    if (close)
-        OverlayHost::close(sheet, true);
-}
-
 QWidget *sheetDropdown(const QString &label, QComboBox *combo, QWidget *parent)
 {
     auto *box = new QWidget(parent);
@@ -361,16 +345,6 @@ QWidget *sheetDropdown(const QString &label, QComboBox *combo, QWidget *parent)
     caption->setBuddy(combo);
     column->addWidget(combo);
     return box;
-}
-
-void addSheetTitle(QVBoxLayout *layout, const QString &title, QWidget *parent)
-{
-    layout->addWidget(sheetGrip(parent), 0, Qt::AlignHCenter);
-    auto *label = new QLabel(title, parent);
-    label->setObjectName(QStringLiteral("sheetTitle"));
-    label->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleLarge));
-    setLabelColor(label, AppTheme::palette().inkSlate);
-    layout->addWidget(label);
 }
 
 } // namespace SettingsWidgets

@@ -6,9 +6,7 @@
 #include <functional>
 #include <QString>
 #include <QStringView>
-#include <qcoro/qcorotask.h>
 
-enum class WriteEnd;
 class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
@@ -16,8 +14,6 @@ class QToolButton;
 class ToggleSwitch;
 class QLabel;
 class QPushButton;
-class OverlayHost;
-class QVBoxLayout;
 class QWidget;
 
 namespace Kit {
@@ -54,6 +50,8 @@ void showOnly(QWidget *column, QWidget *page);
 
 // A filled button of the settings' own make, with a focus ring.
 QPushButton *solidButton(const QString &text, const QString &objectName, const QColor &fill, QWidget *parent);
+// The same look on a button made elsewhere (a sheet's save button).
+void paintSolid(QPushButton *button, const QColor &fill);
 
 // Opens the support page in the browser.
 void openSupportPage();
@@ -85,12 +83,5 @@ void restoreFocus(QPointer<QWidget> *slot);
 QWidget *sheetDropdown(const QString &label, QComboBox *combo, QWidget *parent);
 // The banner's square back button: it leaves `page`.
 QToolButton *bannerBackButton(QWidget *banner, QWidget *page);
-// A sheet's top: the grip and the title.
-void addSheetTitle(QVBoxLayout *layout, const QString &title, QWidget *parent);
-// Shows a form sheet (92% high at most, `maxWidth` wide); true when it closed having saved.
-QCoro::Task<bool> showFormSheet(OverlayHost *host, QWidget *sheet, int maxWidth, QString objectName);
-// How a form sheet ends its write: closed with true (the opener reloads the list) once saved or when
-// it may have been; a refusal, or a write that never left, in a red snack with the sheet kept as typed.
-void endSheetSave(QWidget *sheet, WriteEnd end, const QString &text);
 
 } // namespace SettingsWidgets

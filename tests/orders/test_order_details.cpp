@@ -243,8 +243,8 @@ private Q_SLOTS:
         TranslatedText *none = nullptr;
         QTRY_VERIFY((none = screen->findChild<TranslatedText *>(QStringLiteral("noProductsText"))));
         QCOMPARE(none->text(), text);
-        // A failure asks again; an answered empty list has nothing to ask. (A widget added to a shown
-        // card is shown from the event loop.)
+        // A failure asks again; an answered empty list has nothing to ask.
+        // The button shows once the panel is laid out, which a busy machine may take a moment for.
         QPushButton *retry = nullptr;
         QTRY_COMPARE((retry = visibleChild<QPushButton>(screen, QStringLiteral("productsRetryButton"))) != nullptr,
                      status != 200);
@@ -611,8 +611,13 @@ private Q_SLOTS:
         // Without a reason the failure stands alone.
         QTest::newRow("refused without one") << FakeResponse::json(200, Json{{"status", 500}}) << "Failed to update status"
                                              << true;
-        QTest::newRow("server failure") << FakeResponse::json(502, Json{{"detail", "gateway"}})
-                                        << "The server refused (HTTP 502)." << true;
+        QTest::newRow("server failure") << FakeResponse::json(500, Json{{"detail", "boom"}})
+                                        << "The server refused (HTTP 500)." << true;
+        // A gateway's failure after the change left reads as no answer: it may have been made.
+        QTest::newRow("failing gateway") << FakeResponse::json(502, Json{{"detail", "gateway"}})
+                                         << "No answer in time: the status change may have been saved. Check the "
+                                            "list before trying again."
+                                         << false;
         QTest::newRow("no answer in time") << FakeResponse::hang()
                                            << "No answer in time: the status change may have been saved. Check the "
                                               "list before trying again."
@@ -625,6 +630,7 @@ private Q_SLOTS:
         QFETCH(QString, snack);
         QFETCH(bool, sheetStays);
         const bool unanswered = answer.noAnswer;
+        const bool maybe = snack.contains(QStringLiteral("may have been saved"));
         script();
         backend->on("PUT", "/orders/", answer);
         if (!unanswered)
@@ -636,10 +642,10 @@ private Q_SLOTS:
         QVERIFY(sheet);
         const int orderLoads = backend->countOf("POST", "/orders/");
         const int historyLoads = backend->countOf("POST", "/order-status/");
-        if (unanswered) {
+        if (unanswered)
             ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        if (maybe)
             backend->hold("POST", "/orders/");   // the order's reload waits
-        }
         sheet->tapOption(optionIndex("os-ready"));
         QVERIFY(sheet->updatingOption());
         sheet->tapOption(optionIndex("os-ready"));
@@ -660,7 +666,7 @@ private Q_SLOTS:
             return;
         }
         QTRY_COMPARE(f.host->modalCount(), 0);
-        if (!unanswered) {
+        if (!maybe) {
             QTRY_COMPARE(fired, 1);
             return;
         }

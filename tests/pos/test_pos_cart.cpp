@@ -1,4 +1,5 @@
 #include "core/preferences.h"
+#include "core/write_once.h"
 #include "pos/pos_cart.h"
 #include "pos/pos_cart_fixture.h"
 #include "pos/pos_catalogue.h"
@@ -7,6 +8,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include <QtTest>
 
 namespace test_pos_cart {
@@ -310,29 +312,36 @@ private Q_SLOTS:
     }
 
     // A refused plus is taken back without a validation; a refused minus is given back and
-    // followed by one. A failure also says so.
+    // followed by one. A failure also says so, in words without class names; a step that may have
+    // been made (a failing gateway's answer) says so and asks for the back-end's cart either way.
     void refusedStepsRollBack_data()
     {
         QTest::addColumn<bool>("plus");
-        QTest::addColumn<int>("http");
+        QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<int>("validations");
         QTest::addColumn<QString>("message");
-        QTest::newRow("plus refused") << true << 200 << 0 << "Out of stock";
-        QTest::newRow("plus failed") << true << 500 << 0 << "Error updating cart: The server refused (HTTP 500).";
-        QTest::newRow("minus refused") << false << 200 << 1 << "Out of stock";
-        QTest::newRow("minus failed") << false << 500 << 1 << "Error updating cart: The server refused (HTTP 500).";
+        const FakeResponse refused = FakeResponse::envelope(409, Json(), QStringLiteral("Out of stock"));
+        const FakeResponse failed = FakeResponse::json(500, Json{{"detail", "boom"}});
+        const FakeResponse gateway = FakeResponse::json(502, Json{{"detail", "gateway"}});
+        const QString failure = QStringLiteral("Error updating cart: The server refused (HTTP 500).");
+        const QString maybe = QStringLiteral("Error updating cart: ") + maybeSavedText(QStringLiteral("quantity"));
+        QTest::newRow("plus refused") << true << refused << 0 << "Out of stock";
+        QTest::newRow("plus failed") << true << failed << 0 << failure;
+        QTest::newRow("plus through a failing gateway") << true << gateway << 1 << maybe;
+        QTest::newRow("minus refused") << false << refused << 1 << "Out of stock";
+        QTest::newRow("minus failed") << false << failed << 1 << failure;
+        QTest::newRow("minus through a failing gateway") << false << gateway << 1 << maybe;
     }
 
     void refusedStepsRollBack()
     {
         QFETCH(bool, plus);
-        QFETCH(int, http);
+        QFETCH(FakeResponse, answer);
         QFETCH(int, validations);
         QFETCH(QString, message);
+        const bool maybe = message.contains(QStringLiteral("may have been saved"));
         loadProducts(Json::array({product("p1", 2)}));
-        f.backend->on("POST", plus ? kIncrement : kDecrement,
-                      http == 200 ? FakeResponse::envelope(409, Json(), QStringLiteral("Out of stock"))
-                                  : FakeResponse::json(500, Json{{"detail", "boom"}}));
+        f.backend->on("POST", plus ? kIncrement : kDecrement, answer);
         f.backend->on("POST", kValidate, FakeResponse::hang());
         LogCapture log({QStringLiteral("StoreOwnerPOS.Cart")});
         auto task = startTask(plus ? f.cart->incrementCartItem(QStringLiteral("c1"), QStringLiteral("p1"))
@@ -340,15 +349,21 @@ private Q_SLOTS:
         QCOMPARE(shownQuantity("p1"), plus ? 3 : 1);
         QTRY_COMPARE(f.messages.size(), 1);
         QCOMPARE(shownQuantity("p1"), 2);
-        QVERIFY2(f.messages.first().startsWith(message), qPrintable(f.messages.first()));
-        QCOMPARE(f.kinds.first(), SnackKind::Error);
+        QCOMPARE(f.messages.first(), message);
+        QCOMPARE(f.kinds.first(), maybe ? SnackKind::Warning : SnackKind::Error);
         QTRY_COMPARE(f.count(kValidate), validations);
         // No further validation follows.
         spinEventLoop(50);
         QCOMPARE(f.count(kValidate), validations);
-        if (http != 200)
-            QVERIFY(log.lines().contains(QStringLiteral("Error %1 item: ").arg(plus ? "incrementing" : "decrementing") +
-                                         f.messages.first().mid(QStringLiteral("Error updating cart: ").size())));
+        // The log keeps the whole failure.
+        if (message.startsWith(QStringLiteral("Error updating cart: "))) {
+            const QString logged = QStringLiteral("Error %1 item: ").arg(plus ? "incrementing" : "decrementing");
+            const QStringList lines = log.lines();
+            QVERIFY2(std::any_of(lines.cbegin(), lines.cend(), [&logged](const QString &line) {
+                         return line.startsWith(logged) && line.contains(QStringLiteral("Exception"));
+                     }),
+                     qPrintable(lines.join(QLatin1Char('\n'))));
+        }
     }
 
     // A minus at 0 stays at 0 and is still sent; a refusal then gives back nothing it did not take.
@@ -436,17 +451,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("success");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("requests");
+        QTest::addColumn<int>("validations");
 
-        QTest::newRow("accepted") << 3 << 200 << QByteArray(R"({"status":200})") << true << "" << 1;
+        QTest::newRow("accepted") << 3 << 200 << QByteArray(R"({"status":200})") << true << "" << 1 << 2;
         QTest::newRow("below 0: nothing sent")
-            << -1 << 200 << QByteArray() << false << "Quantity must be 0 or greater" << 0;
+            << -1 << 200 << QByteArray() << false << "Quantity must be 0 or greater" << 0 << 0;
         QTest::newRow("refused with a response")
-            << 3 << 200 << QByteArray(R"({"status":400,"response":"Only 2 left"})") << false << "Only 2 left" << 1;
+            << 3 << 200 << QByteArray(R"({"status":400,"response":"Only 2 left"})") << false << "Only 2 left" << 1 << 0;
         QTest::newRow("refused, nothing said")
-            << 3 << 200 << QByteArray(R"({"status":400})") << false << "Failed to update quantity" << 1;
-        QTest::newRow("no answer") << 3 << 200 << QByteArray() << false << "Failed to update quantity" << 1;
+            << 3 << 200 << QByteArray(R"({"status":400})") << false << "Failed to update quantity" << 1 << 0;
+        // An empty answer after the request left: the quantity may have been set, and the cart is read.
+        QTest::newRow("no answer") << 3 << 200 << QByteArray() << false
+                                   << QStringLiteral("Error updating quantity: ") + maybeSavedText(QStringLiteral("quantity"))
+                                   << 1 << 2;
         QTest::newRow("failure") << 3 << 500 << QByteArray("{}") << false
-                                 << "Error updating quantity: The server refused (HTTP 500)." << 1;
+                                 << "Error updating quantity: The server refused (HTTP 500)." << 1 << 0;
     }
 
     void setQuantityMessages()
@@ -457,6 +476,7 @@ private Q_SLOTS:
         QFETCH(bool, success);
         QFETCH(QString, message);
         QFETCH(int, requests);
+        QFETCH(int, validations);
         f.backend->on("POST", kSetQuantity, FakeResponse::text(http, body, "application/json"));
         f.backend->on("POST", kValidate, cartReply(Json::array(), Json::array(), 0));
         for (const bool show : {false, true}) {
@@ -471,7 +491,7 @@ private Q_SLOTS:
             QCOMPARE(f.messages.size(), show && !success && requests ? 1 : 0);
         }
         QCOMPARE(f.count(kSetQuantity), requests * 2);
-        QCOMPARE(f.count(kValidate), success ? 2 : 0);
+        QCOMPARE(f.count(kValidate), validations);
         if (requests)
             QCOMPARE(f.lastBody(kSetQuantity)["quantity"], Json(quantity));
     }
@@ -596,7 +616,10 @@ private Q_SLOTS:
                                  << false;
         QTest::newRow("refused, nothing said")
             << 30.0 << 200 << QByteArray(R"({"status":400})") << "Failed to apply discount" << false;
-        QTest::newRow("no answer") << 30.0 << 200 << QByteArray() << "Failed to apply discount" << false;
+        // An empty answer after the request left: the discount may have been applied, and the cart is read.
+        QTest::newRow("no answer") << 30.0 << 200 << QByteArray()
+                                   << QStringLiteral("Error applying discount: ") + maybeSavedText(QStringLiteral("discount"))
+                                   << false;
         QTest::newRow("failure") << 5.0 << 500 << QByteArray("{}")
                                  << "Error applying discount: The server refused (HTTP 500)." << false;
     }
@@ -614,13 +637,17 @@ private Q_SLOTS:
         QVERIFY(awaitTask(f.cart->applyProductDiscount(
                               QStringLiteral("88"), [&] { validationsAtCallback = f.count(kValidate); }, percent))
                     .ok());
+        const bool maybe = message.contains(QStringLiteral("may have been saved"));
         QCOMPARE(f.messages.size(), 1);
         QVERIFY2(f.messages.first().startsWith(message), qPrintable(f.messages.first()));
         QCOMPARE(f.kinds.first(), percent == 0 && callback ? SnackKind::Plain
                                   : callback               ? SnackKind::Success
+                                  : maybe                  ? SnackKind::Warning
                                                            : SnackKind::Error);
-        // The callback runs after the validation, and only after a success.
+        // The callback runs after the validation, and only after a success; a discount that may have
+        // been applied has the cart read without it.
         QCOMPARE(validationsAtCallback, callback ? 1 : -1);
+        QCOMPARE(f.count(kValidate), callback || maybe ? 1 : 0);
         QCOMPARE(f.lastBody(kDiscount)["discount_percent"], Json(percent));
     }
 

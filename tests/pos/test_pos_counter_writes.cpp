@@ -139,6 +139,13 @@ private Q_SLOTS:
         QTest::newRow("order unanswered")
             << "order" << FakeResponse::hang()
             << "No answer in time: the order may have been saved. Check the list before trying again.";
+        // Answers that cannot be read after the order left read as one that never came.
+        QTest::newRow("order answered empty")
+            << "order" << FakeResponse::text(200, QByteArray())
+            << "No answer in time: the order may have been saved. Check the list before trying again.";
+        QTest::newRow("order through a failing gateway")
+            << "order" << FakeResponse::json(502, Json{{"detail", "gateway"}})
+            << "No answer in time: the order may have been saved. Check the list before trying again.";
         QTest::newRow("customer refused")
             << "customer" << FakeResponse::envelope(400, nullptr, QStringLiteral("Number blocked")) << "Number blocked";
         QTest::newRow("customer unanswered")
@@ -152,6 +159,7 @@ private Q_SLOTS:
         QFETCH(FakeResponse, answer);
         QFETCH(QString, message);
         const bool unanswered = answer.noAnswer;
+        const bool maybe = message.contains(QStringLiteral("may have been saved"));
         const bool order = site == QLatin1String("order");
         const QString path = order ? kOrder : kRegister;
         f.backend->on("POST", path, answer);
@@ -168,15 +176,16 @@ private Q_SLOTS:
             QTest::mouseClick(button, Qt::LeftButton);
             QTest::keyClick(panel, Qt::Key_Return, Qt::ControlModifier);
             QTRY_COMPARE(f.count(path), 1);
-            if (unanswered) {
+            if (maybe) {
                 // The order went: the back-end's cart comes back without its lines, once released.
                 f.backend->on("POST", kValidate, FakeResponse::json(200, cartWith(Json::array())));
                 f.backend->hold("POST", kValidate);
-            } else
+            }
+            if (!unanswered)
                 f.backend->releaseAll("POST", path);
             QTRY_COMPARE(messages, QStringList{message});
             QCOMPARE(f.count(path), 1);
-            if (!unanswered) {
+            if (!maybe) {
                 QTRY_VERIFY(button->isEnabled());
                 QCOMPARE(int(f.catalogue->state().cartItems.size()), 1);
                 QCOMPARE(ordersEvents, 0);
@@ -184,8 +193,8 @@ private Q_SLOTS:
                 QTRY_COMPARE(f.count(path), 2);
                 return;
             }
-            // The order lists reload; until the cart is read again nothing more goes.
-            QCOMPARE(ordersEvents, 1);
+            // The order lists reload (the event comes queued); until the cart is read again nothing more goes.
+            QTRY_COMPARE(ordersEvents, 1);
             QTRY_COMPARE(f.backend->heldCount("POST", kValidate), 1);
             QVERIFY(placement->isPlacing());
             QVERIFY(!button->isEnabled());

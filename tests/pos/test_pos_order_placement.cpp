@@ -413,7 +413,6 @@ private Q_SLOTS:
 
         QTest::newRow("refused with a message") << "refused" << "Store is closed";
         QTest::newRow("refused without one") << "refusedBare" << "Order placement failed";
-        QTest::newRow("no data") << "empty" << "Order placement failed";
         QTest::newRow("HTTP 500") << "http500" << "The server refused (HTTP 500).";
     }
 
@@ -424,8 +423,6 @@ private Q_SLOTS:
         FakeResponse response = FakeResponse::envelope(400, nullptr, QStringLiteral("Store is closed"));
         if (answer == "refusedBare")
             response = FakeResponse::json(200, Json{{"status", 400}});
-        else if (answer == "empty")
-            response = FakeResponse::text(200, QByteArray());
         else if (answer == "http500")
             response = FakeResponse::json(500, Json{{"status", 500}});
         else {

@@ -1,10 +1,12 @@
 #include "core/format.h"
+#include "core/write_once.h"
 #include "pos/pos_variant_sheet.h"
 #include "pos/pos_variant_sheet_model.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "ui/kit/busy_button.h"
 #include <QApplication>
 #include <QLabel>
@@ -271,7 +273,6 @@ private Q_SLOTS:
         QTest::addColumn<int>("http");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no data") << 200 << QByteArray() << "Failed to add product to cart";
         QTest::newRow("refused") << 200 << QByteArray(R"({"status":400,"response":"Out of stock"})") << "Out of stock";
         QTest::newRow("refused, nothing said") << 200 << QByteArray(R"({"status":400})") << "Failed to add product";
         QTest::newRow("failure") << 500 << QByteArray("{}") << "Error adding to cart: The server refused (HTTP 500).";
@@ -293,6 +294,30 @@ private Q_SLOTS:
         QCOMPARE(m_added, 0);
         QVERIFY(m_model->canAdd());
         QVERIFY(m_model->acceptsChoices());
+    }
+
+    // An add answered in a way that cannot be read after it left may have gone in: it is not offered
+    // again; the sheet closes as after an add, the counter reads its cart, and the owner is told.
+    void addMayHaveBeenMade_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::newRow("empty") << FakeResponse::text(200, QByteArray(), "application/json");
+        QTest::newRow("no status") << FakeResponse::json(200, Json{{"message", "ok"}});
+        QTest::newRow("gateway") << FakeResponse::json(502, Json{{"detail", "gateway"}});
+    }
+
+    void addMayHaveBeenMade()
+    {
+        QFETCH(FakeResponse, answer);
+        m_backend->on("POST", kAvailability, availability(true, 10));
+        m_model->selectVariation(0, QStringLiteral("s"));
+        waitIdle();
+        m_backend->on("POST", kAdd, answer);
+        QVERIFY(awaitTask(m_model->addToCart()).ok());
+        QCOMPARE(m_messages, QStringList{QStringLiteral("Error adding to cart: ") + maybeSavedText(QStringLiteral("cart item"))});
+        QCOMPARE(m_closed, 1);
+        QCOMPARE(m_added, 1);
+        QCOMPARE(count(kAdd), 1);
     }
 
     // With a customer, neither body carries the guest session.

@@ -362,7 +362,7 @@ private Q_SLOTS:
         QTest::newRow("no name") << "  " << FakeResponse::envelope(201, nullptr) << "Name is required" << 0;
         QTest::newRow("add refused") << "Asha" << FakeResponse::envelope(200, nullptr, QStringLiteral("Limit reached"))
                                      << "Limit reached" << 1;
-        QTest::newRow("add failed") << "Asha" << FakeResponse::text(503, "x") << "The server refused (HTTP 503)." << 1;
+        QTest::newRow("add failed") << "Asha" << FakeResponse::text(500, "x") << "The server refused (HTTP 500)." << 1;
     }
     void finishRefusals()
     {
@@ -388,20 +388,26 @@ private Q_SLOTS:
     void stepWrites_data()
     {
         QTest::addColumn<int>("step");
-        QTest::addColumn<bool>("timesOut");
+        QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("thing");
         for (const int step : {int(AddStaffFlow::Contact), int(AddStaffFlow::Code), int(AddStaffFlow::Details)}) {
             const QString thing = step == AddStaffFlow::Code ? QStringLiteral("new member's account") : QStringLiteral("staff member");
             const QByteArray name = "step " + QByteArray::number(step);
-            QTest::newRow(name + ", pressed twice") << step << false << thing;
-            QTest::newRow(name + ", no answer in time") << step << true << thing;
+            QTest::newRow(name + ", pressed twice") << step << "accepted" << thing;
+            QTest::newRow(name + ", no answer in time") << step << "none" << thing;
+            // Answers that cannot be read after the request left read as one that never came.
+            QTest::newRow(name + ", failing gateway") << step << "gateway" << thing;
+            // The sign-up's answer is read by the sign-in road, which reads an empty one as a refusal.
+            if (step != AddStaffFlow::Code)
+                QTest::newRow(name + ", empty answer") << step << "empty" << thing;
         }
     }
     void stepWrites()
     {
         QFETCH(int, step);
-        QFETCH(bool, timesOut);
+        QFETCH(QString, answer);
         QFETCH(QString, thing);
+        const bool timesOut = answer != QLatin1String("accepted");
         AddStaffFlow *flow = step == AddStaffFlow::Contact ? newFlow()
                              : step == AddStaffFlow::Code  ? flowOnCodeStep()
                                                            : flowOnDetailsStep(Json("member-token"));
@@ -409,13 +415,18 @@ private Q_SLOTS:
         QSignalSpy finished(flow, &AddStaffFlow::finished);
         backend->on("PUT", kProfile, FakeResponse::json(200, Json{{"status", 200}}));
         const QString path = step == AddStaffFlow::Code ? kSignUp : kStaff;
-        if (timesOut) {
+        if (answer == QLatin1String("none")) {
             ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
             backend->on("POST", path, FakeResponse::hang());
         } else {
             backend->hold("POST", path);
-            backend->on("POST", path, step == AddStaffFlow::Code ? signedUp(Json("member-token"))
-                                                                  : FakeResponse::envelope(201, nullptr, QStringLiteral("Staff created")));
+            if (answer == QLatin1String("gateway"))
+                backend->on("POST", path, FakeResponse::json(504, Json{{"detail", "gateway"}}));
+            else if (answer == QLatin1String("empty"))
+                backend->on("POST", path, FakeResponse::text(201, QByteArray()));
+            else
+                backend->on("POST", path, step == AddStaffFlow::Code ? signedUp(Json("member-token"))
+                                                                      : FakeResponse::envelope(201, nullptr, QStringLiteral("Staff created")));
         }
         const int before = backend->countOf("POST", path);
         messages.clear();
@@ -436,9 +447,11 @@ private Q_SLOTS:
         spinEventLoop(50);
         QCOMPARE(backend->countOf("POST", path), before + 1);
         QCOMPARE(backend->countOf("PUT", kProfile), step == AddStaffFlow::Details ? 1 : 0);
-        if (!timesOut) {
+        if (answer != QLatin1String("none"))
             QVERIFY(flow->isAdding() || flow->isVerifying() || flow->isRegistering());
+        if (answer != QLatin1String("none"))
             backend->releaseAll("POST", path);
+        if (!timesOut) {
             QTRY_VERIFY(step == AddStaffFlow::Code ? flow->step() == AddStaffFlow::Details : finished.count() == 1);
             QCOMPARE(backend->countOf("POST", path), before + 1);
             return;

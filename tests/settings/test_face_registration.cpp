@@ -227,7 +227,9 @@ private Q_SLOTS:
         QVERIFY(!anyFileLeft());
     }
 
-    // Leaving while uploading lets the upload end, and the file still goes.
+    // The screen cannot be left while its upload runs (the face may be being registered): leaving
+    // says so and waits; once the upload is answered the file goes and the screen closes as after any
+    // registration.
     void leavingWhileUploading()
     {
         FaceRegistrationScreen::setTickForTests(std::chrono::milliseconds(5));
@@ -237,11 +239,16 @@ private Q_SLOTS:
         screen->startRecording();
         QTRY_COMPARE(backend->heldCount("POST", kFace), 1);
         f.navigator->pop();
-        QTRY_VERIFY(!screen);
+        QCOMPARE(snackText(f.host), waitForWriteText());
+        QVERIFY(screen);
+        QCOMPARE(f.navigator->currentPage(), static_cast<QWidget *>(screen));
         QVERIFY(anyFileLeft());
+        f.host->clearSnackBars();
         backend->release("POST", kFace);
         QTRY_VERIFY(!anyFileLeft());
-        QCOMPARE(f.navigator->currentPage()->objectName().isEmpty(), false);
+        QTRY_VERIFY(!screen);
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Face registered successfully"));
+        QCOMPARE(backend->countOf("POST", kFace), 1);
     }
 
     // A stop that fails goes back to idle with the start button, and uploads nothing.

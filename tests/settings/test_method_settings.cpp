@@ -17,6 +17,7 @@
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
 #include "ui/navigation/placeholder_screen.h"
+#include "ui/overlays/overlay_host.h"
 #include "ui/navigation/screen_registry.h"
 #include "ui/kit/toggle_switch.h"
 #include <QComboBox>
@@ -376,6 +377,32 @@ private Q_SLOTS:
                  QByteArray(R"({"query":{},"store_id":"store-1"})"));
     }
 
+    // Two presses on "New Method" or "Add Gateway" while the templates load open one sheet.
+    void onePressOneSheet_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::newRow("orders") << SettingsScreen::kOrders;
+        QTest::newRow("payments") << SettingsScreen::kPayments;
+    }
+    void onePressOneSheet()
+    {
+        QFETCH(QString, label);
+        openTab(label, listOf(label, true));
+        const QString templates = label == SettingsScreen::kOrders ? kOrderTemplates : kPaymentTemplates;
+        backend->on("POST", templates, FakeResponse::envelope(200, J(R"([{"id": "t-1", "order_method_name": "Delivery",
+                                                                          "payment_method_name": "Razorpay"}])")));
+        backend->hold("POST", templates);
+        QTest::mouseClick(tab(label)->addButton(), Qt::LeftButton);
+        QTest::mouseClick(tab(label)->addButton(), Qt::LeftButton);
+        QTRY_VERIFY(backend->heldCount("POST", templates) > 0);
+        backend->releaseAll("POST", templates);
+        QTRY_COMPARE(f.host->modalCount(), 1);
+        backend->releaseAll("POST", templates);   // a second ask, when the first had not come back yet
+        spinEventLoop(100);
+        QCOMPARE(f.host->modalCount(), 1);
+        QVERIFY(f.host->topModalContent()->findChild<QComboBox *>());
+    }
+
     // The sheet refuses what it cannot send: a typed amount that is no number, a new method without a
     // template. A saved one closes the sheet and the list is read again.
     void saveNewMethod()
@@ -432,8 +459,8 @@ private Q_SLOTS:
                                         << FakeResponse::json(200, Json{{"status", 400}, {"message", "Not now"}}) << "Not now";
         QTest::newRow("payment, refused without words") << SettingsScreen::kPayments << FakeResponse::json(200, Json{{"status", 400}})
                                                         << "Failed to update status";
-        QTest::newRow("payment, failed") << SettingsScreen::kPayments << FakeResponse::json(502, Json::object())
-                                         << "The server refused (HTTP 502).";
+        QTest::newRow("payment, failed") << SettingsScreen::kPayments << FakeResponse::json(500, Json::object())
+                                         << "The server refused (HTTP 500).";
     }
     void switchTurnsBack()
     {
@@ -495,30 +522,32 @@ private Q_SLOTS:
     }
 
     // A switch takes one change at a time: a tap while its change is under way sends nothing and the
-    // switch shows the change under way. A change without an answer in time may have been made: the
-    // owner is told, the list is read again, and then the switch takes changes again.
+    // switch shows the change under way. A change without an answer in time (or with a failing
+    // gateway's) may have been made: the owner is told, the list is read again, and then the switch
+    // takes changes again.
     void switchOneAtATime_data()
     {
         QTest::addColumn<QString>("label");
-        QTest::addColumn<bool>("timesOut");
-        QTest::newRow("order, tapped again") << SettingsScreen::kOrders << false;
-        QTest::newRow("order, no answer in time") << SettingsScreen::kOrders << true;
-        QTest::newRow("payment, tapped again") << SettingsScreen::kPayments << false;
-        QTest::newRow("payment, no answer in time") << SettingsScreen::kPayments << true;
+        QTest::addColumn<QString>("end");
+        for (const QString &label : {SettingsScreen::kOrders, SettingsScreen::kPayments})
+            for (const char *end : {"tapped again", "no answer in time", "failing gateway"})
+                QTest::newRow(qPrintable(label + QStringLiteral(", ") + QLatin1String(end))) << label << QString::fromLatin1(end);
     }
     void switchOneAtATime()
     {
         QFETCH(QString, label);
-        QFETCH(bool, timesOut);
+        QFETCH(QString, end);
+        const bool timesOut = end != QLatin1String("tapped again");
         const QString path = listPath(label);
         openTab(label, listOf(label, true));
         QTRY_VERIFY(cards(label) > 0);
-        if (timesOut) {
+        if (end == QLatin1String("no answer in time")) {
             ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
             backend->on("PUT", path, FakeResponse::hang());
         } else {
             backend->hold("PUT", path);
-            backend->on("PUT", path, FakeResponse::envelope(200, Json::object()));
+            backend->on("PUT", path, timesOut ? FakeResponse::json(502, Json{{"detail", "gateway"}})
+                                              : FakeResponse::envelope(200, Json::object()));
         }
         clickCard(label, 0, MethodCardDelegate::Switch);   // off
         QTRY_COMPARE(backend->countOf("PUT", path), 1);
@@ -535,6 +564,8 @@ private Q_SLOTS:
             return;
         }
         backend->on("POST", path, listOf(label, false));
+        if (end == QLatin1String("failing gateway"))
+            backend->releaseAll("PUT", path);
         const QString thing = label == SettingsScreen::kOrders ? QStringLiteral("order method") : QStringLiteral("payment method");
         QTRY_COMPARE(snackText(f.host), maybeSavedText(thing));
         QTRY_COMPARE(backend->countOf("POST", path), 2);
@@ -549,15 +580,20 @@ private Q_SLOTS:
     }
 
     // The order method, payment method and payout account sheets save alike: one save at a time
-    // (the button, then Return in a field, send once); a save without an answer in time closes the
-    // sheet saying the record may have been made, and the list is read again; a refusal keeps the
-    // sheet as typed with the button offered again.
+    // (the button, then Return in a field, send once); a save without an answer in time, or with one
+    // that cannot be read after it left (no status, empty, a failing gateway's), closes the sheet
+    // saying the record may have been made, and the list is read again; a refusal keeps the sheet as
+    // typed with the button offered again. While the save runs the sheet cannot be left (Escape, a
+    // tap beside it, a close without a result): it says so, and once answered it closes and the list
+    // is read again.
     void sheetSaves_data()
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("outcome");
         for (const QString &label : {SettingsScreen::kOrders, SettingsScreen::kPayments, SettingsScreen::kPayouts})
-            for (const char *outcome : {"pressed twice", "no answer in time", "refused"})
+            for (const char *outcome : {"pressed twice", "no answer in time", "refused", "left by Escape",
+                                        "left by a tap beside", "closed without a result", "answered without a status",
+                                        "answered empty", "failing gateway"})
                 QTest::newRow(qPrintable(label + QStringLiteral(", ") + QLatin1String(outcome))) << label << QString::fromLatin1(outcome);
     }
     void sheetSaves()
@@ -575,14 +611,24 @@ private Q_SLOTS:
             thing = label == SettingsScreen::kOrders ? QStringLiteral("order method") : QStringLiteral("payment method");
             refusal = QStringLiteral("Already set up");
         }
+        const bool left = outcome.startsWith(QLatin1String("left")) || outcome.startsWith(QLatin1String("closed"));
+        const bool unreadable = outcome.startsWith(QLatin1String("answered")) || outcome == QLatin1String("failing gateway");
         if (outcome == QLatin1String("pressed twice")) {
             answer.delayMs = 300;
         } else if (outcome == QLatin1String("no answer in time")) {
             ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
             answer = FakeResponse::hang();
-        } else {
+        } else if (outcome == QLatin1String("refused")) {
             answer = payouts ? FakeResponse::json(200, Json{{"status", 400}})
                              : FakeResponse::json(200, Json{{"status", 409}, {"message", "Already set up"}});
+        } else if (outcome == QLatin1String("answered without a status")) {
+            answer = FakeResponse::json(201, Json{{"message", "Saved"}});
+        } else if (outcome == QLatin1String("answered empty")) {
+            answer = FakeResponse::text(201, QByteArray());
+        } else if (outcome == QLatin1String("failing gateway")) {
+            answer = FakeResponse::json(502, Json{{"detail", "gateway"}});
+        } else {
+            backend->hold("POST", path);   // the save (and the list read after it) wait for the test
         }
         backend->onHandler("POST", path, [=](const RecordedRequest &r) { return isCreate(r) ? answer : listed; });
 
@@ -619,6 +665,39 @@ private Q_SLOTS:
         const QString typed = field ? field->text() : QString();
 
         QTest::mouseClick(save, Qt::LeftButton);
+        if (left) {
+            QTRY_COMPARE(backend->heldCount("POST", path), 1);
+            QWidget *form = sheet();
+            if (outcome == QLatin1String("left by Escape")) {
+                QTest::keyClick(form, Qt::Key_Escape);
+            } else if (outcome == QLatin1String("left by a tap beside")) {
+                auto *barrier = f.window->findChild<QWidget *>(QStringLiteral("sheetBarrier"));
+                QVERIFY(barrier);
+                QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
+            } else {
+                QVERIFY(!OverlayHost::close(save));
+                QVERIFY(!f.host->closeTop());
+            }
+            QCOMPARE(snackText(f.host), waitForWriteText());
+            QCOMPARE(f.host->modalCount(), 1);
+            QCOMPARE(sheet(), form);
+            QVERIFY(!save->isEnabled());
+            QCOMPARE(reads(path), 1);
+            f.host->clearSnackBars();
+            QVERIFY(backend->release("POST", path));
+            QTRY_COMPARE(f.host->modalCount(), 0);
+            QTRY_COMPARE(reads(path), 2);   // the list read again, after the answer
+            QCOMPARE(creates(path), 1);
+            return;
+        }
+        if (unreadable) {
+            QTRY_COMPARE(snackText(f.host), maybeSavedText(thing));
+            QVERIFY(!save || !save->isEnabled());
+            QTRY_COMPARE(f.host->modalCount(), 0);
+            QTRY_COMPARE(reads(path), 2);
+            QCOMPARE(creates(path), 1);
+            return;
+        }
         if (outcome == QLatin1String("refused")) {
             QTRY_COMPARE(snackText(f.host), refusal);
             QTRY_VERIFY(save->isEnabled());

@@ -1,4 +1,5 @@
 #include "app/screen_catalog.h"
+#include "core/api_exception.h"
 #include "core/api_service.h"
 #include "core/json.h"
 #include "core/store_bank_details.h"
@@ -195,32 +196,40 @@ private Q_SLOTS:
         QVERIFY(!edit.financialYearId);
     }
 
-    // Core's rule for a payout save's answer.
+    // Core's rule for a payout save's answer: its status says saved or refused; an answer without a
+    // status to read (text, a list, a map without one) cannot be read, and the account may have been
+    // made.
     void saveSuccess_data()
     {
         QTest::addColumn<FakeResponse>("answer");
-        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("outcome");
         for (const int http : {200, 201}) {
             const QByteArray h = QByteArray::number(http);
-            QTest::newRow(h + " text") << FakeResponse::text(http, "Saved") << true;
-            QTest::newRow(h + " list") << FakeResponse::json(http, Json::array()) << true;
-            QTest::newRow(h + " no status") << FakeResponse::json(http, J(R"({"message": "ok"})")) << true;
-            QTest::newRow(h + " status 200") << FakeResponse::json(http, J(R"({"status": 200})")) << true;
-            QTest::newRow(h + " status 201") << FakeResponse::json(http, J(R"({"status": 201})")) << true;
-            QTest::newRow(h + " status 400") << FakeResponse::json(http, J(R"({"status": 400})")) << false;
+            QTest::newRow(h + " text") << FakeResponse::text(http, "Saved") << "unreadable";
+            QTest::newRow(h + " list") << FakeResponse::json(http, Json::array()) << "unreadable";
+            QTest::newRow(h + " no status") << FakeResponse::json(http, J(R"({"message": "ok"})")) << "unreadable";
+            QTest::newRow(h + " status 200") << FakeResponse::json(http, J(R"({"status": 200})")) << "saved";
+            QTest::newRow(h + " status 201") << FakeResponse::json(http, J(R"({"status": 201})")) << "saved";
+            QTest::newRow(h + " status 400") << FakeResponse::json(http, J(R"({"status": 400})")) << "refused";
         }
     }
     void saveSuccess()
     {
         QFETCH(FakeResponse, answer);
-        QFETCH(bool, saved);
+        QFETCH(QString, outcome);
         awaitTask(ApiService::updateTokens(QStringLiteral("access-1"), std::nullopt));
         backend->on("POST", kAccounts, answer);
         PayoutAccountForm form;
         form.bankName = QStringLiteral("HDFC");
         form.accountNumber = QStringLiteral("1");
-        const auto outcome = awaitTask(SettingsApi::createBankDetails(form.fields(), QStringLiteral("s1")));
-        QCOMPARE(outcome.value, saved);
+        const auto saved = awaitTask(SettingsApi::createBankDetails(form.fields(), QStringLiteral("s1")));
+        QVERIFY(saved.finished);
+        if (outcome == QLatin1String("unreadable")) {
+            QVERIFY(!saved.ok());
+            QCOMPARE(failureKind(saved.error), FailureKind::Malformed);
+            return;
+        }
+        QCOMPARE(saved.value, std::optional<bool>(outcome == QLatin1String("saved")));
     }
 
     // Cash accounts by name or id; a bank account without an IFSC code shows "-".

@@ -199,13 +199,16 @@ void TestSettingsApiCalls::oddAnswers_data()
         << Call([] { return asJson(SettingsApi::fetchStaff("12")); }) << QByteArray("POST") << QString("/store-staff/")
         << envelope(200, R"({"id":1})") << QByteArray()
         << QString("Exception: Failed to fetch store staff: FormatException: the answer's response is not a list");
+    // A save's answer without a status to read is no answer the owner can be told "saved" on.
     QTest::newRow("payout update answered 201 with text")
         << Call([] { return asJson(SettingsApi::updateBankDetails(walletAccount("Cash"), 9, "12")); }) << QByteArray("PUT")
-        << QString("/store-bank-details/") << FakeResponse::text(201, "Created") << QByteArray("true") << QString();
+        << QString("/store-bank-details/") << FakeResponse::text(201, "Created") << QByteArray()
+        << QString("Exception: Failed to update store bank details: FormatException: the answer to a write is not JSON");
     QTest::newRow("payout create answered without status")
         << Call([] { return asJson(SettingsApi::createBankDetails(walletAccount("Cash"), "12")); }) << QByteArray("POST")
-        << QString("/store-bank-details/") << FakeResponse::json(200, J(R"({"message":"saved"})"))
-        << QByteArray("true") << QString();
+        << QString("/store-bank-details/") << FakeResponse::json(200, J(R"({"message":"saved"})")) << QByteArray()
+        << QString("Exception: Failed to create store bank details: FormatException: the answer to a write has no "
+                   "numeric status");
     QTest::newRow("staff refused without a message")
         << Call([] { return asJson(SettingsApi::createStaff("1", 2, "12")); }) << QByteArray("POST")
         << QString("/store-staff/") << FakeResponse::json(200, J(R"({"status":409})"))
@@ -214,10 +217,11 @@ void TestSettingsApiCalls::oddAnswers_data()
         << Call([] { return asJson(SettingsApi::createStaff("1", 2, "12")); }) << QByteArray("POST")
         << QString("/store-staff/") << FakeResponse::json(201, J(R"({"status":200})"))
         << QByteArray(R"({"success":false,"message":"Failed to add staff"})") << QString();
+    // Not a refusal: the member may have been added (the failure goes to the write road).
     QTest::newRow("staff answered without a body")
         << Call([] { return asJson(SettingsApi::createStaff("1", 2, "12")); }) << QByteArray("POST")
         << QString("/store-staff/") << FakeResponse::text(204, "", "")
-        << QByteArray(R"({"success":false,"message":"Failed to add staff"})") << QString();
+        << QByteArray(R"({"success":false,"message":"FormatException: the answer to a write is empty"})") << QString();
 }
 
 void TestSettingsApiCalls::oddAnswers() { EnvelopeRows::checkOddRow(m_backend); }

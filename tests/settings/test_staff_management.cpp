@@ -3,6 +3,8 @@
 #include "core/json.h"
 #include "core/write_once.h"
 #include "platform/fake_video_recorder.h"
+#include "core/spawn.h"
+#include "settings/create_staff_bottom_sheet.h"
 #include "settings/face_registration_screen.h"
 #include "settings/staff_list_view.h"
 #include "settings/staff_management_screen.h"
@@ -14,6 +16,9 @@
 #include "support/test_metatypes.h"
 #include "ui/navigation/placeholder_screen.h"
 #include "ui/navigation/screen_registry.h"
+#include "ui/overlays/overlay_host.h"
+#include <QTabBar>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -391,6 +396,90 @@ private Q_SLOTS:
     }
 
     // The sheet's true reloads the list; a dismissed sheet leaves it.
+    // The add-staff sheet's add, opened from the screen. While it runs the sheet cannot be left
+    // (Escape, a tap beside it, a close without a result, Back or Alt+Left on the screen below): it
+    // says so, and once answered the sheet closes and the staff are read again. An answer that cannot
+    // be read after the add left (no status, empty, a failing gateway's) may stand for a member
+    // added: the road's words, the sheet closes (no Add to press again) and the staff are read again.
+    void addStaffSheetWrites_data()
+    {
+        QTest::addColumn<QString>("outcome");
+        for (const char *outcome : {"left by Escape", "left by a tap beside", "closed without a result", "left by Back",
+                                    "left by Alt+Left", "answered without a status", "answered empty", "failing gateway"})
+            QTest::newRow(outcome) << QString::fromLatin1(outcome);
+    }
+    void addStaffSheetWrites()
+    {
+        QFETCH(QString, outcome);
+        const bool unreadable = outcome.startsWith(QLatin1String("answered")) || outcome == QLatin1String("failing gateway");
+        FakeResponse answer = FakeResponse::envelope(201, nullptr, QStringLiteral("Staff created"));
+        if (outcome == QLatin1String("answered without a status"))
+            answer = FakeResponse::json(201, Json{{"message", "Staff created"}});
+        else if (outcome == QLatin1String("answered empty"))
+            answer = FakeResponse::text(201, QByteArray());
+        else if (outcome == QLatin1String("failing gateway"))
+            answer = FakeResponse::json(502, Json{{"detail", "gateway"}});
+        openLoaded();
+        f.host->setNavigator(f.navigator);   // as the app's frame does: its sheets are routes over the screen
+        const auto isAdd = [](const RecordedRequest &r) { return r.json().value("create", false) == Json(true); };
+        const auto adds = [&] {
+            int count = 0;
+            for (const RecordedRequest &r : backend->requestsTo("POST", kStaff))
+                count += isAdd(r) ? 1 : 0;
+            return count;
+        };
+        const auto reads = [&] { return backend->countOf("POST", kStaff) - adds(); };
+        const FakeResponse listed = FakeResponse::envelope(200, kStaffList);
+        backend->onHandler("POST", kStaff, [=](const RecordedRequest &r) { return isAdd(r) ? answer : listed; });
+
+        spawn(screen->openAddStaff());
+        QTRY_COMPARE(f.host->modalCount(), 1);
+        QPointer<CreateStaffBottomSheet> sheet = qobject_cast<CreateStaffBottomSheet *>(f.host->topModalContent());
+        QVERIFY(sheet);
+        QTest::keyClicks(sheet->phoneField(), QStringLiteral("9876543210"));
+        sheet->tabs()->setCurrentIndex(1);
+        QTRY_VERIFY(sheet->roleTiles().at(1)->isVisible());
+        QTest::mouseClick(sheet->roleTiles().at(1), Qt::LeftButton);
+        if (!unreadable)
+            backend->hold("POST", kStaff);   // the add (and the list read after it) wait for the test
+        QTest::mouseClick(sheet->addButton(), Qt::LeftButton);
+        QTRY_COMPARE(adds(), 1);
+        if (unreadable) {
+            QTRY_COMPARE(snackText(f.host), maybeSavedText(QStringLiteral("staff member")));
+            QVERIFY(!sheet || !sheet->addButton()->isEnabled());
+            QTRY_COMPARE(f.host->modalCount(), 0);
+            QTRY_COMPARE(reads(), 2);
+            QCOMPARE(adds(), 1);
+            return;
+        }
+        QTRY_COMPARE(backend->heldCount("POST", kStaff), 1);
+        if (outcome == QLatin1String("left by Escape")) {
+            QTest::keyClick(sheet->phoneField(), Qt::Key_Escape);
+        } else if (outcome == QLatin1String("left by a tap beside")) {
+            auto *barrier = f.window->findChild<QWidget *>(QStringLiteral("sheetBarrier"));
+            QVERIFY(barrier);
+            QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
+        } else if (outcome == QLatin1String("closed without a result")) {
+            QVERIFY(!OverlayHost::close(sheet));
+            QVERIFY(!f.host->closeTop());
+        } else if (outcome == QLatin1String("left by Back")) {
+            QVERIFY(!awaitTask(f.navigator->maybePop()).value.value_or(true));
+        } else {
+            QTest::keyClick(screen, Qt::Key_Left, Qt::AltModifier);
+        }
+        QCOMPARE(snackText(f.host), waitForWriteText());
+        QCOMPARE(f.host->modalCount(), 1);
+        QVERIFY(sheet);
+        QCOMPARE(f.navigator->currentPage(), static_cast<QWidget *>(screen));
+        QCOMPARE(reads(), 1);
+        f.host->clearSnackBars();
+        QVERIFY(backend->release("POST", kStaff));
+        QTRY_COMPARE(f.host->modalCount(), 0);
+        QTRY_COMPARE(reads(), 2);   // the staff read again, after the answer
+        QCOMPARE(adds(), 1);
+        QCOMPARE(f.navigator->currentPage(), static_cast<QWidget *>(screen));
+    }
+
     void sheetResultReloads()
     {
         openLoaded();

@@ -1,4 +1,5 @@
 #include "core/api_service.h"
+#include "core/write_once.h"
 #include "platform/file_picker.h"
 #include "store_registration/create_store_model.h"
 #include "store_registration/create_store_screen.h"
@@ -647,22 +648,32 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("POST", "/store-registration/"), 1);
     }
 
-    void backArrowDuringTheSubmission()
+    // While the registration is under way the screen cannot be left (the store may be being made):
+    // the back arrow says so and the answer is shown here; then the arrow leaves.
+    void backArrowWaitsForTheSubmission()
     {
-        backend->on("POST", "/store-registration/", FakeResponse::json(400, Json{{"status", 400}, {"message", "Late"}}));
+        backend->on("POST", "/store-registration/", FakeResponse::json(200, Json{{"status", 409}, {"detail", "Late"}}));
         backend->hold("POST", "/store-registration/");
         AnswersTaken taken(QStringLiteral("/store-registration/"));
         open();
         reachReview();
         QTest::mouseClick(completeButton(), Qt::LeftButton);
         QTRY_VERIFY(completeButton()->isBusy());
-        QTest::mouseClick(screen->findChild<QToolButton *>(QStringLiteral("backButton")), Qt::LeftButton);
-        QTRY_VERIFY(!isOpen());
-        QCOMPARE(closedWith->value(), std::nullopt);
+        auto *back = screen->findChild<QToolButton *>(QStringLiteral("backButton"));
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(snackText(f.host), waitForWriteText());
+        QVERIFY(isOpen());
+        QCOMPARE(step(), 4);
+        f.host->clearSnackBars();
         QTRY_COMPARE(backend->heldCount("POST", "/store-registration/"), 1);
         QVERIFY(backend->release("POST", "/store-registration/"));
         QTRY_COMPARE(taken.count(), 1);
-        QCOMPARE(snackText(f.host), QString());   // the late answer shows nothing
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Failed to create store: Late"));
+        QTRY_VERIFY(!completeButton()->isBusy());
+        QVERIFY(isOpen());
+        QTest::mouseClick(back, Qt::LeftButton);
+        QTRY_VERIFY(!isOpen());
+        QCOMPARE(closedWith->value(), std::nullopt);
         QCOMPARE(backend->countOf("POST", "/store-registration/"), 1);
     }
 };

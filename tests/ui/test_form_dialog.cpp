@@ -22,8 +22,9 @@ public:
     std::optional<FailureKind> failure;   // raised instead of answering
     QStringList sent;
 
-    explicit NameDialog(TestGate *saveGate)
-        : FormDialog(QStringLiteral("name"), QStringLiteral("New Name"), QStringLiteral("Save Name")), gate(saveGate)
+    explicit NameDialog(TestGate *saveGate, Shape shape = Shape::Dialog)
+        : FormDialog(shape, QStringLiteral("name"), QStringLiteral("New Name"), QStringLiteral("Save Name")),
+          gate(saveGate)
     {
         name = new QLineEdit(this);
         formLayout()->addWidget(name);
@@ -199,6 +200,48 @@ private Q_SLOTS:
         QVERIFY(dialog->saveButton()->isEnabled());
         QCOMPARE(dialog->name->text(), QStringLiteral("Asha"));
         QVERIFY(!closed->finished);
+    }
+
+    // In the sheet's shape there is no Cancel and no error line: what is wrong shows in a red snack
+    // and the sheet stays as typed. While it saves, Escape and a tap beside it are refused; it closes
+    // with true once saved.
+    void sheetShape()
+    {
+        dialog = new NameDialog(gate, FormDialog::Shape::Sheet);
+        closed = startTask(f.host->showBottomSheet(dialog));
+        QTRY_VERIFY(dialog->isVisible());
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("nameDialogTitle"))->text(), QStringLiteral("New Name"));
+        QCOMPARE(dialog->saveButton()->objectName(), QStringLiteral("nameSaveButton"));
+        QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("nameCancelButton")));
+        QVERIFY(!dialog->errorLabel());
+        QVERIFY(dialog->saveButton()->width() > dialog->width() / 2);
+
+        dialog->save();
+        QCOMPARE(snackText(f.host), QStringLiteral("Name is required."));
+        f.host->clearSnackBars();
+        dialog->answer = QStringLiteral("Name already taken");
+        dialog->name->setText(QStringLiteral("Asha"));
+        dialog->save();
+        gate->release();
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Name already taken"));
+        QTRY_VERIFY(!dialog->isSaving());
+        QCOMPARE(f.host->modalCount(), 1);
+        QCOMPARE(dialog->name->text(), QStringLiteral("Asha"));
+        f.host->clearSnackBars();
+
+        dialog->answer = std::nullopt;
+        dialog->save();
+        QVERIFY(dialog->isSaving());
+        QTest::keyClick(dialog->name, Qt::Key_Escape);
+        auto *barrier = f.window->findChild<QWidget *>(QStringLiteral("sheetBarrier"));
+        QVERIFY(barrier);
+        QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(f.host->modalCount(), 1);
+        QVERIFY(!closed->finished);
+        QCOMPARE(dialog->sent.size(), 2);
+        gate->release();
+        QTRY_VERIFY(closed->finished);
+        QCOMPARE(closed->value->value().toBool(), true);
     }
 
     void cancelClosesWithoutResult()

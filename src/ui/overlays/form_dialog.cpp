@@ -3,7 +3,9 @@
 #include "core/write_once.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/busy_button.h"
+#include "ui/kit/fitting_scroll_area.h"
 #include "ui/overlays/overlay_host.h"
+#include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
@@ -21,10 +23,25 @@ constexpr int kErrorIconSize = 18;
 } // namespace
 
 FormDialog::FormDialog(const QString &namePrefix, const QString &title, const QString &saveLabel, QWidget *parent)
-    : QWidget(parent)
+    : FormDialog(Shape::Dialog, namePrefix, title, saveLabel, parent)
+{
+}
+
+FormDialog::FormDialog(Shape shape, const QString &namePrefix, const QString &title, const QString &saveLabel,
+                       QWidget *parent)
+    : QWidget(parent), m_shape(shape)
+{
+    m_write = new WriteOnce(namePrefix, this);
+    if (shape == Shape::Sheet)
+        buildSheet(namePrefix, title, saveLabel);
+    else
+        buildDialog(namePrefix, title, saveLabel);
+    bindWrite();
+}
+
+void FormDialog::buildDialog(const QString &namePrefix, const QString &title, const QString &saveLabel)
 {
     const auto &colors = AppTheme::palette();
-    m_write = new WriteOnce(namePrefix, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(6);
@@ -68,9 +85,39 @@ FormDialog::FormDialog(const QString &namePrefix, const QString &title, const QS
     m_saveButton->setObjectName(namePrefix + QStringLiteral("SaveButton"));
     m_saveButton->setFixedWidth(kSaveButtonWidth);
     connect(m_saveButton, &QPushButton::clicked, this, &FormDialog::save);
-    bindWrite();
     actions->addWidget(m_saveButton);
     layout->addLayout(actions);
+}
+
+void FormDialog::buildSheet(const QString &namePrefix, const QString &title, const QString &saveLabel)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 8, 20, 16);
+    layout->setSpacing(12);
+    layout->addWidget(sheetGrip(this), 0, Qt::AlignHCenter);
+    m_title = new QLabel(title, this);
+    m_title->setObjectName(namePrefix + QStringLiteral("DialogTitle"));
+    m_title->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleLarge));
+    setLabelColor(m_title, AppTheme::palette().inkSlate);
+    layout->addWidget(m_title);
+
+    // The title stays above the fields and the button below them.
+    auto *scroll = new FittingScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *body = new QWidget(scroll);
+    m_form = new QVBoxLayout(body);
+    m_form->setContentsMargins(0, 0, 4, 0);
+    m_form->setSpacing(12);
+    scroll->setWidget(body);
+    scroll->setWidgetResizable(true);
+    layout->addWidget(scroll, 1);
+
+    m_saveButton = new BusyButton(saveLabel, this);
+    m_saveButton->setObjectName(namePrefix + QStringLiteral("SaveButton"));
+    m_saveButton->setMinimumHeight(44);
+    connect(m_saveButton, &QPushButton::clicked, this, &FormDialog::save);
+    layout->addWidget(m_saveButton);
 }
 
 void FormDialog::saveOnReturn(QLineEdit *field) { connect(field, &QLineEdit::returnPressed, this, &FormDialog::save); }
@@ -88,7 +135,8 @@ void FormDialog::bindWrite()
 {
     bindWriteButton(m_write, m_saveButton);
     // The form stays until its write is answered (the overlay host holds it too).
-    connect(m_write, &WriteOnce::changed, m_cancel, [this] { m_cancel->setEnabled(!m_write->isBusy()); });
+    if (m_cancel)
+        connect(m_write, &WriteOnce::changed, m_cancel, [this] { m_cancel->setEnabled(!m_write->isBusy()); });
 }
 
 void FormDialog::save()
@@ -131,6 +179,11 @@ QCoro::Task<> FormDialog::runSave(Saving saving)
 
 void FormDialog::setError(const QString &text)
 {
+    if (m_shape == Shape::Sheet) {
+        if (!text.isEmpty())
+            showSnackMessage(this, text, SnackKind::Error);
+        return;
+    }
     m_errorText->setText(text);
     m_errorLine->setVisible(!text.isEmpty());
 }

@@ -22,16 +22,22 @@ class QVBoxLayout;
 // the opener reloads what shows it, as after a save.
 //
 // A form puts its fields into formLayout() and says in prepareSave() what a save sends.
+//
+// A form shown as a bottom sheet may take the sheet's shape: the grip and the title, the fields
+// (they scroll when the window is short), the save button across its width; no Cancel (a tap beside
+// it or Escape closes it), and what went wrong shows in a red snack.
 class FormDialog : public QWidget
 {
     Q_OBJECT
 public:
+    enum class Shape { Dialog, Sheet };
+
     // Saves what was checked: answers the refusal's text, or none when it was saved. Failures are
     // left to raise: the write road tells a refusal from an answer that never came.
     using Saving = std::function<QCoro::Task<std::optional<QString>>()>;
 
     QLabel *titleLabel() const { return m_title; }
-    QLabel *errorLabel() const { return m_errorText; }
+    QLabel *errorLabel() const { return m_errorText; }   // none in the sheet's shape
     BusyButton *saveButton() const { return m_saveButton; }
     bool isSaving() const;
     WriteOnce *write() const { return m_write; }
@@ -42,6 +48,8 @@ public:
 protected:
     // The names of its parts begin with `namePrefix` ("table": "tableDialogTitle", "tableSaveButton").
     FormDialog(const QString &namePrefix, const QString &title, const QString &saveLabel, QWidget *parent = nullptr);
+    FormDialog(Shape shape, const QString &namePrefix, const QString &title, const QString &saveLabel,
+               QWidget *parent = nullptr);
 
     QVBoxLayout *formLayout() const { return m_form; }
     // What the form writes, in the owner's words ("godown"); the name prefix until set.
@@ -56,7 +64,10 @@ private:
     QCoro::Task<> runSave(Saving saving);
     void setError(const QString &text);
     void bindWrite();
+    void buildDialog(const QString &namePrefix, const QString &title, const QString &saveLabel);
+    void buildSheet(const QString &namePrefix, const QString &title, const QString &saveLabel);
 
+    Shape m_shape;
     QLabel *m_title = nullptr;
     QVBoxLayout *m_form = nullptr;
     QWidget *m_errorLine = nullptr;
