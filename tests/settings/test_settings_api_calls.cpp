@@ -221,7 +221,7 @@ void TestSettingsApiCalls::oddAnswers_data()
     QTest::newRow("staff answered without a body")
         << Call([] { return asJson(SettingsApi::createStaff("1", 2, "12")); }) << QByteArray("POST")
         << QString("/store-staff/") << FakeResponse::text(204, "", "")
-        << QByteArray(R"({"success":false,"message":"FormatException: the answer to a write is empty"})") << QString();
+        << QByteArray(R"({"success":false,"message":"The answer could not be read."})") << QString();
 }
 
 void TestSettingsApiCalls::oddAnswers() { EnvelopeRows::checkOddRow(m_backend); }
