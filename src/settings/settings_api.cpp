@@ -372,9 +372,12 @@ QCoro::Task<bool> updateStaff(Json dataToBeUpdated, Json staffId, QString storeI
 // ---- payout accounts ----
 
 namespace {
-// A payout account counts as saved when its answer's status says so; an answer without a status to
-// read raises (the account may have been made).
-bool payoutSaved(const ApiResult &result) { return ApiCall::judgeWrite(result).accepted; }
+// A payout account counts as saved unless the answer says otherwise in so many words.
+bool payoutSaved(const ApiResult &result)
+{
+    static const ApiCall::Rules statusOptional{.statusOptional = true};
+    return ApiCall::judgeWrite(result, statusOptional).accepted;
+}
 
 Json bankDetailsBody(Json body, const StoreBankDetailsFields &f, bool update)
 {

@@ -612,7 +612,10 @@ private Q_SLOTS:
             refusal = QStringLiteral("Already set up");
         }
         const bool left = outcome.startsWith(QLatin1String("left")) || outcome.startsWith(QLatin1String("closed"));
-        const bool unreadable = outcome.startsWith(QLatin1String("answered")) || outcome == QLatin1String("failing gateway");
+        // A payout save counts as saved unless its answer says otherwise: an answer without a status is a save.
+        const bool statusOptional = label == SettingsScreen::kPayouts && outcome.startsWith(QLatin1String("answered"));
+        const bool unreadable = !statusOptional && (outcome.startsWith(QLatin1String("answered")) ||
+                                                    outcome == QLatin1String("failing gateway"));
         if (outcome == QLatin1String("pressed twice")) {
             answer.delayMs = 300;
         } else if (outcome == QLatin1String("no answer in time")) {

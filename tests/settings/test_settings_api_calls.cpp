@@ -199,16 +199,12 @@ void TestSettingsApiCalls::oddAnswers_data()
         << Call([] { return asJson(SettingsApi::fetchStaff("12")); }) << QByteArray("POST") << QString("/store-staff/")
         << envelope(200, R"({"id":1})") << QByteArray()
         << QString("Exception: Failed to fetch store staff: FormatException: the answer's response is not a list");
-    // A save's answer without a status to read is no answer the owner can be told "saved" on.
     QTest::newRow("payout update answered 201 with text")
         << Call([] { return asJson(SettingsApi::updateBankDetails(walletAccount("Cash"), 9, "12")); }) << QByteArray("PUT")
-        << QString("/store-bank-details/") << FakeResponse::text(201, "Created") << QByteArray()
-        << QString("Exception: Failed to update store bank details: FormatException: the answer to a write is not JSON");
+        << QString("/store-bank-details/") << FakeResponse::text(201, "Created") << QByteArray("true") << QString();
     QTest::newRow("payout create answered without status")
         << Call([] { return asJson(SettingsApi::createBankDetails(walletAccount("Cash"), "12")); }) << QByteArray("POST")
-        << QString("/store-bank-details/") << FakeResponse::json(200, J(R"({"message":"saved"})")) << QByteArray()
-        << QString("Exception: Failed to create store bank details: FormatException: the answer to a write has no "
-                   "numeric status");
+        << QString("/store-bank-details/") << FakeResponse::json(200, J(R"({"message":"saved"})")) << QByteArray("true") << QString();
     QTest::newRow("staff refused without a message")
         << Call([] { return asJson(SettingsApi::createStaff("1", 2, "12")); }) << QByteArray("POST")
         << QString("/store-staff/") << FakeResponse::json(200, J(R"({"status":409})"))
