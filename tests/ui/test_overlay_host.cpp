@@ -158,18 +158,24 @@ private Q_SLOTS:
     void aFormHoldsWhileItsWriteRuns_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("tap beside") << "tap";
-        QTest::newRow("escape") << "escape";
-        QTest::newRow("cancel (close without a result)") << "close";
-        QTest::newRow("close the top") << "closeTop";
+        QTest::addColumn<bool>("dismissible");
+        QTest::newRow("tap beside") << "tap" << true;
+        QTest::newRow("escape") << "escape" << true;
+        QTest::newRow("cancel (close without a result)") << "close" << true;
+        QTest::newRow("close the top") << "closeTop" << true;
+        // One that never dismisses still says why it stays.
+        QTest::newRow("never dismissed: tap beside") << "tap" << false;
+        QTest::newRow("never dismissed: escape") << "escape" << false;
     }
     void aFormHoldsWhileItsWriteRuns()
     {
         QFETCH(QString, how);
+        QFETCH(bool, dismissible);
         auto *form = new WritingForm;
         auto *field = new QLineEdit(form);
         Captured<QVariant> captured;
-        auto runner = capture(host->showBottomSheet(form), &captured);
+        const BottomSheetOptions options{.isDismissible = dismissible};
+        auto runner = capture(host->showBottomSheet(form, options), &captured);
         TestGate gate;
         auto saved = form->save(&gate);
         const auto leave = [&] {
@@ -188,7 +194,10 @@ private Q_SLOTS:
         QCOMPARE(snackText(host), waitForWriteText());
         gate.release();
         QTRY_VERIFY(saved->finished);
-        leave();
+        if (dismissible)
+            leave();
+        else
+            host->closeTop(QVariant(true));
         QTRY_VERIFY(captured.done);
         QCOMPARE(host->modalCount(), 0);
     }

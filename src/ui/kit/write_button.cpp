@@ -10,6 +10,8 @@
 #include <QTimer>
 
 namespace {
+constexpr std::chrono::milliseconds kMaybeSavedSnackDuration{8000};
+
 std::chrono::milliseconds &armDelay()
 {
     static std::chrono::milliseconds delay = kConfirmArmDelay;
@@ -127,8 +129,9 @@ bool showUnsaved(QWidget *anchor, WriteEnd end, const QString &text,
 {
     switch (end) {
     case WriteEnd::MaybeSaved:
+        // Two lines the owner must act on: longer than a plain note.
         if (anchor)
-            showSnackMessage(anchor, text, SnackKind::Warning);
+            showSnackMessage(anchor, text, SnackKind::Warning, kMaybeSavedSnackDuration);
         return true;
     case WriteEnd::Refused:
     case WriteEnd::NotSent:

@@ -461,13 +461,12 @@ QCoro::Task<std::optional<QVariant>> OverlayHost::openModal(QWidget *content, bo
 
     auto *barrier = new OverlayBarrier(m_area, this, raw);
     barrier->setObjectName(sheet ? QStringLiteral("sheetBarrier") : QStringLiteral("dialogBarrier"));
-    if (dismissible) {
-        QPointer<OverlayHost> self(this);
-        barrier->onDismiss = [self, raw]() {
-            if (self && !self->holdsWrite(raw))
-                self->finishModal(raw, std::nullopt);
-        };
-    }
+    QPointer<OverlayHost> self(this);
+    barrier->onDismiss = [self, raw, dismissible]() {
+        // One that never dismisses still says why it stays while its write runs.
+        if (self && !self->holdsWrite(raw) && dismissible)
+            self->finishModal(raw, std::nullopt);
+    };
     auto *card = new OverlayCard(barrier, sheet);
     card->setObjectName(!objectName.isEmpty() ? objectName
                                               : (sheet ? QStringLiteral("bottomSheet") : QStringLiteral("dialog")));
