@@ -105,6 +105,11 @@ void PurchaseWizardState::goTo(int step)
 {
     if (step < 0 || step >= kStepCount || step == m_currentStep)
         return;
+    // The steps show what is being sent: they stay until the entry is answered.
+    if (m_write->isBusy()) {
+        Q_EMIT message(waitForWriteText(), MessageKind::Warning);
+        return;
+    }
     m_currentStep = step;
     Q_EMIT changed();
 }

@@ -1,3 +1,4 @@
+#include "core/write_once.h"
 #include "core/api_service.h"
 #include "core/format.h"
 #include "purchases/purchase_wizard_state.h"
@@ -608,6 +609,27 @@ private Q_SLOTS:
         QCOMPARE(finished.size(), closes ? 1 : 0);
         QCOMPARE(messages.last().at(0).toString(), shown);
         QVERIFY(!state->isSubmitting());
+    }
+
+    // While the entry is sent the steps stay where they are: no step shows fields that differ from what went.
+    void theStepsStayWhileTheEntryIsSent()
+    {
+        state->chooseSupplier(J(R"({"id": 401, "name": "Sharma"})"));
+        addCompleteLine();
+        state->goTo(State::Review);
+        backend->on("POST", kEntry, FakeResponse::envelope(200, J("{}"), "ok"));
+        backend->hold("POST", kEntry);
+        QSignalSpy messages(state.get(), &State::message);
+        auto sent = startTask(state->submit());
+        QTRY_COMPARE(backend->heldCount("POST", kEntry), 1);
+        state->jumpTo(State::Supplier);
+        QCOMPARE(state->currentStep(), int(State::Review));
+        state->goTo(State::Products);
+        QCOMPARE(state->currentStep(), int(State::Review));
+        QCOMPARE(messages.last().at(0).toString(), waitForWriteText());
+        QVERIFY(backend->release("POST", kEntry));
+        QTRY_VERIFY(sent->finished);
+        QCOMPARE(backend->countOf("POST", kEntry), 1);
     }
 
     void submissionWithoutSupplierSendsNothing()
