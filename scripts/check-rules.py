@@ -15,6 +15,10 @@
                 only for what a look cannot say, and the files that keep one are counted here
   co_await      no braced temporary (Options{}, std::string{"x"}, {...}) or lambda made inside a co_await's
                 arguments (GCC 12 destroys it twice): name it first
+  look          an area asks for a look by name (ui/theme/looks.h) and a colour by meaning
+                (ui/theme/tones.h): a raw Look::box, a radius or padding set by hand (".radius =",
+                ".padding =") and a colour taken from the palette's fields (AppTheme::palette()) are
+                counted per file
   owner-words   no text for the owner is built outside core from a failure's text form (exceptionText,
                 what(), ApiCall::failureText): core's ownerText words it; a log line may quote it, and
                 LOG_ONLY names the few places that keep it for a log line elsewhere
@@ -71,6 +75,7 @@ COLOUR = re.compile(
     r'|\bQColor::fromString\s*\(\s*(?:"|QStringLiteral|QLatin1String|u")'
     r'|\bQt::(?:' + "|".join(QT_COLOURS) + r')\b')                          # setPen(Qt::white)
 SHEET = re.compile(r'\bsetStyleSheet\(')
+RAW_LOOK = re.compile(r'\bLook::box\s*\(|\.\s*(?:radius|padding)\s*=(?!=)|\bAppTheme::palette\s*\(|\bAppTheme::Palette\b')
 LAMBDA = re.compile(r"[(,]\s*\[[^\]]*\]\s*(?:\([^)]*\))?\s*(?:mutable\s*)?(?:->\s*[\w:<>]+\s*)?\{")
 # A braced temporary: a type, template or name followed by braces (Options{}, std::string{"x"}), or
 # a bare braced list passed as an argument ({...}, {}).
@@ -182,6 +187,7 @@ def violations():
         counts[("owner-words", rel, "")] += owner_words(rel, text)
         if top != "ui":
             counts[("sheet", rel, "")] += len(SHEET.findall(text))
+            counts[("look", rel, "")] += len(RAW_LOOK.findall(text))
     return {k: v for k, v in counts.items() if v}
 
 
