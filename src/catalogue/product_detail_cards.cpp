@@ -1,67 +1,41 @@
-#include "catalogue/product_detail_screen.h"
-#include "catalogue/product_detail_parts.h"
+#include "catalogue/product_detail_cards.h"
 #include "catalogue/product_detail_format.h"
-#include "catalogue/product_detail_lists.h"
+#include "catalogue/product_detail_parts.h"
 #include "catalogue/product_detail_state.h"
-#include "catalogue/manufacturing_dialogs.h"
-#include "catalogue/manufacturing_state.h"
 #include "core/format.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
-#include "ui/navigation/app_bar.h"
-#include "ui/theme/app_theme.h"
-#include "ui/kit/banner.h"
 #include "ui/kit/busy_button.h"
-#include "ui/kit/cached_network_image.h"
-#include "ui/theme/icons.h"
-#include "ui/kit/pull_to_refresh.h"
-#include "ui/overlays/snack_bar_helper.h"
-#include "ui/kit/spinner.h"
-#include "ui/theme/svg_icon.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
-#include <QMenu>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPointer>
 #include <QPushButton>
-#include <QResizeEvent>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QTabBar>
-#include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 namespace F = ProductDetailFormat;
-using ProductDetailParts::kLeftColumnWidth;
-using ProductDetailParts::kWidePlaceholderHeight;
-using ProductDetailParts::kWideImageAspect;
 using ProductDetailParts::kThumbnail;
-using ProductDetailParts::kPad;
 using ProductDetailParts::styled;
 using ProductDetailParts::label;
 using ProductDetailParts::toneColor;
 using ProductDetailParts::statusOf;
 using ProductDetailParts::SectionCard;
+
+// A pale blue running into violet, with a large faint inventory mark turned in its corner.
+const Kit::BannerWash::Mark kHeroMark{.icon = Icons::inventoryBox, .size = 120, .fromRight = 50, .top = 40,
+                                      .angle = -22.5, .role = Kit::Role::info};
 } // namespace
 
-// ---- banner and cards ----
-
-QWidget *ProductDetailScreen::buildHero()
+ProductHeroBanner::ProductHeroBanner(QWidget *parent) : Kit::BannerWash(kHeroMark, parent)
 {
     const auto &c = AppTheme::palette();
-    // A pale blue running into violet, with a large faint inventory mark turned in its corner.
-    const Kit::BannerWash::Mark mark{.icon = Icons::inventoryBox, .size = 120, .fromRight = 50, .top = 40,
-                                     .angle = -22.5, .role = Kit::Role::info};
-    auto *hero = new Kit::BannerWash(mark, this);
+    ProductHeroBanner *hero = this;
     hero->setGround(c.violetFill, 20);
     hero->setObjectName(QStringLiteral("heroBanner"));
     auto *column = new QVBoxLayout(hero);
@@ -92,13 +66,12 @@ QWidget *ProductDetailScreen::buildHero()
     m_categoryChip->setFont(styled(AppTheme::TextStyle::LabelMedium, QFont::DemiBold));
     setLabelColor(m_categoryChip, c.muted, c.surface);
     column->addWidget(m_categoryChip, 0, Qt::AlignLeft);
-    return hero;
 }
 
-QWidget *ProductDetailScreen::buildDetails()
+ProductDetailCards::ProductDetailCards(ProductDetailState *state, QWidget *parent) : QWidget(parent), m_state(state)
 {
     const auto &c = AppTheme::palette();
-    auto *details = new QWidget(this);
+    ProductDetailCards *details = this;
     details->setObjectName(QStringLiteral("detailCards"));
     auto *column = new QVBoxLayout(details);
     column->setContentsMargins(0, 0, 0, 0);
@@ -148,10 +121,9 @@ QWidget *ProductDetailScreen::buildDetails()
     }
     column->addWidget(specifications);
     column->addWidget(buildAccess());
-    return details;
 }
 
-QWidget *ProductDetailScreen::buildPricing()
+QWidget *ProductDetailCards::buildPricing()
 {
     const auto &c = AppTheme::palette();
     auto *card = new SectionCard(QStringLiteral("Pricing"), c.warningBright, QStringLiteral("pricingCard"), this);
@@ -239,7 +211,7 @@ QWidget *ProductDetailScreen::buildPricing()
     return card;
 }
 
-QWidget *ProductDetailScreen::buildAccess()
+QWidget *ProductDetailCards::buildAccess()
 {
     const auto &c = AppTheme::palette();
     auto *card = new SectionCard(QStringLiteral("Access & Controls"), c.negativeBright, QStringLiteral("accessCard"), this);
@@ -267,15 +239,10 @@ QWidget *ProductDetailScreen::buildAccess()
     return card;
 }
 
-void ProductDetailScreen::syncHero()
+void ProductHeroBanner::showProduct(const ProductDetailState &state)
 {
-    const Json &record = m_state->product();
-    const QString url = F::text(F::valueOf(record, "img_url")).trimmed();
-    m_headerImage->setUrl(url);
-    m_wideImage->setUrl(url);
-    m_wideImage->setFixedHeight(url.isEmpty() ? kWidePlaceholderHeight
-                                              : int((kLeftColumnWidth - 2 * kPad) / kWideImageAspect));
-    m_thumbnail->setUrl(url);
+    const Json &record = state.product();
+    m_thumbnail->setUrl(F::text(F::valueOf(record, "img_url")).trimmed());
 
     const QString status = statusOf(record);
     const QColor tone = toneColor(F::bannerTone(status));
@@ -285,14 +252,17 @@ void ProductDetailScreen::syncHero()
     const Json &name = F::valueOf(record, "product_name");
     const QString title = name.is_null() ? QStringLiteral("Product Detail") : F::text(name);
     m_title->setText(title);
-    if (auto *pinned = m_pinnedBar->findChild<QLabel *>(QStringLiteral("pinnedTitle")))
-        pinned->setText(title);
     const QString path = F::categoryPath(record);
     m_categoryChip->setText(path);
     m_categoryChip->setVisible(!path.isEmpty());
 }
 
-void ProductDetailScreen::syncDetails()
+QString ProductHeroBanner::title() const
+{
+    return m_title->text();
+}
+
+void ProductDetailCards::sync()
 {
     const ProductDetailState &s = *m_state;
     const Json &record = s.product();
@@ -336,8 +306,4 @@ void ProductDetailScreen::syncDetails()
         m_toggles[i]->setChecked(s.toggleValue(toggles[i].key));
         m_toggles[i]->setEnabled(!s.isToggleBusy(toggles[i].key));
     }
-
-    const Json batches = s.inventory();
-    if (batches != m_batches->records())
-        m_batches->replaceRecords(batches);
 }
