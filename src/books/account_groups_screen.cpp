@@ -2,6 +2,7 @@
 #include "books/account_ledger_screen.h"
 #include "books/account_group_detail_screen.h"
 #include "books/account_group_look.h"
+#include "books/book_list_place.h"
 #include "books/book_widgets.h"
 #include "books/create_group_dialog.h"
 #include "core/format.h"
@@ -88,53 +89,14 @@ AccountGroupsScreen::AccountGroupsScreen(QString storeId, QString financialYearI
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *heading = new QWidget(page);
-    heading->setObjectName(QStringLiteral("groupsHeading"));
-    auto *headingRow = new QHBoxLayout(heading);
-    headingRow->setContentsMargins(16, 10, 16, 10);
-    headingRow->setSpacing(12);
-    const QList<QPair<QString, int>> titles{{QStringLiteral("Group Name"), 5},
-                                            {QStringLiteral("Nature"), 2},
-                                            {QStringLiteral("Parent Group"), 3}};
-    for (const auto &[text, share] : titles) {
-        // Headings share the row's width by the stretch factors alone, as the rows' cells do.
-        QLabel *title = BookWidgets::caption(text, heading);
-        title->setMinimumWidth(0);
-        title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        headingRow->addWidget(title, share);
-    }
-    auto *accounts = BookWidgets::caption(QStringLiteral("Accounts"), heading);
-    accounts->setFixedWidth(70);
-    accounts->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    headingRow->addWidget(accounts);
-
-    auto *scroll = new QScrollArea(page);
-    scroll->setObjectName(QStringLiteral("groupsScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_rowsBox = new QWidget(scroll);
-    auto *rowsColumn = new QVBoxLayout(m_rowsBox);
-    rowsColumn->setContentsMargins(0, 0, 0, 16);
-    rowsColumn->setSpacing(0);
-    m_rows = new QVBoxLayout;
-    m_rows->setSpacing(0);
-    rowsColumn->addLayout(m_rows);
-    rowsColumn->addStretch();
-    scroll->setWidget(m_rowsBox);
-    PullToRefresh::install(scroll, [this] { return !isLoading(); }, [this] { refresh(); });
-
-    auto *listPlace = new QWidget(page);
-    auto *listColumn = new QVBoxLayout(listPlace);
-    listColumn->setContentsMargins(0, 0, 0, 0);
-    listColumn->setSpacing(0);
-    listColumn->addWidget(heading);
-    listColumn->addWidget(dividerLine(listPlace));
-    listColumn->addWidget(scroll, 1);
-    m_skipped = roleLabel(QString(), TextRole::Muted, listPlace);
-    m_skipped->setObjectName(QStringLiteral("groupsSkipped"));
-    m_skipped->setAlignment(Qt::AlignCenter);
-    m_skipped->hide();
-    listColumn->addWidget(m_skipped);
+    auto *listPlace = new BookListPlace(QStringLiteral("groups"),
+                                        {{QStringLiteral("Group Name"), 5},
+                                         {QStringLiteral("Nature"), 2},
+                                         {QStringLiteral("Parent Group"), 3}},
+                                        {QStringLiteral("Accounts"), 70}, this, page);
+    m_rowsBox = listPlace->rowsBox();
+    m_rows = listPlace->rows();
+    m_skipped = listPlace->skipped();
     column->addWidget(withEmptyState(listPlace, {.title = QStringLiteral("No account groups found"),
                                                  .icon = Icons::folderOpen,
                                                  .objectName = QStringLiteral("groupsEmpty")}),
