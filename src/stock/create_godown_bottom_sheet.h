@@ -12,7 +12,7 @@ class QPlainTextEdit;
 class QStackedWidget;
 class QTabBar;
 class ToggleSwitch;
-namespace Kit { class Badge; }
+class StockPlacePreview;
 
 // The sheet that creates a godown, or edits one when given its record: a preview of the card, the
 // "Details" and "Settings" tabs, and the save. It closes with true once saved.
@@ -38,10 +38,7 @@ private:
 
     QString m_storeId;
     GodownForm m_form;
-    QLabel *m_previewName = nullptr;
-    QLabel *m_previewAddress = nullptr;
-    Kit::Badge *m_previewPrimary = nullptr;
-    Kit::Badge *m_previewStatus = nullptr;
+    StockPlacePreview *m_preview = nullptr;
     QTabBar *m_tabs = nullptr;
     QStackedWidget *m_pages = nullptr;
     QLineEdit *m_name = nullptr;

@@ -1,6 +1,7 @@
 #include "stock/create_rack_bottom_sheet.h"
 #include "core/spawn.h"
 #include "stock/stock_api.h"
+#include "stock/stock_place_sheet.h"
 #include "ui/kit/form_fields.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
@@ -44,29 +45,9 @@ CreateRackBottomSheet::CreateRackBottomSheet(QString storeId, QString godownId, 
     const auto &tones = AppTheme::palette();
     QVBoxLayout *layout = formLayout();
 
-    auto *preview = new QFrame(this);
-    preview->setObjectName(QStringLiteral("rackPreview"));
-    setOutlinedPanel(preview, 16, AppTheme::palette().surface);
-    auto *previewRow = new QHBoxLayout(preview);
-    previewRow->setContentsMargins(14, 12, 14, 12);
-    previewRow->setSpacing(12);
-    previewRow->addWidget(iconLabel(Icons::inventoryBox, 32, tones.violetBright, preview));
-    auto *previewTexts = new QVBoxLayout;
-    previewTexts->setSpacing(2);
-    m_previewName = new QLabel(preview);
-    m_previewName->setObjectName(QStringLiteral("previewName"));
-    QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
-    bold.setBold(true);
-    m_previewName->setFont(bold);
-    previewTexts->addWidget(m_previewName);
-    m_previewLevel = roleLabel(QString(), TextRole::Muted, preview);
-    m_previewLevel->setObjectName(QStringLiteral("previewLevel"));
-    previewTexts->addWidget(m_previewLevel);
-    previewRow->addLayout(previewTexts, 1);
-    m_previewStatus = new Kit::Badge(QString(), Kit::tint(tones.positiveBright), preview);
-    m_previewStatus->setObjectName(QStringLiteral("previewStatus"));
-    previewRow->addWidget(m_previewStatus);
-    layout->addWidget(preview);
+    m_preview = new StockPlacePreview(QStringLiteral("rackPreview"), Icons::inventoryBox, tones.violetBright,
+                                      QStringLiteral("previewLevel"), StockPlacePreview::Badges::AtEnd, this);
+    layout->addWidget(m_preview);
     layout->addSpacing(8);
 
     layout->addWidget(Kit::labelledLine(QStringLiteral("Rack Name"), Icons::inventoryBox, QStringLiteral("e.g. A1"), &m_name,
@@ -91,15 +72,9 @@ CreateRackBottomSheet::CreateRackBottomSheet(QString storeId, QString godownId, 
 
 QCoro::Task<bool> CreateRackBottomSheet::open(QWidget *context, QString storeId, QString godownId)
 {
-    OverlayHost *host = OverlayHost::of(context);
-    if (!host)
-        co_return false;
-    auto *sheet = new CreateRackBottomSheet(std::move(storeId), std::move(godownId));
-    const BottomSheetOptions sheetOptions{
-        .maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("rackSheet")};
-    const std::optional<QVariant> result = co_await host->showBottomSheet(
-        sheet, sheetOptions);
-    co_return result && result->typeId() == QMetaType::Bool && result->toBool();
+    return StockPlaceSheet::open(
+        context, [storeId, godownId] { return new CreateRackBottomSheet(storeId, godownId); },
+        {.maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("rackSheet")});
 }
 
 void CreateRackBottomSheet::readFields()
@@ -113,11 +88,7 @@ void CreateRackBottomSheet::readFields()
 void CreateRackBottomSheet::syncPreview()
 {
     readFields();
-    const auto &tones = AppTheme::palette();
-    m_previewName->setText(m_form.previewName());
-    m_previewLevel->setText(m_form.previewLevel());
-    m_previewStatus->setText(m_form.statusText());
-    m_previewStatus->setColors(Kit::tint(m_form.isActive ? tones.positiveBright : tones.negativeBright));
+    m_preview->showPlace(m_form.previewName(), m_form.previewLevel(), m_form.statusText(), m_form.isActive);
 }
 
 std::variant<QString, FormDialog::Saving> CreateRackBottomSheet::prepareSave()

@@ -8,7 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class ToggleSwitch;
-namespace Kit { class Badge; }
+class StockPlacePreview;
 
 // The sheet that creates a rack inside one godown: a preview, the name, the level, a description
 // and the active switch. It closes with true once saved.
@@ -34,9 +34,7 @@ private:
     QString m_storeId;
     QString m_godownId;
     RackForm m_form;
-    QLabel *m_previewName = nullptr;
-    QLabel *m_previewLevel = nullptr;
-    Kit::Badge *m_previewStatus = nullptr;
+    StockPlacePreview *m_preview = nullptr;
     QLineEdit *m_name = nullptr;
     QLineEdit *m_level = nullptr;
     QPlainTextEdit *m_description = nullptr;

@@ -1,0 +1,72 @@
+#include "stock/stock_place_sheet.h"
+#include "ui/kit/badge.h"
+#include "ui/kit/widgets.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/svg_icon.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+StockPlacePreview::StockPlacePreview(const QString &objectName, QStringView icon, const QColor &tone,
+                                     const QString &lineName, Badges badges, QWidget *parent)
+    : QFrame(parent)
+{
+    const auto &tones = AppTheme::palette();
+    QFrame *preview = this;
+    preview->setObjectName(objectName);
+    setOutlinedPanel(preview, 16, AppTheme::palette().surface);
+    auto *previewRow = new QHBoxLayout(preview);
+    previewRow->setContentsMargins(14, 12, 14, 12);
+    previewRow->setSpacing(12);
+    previewRow->addWidget(iconLabel(icon, 32, tone, preview));
+    auto *previewTexts = new QVBoxLayout;
+    previewTexts->setSpacing(2);
+    m_name = new QLabel(preview);
+    m_name->setObjectName(QStringLiteral("previewName"));
+    QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    bold.setBold(true);
+    m_name->setFont(bold);
+    previewTexts->addWidget(m_name);
+    m_line = roleLabel(QString(), TextRole::Muted, preview);
+    m_line->setObjectName(lineName);
+    previewTexts->addWidget(m_line);
+    if (badges == Badges::UnderLinesWithPrimary) {
+        auto *badgeRow = new QHBoxLayout;
+        badgeRow->setSpacing(6);
+        m_primary = new Kit::Badge(QStringLiteral("PRIMARY"), Kit::tint(tones.warningBright), preview);
+        m_primary->setObjectName(QStringLiteral("previewPrimary"));
+        badgeRow->addWidget(m_primary);
+        m_status = new Kit::Badge(QString(), Kit::tint(tones.positiveBright), preview);
+        m_status->setObjectName(QStringLiteral("previewStatus"));
+        badgeRow->addWidget(m_status);
+        badgeRow->addStretch();
+        previewTexts->addLayout(badgeRow);
+        previewRow->addLayout(previewTexts, 1);
+    } else {
+        previewRow->addLayout(previewTexts, 1);
+        m_status = new Kit::Badge(QString(), Kit::tint(tones.positiveBright), preview);
+        m_status->setObjectName(QStringLiteral("previewStatus"));
+        previewRow->addWidget(m_status);
+    }
+}
+
+void StockPlacePreview::showPlace(const QString &name, const QString &line, const QString &status, bool active,
+                                  bool primary)
+{
+    const auto &tones = AppTheme::palette();
+    m_name->setText(name);
+    m_line->setText(line);
+    if (m_primary)
+        m_primary->setVisible(primary);
+    m_status->setText(status);
+    m_status->setColors(Kit::tint(active ? tones.positiveBright : tones.negativeBright));
+}
+
+QCoro::Task<bool> StockPlaceSheet::open(QWidget *context, std::function<QWidget *()> make, BottomSheetOptions options)
+{
+    OverlayHost *host = OverlayHost::of(context);
+    if (!host)
+        co_return false;
+    const std::optional<QVariant> result = co_await host->showBottomSheet(make(), std::move(options));
+    co_return result && result->typeId() == QMetaType::Bool && result->toBool();
+}
