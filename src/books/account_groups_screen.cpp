@@ -89,17 +89,14 @@ AccountGroupsScreen::AccountGroupsScreen(QString storeId, QString financialYearI
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *listPlace = new BookListPlace(QStringLiteral("groups"),
-                                        {{QStringLiteral("Group Name"), 5},
-                                         {QStringLiteral("Nature"), 2},
-                                         {QStringLiteral("Parent Group"), 3}},
-                                        {QStringLiteral("Accounts"), 70}, this, page);
-    m_rowsBox = listPlace->rowsBox();
-    m_rows = listPlace->rows();
-    m_skipped = listPlace->skipped();
-    column->addWidget(withEmptyState(listPlace, {.title = QStringLiteral("No account groups found"),
-                                                 .icon = Icons::folderOpen,
-                                                 .objectName = QStringLiteral("groupsEmpty")}),
+    m_list = new BookListPlace(QStringLiteral("groups"),
+                               {{QStringLiteral("Group Name"), 5},
+                                {QStringLiteral("Nature"), 2},
+                                {QStringLiteral("Parent Group"), 3}},
+                               {QStringLiteral("Accounts"), 70}, this, page);
+    column->addWidget(withEmptyState(m_list, {.title = QStringLiteral("No account groups found"),
+                                              .icon = Icons::folderOpen,
+                                              .objectName = QStringLiteral("groupsEmpty")}),
                       1);
     contentLayout()->addWidget(page);
     refresh();
@@ -114,15 +111,10 @@ QCoro::Task<Json> AccountGroupsScreen::fetch()
 
 void AccountGroupsScreen::apply(Json data)
 {
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     const auto &c = AppTheme::palette();
     const Json &rows = data["rows"];
     const int skipped = data.value("skipped", 0);
-    m_skipped->setText(skippedText(skipped));
-    m_skipped->setVisible(skipped > 0);
+    m_list->restart(skipped);
     const qsizetype count = qsizetype(rows.size());
     for (qsizetype i = 0; i < count; ++i) {
         const Json &row = rows[size_t(i)];
@@ -138,7 +130,7 @@ void AccountGroupsScreen::apply(Json data)
                 .arg(name, natureLabel.isEmpty() ? QStringLiteral("no nature") : natureLabel,
                      parentName.isEmpty() ? QStringLiteral("none") : parentName)
                 .arg(accounts),
-            m_rowsBox, &cells);
+            m_list->rowsBox(), &cells);
         button->setObjectName(QStringLiteral("groupRow%1").arg(i));
         auto *nameBox = new QHBoxLayout;
         nameBox->setSpacing(8);
@@ -169,9 +161,7 @@ void AccountGroupsScreen::apply(Json data)
         cells->addWidget(countCell);
         button->setMinimumHeight(cells->sizeHint().height());
         connect(button, &QPushButton::clicked, this, [this, row] { openGroup(row); });
-        m_rows->addWidget(button);
-        if (i + 1 < count)
-            m_rows->addWidget(dividerLine(m_rowsBox));
+        m_list->addRow(button, i + 1 == count);
     }
     setEmpty(count == 0);
     setData(std::move(data));

@@ -74,17 +74,14 @@ AccountsScreen::AccountsScreen(QString storeId, QString financialYearId, QString
     setHeader(bar);
     statePanel()->setFailureTitle(QStringLiteral("Failed to load Accounts"));
 
-    auto *listPlace = new BookListPlace(QStringLiteral("accounts"),
-                                        {{QStringLiteral("Account Name"), 6},
-                                         {QStringLiteral("Group"), 3},
-                                         {QStringLiteral("Nature"), 2}},
-                                        {QStringLiteral("Type"), 84}, this, this);
-    m_rowsBox = listPlace->rowsBox();
-    m_rows = listPlace->rows();
-    m_skipped = listPlace->skipped();
-    contentLayout()->addWidget(withEmptyState(listPlace, {.title = QStringLiteral("No accounts found"),
-                                                          .icon = Icons::book,
-                                                          .objectName = QStringLiteral("accountsEmpty")}));
+    m_list = new BookListPlace(QStringLiteral("accounts"),
+                               {{QStringLiteral("Account Name"), 6},
+                                {QStringLiteral("Group"), 3},
+                                {QStringLiteral("Nature"), 2}},
+                               {QStringLiteral("Type"), 84}, this, this);
+    contentLayout()->addWidget(withEmptyState(m_list, {.title = QStringLiteral("No accounts found"),
+                                                       .icon = Icons::book,
+                                                       .objectName = QStringLiteral("accountsEmpty")}));
     refresh();
 }
 
@@ -139,15 +136,10 @@ void AccountsScreen::apply(Json data)
     for (const Json &row : data["groups"])
         m_groups.append(row);
     m_groupsRefusal = BookWidgets::text(data, "groups_refusal");
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     const auto &c = AppTheme::palette();
     const Json &accounts = data["accounts"];
     const int skipped = data.value("skipped", 0);
-    m_skipped->setText(skippedText(skipped));
-    m_skipped->setVisible(skipped > 0);
+    m_list->restart(skipped);
     for (size_t i = 0; i < accounts.size(); ++i) {
         const Json &account = accounts[i];
         const QString id = BookWidgets::text(account, "id");
@@ -157,7 +149,7 @@ void AccountsScreen::apply(Json data)
         const QString kind = kindOf(account);
         QHBoxLayout *cells = nullptr;
         QPushButton *row = GroupLook::rowButton(QStringLiteral("%1, %2, %3, %4").arg(name, group, nature, kind),
-                                                m_rowsBox, &cells);
+                                                m_list->rowsBox(), &cells);
         row->setObjectName(QStringLiteral("accountRow%1").arg(i));
         if (id.isEmpty()) {
             row->setFocusPolicy(Qt::NoFocus);
@@ -199,9 +191,7 @@ void AccountsScreen::apply(Json data)
         cells->addWidget(kindBox);
         row->setMinimumHeight(cells->sizeHint().height());
         connect(row, &QPushButton::clicked, this, [this, account] { openAccount(account); });
-        m_rows->addWidget(row);
-        if (i + 1 < accounts.size())
-            m_rows->addWidget(dividerLine(m_rowsBox));
+        m_list->addRow(row, i + 1 == accounts.size());
     }
     setEmpty(accounts.empty());
     setData(std::move(data));

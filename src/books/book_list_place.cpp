@@ -1,5 +1,6 @@
 #include "books/book_list_place.h"
 #include "books/book_widgets.h"
+#include "core/readable_records.h"
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/kit/widgets.h"
 #include "ui/navigation/screen.h"
@@ -54,4 +55,21 @@ BookListPlace::BookListPlace(const QString &prefix, const QList<QPair<QString, i
     m_skipped->setAlignment(Qt::AlignCenter);
     m_skipped->hide();
     listColumn->addWidget(m_skipped);
+}
+
+void BookListPlace::restart(int skipped)
+{
+    while (QLayoutItem *item = m_rows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_skipped->setText(skippedText(skipped));
+    m_skipped->setVisible(skipped > 0);
+}
+
+void BookListPlace::addRow(QWidget *row, bool last)
+{
+    m_rows->addWidget(row);
+    if (!last)
+        m_rows->addWidget(dividerLine(m_rowsBox));
 }

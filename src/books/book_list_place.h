@@ -21,9 +21,12 @@ public:
     BookListPlace(const QString &prefix, const QList<QPair<QString, int>> &titles, const Last &last, Screen *screen,
                   QWidget *parent);
 
+    // Where the rows are made.
     QWidget *rowsBox() const { return m_rowsBox; }
-    QVBoxLayout *rows() const { return m_rows; }
-    QLabel *skipped() const { return m_skipped; }
+    // Empties the rows for a new answer and tells of the `skipped` rows it left out.
+    void restart(int skipped);
+    // A row; a divider goes under it unless it is the last.
+    void addRow(QWidget *row, bool last);
 
 private:
     QWidget *m_rowsBox = nullptr;

@@ -47,9 +47,9 @@ QCoro::Task<std::optional<QString>> saveGodown(QPointer<QWidget> sheet, QString 
 } // namespace
 
 CreateGodownBottomSheet::CreateGodownBottomSheet(QString storeId, std::optional<Json> godown, QWidget *parent)
-    : FormDialog(QStringLiteral("godown"), godown ? QStringLiteral("Edit Godown") : QStringLiteral("Create Godown"),
-                 godown ? QStringLiteral("Update") : QStringLiteral("Create"), parent),
-      m_storeId(std::move(storeId)), m_form(std::move(godown))
+    : StockPlaceSheet(QStringLiteral("godown"), godown ? QStringLiteral("Edit Godown") : QStringLiteral("Create Godown"),
+                      godown ? QStringLiteral("Update") : QStringLiteral("Create"), std::move(storeId), parent),
+      m_form(std::move(godown))
 {
     setObjectName(QStringLiteral("CreateGodownBottomSheet"));
     const auto &tones = AppTheme::palette();
@@ -137,7 +137,7 @@ CreateGodownBottomSheet::CreateGodownBottomSheet(QString storeId, std::optional<
 
 QCoro::Task<bool> CreateGodownBottomSheet::open(QWidget *context, QString storeId, std::optional<Json> godown)
 {
-    return StockPlaceSheet::open(
+    return openSheet(
         context, [storeId, godown] { return new CreateGodownBottomSheet(storeId, godown); },
         {.maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("godownSheet")});
 }
@@ -166,11 +166,4 @@ std::variant<QString, FormDialog::Saving> CreateGodownBottomSheet::prepareSave()
     QPointer<QWidget> self(this);
     return Saving([self, storeId = m_storeId, edit = m_form.isEdit(), id = m_form.godownId(),
                    fields = m_form.fields()] { return saveGodown(self, storeId, edit, id, fields); });
-}
-
-void CreateGodownBottomSheet::showEvent(QShowEvent *event)
-{
-    FormDialog::showEvent(event);
-    // The name takes the keyboard once the sheet stands, after the overlay placed its own focus.
-    QTimer::singleShot(0, m_name, [name = m_name] { name->setFocus(Qt::OtherFocusReason); });
 }

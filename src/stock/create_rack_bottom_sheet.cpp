@@ -38,8 +38,9 @@ QCoro::Task<std::optional<QString>> saveRack(QPointer<QWidget> sheet, QString st
 } // namespace
 
 CreateRackBottomSheet::CreateRackBottomSheet(QString storeId, QString godownId, QWidget *parent)
-    : FormDialog(QStringLiteral("rack"), QStringLiteral("Create New Rack"), QStringLiteral("Create"), parent),
-      m_storeId(std::move(storeId)), m_godownId(std::move(godownId))
+    : StockPlaceSheet(QStringLiteral("rack"), QStringLiteral("Create New Rack"), QStringLiteral("Create"),
+                      std::move(storeId), parent),
+      m_godownId(std::move(godownId))
 {
     setObjectName(QStringLiteral("CreateRackBottomSheet"));
     const auto &tones = AppTheme::palette();
@@ -72,7 +73,7 @@ CreateRackBottomSheet::CreateRackBottomSheet(QString storeId, QString godownId, 
 
 QCoro::Task<bool> CreateRackBottomSheet::open(QWidget *context, QString storeId, QString godownId)
 {
-    return StockPlaceSheet::open(
+    return openSheet(
         context, [storeId, godownId] { return new CreateRackBottomSheet(storeId, godownId); },
         {.maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("rackSheet")});
 }
@@ -100,11 +101,4 @@ std::variant<QString, FormDialog::Saving> CreateRackBottomSheet::prepareSave()
     return Saving([self, storeId = m_storeId, godownId = m_godownId, fields = m_form.fields()] {
         return saveRack(self, storeId, godownId, fields);
     });
-}
-
-void CreateRackBottomSheet::showEvent(QShowEvent *event)
-{
-    FormDialog::showEvent(event);
-    // The name takes the keyboard once the sheet stands, after the overlay placed its own focus.
-    QTimer::singleShot(0, m_name, [name = m_name] { name->setFocus(Qt::OtherFocusReason); });
 }

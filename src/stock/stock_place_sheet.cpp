@@ -5,6 +5,8 @@
 #include "ui/theme/svg_icon.h"
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 StockPlacePreview::StockPlacePreview(const QString &objectName, QStringView icon, const QColor &tone,
@@ -62,11 +64,25 @@ void StockPlacePreview::showPlace(const QString &name, const QString &line, cons
     m_status->setColors(Kit::tint(active ? tones.positiveBright : tones.negativeBright));
 }
 
-QCoro::Task<bool> StockPlaceSheet::open(QWidget *context, std::function<QWidget *()> make, BottomSheetOptions options)
+StockPlaceSheet::StockPlaceSheet(const QString &namePrefix, const QString &title, const QString &saveLabel,
+                                 QString storeId, QWidget *parent)
+    : FormDialog(namePrefix, title, saveLabel, parent), m_storeId(std::move(storeId))
+{
+}
+
+QCoro::Task<bool> StockPlaceSheet::openSheet(QWidget *context, std::function<QWidget *()> make,
+                                             BottomSheetOptions options)
 {
     OverlayHost *host = OverlayHost::of(context);
     if (!host)
         co_return false;
     const std::optional<QVariant> result = co_await host->showBottomSheet(make(), std::move(options));
     co_return result && result->typeId() == QMetaType::Bool && result->toBool();
+}
+
+void StockPlaceSheet::showEvent(QShowEvent *event)
+{
+    FormDialog::showEvent(event);
+    // The name takes the keyboard once the sheet stands, after the overlay placed its own focus.
+    QTimer::singleShot(0, m_name, [name = m_name] { name->setFocus(Qt::OtherFocusReason); });
 }

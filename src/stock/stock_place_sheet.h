@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/overlays/form_dialog.h"
 #include "ui/overlays/overlay_host.h"
 #include <QColor>
 #include <QFrame>
@@ -7,6 +8,9 @@
 #include <qcoro/qcorotask.h>
 
 class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class ToggleSwitch;
 namespace Kit {
 class Badge;
 }
@@ -29,7 +33,23 @@ private:
     Kit::Badge *m_status = nullptr;
 };
 
-namespace StockPlaceSheet {
-// Shows the sheet `make` builds over `context`'s frame; true only when it saved.
-QCoro::Task<bool> open(QWidget *context, std::function<QWidget *()> make, BottomSheetOptions options);
-} // namespace StockPlaceSheet
+// What the godown and rack sheets share: the store, the preview card on top, the name (which takes
+// the keyboard once the sheet stands), the description and the active switch, and their opening.
+class StockPlaceSheet : public FormDialog
+{
+    Q_OBJECT
+public:
+    StockPlaceSheet(const QString &namePrefix, const QString &title, const QString &saveLabel, QString storeId,
+                    QWidget *parent);
+
+protected:
+    // Shows the sheet `make` builds over `context`'s frame; true only when it saved.
+    static QCoro::Task<bool> openSheet(QWidget *context, std::function<QWidget *()> make, BottomSheetOptions options);
+    void showEvent(QShowEvent *event) override;
+
+    QString m_storeId;
+    StockPlacePreview *m_preview = nullptr;
+    QLineEdit *m_name = nullptr;
+    QPlainTextEdit *m_description = nullptr;
+    ToggleSwitch *m_active = nullptr;
+};
