@@ -1,34 +1,17 @@
-#include "purchases/add_purchase_order_screen.h"
-#include "purchases/add_purchase_parts.h"
+#include "purchases/add_purchase_review_page.h"
 #include "core/format.h"
-#include "core/log.h"
-#include "core/spawn.h"
-#include "core/write_once.h"
-#include "platform/file_picker.h"
-#include "purchases/create_store_dialog.h"
-#include "ui/overlays/date_picker_overlay.h"
-#include "purchases/purchase_line_card.h"
 #include "purchases/purchase_wizard_state.h"
+#include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
-#include "ui/navigation/navigator.h"
-#include "ui/overlays/overlay_host.h"
-#include "ui/product_template_generator.h"
-#include "ui/overlays/snack_bar_helper.h"
-#include "ui/kit/spinner.h"
-#include "ui/theme/svg_icon.h"
-#include "ui/kit/widgets.h"
-#include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
-#include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,16 +26,14 @@ QString reviewQuantity(const Json &item)
 }
 } // namespace
 
-QWidget *AddPurchaseOrderScreen::buildReviewStep()
+AddPurchaseReviewPage::AddPurchaseReviewPage(PurchaseWizardState *state, QWidget *parent)
+    : StepPage(state, QStringLiteral("reviewStep"), parent)
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("reviewStep"));
-    m_reviewLayout = new QVBoxLayout(page);
+    m_reviewLayout = new QVBoxLayout(this);
     m_reviewLayout->setContentsMargins(0, 16, 0, 24);
-    return page;
 }
 
-void AddPurchaseOrderScreen::refreshReview()
+void AddPurchaseReviewPage::refresh()
 {
     if (m_reviewContent) {
         m_reviewContent->hide();
