@@ -14,6 +14,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QGridLayout>
@@ -133,7 +134,7 @@ PartiesScreen::PartiesScreen(QString storeId, QString financialYearId, QString l
     column->setSpacing(0);
     auto *heading = new QWidget(place);
     heading->setObjectName(QStringLiteral("partiesHeading"));
-    Look::box(heading, {.fill = Ground::page()});
+    Look::panel(heading, Ground::page(), Corner::square);
     heading->setAttribute(Qt::WA_StyledBackground);
     auto *titles = new QHBoxLayout(heading);
     titles->setContentsMargins(16, 10, 16, 10);

@@ -12,6 +12,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QGridLayout>
@@ -80,7 +81,7 @@ void PartyDetailScreen::apply(Json data)
 
     auto *band = new QFrame(m_content);
     band->setObjectName(QStringLiteral("partyBand"));
-    Look::box(band, {.fill = Ground::page()});
+    Look::panel(band, Ground::page(), Corner::square);
     auto *bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(20, 16, 20, 16);
     auto *who = new QVBoxLayout;
@@ -108,9 +109,7 @@ void PartyDetailScreen::apply(Json data)
                                       m_content);
     m_accountButton->setObjectName(QStringLiteral("linkedAccountButton"));
     m_accountButton->setCursor(Qt::PointingHandCursor);
-    Look::box(m_accountButton, {.radius = 8, .border = Tones::info().ink, .padding = QStringLiteral("8px 14px"),
-                                .words = {.ink = Tones::info().ink}, .focusBorder = Tones::info().ink, .focusBorderWidth = 2,
-                                .disabledInk = Edge::field(), .disabledBorder = Edge::field()});
+    Look::button(m_accountButton, Look::Button::secondary, Look::Role::info);
     m_accountButton->setEnabled(!m_detail.accountId.isEmpty());
     connect(m_accountButton, &QPushButton::clicked, this, &PartyDetailScreen::openAccount);
     inner->addWidget(m_accountButton, 0, Qt::AlignLeft);

@@ -12,6 +12,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,7 +44,7 @@ ProductHeroBanner::ProductHeroBanner(QWidget *parent) : Kit::BannerWash(kHeroMar
     column->setSpacing(10);
     auto *top = new QHBoxLayout;
     top->setSpacing(12);
-    m_thumbnail = new ImageSlot(12, 28, hero);
+    m_thumbnail = new ImageSlot(Corner::medium, 28, hero);
     m_thumbnail->setFixedSize(kThumbnail, kThumbnail);
     top->addWidget(m_thumbnail);
     m_statusChip = new QLabel(hero);
@@ -170,7 +171,7 @@ QWidget *ProductDetailCards::buildPricing()
         line->addWidget(caption);
         auto *box = new QFrame(editor);
         box->setObjectName(QStringLiteral("priceBox"));
-        Look::box(box, {.fill = Ground::quiet(), .radius = 10, .border = Edge::line()});
+        Look::outlined(box, Corner::medium, Ground::quiet());
         auto *boxRow = new QHBoxLayout(box);
         boxRow->setContentsMargins(10, 4, 10, 4);
         const bool percent = field == ProductDetailState::MaxDiscount;
@@ -270,9 +271,7 @@ void ProductDetailCards::sync()
     const QString action = s.isEditingPrices() ? QStringLiteral("Cancel") : QStringLiteral("Edit");
     if (m_editPrices->text() != action) {
         m_editPrices->setText(action);
-        const QColor text = s.isEditingPrices() ? Tones::negative().ink : Tones::info().ink;
-        const QColor fill = s.isEditingPrices() ? Tones::negative().fill : Tones::accent().fill;
-        Look::box(m_editPrices, {.fill = fill, .radius = 10, .padding = QStringLiteral("4px 12px"), .words = {text, 0, 700}});
+        Look::chip(m_editPrices, s.isEditingPrices() ? Look::Role::negative : Look::Role::info, true);
     }
     m_priceView->setVisible(!s.isEditingPrices());
     m_priceEditor->setVisible(s.isEditingPrices());

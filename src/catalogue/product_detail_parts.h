@@ -7,6 +7,7 @@
 #include "ui/kit/card.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -83,7 +84,7 @@ public:
         auto *dot = new QWidget(this);
         dot->setFixedSize(8, 8);
         dot->setObjectName(QStringLiteral("sectionDot"));
-        Look::box(dot, {.fill = accent, .radius = 4});
+        Look::panel(dot, accent, Corner::tiny);
         m_header->addWidget(dot);
         m_header->addWidget(label(title, AppTheme::TextStyle::TitleSmall, QFont::Bold, Ink::title(), this));
         m_header->addStretch();
@@ -150,7 +151,7 @@ protected:
 class ImageSlot : public QWidget
 {
 public:
-    ImageSlot(int radius, int iconSize, QWidget *parent) : QWidget(parent), m_radius(radius), m_iconSize(iconSize)
+    ImageSlot(Corner::Size corner, int iconSize, QWidget *parent) : QWidget(parent), m_corner(corner), m_iconSize(iconSize)
     {
         m_layout = new QVBoxLayout(this);
         m_layout->setContentsMargins(0, 0, 0, 0);
@@ -167,13 +168,13 @@ public:
             auto *panel = new QWidget(this);
             panel->setObjectName(QStringLiteral("imagePlaceholder"));
             panel->setAttribute(Qt::WA_StyledBackground);
-            Look::box(panel, {.fill = Ground::quiet(), .radius = m_radius});
+            Look::panel(panel, Ground::quiet(), m_corner);
             auto *column = new QVBoxLayout(panel);
             column->addWidget(iconLabel(Icons::inventoryBox, m_iconSize, Ink::muted(), panel), 0,
                               Qt::AlignCenter);
             m_child = panel;
         } else {
-            m_child = new CustomCachedNetworkImage(url, std::nullopt, std::nullopt, m_radius,
+            m_child = new CustomCachedNetworkImage(url, std::nullopt, std::nullopt, m_corner,
                                                    Qt::KeepAspectRatioByExpanding, this);
             m_child->setObjectName(QStringLiteral("productImage"));
         }
@@ -181,7 +182,7 @@ public:
     }
 
 private:
-    int m_radius;
+    Corner::Size m_corner;
     int m_iconSize;
     QString m_url;
     QVBoxLayout *m_layout = nullptr;

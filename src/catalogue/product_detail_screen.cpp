@@ -18,6 +18,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -122,7 +123,7 @@ QWidget *ProductDetailScreen::buildNarrowPage()
     m_narrowScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("narrowContent"));
-    Look::box(content, {.fill = Ground::page()});
+    Look::panel(content, Ground::page(), Corner::square);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -130,7 +131,7 @@ QWidget *ProductDetailScreen::buildNarrowPage()
 
     // The header picture lies behind the sheet's rounded top, which overlaps it.
     auto *header = new QWidget(content);
-    m_headerImage = new ImageSlot(0, 96, header);
+    m_headerImage = new ImageSlot(Corner::square, 96, header);
     auto *headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(0, 0, 0, 0);
     headerColumn->addWidget(m_headerImage);
@@ -140,7 +141,7 @@ QWidget *ProductDetailScreen::buildNarrowPage()
 
     auto *sheet = new QFrame(content);
     sheet->setObjectName(QStringLiteral("detailSheet"));
-    Look::box(sheet, {.fill = Ground::page(), .radius = 28, .roundedEdge = Qt::TopEdge});
+    Look::sheet(sheet, Ground::page());
     m_sheet = new QVBoxLayout(sheet);
     m_sheet->setContentsMargins(kPad, 24, kPad, 40);
     m_sheet->setSpacing(16);
@@ -154,9 +155,7 @@ QWidget *ProductDetailScreen::buildNarrowPage()
         pill->setObjectName(QStringLiteral("tabPill%1").arg(i));
         pill->setCheckable(true);
         pill->setCursor(Qt::PointingHandCursor);
-        Look::box(pill, {.fill = Ground::surface(), .radius = 18, .border = Edge::line(), .padding = QStringLiteral("8px 18px"),
-                         .words = {.ink = Ink::muted()}, .checkedFill = Ink::title(), .checkedBorder = Ink::title(),
-                         .checkedInk = Ground::surface(), .checkedWeight = 700});
+        Look::chip(pill);
         // Room for the chosen pill's bold text.
         QFont bold = pill->font();
         bold.setBold(true);
@@ -178,7 +177,7 @@ QWidget *ProductDetailScreen::buildNarrowPage()
     m_pinnedBar = new QWidget(page);
     m_pinnedBar->setObjectName(QStringLiteral("pinnedBar"));
     m_pinnedBar->setAttribute(Qt::WA_StyledBackground);
-    Look::box(m_pinnedBar, {.fill = Ground::page(), .border = Edge::line(), .borderEdges = Qt::BottomEdge});
+    Look::headerBar(m_pinnedBar, Ground::page());
     auto *barRow = new QHBoxLayout(m_pinnedBar);
     barRow->setContentsMargins(64, 0, kPad, 0);
     auto *barTitle = label(QString(), AppTheme::TextStyle::TitleMedium, QFont::Bold, Ink::title(), m_pinnedBar);
@@ -223,7 +222,7 @@ QWidget *ProductDetailScreen::buildWidePage()
     m_widePage = new QWidget(this);
     m_widePage->setObjectName(QStringLiteral("wideLayout"));
     m_widePage->setAttribute(Qt::WA_StyledBackground);
-    Look::box(m_widePage, {.fill = Ground::page()});
+    Look::panel(m_widePage, Ground::page(), Corner::square);
     auto *column = new QVBoxLayout(m_widePage);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -242,11 +241,11 @@ QWidget *ProductDetailScreen::buildWidePage()
     leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *left = new QWidget;
     left->setObjectName(QStringLiteral("wideLeftContent"));
-    Look::box(left, {.fill = Ground::page()});
+    Look::panel(left, Ground::page(), Corner::square);
     m_leftColumn = new QVBoxLayout(left);
     m_leftColumn->setContentsMargins(kPad, kPad, kPad, kLeftColumnBottom);
     m_leftColumn->setSpacing(16);
-    m_wideImage = new ImageSlot(16, 96, left);
+    m_wideImage = new ImageSlot(Corner::large, 96, left);
     m_leftColumn->addWidget(m_wideImage);
     m_leftColumn->addStretch();
     leftScroll->setWidget(left);

@@ -14,6 +14,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -148,29 +149,22 @@ QWidget *ProductManufacturingPane::bomCard(const Json &bom)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     // Small buttons: two outlined (grey, blue), the production filled.
-    const QColor primary = Tones::accent().ink;
-    const auto button = [&](const QString &text, const char *name, QStringView icon, const QColor &tone, bool filled) {
+    const auto button = [&](const QString &text, const char *name, QStringView icon, Look::Role role, bool filled) {
         auto *b = new QPushButton(text, card);
         b->setObjectName(QLatin1String(name));
-        if (!filled) {
-            b->setProperty("variant", QStringLiteral("chip"));
-            // The theme's chip, its hover and pressed states kept, with its edge and words in the tone.
-            Look::box(b, {.border = tone, .padding = QStringLiteral("6px 12px"), .words = {.ink = tone}, .themeGround = true});
-        } else {
-            Look::box(b, {.padding = QStringLiteral("7px 14px"), .themeGround = true});
-        }
+        Look::button(b, filled ? Look::Button::primary : Look::Button::secondary, role);
         if (!icon.isEmpty())
-            b->setIcon(svgIconPixmap(icon, 16, filled ? Ground::surface() : tone));
+            b->setIcon(svgIconPixmap(icon, 16, filled ? Ground::surface() : Tones::of(role).ink));
         buttons->addWidget(b);
         return b;
     };
     const QString id = M::bomId(bom);
     const QString output = M::outputQuantity(bom);
-    connect(button(QStringLiteral("GET REPORT"), "bomReportButton", {}, Ink::muted(), false), &QPushButton::clicked, this,
+    connect(button(QStringLiteral("GET REPORT"), "bomReportButton", {}, Look::Role::neutral, false), &QPushButton::clicked, this,
             [this, id, output] { spawn(openFeasibilityReport(this, m_storeId, id, output)); });
-    connect(button(QStringLiteral("MATERIALS"), "bomMaterialsButton", Icons::visibility, primary, false),
+    connect(button(QStringLiteral("MATERIALS"), "bomMaterialsButton", Icons::visibility, Look::Role::accent, false),
             &QPushButton::clicked, this, [this, id] { spawn(openBomDetails(this, id)); });
-    QPushButton *produce = button(QStringLiteral("PRODUCE"), "bomProduceButton", Icons::settings, primary, true);
+    QPushButton *produce = button(QStringLiteral("PRODUCE"), "bomProduceButton", Icons::settings, Look::Role::accent, true);
     // After a run whose result is unknown, none is offered until the stock was read again.
     produce->setEnabled(!m_manufacturing->isProductionHeld());
     if (m_manufacturing->isProductionHeld())

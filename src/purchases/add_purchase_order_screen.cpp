@@ -19,6 +19,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -181,9 +182,7 @@ void AddPurchaseOrderScreen::refresh()
         const bool current = i == step;
         const QColor ink = current ? Ground::surface() : i < step ? Tones::positive().dark : Ink::hint();
         tab->setIcon(QIcon(svgIconPixmap(i < step ? Icons::checkCircle : AddPurchase::kStepIcons[i], 18, ink, devicePixelRatioF())));
-        Look::box(tab, {.fill = current ? Tones::accent().ink : Ground::quiet(), .radius = 10, .padding = QStringLiteral("6px"),
-                        .words = {current ? Ground::surface() : Ink::muted(), 0, current ? 600 : 400},
-                        .focusBorder = current ? Ground::surface() : Tones::accent().ink, .focusBorderWidth = 2});
+        Look::chip(tab, Look::Role::accent, current);
         tab->setAccessibleName(State::stepTitles().at(i) + (current ? QStringLiteral(", current step") : QString()));
     }
     m_totalLabel->setText(Format::rupees(m_state->total()));
@@ -197,7 +196,7 @@ void AddPurchaseOrderScreen::refresh()
     const bool submitting = m_state->isSubmitting();
     m_stepButton->setIcon(submitting ? QIcon(Spinner::pixmap(18, Ground::surface(), 0))
                                      : QIcon(svgIconPixmap(last ? Icons::check : Icons::arrowForward, 18, Ground::surface())));
-    Look::box(m_stepButton, last ? Look::Box{.fill = Tones::positive().dark} : Look::Box{.themeGround = true});
+    Look::button(m_stepButton, Look::Button::primary, last ? Look::Role::positive : Look::Role::accent);
 
     m_steps.at(step)->refresh();
 }

@@ -4,6 +4,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,10 +77,7 @@ QPushButton *resultRow(const QString &objectName, const QString &initial, const 
     auto *row = new QPushButton(parent);
     row->setObjectName(objectName);
     setStyleProperty(row, "variant", QStringLiteral("bare"));
-    // The keyboard's place fills the row as the pointer does.
-    const QColor lit = Tones::accent().fill;
-    Look::box(row, {.radius = 8, .border = Qt::transparent, .borderWidth = 2, .hoverFill = lit, .hoverBorder = lit,
-                    .focusLikeHover = true});
+    Look::listRow(row);
     row->setAccessibleName(subtitle.isEmpty() ? title : title + QStringLiteral(", ") + subtitle);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -88,7 +86,7 @@ QPushButton *resultRow(const QString &objectName, const QString &initial, const 
     square->setAlignment(Qt::AlignCenter);
     square->setFixedSize(36, 36);
     square->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium));
-    Look::box(square, {.fill = Tones::accent().fill, .radius = 8, .words = {Tones::accent().ink}});
+    Look::panel(square, Tones::accent().fill, Corner::small, Tones::accent().ink);
     layout->addWidget(square);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);

@@ -8,6 +8,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QFrame>
@@ -32,7 +33,7 @@ AddPurchasePaymentPage::AddPurchasePaymentPage(PurchaseWizardState *state, QWidg
 
     auto *payable = new QFrame(page);
     payable->setObjectName(QStringLiteral("totalPayableCard"));
-    Look::box(payable, {.fill = Tones::accent().ink, .radius = 12});
+    Look::panel(payable, Tones::accent().ink, Corner::medium);
     auto *payableRow = new QHBoxLayout(payable);
     payableRow->setContentsMargins(20, 16, 20, 16);
     auto *payableTexts = new QVBoxLayout;
@@ -137,16 +138,14 @@ void AddPurchasePaymentPage::refresh()
     const QString status = m_state->paymentStatus();
     for (QPushButton *tile : m_statusTiles) {
         const QString tileStatus = tile->property("status").toString();
-        const QColor colour = tileStatus == State::kPaid      ? Tones::positive().dark
-                              : tileStatus == State::kPartial ? Tones::warning().light
-                                                              : Tones::negative().light;
+        const Look::Role role = tileStatus == State::kPaid      ? Look::Role::positive
+                                : tileStatus == State::kPartial ? Look::Role::warning
+                                                                : Look::Role::negative;
         const bool chosen = tileStatus == status;
         tile->setChecked(chosen);
-        const QColor shown = chosen ? colour : Ink::hint();
+        const QColor shown = chosen ? Tones::of(role).ink : Ink::hint();
         tile->setIcon(QIcon(svgIconPixmap(tile->property("statusIcon").toString(), 20, shown, devicePixelRatioF())));
-        Look::box(tile, {.fill = chosen ? AppTheme::withAlpha(colour, 30) : Ground::surface(), .radius = 10,
-                         .border = chosen ? colour : Edge::field(), .borderWidth = chosen ? 2 : 1,
-                         .padding = QStringLiteral("8px"), .words = {shown}, .focusBorder = Tones::accent().ink});
+        Look::chip(tile, role, chosen);
     }
     m_amountBox->setVisible(status != State::kCredit);
     if (m_amountPaid->text() != m_state->amountPaidText())

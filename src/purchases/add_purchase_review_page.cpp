@@ -6,6 +6,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -126,7 +127,7 @@ void AddPurchaseReviewPage::refresh()
         auto *position = new QLabel(QString::number(i + 1), lines->parentWidget());
         position->setFixedSize(28, 28);
         position->setAlignment(Qt::AlignCenter);
-        Look::box(position, {.fill = Tones::accent().fill, .radius = 6});
+        Look::panel(position, Tones::accent().fill, Corner::small);
         row->addWidget(position);
         auto *texts = new QVBoxLayout;
         texts->addWidget(AddPurchase::strongLabel(item.contains("product_name") && !item["product_name"].is_null()
@@ -161,9 +162,7 @@ void AddPurchaseReviewPage::refresh()
     payment->addWidget(dividerLine(payment->parentWidget()));
     const QString status = m_state->paymentStatus();
     QLabel *badge = reviewRow(payment, QStringLiteral("Status"), status, QStringLiteral("reviewStatus"));
-    const QColor badgeColour = status == State::kPaid ? Tones::positive().dark : Tones::warning().light;
-    Look::box(badge, {.fill = AppTheme::withAlpha(badgeColour, 30), .radius = 8, .padding = QStringLiteral("2px 8px"),
-                      .words = {badgeColour}});
+    Look::badge(badge, status == State::kPaid ? Look::Role::positive : Look::Role::warning);
     reviewRow(payment, QStringLiteral("Method"), m_state->methodLabel(), QStringLiteral("reviewMethod"));
     if (!m_state->transactionId().isEmpty())
         reviewRow(payment, QStringLiteral("Transaction ID"), m_state->transactionId(),

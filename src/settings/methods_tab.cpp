@@ -14,6 +14,7 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -237,7 +238,7 @@ PaymentMethodSheet::PaymentMethodSheet(MethodSettingsModel *model, std::optional
     QVBoxLayout *body = formLayout();
     auto *box = new QFrame(this);
     box->setObjectName(QStringLiteral("passChargesBox"));
-    Look::box(box, {.fill = Tones::accent().fill, .radius = 10});
+    Look::panel(box, Tones::accent().fill, Corner::medium);
     auto *boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(12, 10, 12, 10);
     m_passCharges = new QCheckBox(QStringLiteral("Pass gateway charges to customer"), box);

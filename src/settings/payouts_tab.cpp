@@ -14,6 +14,7 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -224,7 +225,7 @@ PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccount
 
     auto *flags = new QFrame(bodyWidget);
     flags->setObjectName(QStringLiteral("payoutFlags"));
-    Look::box(flags, {.fill = Ground::quiet(), .radius = 10});
+    Look::panel(flags, Ground::quiet(), Corner::medium);
     auto *flagColumn = new QVBoxLayout(flags);
     flagColumn->setContentsMargins(14, 8, 14, 8);
     const auto flagRow = [flags, flagColumn](const QString &title, const QString &note, const QString &name, bool on) {

@@ -12,6 +12,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -41,7 +42,7 @@ QWidget *EWayBillScreen::buildContent()
     auto *content = new QWidget(this);
     content->setObjectName(QStringLiteral("ewayContent"));
     content->setAttribute(Qt::WA_StyledBackground);
-    Look::box(content, {.fill = Ground::page()});
+    Look::panel(content, Ground::page(), Corner::square);
     auto *outer = new QHBoxLayout(content);
     outer->setContentsMargins(16, 12, 16, 0);
     auto *inner = new QWidget(content);
@@ -81,7 +82,7 @@ QWidget *EWayBillScreen::buildContent()
         const QString name = QStringLiteral("count_") + QLatin1String(chip.label);
         box->setObjectName(name);
         // Outlined, so the pale cancelled count stands out from the page.
-        Look::box(box, {.fill = chip.fill, .radius = 10, .border = Edge::line()});
+        Look::outlined(box, Corner::medium, chip.fill);
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(8, 8, 8, 8);
         layout->setSpacing(0);
@@ -108,8 +109,8 @@ QWidget *EWayBillScreen::buildContent()
                                     QString::fromLatin1(TaxReports::kAll), shape().accent, QMargins(0, 2, 0, 2),
                                     [this] { refresh(); }, chipScroll);
     // The page shows through the area and the row it scrolls.
-    Look::box(chipScroll, {});
-    Look::box(m_chips, {});
+    Look::plain(chipScroll);
+    Look::plain(m_chips);
     chipScroll->setWidget(m_chips);
     chipScroll->setFixedHeight(m_chips->sizeHint().height() + 4);
     column->addWidget(chipScroll);

@@ -8,6 +8,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -90,6 +91,7 @@ void TdsReportScreen::addSummaryCard(const TaxReports::SummaryCard &card, QStrin
     auto *frame = new QFrame(m_page);
     const QString name = QStringLiteral("summary_") + QString(card.caption).replace(QLatin1Char(' '), QLatin1Char('_'));
     frame->setObjectName(name);
+    // The highlighted total's card carries a heavier edge, which no card by name has.
     Look::box(frame, {.fill = fill, .radius = 14, .border = highlighted ? Ink::faint() : Edge::line(), .borderWidth = highlighted ? 2 : 1});
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(14, 12, 16, 12);
@@ -97,7 +99,7 @@ void TdsReportScreen::addSummaryCard(const TaxReports::SummaryCard &card, QStrin
     auto *iconBox = iconLabel(icon, 20, accent, frame);
     iconBox->setFixedSize(36, 36);
     iconBox->setAlignment(Qt::AlignCenter);
-    Look::box(iconBox, {.fill = AppTheme::withAlpha(accent, 28), .radius = 8});
+    Look::panel(iconBox, AppTheme::withAlpha(accent, 28), Corner::small);
     row->addWidget(iconBox);
     auto *caption = TaxWidgets::text(card.caption, frame, TaxWidgets::font(9, QFont::Bold), accent);
     row->addWidget(caption, 1);
@@ -127,7 +129,7 @@ void TdsReportScreen::addSection(const TaxReports::TdsSection &section)
     const auto pill = [&](const QString &caption, const QString &amount, TaxReports::Tone tone, const QColor &colour) {
         auto *box = new QFrame(card);
         box->setObjectName(QStringLiteral("amountPill"));
-        Look::box(box, {.fill = AppTheme::withAlpha(colour, 18), .radius = 8});
+        Look::panel(box, AppTheme::withAlpha(colour, 18), Corner::small);
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(12, 6, 12, 6);
         layout->setSpacing(2);

@@ -19,6 +19,7 @@
 #include "ui/navigation/screen_registry.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -59,7 +60,7 @@ CreateStoreScreen::CreateStoreScreen(QWidget *parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     auto *page = new QWidget(m_scroll);
     page->setObjectName(QStringLiteral("stepPage"));
-    Look::box(page, {Ground::quiet()});
+    Look::panel(page, Ground::quiet(), Corner::square);
     auto *pageRow = new QHBoxLayout(page);
     pageRow->setContentsMargins(24, 24, 24, 40);
     auto *steps = new QWidget(page);
@@ -111,7 +112,7 @@ QWidget *CreateStoreScreen::buildHeader()
     m_stepLabel = new QLabel(header);
     m_stepLabel->setObjectName(QStringLiteral("stepLabel"));
     m_stepLabel->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelMedium));
-    Look::box(m_stepLabel, {Tones::accent().fill, 6, {}, 1, QStringLiteral("4px 10px"), {Tones::accent().ink}});
+    Look::badge(m_stepLabel, Look::Role::accent);
     labelRow->addWidget(m_stepLabel);
     labelRow->addStretch();
     column->addLayout(labelRow);

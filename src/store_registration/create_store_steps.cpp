@@ -13,6 +13,7 @@
 #include "core/loadable.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -51,7 +52,7 @@ QFrame *whiteCard(QWidget *parent, const QString &objectName)
 {
     auto *card = new QFrame(parent);
     card->setObjectName(objectName);
-    Look::box(card, {Ground::surface(), 16});
+    Look::panel(card, Ground::surface(), Corner::large);
     return card;
 }
 
@@ -97,8 +98,7 @@ QLineEdit *buildTextField(QVBoxLayout *column, const QString &label, QStringView
     field->setInputMethodHints(hints);
     field->setMinimumHeight(50);
     // No length limit and no filter: the main button checks what was typed.
-    Look::box(field, {.fill = Ground::surface(), .radius = 16, .border = Qt::transparent, .borderWidth = 2,
-                      .padding = QStringLiteral("0 14px"), .focusBorder = Tones::accent().ink});
+    Look::field(field);
     if (!icon.isEmpty())
         field->addAction(QIcon(svgIconPixmap(icon, 20, Ink::muted(), parent->devicePixelRatioF())),
                          QLineEdit::LeadingPosition);
@@ -311,7 +311,7 @@ CreateStoreBrandingStep::CreateStoreBrandingStep(CreateStoreModel *model, std::f
     column->addSpacing(32);
     auto *tip = new QFrame(step);
     tip->setObjectName(QStringLiteral("proTip"));
-    Look::box(tip, {Tones::accent().fill, 12});
+    Look::panel(tip, Tones::accent().fill, Corner::medium);
     auto *tipRow = new QHBoxLayout(tip);
     tipRow->setContentsMargins(16, 14, 16, 14);
     tipRow->setSpacing(12);

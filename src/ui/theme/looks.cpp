@@ -80,14 +80,14 @@ void badge(QWidget *label, Role tone)
                 .words = {.ink = colors.ink, .weight = 700}});
 }
 
-void sheet(QWidget *widget)
+void sheet(QWidget *widget, const QColor &ground)
 {
-    box(widget, {.fill = Ground::surface(), .radius = Corner::large, .roundedEdge = Qt::TopEdge});
+    box(widget, {.fill = ground, .radius = Corner::huge, .roundedEdge = Qt::TopEdge});
 }
 
-void headerBar(QWidget *widget)
+void headerBar(QWidget *widget, const QColor &ground)
 {
-    box(widget, {.fill = Ground::surface(), .border = Edge::divider(), .borderEdges = Qt::BottomEdge});
+    box(widget, {.fill = ground, .border = Edge::divider(), .borderEdges = Qt::BottomEdge});
 }
 
 void statBox(QWidget *widget, Role tone)
@@ -97,12 +97,17 @@ void statBox(QWidget *widget, Role tone)
                  .border = tone == Role::neutral ? Edge::line() : colors.edge});
 }
 
-void panel(QWidget *widget, const QColor &fill, Corner::Size corner)
+void panel(QWidget *widget, const QColor &fill, Corner::Size corner, const QColor &ink)
 {
     int radius = corner;
     if (corner >= Corner::huge && widget->minimumSize() == widget->maximumSize())
         radius = qMin(widget->width(), widget->height()) / 2;
-    box(widget, {.fill = fill, .radius = radius, .padding = Pad::of(Pad::none)});
+    box(widget, {.fill = fill, .radius = radius, .padding = Pad::of(Pad::none), .words = {ink}});
+}
+
+void plain(QWidget *widget)
+{
+    box(widget, {});
 }
 
 void outlined(QWidget *widget, Corner::Size corner, const QColor &ground)

@@ -36,15 +36,17 @@ void card(QWidget *widget, Corner::Size corner = Corner::large);
 void sectionCard(QWidget *widget);
 // A small label in a tone: its ink on its fill, a faint edge.
 void badge(QWidget *label, Role tone);
-// A sheet or dialog's face: the surface, rounded on top.
-void sheet(QWidget *widget);
-// A bar across the top of a page or a sheet: the surface with a divider under it.
-void headerBar(QWidget *widget);
+// A sheet or dialog's face: rounded on top, on the surface unless it lies on the page's ground.
+void sheet(QWidget *widget, const QColor &ground = Ground::surface());
+// A bar across the top of a page or a sheet: its ground with a divider under it.
+void headerBar(QWidget *widget, const QColor &ground = Ground::surface());
 // A box of one figure in a tone: its fill and edge.
 void statBox(QWidget *widget, Role tone = Role::neutral);
-// A plain box in a colour (a tile, an icon's square, a dot); Corner::huge and over draw a circle of a
-// widget whose size is fixed.
-void panel(QWidget *widget, const QColor &fill, Corner::Size corner = Corner::medium);
+// A plain box in a colour (a tile, an icon's square, a dot), its words in `ink` when given;
+// Corner::huge and over draw a circle of a widget whose size is fixed.
+void panel(QWidget *widget, const QColor &fill, Corner::Size corner = Corner::medium, const QColor &ink = {});
+// No ground of its own: what lies under it shows through (a scroll area over the page).
+void plain(QWidget *widget);
 // An outlined box on a ground (a group of rows, a frame around a picture).
 void outlined(QWidget *widget, Corner::Size corner = Corner::medium, const QColor &ground = Ground::surface());
 
