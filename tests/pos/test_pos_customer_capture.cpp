@@ -1,4 +1,5 @@
 #include "core/preferences.h"
+#include "ui/theme/tones.h"
 #include "core/customer_workflow.h"
 #include "platform/geolocation.h"
 #include "pos/pos_cart.h"
@@ -483,7 +484,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("score");
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("80") << 80.0 << AppTheme::palette().success;
+        QTest::newRow("80") << 80.0 << Tones::positive().deep;
         QTest::newRow("79.5") << 79.5 << AppTheme::palette().accent;
         QTest::newRow("50") << 50.0 << AppTheme::palette().accent;
         QTest::newRow("49") << 49.0 << AppTheme::palette().warningLight;

@@ -1,4 +1,5 @@
 #include "core/spawn.h"
+#include "ui/theme/tones.h"
 #include "pos/pos_cart.h"
 #include "pos/pos_sale_fixture.h"
 #include "pos/pos_catalogue.h"
@@ -186,12 +187,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("unpaid") << "UNPAID" << "Unpaid" << AppTheme::palette().error;
-        QTest::newRow("split") << "MULTI-MODE" << "Split" << AppTheme::palette().accent;
-        QTest::newRow("bank name") << "acc-1" << "HDFC" << AppTheme::palette().success;
-        QTest::newRow("holder") << "acc-2" << "Asha" << AppTheme::palette().success;
-        QTest::newRow("numeric id as text") << "42" << "Bank" << AppTheme::palette().success;
-        QTest::newRow("unknown id") << "acc-9" << "Select" << AppTheme::palette().success;
+        QTest::addColumn<AppTheme::Role>("role");
+        QTest::newRow("unpaid") << "UNPAID" << "Unpaid" << AppTheme::palette().error << AppTheme::Role::negative;
+        QTest::newRow("split") << "MULTI-MODE" << "Split" << AppTheme::palette().accent << AppTheme::Role::accent;
+        QTest::newRow("bank name") << "acc-1" << "HDFC" << Tones::positive().deep << AppTheme::Role::positive;
+        QTest::newRow("holder") << "acc-2" << "Asha" << Tones::positive().deep << AppTheme::Role::positive;
+        QTest::newRow("numeric id as text") << "42" << "Bank" << Tones::positive().deep
+                                            << AppTheme::Role::positive;
+        QTest::newRow("unknown id") << "acc-9" << "Select" << Tones::positive().deep << AppTheme::Role::positive;
     }
 
     void labelsAndColours()
@@ -201,6 +204,8 @@ private Q_SLOTS:
         list.push_back(Json{{"id", 42}});
         QTEST(PosPayment::paymentLabelOf(mode, list), "label");
         QTEST(PosPayment::paymentColorOf(mode), "colour");
+        // The chips and tags of the mode take its role.
+        QTEST(PosPayment::paymentRoleOf(mode), "role");
     }
 
     // ---- the payment mode sheet ----
