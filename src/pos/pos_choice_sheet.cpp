@@ -186,9 +186,8 @@ void ChoiceRow::restyle()
     if (!m_iconPath.isEmpty())
         m_icon->setPixmap(svgIconPixmap(m_iconPath, kIconSize, m_chosen ? accent : Ink::muted(),
                                         devicePixelRatioF()));
-    QPalette palette = m_titleLabel->palette();
-    palette.setColor(QPalette::WindowText, text);
-    m_titleLabel->setPalette(palette);
+    // Its own ink: the row's look would otherwise give the label the row's.
+    Look::text(m_titleLabel, text);
     QFont font = m_titleLabel->font();
     font.setBold(m_chosen);
     m_titleLabel->setFont(font);
