@@ -10,7 +10,9 @@
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/svg_icon.h"
-#include "ui/theme/look.h"
+#include "ui/kit/icon_button.h"
+#include "ui/kit/widgets.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,19 +34,6 @@ constexpr int kComposerHeight = 68;
 constexpr int kDotSize = 8;
 const QString kSupportNotified = QStringLiteral("Support team notified!");
 
-QToolButton *iconButton(QStringView icon, const QString &name, const QString &objectName, const QColor &color,
-                        QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setAccessibleName(name);
-    button->setToolTip(name);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoRaise(true);
-    button->setIconSize(QSize(24, 24));
-    button->setIcon(QIcon(svgIconPixmap(icon, 24, color, 2.0)));
-    return button;
-}
 } // namespace
 
 ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_orderId(std::move(orderId))
@@ -56,7 +45,7 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     m_header = new QWidget(this);
     m_header->setObjectName(QStringLiteral("chatHeader"));
     m_header->setAttribute(Qt::WA_StyledBackground);
-    Look::box(m_header, {.fill = Ground::surface(), .border = Edge::divider(), .borderEdges = Qt::BottomEdge});
+    Look::headerBar(m_header);
     auto *headerColumn = new QVBoxLayout(m_header);
     headerColumn->setContentsMargins(0, 0, 0, 0);
     headerColumn->setSpacing(0);
@@ -64,8 +53,8 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     bar->setFixedHeight(kHeaderHeight);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 4, 12, 4);
-    auto *back = iconButton(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"),
-                            Ink::text(), bar);
+    auto *back = Kit::iconButton(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"), bar,
+                                 Kit::IconFrame::flat, Kit::Role::neutral, 24);
     connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
     row->addWidget(back);
     auto *titles = new QVBoxLayout;
@@ -89,8 +78,9 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     statusRow->addStretch();
     titles->addLayout(statusRow);
     row->addLayout(titles, 1);
-    m_supportButton = iconButton(Icons::reportProblem, QStringLiteral("Call support"),
-                                 QStringLiteral("supportButton"), Tones::negative().ink, bar);
+    m_supportButton = Kit::iconButton(Icons::reportProblem, QStringLiteral("Call support"),
+                                      QStringLiteral("supportButton"), bar, Kit::IconFrame::flat,
+                                      Kit::Role::negative, 24);
     connect(m_supportButton, &QToolButton::clicked, this, [this] { spawn(callSupport()); });
     row->addWidget(m_supportButton);
     headerColumn->addWidget(bar);
@@ -101,8 +91,7 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     m_unreachable->setWordWrap(true);
     m_unreachable->setContentsMargins(16, 8, 16, 8);
     m_unreachable->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
-    Look::box(m_unreachable, {.fill = AppTheme::withAlpha(Tones::negative().light, 30),
-                              .words = {.ink = Tones::negative().ink.darker(130)}});
+    Look::badge(m_unreachable, AppTheme::Role::negative);
     m_unreachable->hide();
     headerColumn->addWidget(m_unreachable);
 
@@ -131,16 +120,13 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     m_replyField->setAccessibleName(QStringLiteral("Reply"));
     m_replyField->setPlaceholderText(QStringLiteral("Type a response..."));
     m_replyField->setMinimumHeight(40);
-    Look::box(m_replyField, {.fill = Ground::quiet(), .radius = 20, .border = Edge::field(),
-                             .padding = QStringLiteral("0 14px")});
+    Look::field(m_replyField);
     connect(m_replyField, &QLineEdit::returnPressed, this, &ChatScreen::sendMessage);
     composerRow->addWidget(m_replyField, 1);
-    m_sendButton = iconButton(Icons::send, QStringLiteral("Send"), QStringLiteral("chatSendButton"),
-                              Ground::surface(), m_composer);
-    m_sendButton->setFixedSize(44, 44);
-    m_sendButton->setIconSize(QSize(20, 20));
-    m_sendButton->setAutoRaise(false);
-    Look::box(m_sendButton, {.fill = Tones::warning().light, .radius = 22});
+    m_sendButton = roundIconButton(Icons::send, 44, 20, Ground::surface(), Tones::warning().light, m_composer);
+    m_sendButton->setObjectName(QStringLiteral("chatSendButton"));
+    m_sendButton->setAccessibleName(QStringLiteral("Send"));
+    m_sendButton->setToolTip(QStringLiteral("Send"));
     connect(m_sendButton, &QToolButton::clicked, this, &ChatScreen::sendMessage);
     composerRow->addWidget(m_sendButton);
 
@@ -254,7 +240,7 @@ void ChatScreen::setConnected(bool connected)
     m_isConnected = connected;
     m_statusText->setText(connected ? QStringLiteral("Live Chat") : QStringLiteral("Connecting..."));
     const QColor dot = connected ? Tones::positive().light : Tones::warning().light;
-    Look::box(m_statusDot, {.fill = dot, .radius = kDotSize / 2});
+    Look::panel(m_statusDot, dot, Corner::huge);
     if (connected)
         m_unreachable->hide();
     layoutBars();

@@ -1,6 +1,7 @@
 #include "dashboard/keyboard_shortcuts_overlay.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
@@ -45,7 +46,7 @@ KeyboardShortcutsOverlay::KeyboardShortcutsOverlay(std::function<void()> onClose
     panel->setObjectName(QStringLiteral("keyboardShortcutsPanel"));
     panel->setFixedWidth(kPanelWidth);
     panel->setMaximumHeight(kPanelMaxHeight);
-    Look::box(panel, {.fill = Ground::surface(), .radius = 16});
+    Look::card(panel);
     auto *outer = new QVBoxLayout(panel);
     outer->setContentsMargins(20, 16, 20, 16);
     outer->setSpacing(8);
@@ -121,8 +122,7 @@ void KeyboardShortcutsOverlay::shortcutRow(QVBoxLayout *list, const QString &act
     auto *cap = new QLabel(keys, row);
     cap->setProperty("role", QStringLiteral("keyCap"));
     cap->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    Look::box(cap, {.fill = Ground::quiet(), .radius = 6, .border = Edge::field(), .padding = QStringLiteral("2px 8px"),
-                    .words = {.ink = Ink::text()}});
+    Look::badge(cap, AppTheme::Role::neutral);
     layout->addWidget(cap);
     list->addWidget(row);
 }

@@ -14,7 +14,9 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/badge.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QEvent>
 #include <QHBoxLayout>
@@ -32,11 +34,19 @@ constexpr int kBarrierAlpha = 138;
 QIcon icon(QStringView path, int size, const QColor &color) { return QIcon(svgIconPixmap(path, size, color, 2.0)); }
 
 // A row of the menu: clear until the pointer is over it; the smaller rows sit further in.
-void menuRowLook(QPushButton *row, const QColor &ink, bool small)
+// A menu row is a row of a list, a destructive one in the negative ink; a group's entries stand a
+// step in, in smaller words.
+void menuRowLook(QPushButton *row, bool destructive, bool small)
 {
-    Look::box(row, {.radius = 8, .padding = small ? QStringLiteral("8px 16px 8px 40px") : QStringLiteral("10px 16px"),
-                    .words = {.ink = ink, .px = small ? 13 : 0, .weight = 500},
-                    .hoverFill = Tones::accent().fill, .textLeft = true});
+    if (destructive)
+        Look::toneRow(row, AppTheme::Role::negative);
+    else
+        Look::listRow(row);
+    if (small) {
+        QFont font = row->font();
+        font.setPixelSize(13);
+        row->setFont(font);
+    }
 }
 
 // The dimming layer under the menu; a click on it closes the menu. It follows the host's size.
@@ -92,7 +102,7 @@ StoreMainDrawer::StoreMainDrawer(QString storeId, QString storeName, NavigateHan
 {
     setObjectName(QStringLiteral("storeMainDrawer"));
     setAttribute(Qt::WA_StyledBackground);
-    Look::box(this, {.fill = Ground::surface()});
+    Look::panel(this, Ground::surface(), Corner::square);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -260,7 +270,7 @@ QWidget *StoreMainDrawer::buildHeader()
     close->setFlat(true);
     close->setCursor(Qt::PointingHandCursor);
     close->setIcon(icon(Icons::close, 22, Ink::text()));
-    Look::box(close, {.radius = 16, .padding = QStringLiteral("6px"), .hoverFill = Ground::hover()});
+    Look::button(close, Look::Button::text, AppTheme::Role::neutral);
     connect(close, &QPushButton::clicked, this, &StoreMainDrawer::closeMenu);
     layout->addWidget(close);
     return header;
@@ -273,7 +283,7 @@ QWidget *StoreMainDrawer::buildStoreCard()
     outerLayout->setContentsMargins(16, 4, 16, 8);
     auto *card = new QFrame(outer);
     card->setObjectName(QStringLiteral("storeCard"));
-    Look::box(card, {.fill = Ground::page(), .radius = 12});
+    Look::sectionCard(card);
     auto *layout = new QHBoxLayout(card);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(12);
@@ -307,8 +317,7 @@ QWidget *StoreMainDrawer::buildAccountingCard()
     card->setAccessibleName(QStringLiteral("Accounting PRO"));
     card->setCursor(Qt::PointingHandCursor);
     card->setMinimumHeight(64);
-    Look::box(card, {.fill = Hue::of(Hue::indigo), .radius = 12, .padding = QStringLiteral("0"),
-                     .gradientEnd = Hue::of(Hue::violet), .textLeft = true});
+    Look::gradient(card, Hue::of(Hue::indigo), Hue::of(Hue::violet), Corner::medium);
     auto *layout = new QHBoxLayout(card);
     layout->setContentsMargins(14, 10, 14, 10);
     layout->setSpacing(12);
@@ -326,16 +335,17 @@ QWidget *StoreMainDrawer::buildAccountingCard()
     texts->addWidget(subtitle);
     layout->addLayout(texts, 1);
     m_accountingBadge = new QStackedWidget(card);
-    auto *badge = new QLabel(QStringLiteral("PRO"), m_accountingBadge);
+    auto *badge = new Kit::Badge(QStringLiteral("PRO"), Kit::Role::accent, m_accountingBadge);
     badge->setObjectName(QStringLiteral("accountingProBadge"));
     badge->setAlignment(Qt::AlignCenter);
-    Look::box(badge, {.fill = onCard, .radius = 6, .padding = QStringLiteral("2px 6px"),
-                      .words = {Hue::of(Hue::indigo), 10, 700}});
+    QFont badgeFont = badge->font();
+    badgeFont.setPixelSize(10);
+    badge->setFont(badgeFont);
     m_accountingBadge->addWidget(badge);
     auto *ring = new Spinner(18, Ground::surface(), m_accountingBadge);
     ring->setObjectName(QStringLiteral("accountingProBusy"));
     m_accountingBadge->addWidget(ring);
-    m_accountingBadge->setFixedSize(36, 20);
+    m_accountingBadge->setFixedSize(badge->sizeHint());
     layout->addWidget(m_accountingBadge);
     for (QLabel *label : card->findChildren<QLabel *>())
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -359,7 +369,7 @@ QWidget *StoreMainDrawer::buildDrawerItem(QStringView iconPath, std::function<vo
     item->setProperty("destructive", isDestructive);
     item->setProperty("small", isSmall);
     item->setCursor(Qt::PointingHandCursor);
-    menuRowLook(item, isDestructive ? Tones::negative().ink : Ink::text(), isSmall);
+    menuRowLook(item, isDestructive, isSmall);
     const int size = isSmall ? 18 : 22;
     item->setIcon(icon(iconPath, size, isDestructive ? Tones::negative().ink : Ink::muted()));
     item->setIconSize(QSize(size, size));
@@ -373,8 +383,8 @@ QWidget *StoreMainDrawer::buildSectionTitle(const QString &text)
     auto *label = new QLabel(text.toUpper(), this);
     label->setObjectName(QStringLiteral("drawerSection"));
     label->setProperty("menu", QStringLiteral("section"));
-    Look::box(label, {.padding = QStringLiteral("12px 16px 4px 16px"),
-                      .words = {.ink = Ink::hint(), .px = 11, .weight = 600}});
+    Look::text(label, Ink::hint(), 11, 600);
+    label->setContentsMargins(16, 12, 16, 4);
     label->setProperty("menuRow", text);
     return label;
 }
@@ -392,7 +402,7 @@ QWidget *StoreMainDrawer::buildExpansionGroup(const QList<QWidget *> &entries, Q
     header->setProperty("menuRow", text);
     header->setCheckable(true);
     header->setCursor(Qt::PointingHandCursor);
-    menuRowLook(header, Ink::text(), false);
+    menuRowLook(header, false, false);
     header->setIcon(icon(iconPath, 22, Ink::muted()));
     header->setIconSize(QSize(22, 22));
     auto *chevronLayout = new QHBoxLayout(header);
@@ -408,7 +418,7 @@ QWidget *StoreMainDrawer::buildExpansionGroup(const QList<QWidget *> &entries, Q
     auto *body = new QWidget(group);
     body->setObjectName(QStringLiteral("drawerGroupBody"));
     auto *bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setContentsMargins(24, 0, 0, 0);
     bodyLayout->setSpacing(2);
     // The entries were made before their header: Tab takes them right after it.
     QWidget *previous = header;

@@ -13,8 +13,9 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
-#include "ui/theme/look.h"
 #include "ui/kit/badge.h"
+#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -57,7 +58,7 @@ QFrame *previewChip(QStringView icon, const QString &objectName, QWidget *parent
 void setPreviewChip(QFrame *chip, const QString &text, bool warning)
 {
     const QColor color = warning ? Tones::warning().bright : Ink::muted();
-    Look::box(chip, {.fill = AppTheme::withAlpha(color, 28), .radius = 10});
+    Look::panel(chip, warning ? Tones::warning().fill : Tones::neutral().fill, Corner::small);
     auto *icon = chip->findChild<QLabel *>(QStringLiteral("chipIcon"));
     icon->setPixmap(svgIconPixmap(icon->property("iconPath").toString(), 14, color, icon->devicePixelRatioF()));
     auto *words = chip->findChild<QLabel *>(QStringLiteral("chipText"));
@@ -314,10 +315,7 @@ QWidget *CouponSheet::buildGeneralTab()
     m_expiryButton->setIcon(QIcon(svgIconPixmap(Icons::calendar, kFieldIcon, Ink::faint(), 2.0)));
     m_expiryButton->setMinimumHeight(44);
     m_expiryButton->setCursor(Qt::PointingHandCursor);
-    // A field's text at its start and its ring while it has the keyboard.
-    Look::box(m_expiryButton, {.fill = Ground::surface(), .radius = 12, .border = Edge::field(),
-                               .padding = QStringLiteral("0 12px"), .words = {.ink = Ink::text()},
-                               .focusBorder = Tones::accent().ink, .textLeft = true, .focusBorderWidth = 2});
+    Look::field(m_expiryButton);
     auto *drop = new QHBoxLayout(m_expiryButton);
     drop->setContentsMargins(0, 0, 10, 0);
     drop->addStretch();
@@ -361,16 +359,9 @@ QWidget *CouponSheet::buildRulesTab()
     segmentRow->setSpacing(4);
     const auto segment = [this, segments, segmentRow](QStringView icon, const QString &text, const QString &name,
                                                        bool percent) {
-        auto *button = new QPushButton(text, segments);
+        auto *button = new Kit::Chip(text, Kit::Role::info, segments);
         button->setObjectName(name);
-        button->setCheckable(true);
         button->setMinimumHeight(38);
-        // The chosen segment stands raised on the control's grey; the other lies flat in it.
-        // The flat segment's edge is there but clear, so the chosen one's line only colours it.
-        Look::box(button, {.radius = 9, .border = QColor(Qt::transparent), .padding = QStringLiteral("0 10px"),
-                           .words = {.ink = Ink::muted(), .weight = 600}, .focusBorder = Tones::accent().ink,
-                           .focusBorderWidth = 2, .checkedFill = Ground::surface(), .checkedBorder = Edge::line(),
-                           .checkedInk = accent()});
         button->setIcon(QIcon(svgIconPixmap(icon, 18, accent(), 2.0)));
         connect(button, &QPushButton::clicked, this, [this, percent] {
             setPercent(percent);
@@ -631,7 +622,7 @@ EditCouponBottomSheet::EditCouponBottomSheet(const Coupon &coupon, CouponForm::C
     auto *tile = new QFrame(this);
     tile->setObjectName(QStringLiteral("editTile"));
     tile->setFixedSize(44, 44);
-    Look::box(tile, {.fill = AppTheme::withAlpha(accent(), 28), .radius = 12});
+    Look::panel(tile, Tones::info().fill, Corner::medium);
     auto *tileLayout = new QHBoxLayout(tile);
     tileLayout->setContentsMargins(0, 0, 0, 0);
     tileLayout->addWidget(iconLabel(Icons::edit, 22, accent(), tile), 0, Qt::AlignCenter);

@@ -15,6 +15,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QBoxLayout>
 #include <QComboBox>
@@ -56,7 +57,7 @@ QFrame *cardFrame(QWidget *parent, const QString &objectName)
 {
     auto *card = new QFrame(parent);
     card->setObjectName(objectName);
-    Look::box(card, {.fill = Ground::surface(), .radius = 16, .border = Edge::line()});
+    Look::card(card);
     return card;
 }
 
@@ -70,7 +71,7 @@ QWidget *sectionHeader(const QString &title, QWidget *parent)
     auto *bar = new QFrame(row);
     bar->setObjectName(QStringLiteral("sectionBar"));
     bar->setFixedSize(4, 18);
-    Look::box(bar, {.fill = Tones::accent().ink, .radius = 2});
+    Look::panel(bar, Tones::accent().ink, Corner::square);
     layout->addWidget(bar);
     auto *label = new QLabel(title.toUpper(), row);
     label->setObjectName(QStringLiteral("sectionTitle"));
@@ -94,7 +95,7 @@ public:
         : QFrame(parent)
     {
         setObjectName(objectName);
-        Look::box(this, {.fill = Ground::surface(), .radius = 16, .border = Edge::line()});
+        Look::card(this);
         setFixedHeight(kChartCardHeight);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(16, 16, 16, 12);
@@ -301,7 +302,7 @@ QWidget *OverviewScreen::buildBanner()
 {
     auto *banner = new QFrame(this);
     banner->setObjectName(QStringLiteral("overviewBanner"));
-    Look::box(banner, {.fill = Ground::surface(), .border = Edge::divider(), .borderEdges = Qt::BottomEdge});
+    Look::headerBar(banner);
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(12, 10, 16, 10);
     row->setSpacing(12);
@@ -370,8 +371,7 @@ QWidget *OverviewScreen::buildCustomCard(QWidget *parent)
         button->setAccessibleName(caption);
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(40);
-        // The theme's button with its words at the start.
-        Look::box(button, {.padding = QStringLiteral("6px 12px"), .textLeft = true, .themeGround = true});
+        Look::field(button);
         connect(button, &QPushButton::clicked, this, [this, start]() { spawn(pickCustomDate(start)); });
         box->addWidget(button);
         fields->addLayout(box, 1);
@@ -402,7 +402,7 @@ QWidget *OverviewScreen::buildStatCard(QWidget *parent, const QString &objectNam
     square->setFixedSize(48, 48);
     square->setAlignment(Qt::AlignCenter);
     square->setObjectName(objectName + QStringLiteral("Icon"));
-    Look::box(square, {.fill = fill, .radius = 12});
+    Look::panel(square, fill, Corner::medium);
     row->addWidget(square);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);

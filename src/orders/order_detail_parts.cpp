@@ -45,10 +45,7 @@ QVBoxLayout *addCard(QVBoxLayout *into, const QString &heading, const QString &o
 
 void addDivider(QVBoxLayout *into)
 {
-    auto *line = new QFrame;
-    line->setFixedHeight(1);
-    Look::box(line, {.fill = AppTheme::withAlpha(Edge::outline(), 20)});
-    into->addWidget(line);
+    into->addWidget(dividerLine());
 }
 
 QWidget *infoRow(const QString &label, const QString &value, QStringView icon, std::function<void()> onTap)

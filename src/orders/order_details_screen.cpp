@@ -23,7 +23,8 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
+#include "ui/kit/icon_button.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QApplication>
 #include <QClipboard>
@@ -72,7 +73,7 @@ OrderDetailsScreen::OrderDetailsScreen(QString orderId, QString storeId, QWidget
     m_model = new OrderDetailsModel(m_orderId, m_storeId, this, loadState());
 
     setAttribute(Qt::WA_StyledBackground);
-    Look::box(this, {.fill = Ground::page()});
+    Look::panel(this, Ground::page(), Corner::square);
     // The banners stay while the order loads or failed to load: Back and the bottom bar's rules hold.
     setHeader(buildTopBanner());
 
@@ -108,11 +109,12 @@ QWidget *OrderDetailsScreen::buildTopBanner()
 {
     auto *banner = new QFrame;
     banner->setObjectName(QStringLiteral("orderTopBanner"));
-    Look::box(banner, {.fill = Ground::page()});
+    Look::panel(banner, Ground::page(), Corner::square);
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(12);
-    auto *back = OrderWidgets::iconButton(Icons::arrowBack, Ink::text(), QStringLiteral("Back"), QStringLiteral("backButton"));
+    auto *back = Kit::iconButton(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"), banner,
+                                 Kit::IconFrame::framed);
     connect(back, &QToolButton::clicked, this, [this]() { AppBar::leavePage(this); });
     row->addWidget(back);
     m_customerName = OrderDetailParts::text(QString(), AppTheme::TextStyle::TitleLarge, Ink::text(), QFont::Bold, banner);
@@ -127,10 +129,12 @@ QWidget *OrderDetailsScreen::buildTopBanner()
     nameFont.setWeight(QFont::Bold);
     m_customerName->setFont(nameFont);
     row->addLayout(names, 1);
-    m_chatButton = OrderWidgets::iconButton(Icons::chat, Tones::warning().light, QStringLiteral("Chat"), QStringLiteral("chatButton"));
+    m_chatButton = Kit::iconButton(Icons::chat, QStringLiteral("Chat"), QStringLiteral("chatButton"), banner,
+                                   Kit::IconFrame::framed, Kit::Role::warning);
     connect(m_chatButton, &QToolButton::clicked, this, &OrderDetailsScreen::openChat);
     row->addWidget(m_chatButton);
-    m_printButton = OrderWidgets::iconButton(Icons::print, Tones::accent().ink, QStringLiteral("Print"), QStringLiteral("printButton"));
+    m_printButton = Kit::iconButton(Icons::print, QStringLiteral("Print"), QStringLiteral("printButton"), banner,
+                                    Kit::IconFrame::framed, Kit::Role::accent);
     connect(m_printButton, &QToolButton::clicked, this, &OrderDetailsScreen::printOrder);
     row->addWidget(m_printButton);
     return banner;
@@ -168,17 +172,13 @@ QWidget *OrderDetailsScreen::buildBottomBar()
     m_invoiceButton->setObjectName(QStringLiteral("invoiceButton"));
     m_invoiceButton->setIcon(QIcon(svgIconPixmap(Icons::download, 20, Tones::accent().ink, 2.0)));
     m_invoiceButton->setMinimumHeight(48);
-    Look::box(m_invoiceButton, {.fill = Ground::surface(), .radius = 12, .border = Tones::accent().ink,
-                                .words = {.ink = Tones::accent().ink, .weight = 600}});
+    Look::button(m_invoiceButton, Look::Button::secondary);
     connect(m_invoiceButton, &QPushButton::clicked, this, [this]() { (void)launchInvoice(); });
     row->addWidget(m_invoiceButton, 1);
     m_statusButton = new QPushButton(QStringLiteral("Update Status"), m_bottomBar);
     m_statusButton->setObjectName(QStringLiteral("updateStatusButton"));
     m_statusButton->setMinimumHeight(48);
-    // Left to right: corner to corner would read top to bottom on a wide bar.
-    Look::box(m_statusButton, {.fill = Tones::accent().ink, .radius = 12,
-                               .words = {.ink = Ground::surface(), .weight = 600},
-                               .gradientEnd = detailStatusColor(QStringLiteral("placed")), .gradientRun = Qt::Horizontal});
+    Look::button(m_statusButton, Look::Button::primary);
     connect(m_statusButton, &QPushButton::clicked, this, [this]() {
         if (!m_model->isLoadingStatusOptions())
             spawn(showUpdateStatusSheet());

@@ -9,7 +9,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -63,7 +63,7 @@ void OrderProductsCard::build(QVBoxLayout *into, OrderDetailsModel &model)
             placeholder->setFixedSize(72, 72);
             placeholder->setAlignment(Qt::AlignCenter);
             placeholder->setPixmap(svgIconPixmap(Icons::box, 32, Tones::accent().ink, 2.0).scaled(32, 32));
-            Look::box(placeholder, {.fill = Tones::accent().fill, .radius = 12});
+            Look::panel(placeholder, Tones::accent().fill, Corner::medium);
             rowLayout->addWidget(placeholder, 0, Qt::AlignTop);
         }
         auto *middle = new QVBoxLayout;
@@ -91,9 +91,7 @@ void OrderProductsCard::build(QVBoxLayout *into, OrderDetailsModel &model)
         toggle->setObjectName(QStringLiteral("taxSummaryToggle"));
         toggle->setCheckable(true);
         toggle->setIcon(QIcon(svgIconPixmap(Icons::receiptLong, 16, Ink::muted(), 2.0)));
-        Look::box(toggle, {.fill = Ground::quiet(), .radius = 8, .border = Edge::divider(),
-                           .padding = QStringLiteral("6px 10px"), .words = {.ink = Ink::text()},
-                           .textLeft = true});
+        Look::field(toggle);
         card->addWidget(toggle);
         auto *panel = new QFrame;
         panel->setObjectName(QStringLiteral("taxSummary"));

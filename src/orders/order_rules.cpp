@@ -197,6 +197,7 @@ QString cardStatusLabel(const Json &order)
 
 QColor cardStatusColor(const QString &statusKey)
 {
+    // The colours held by value: a reference would bind to a temporary hue gone before the loop.
     const std::pair<const char *, QColor> colours[] = {
         {"order_placed", Tones::info().light},   {"order_confirmed", Tones::warning().light}, {"order_preparing", Hue::of(Hue::yellow)},
         {"order_ready", Hue::of(Hue::cyanVivid)},     {"order_completed", Tones::positive().light}, {"order_cancelled", Tones::negative().light},

@@ -9,6 +9,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -50,7 +51,7 @@ QWidget *statusHeader(QWidget *box, const Json &current, bool expanded, const st
     header->setObjectName(QStringLiteral("statusBannerHeader"));
     header->setFlat(true);
     header->setCursor(Qt::PointingHandCursor);
-    Look::box(header, {});
+    Look::panel(header, Qt::transparent, Corner::square);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->addWidget(iconLabel(Icons::timeline, 24, onColor, header));
@@ -72,15 +73,13 @@ QWidget *statusHeader(QWidget *box, const Json &current, bool expanded, const st
 
 QWidget *orderIdPill(QWidget *box, const QString &shown, const std::function<void()> &onCopy)
 {
-    const QColor onColor = Ground::surface();
     auto *pill = new QPushButton(box);
     pill->setObjectName(QStringLiteral("orderIdPill"));
     pill->setText(QStringLiteral("Order ID: #") + shown);
-    pill->setIcon(QIcon(svgIconPixmap(Icons::copy, 16, onColor, 2.0)));
+    pill->setIcon(QIcon(svgIconPixmap(Icons::copy, 16, Tones::neutral().ink, 2.0)));
     pill->setLayoutDirection(Qt::RightToLeft);
     pill->setCursor(Qt::PointingHandCursor);
-    Look::box(pill, {.fill = AppTheme::withAlpha(onColor, 46), .radius = 14, .padding = QStringLiteral("5px 12px"),
-                     .words = {.ink = onColor}});
+    Look::button(pill, Look::Button::secondary, AppTheme::Role::neutral);
     QObject::connect(pill, &QPushButton::clicked, pill, onCopy);
     return pill;
 }
@@ -92,8 +91,7 @@ QVBoxLayout *timelineTrack(QWidget *row, bool current, bool hasOlder)
     auto *dot = new QLabel(row);
     dot->setObjectName(current ? QStringLiteral("timelineDotCurrent") : QStringLiteral("timelineDot"));
     dot->setFixedSize(12, 12);
-    Look::box(dot, {.fill = current ? onColor : QColor(), .radius = 6,
-                    .border = current ? onColor : AppTheme::withAlpha(onColor, 120), .borderWidth = 2});
+    Look::panel(dot, current ? onColor : AppTheme::withAlpha(onColor, 120), Corner::huge);
     auto *track = new QVBoxLayout;
     track->setSpacing(2);
     track->addWidget(dot, 0, Qt::AlignHCenter);
@@ -103,8 +101,8 @@ QVBoxLayout *timelineTrack(QWidget *row, bool current, bool hasOlder)
         line->setFixedWidth(2);
         line->setMinimumHeight(16);
         // A fade down the 2 px line.
-        Look::box(line, {.fill = AppTheme::withAlpha(onColor, 150), .gradientEnd = AppTheme::withAlpha(onColor, 20),
-                         .gradientRun = Qt::Vertical});
+        Look::gradient(line, AppTheme::withAlpha(onColor, 150), AppTheme::withAlpha(onColor, 20), Corner::square,
+                       Qt::Vertical);
         track->addWidget(line, 1, Qt::AlignHCenter);
     } else {
         track->addStretch(1);
@@ -175,7 +173,7 @@ void OrderStatusBanner::build(QVBoxLayout *into, OrderDetailsModel *model, const
     auto *box = new QFrame;
     box->setObjectName(QStringLiteral("liveStatusBanner"));
     box->setProperty("statusKey", key);
-    Look::box(box, {.fill = from, .radius = 20, .gradientEnd = to});
+    Look::gradient(box, from, to, Corner::huge);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(20, 16, 20, 16);
     layout->setSpacing(10);
@@ -186,7 +184,7 @@ void OrderStatusBanner::build(QVBoxLayout *into, OrderDetailsModel *model, const
     if (timelineExpanded) {
         auto *divider = new QFrame(box);
         divider->setFixedHeight(1);
-        Look::box(divider, {.fill = AppTheme::withAlpha(onColor, 50)});
+        Look::panel(divider, AppTheme::withAlpha(onColor, 50), Corner::square);
         layout->addWidget(divider);
         // Newest first.
         for (int i = int(history.size()) - 1; i >= 0; --i)

@@ -15,7 +15,7 @@
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -63,8 +63,7 @@ OrderStatusSheet::OrderStatusSheet(OrderDetailsModel *model, bool wide, QWidget 
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("sheetCancelButton"));
     cancel->setMinimumHeight(44);
-    Look::box(cancel, {.fill = Ground::surface(), .radius = 12, .border = Edge::divider(),
-                       .words = {.ink = Ink::text()}});
+    Look::button(cancel, Look::Button::secondary, AppTheme::Role::neutral);
     connect(cancel, &QPushButton::clicked, this, [this]() { OverlayHost::close(this); });
     layout->addWidget(cancel);
 
@@ -151,9 +150,7 @@ QWidget *OrderStatusSheet::buildOption(int index, const Json &option)
     card->setObjectName(QStringLiteral("statusOption"));
     card->setProperty("statusKey", key);
     const QColor tint = AppTheme::withAlpha(color, expanded ? 20 : 8);
-    // Qt rounds a border to whole pixels: the chosen option's 1.5 was 2.
-    Look::box(card, {.fill = tint, .radius = 14, .border = AppTheme::withAlpha(color, expanded ? 77 : 38),
-                     .borderWidth = expanded ? 2 : 1});
+    Look::outlined(card, Corner::medium, tint);
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(14, 10, 14, 12);
     layout->setSpacing(8);
@@ -170,7 +167,7 @@ QWidget *OrderStatusSheet::buildOption(int index, const Json &option)
     icon->setPixmap(svgIconPixmap(iconPath(detailStatusIcon(key)), 22, color, devicePixelRatioF()));
     icon->setFixedSize(36, 36);
     icon->setAlignment(Qt::AlignCenter);
-    Look::box(icon, {.fill = AppTheme::withAlpha(color, expanded ? 38 : 20), .radius = 18});
+    Look::panel(icon, AppTheme::withAlpha(color, expanded ? 38 : 20), Corner::huge);
     row->addWidget(icon);
     auto *title = new TranslatedText(optionTitle(option), header);
     QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleSmall);
@@ -248,7 +245,7 @@ QWidget *OrderStatusSheet::buildOption(int index, const Json &option)
     auto *confirmButton = new BusyButton(QStringLiteral("Confirm Update"), card);
     confirmButton->setObjectName(QStringLiteral("confirmUpdateButton"));
     confirmButton->setMinimumHeight(40);
-    Look::box(confirmButton, {.fill = color, .radius = 10, .words = {.ink = Ground::surface()}});
+    Look::button(confirmButton, Look::Button::primary);
     confirmButton->setBusy(updating);
     confirmButton->setEnabled(!updating);
     connect(confirmButton, &QPushButton::clicked, this, [this, index]() { spawn(handleAction(index)); });
@@ -287,7 +284,7 @@ void OrderStatusSheet::tapOption(int index)
     rebuild();
 }
 
-QCoro::Task<bool> OrderStatusSheet::confirm(const QString &title, const QString &text, const QColor &color)
+QCoro::Task<bool> OrderStatusSheet::confirm(const QString &title, const QString &text, AppTheme::Role role)
 {
     OverlayHost *host = OverlayHost::of(this);
     if (!host)
@@ -313,8 +310,7 @@ QCoro::Task<bool> OrderStatusSheet::confirm(const QString &title, const QString 
     connect(back, &QPushButton::clicked, back, [back]() { OverlayHost::close(back, QVariant(false)); });
     auto *yes = new QPushButton(QStringLiteral("Yes, Confirm"), content);
     yes->setObjectName(QStringLiteral("confirmYesButton"));
-    Look::box(yes, {.fill = color, .radius = 8, .padding = QStringLiteral("8px 16px"),
-                    .words = {.ink = Ground::surface()}});
+    Look::button(yes, Look::Button::primary, role);
     connect(yes, &QPushButton::clicked, yes, [yes]() { OverlayHost::close(yes, QVariant(true)); });
     // The press that opened the question must not answer it.
     guardConfirmButton(yes);
@@ -334,7 +330,6 @@ QCoro::Task<> OrderStatusSheet::handleAction(int index)
         co_return;
     const Json option = *found;
     const QString key = optionKey(option);
-    const QColor color = detailStatusColor(key);
     std::optional<double> amount;
     // An option that takes an amount sends one above 0, never a silent nothing.
     if (needsAmount(key)) {
@@ -353,13 +348,13 @@ QCoro::Task<> OrderStatusSheet::handleAction(int index)
         const QString title = QStringLiteral("Cancel Order?");
         const QString text =
             QStringLiteral("Are you absolutely sure you want to cancel this order? This action cannot be reversed.");
-        const bool yes = co_await confirm(title, text, color);
+        const bool yes = co_await confirm(title, text, AppTheme::Role::negative);
         if (!self || !yes)
             co_return;
     } else if (confirmsPartialReturn(key)) {
         const QString title = QStringLiteral("Confirm Partial Return");
         const QString text = partialReturnText(amount.value_or(0));
-        const bool yes = co_await confirm(title, text, color);
+        const bool yes = co_await confirm(title, text, AppTheme::Role::warning);
         if (!self || !yes)
             co_return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "ui/theme/app_theme.h"
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -47,7 +48,7 @@ public:
 private:
     void rebuild();
     QWidget *buildOption(int index, const Json &option);
-    QCoro::Task<bool> confirm(const QString &title, const QString &text, const QColor &color);
+    QCoro::Task<bool> confirm(const QString &title, const QString &text, AppTheme::Role role);
     QCoro::Task<> proceedUpdate(int index, std::optional<double> amount);
     const Json *optionAt(int index) const;
 

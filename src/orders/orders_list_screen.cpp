@@ -20,7 +20,9 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
+#include "ui/kit/badge.h"
+#include "ui/kit/icon_button.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -43,14 +45,6 @@ using OrderRules::DateRange;
 namespace {
 Q_LOGGING_CATEGORY(lcOrders, "Orders")
 
-Look::Box pillLook(bool selected)
-{
-    return {.fill = selected ? Tones::accent().ink : Ground::surface(),
-            .radius = 16,
-            .border = selected ? Tones::accent().ink : Edge::field(),
-            .padding = QStringLiteral("6px 16px"),
-            .words = {.ink = selected ? Ground::surface() : Ink::body(), .weight = 600}};
-}
 } // namespace
 
 OrdersListScreen::OrdersListScreen(std::optional<QString> storeId, std::function<void()> onOpenDrawer, QWidget *parent)
@@ -194,14 +188,15 @@ QWidget *OrdersListScreen::buildBanner()
 {
     auto *banner = new QFrame(this);
     banner->setObjectName(QStringLiteral("ordersBanner"));
-    Look::box(banner, {.fill = Ground::page(), .border = Edge::divider(), .borderEdges = Qt::BottomEdge});
+    Look::headerBar(banner);
     auto *column = new QVBoxLayout(banner);
     column->setContentsMargins(16, 12, 16, 10);
     column->setSpacing(10);
 
     auto *row = new QHBoxLayout;
     row->setSpacing(14);
-    auto *menu = OrderWidgets::iconButton(Icons::menu, Tones::accent().ink, QStringLiteral("Menu"), QStringLiteral("menuButton"), banner);
+    auto *menu = Kit::iconButton(Icons::menu, QStringLiteral("Menu"), QStringLiteral("menuButton"), banner,
+                                 Kit::IconFrame::framed, Kit::Role::accent);
     connect(menu, &QToolButton::clicked, this, &OrdersListScreen::openMenu);
     row->addWidget(bannerControl(QStringLiteral("MENU"), menu));
 
@@ -211,7 +206,8 @@ QWidget *OrdersListScreen::buildBanner()
     QVBoxLayout *titleBox = OrderWidgets::titleBlock(m_title, QStringLiteral("ORDER HISTORY"), banner);
     row->addLayout(titleBox, 1);
 
-    m_dateButton = OrderWidgets::iconButton(Icons::calendar, Tones::accent().ink, QStringLiteral("Date"), QStringLiteral("dateButton"), banner);
+    m_dateButton = Kit::iconButton(Icons::calendar, QStringLiteral("Date"), QStringLiteral("dateButton"), banner,
+                                   Kit::IconFrame::framed, Kit::Role::accent);
     connect(m_dateButton, &QToolButton::clicked, this, [this]() {
         if (m_dateRange)
             applyDateRange(std::nullopt);
@@ -219,11 +215,13 @@ QWidget *OrdersListScreen::buildBanner()
             spawn(pickDateRange());
     });
     row->addWidget(bannerControl(QStringLiteral("DATE"), m_dateButton, &m_dateLabel));
-    m_searchButton = OrderWidgets::iconButton(Icons::search, Tones::accent().ink, QStringLiteral("Search"), QStringLiteral("searchButton"), banner);
+    m_searchButton = Kit::iconButton(Icons::search, QStringLiteral("Search"), QStringLiteral("searchButton"), banner,
+                                     Kit::IconFrame::framed, Kit::Role::accent);
     connect(m_searchButton, &QToolButton::clicked, this, &OrdersListScreen::toggleSearch);
     row->addWidget(bannerControl(QStringLiteral("SEARCH"), m_searchButton));
     // A desktop client has no pull-to-refresh: the refresh control is always there.
-    auto *refreshButton = OrderWidgets::iconButton(Icons::refresh, Tones::accent().ink, QStringLiteral("Refresh"), QStringLiteral("refreshButton"), banner);
+    auto *refreshButton = Kit::iconButton(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("refreshButton"),
+                                         banner, Kit::IconFrame::framed, Kit::Role::accent);
     connect(refreshButton, &QToolButton::clicked, this, [this]() { refresh(); });
     row->addWidget(bannerControl(QStringLiteral("REFRESH"), refreshButton));
     column->addLayout(row);
@@ -238,10 +236,10 @@ QWidget *OrdersListScreen::buildBanner()
     scroll->viewport()->installEventFilter(this);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFixedHeight(48);
-    Look::box(scroll, {});
+    Look::panel(scroll, Qt::transparent, Corner::square);
     m_statusRow = new QWidget;
     m_statusRow->setObjectName(QStringLiteral("statusRow"));
-    Look::box(m_statusRow, {});
+    Look::panel(m_statusRow, Qt::transparent, Corner::square);
     m_statusLayout = new QHBoxLayout(m_statusRow);
     m_statusLayout->setContentsMargins(0, 2, 0, 2);
     m_statusLayout->setSpacing(8);
@@ -274,14 +272,10 @@ void OrdersListScreen::rebuildStatusRow()
         return;
     }
     for (const OrderRules::StatusButton &button : OrderRules::statusButtons(m_statusOptions)) {
-        auto *pill = new QPushButton(shortcutFree(button.label), m_statusRow);
+        auto *pill = new Kit::Chip(shortcutFree(button.label), Kit::Role::accent, m_statusRow);
         pill->setObjectName(QStringLiteral("statusButton"));
         pill->setProperty("statusKey", button.id ? QVariant(*button.id) : QVariant());
-        const bool selected = button.id == m_selectedStatus;
-        pill->setCheckable(true);
-        pill->setChecked(selected);
-        Look::box(pill, pillLook(selected));
-        pill->setCursor(Qt::PointingHandCursor);
+        pill->setChecked(button.id == m_selectedStatus);
         const std::optional<QString> id = button.id;
         connect(pill, &QPushButton::clicked, this, [this, id, pill]() {
             pill->setChecked(id == m_selectedStatus);

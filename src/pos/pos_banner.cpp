@@ -3,6 +3,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/translated_text.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -185,8 +186,7 @@ PosBanner::PosBanner(const QString &storeName, QWidget *parent) : QWidget(parent
     tagFont.setWeight(QFont::Bold);
     tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     tag->setFont(tagFont);
-    Look::box(tag, {.radius = 4, .border = AppTheme::withAlpha(Tones::accent().ink, 110), .padding = QStringLiteral("1px 6px"),
-                    .words = {.ink = Tones::accent().ink}});
+    Look::badge(tag, AppTheme::Role::accent);
     store->addWidget(tag, 0, Qt::AlignLeft);
     store->addStretch();
     title->addSpacing(4);

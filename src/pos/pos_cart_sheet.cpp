@@ -16,6 +16,7 @@
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -128,18 +129,12 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     header->addWidget(title, 0);
     m_count = plainLabel(QString(), {}, this);
     m_count->setObjectName(QStringLiteral("cartSheetCount"));
-    Look::box(m_count, {.fill = AppTheme::withAlpha(Tones::accent().ink, 24), .radius = 10, .padding = QStringLiteral("2px 8px"),
-                        .words = {.ink = Tones::accent().ink, .weight = 700}});
+    Look::badge(m_count, AppTheme::Role::accent);
     header->addWidget(m_count);
     header->addStretch();
-    auto *closeButton = new QToolButton(this);
+    QToolButton *closeButton = roundIconButton(Icons::close, 34, 18, Ink::text(), Ground::quiet(), this);
     closeButton->setObjectName(QStringLiteral("cartSheetClose"));
     closeButton->setAccessibleName(QStringLiteral("Close"));
-    // Drawn at the button's own icon size, smaller than the picture.
-    closeButton->setIcon(QIcon(svgIconPixmap(Icons::close, 20, Ink::text(), devicePixelRatioF())));
-    closeButton->setFixedSize(34, 34);
-    closeButton->setCursor(Qt::PointingHandCursor);
-    Look::box(closeButton, {.fill = Ground::quiet(), .radius = 17});
     header->addWidget(closeButton);
     column->addLayout(header);
 
@@ -184,7 +179,7 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     m_summaryLayout->setSpacing(6);
     footer->addWidget(m_summary);
 
-    m_placeOrder = posPlaceOrderButton(QStringLiteral("cartSheetPlaceOrder"), 48, 12, m_footer);
+    m_placeOrder = posPlaceOrderButton(QStringLiteral("cartSheetPlaceOrder"), 48, m_footer);
     footer->addWidget(m_placeOrder);
     column->addWidget(m_footer);
 

@@ -13,7 +13,9 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/badge.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,7 +66,7 @@ QLabel *posIconLabel(QStringView icon, int size, const QColor &color, QWidget *p
     return label;
 }
 
-QPushButton *posPlaceOrderButton(const QString &objectName, int height, int radius, QWidget *parent)
+QPushButton *posPlaceOrderButton(const QString &objectName, int height, QWidget *parent)
 {
     auto *button = new QPushButton(QStringLiteral("Place Order"), parent);
     button->setObjectName(objectName);
@@ -72,8 +74,7 @@ QPushButton *posPlaceOrderButton(const QString &objectName, int height, int radi
     button->setLayoutDirection(Qt::RightToLeft);   // the arrow after the text
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(height);
-    Look::box(button, {.fill = Tones::positive().dark, .radius = radius, .padding = QStringLiteral("0 18px"),
-                       .words = {.ink = Ground::surface(), .weight = 700}, .disabledFill = Ink::hint()});
+    Look::button(button, Look::Button::primary, AppTheme::Role::positive);
     return button;
 }
 
@@ -113,14 +114,12 @@ void PosPanelDragHandle::mouseMoveEvent(QMouseEvent *event)
 namespace {
 
 
-QLabel *tag(const QString &text, const QColor &color, QWidget *parent)
+QLabel *tag(const QString &text, AppTheme::Role role, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new Kit::Badge(text, role, parent);
     label->setObjectName(QStringLiteral("optionTag"));
     label->setMinimumWidth(12);
     label->setTextFormat(Qt::PlainText);
-    Look::box(label, {.fill = AppTheme::withAlpha(color, 24), .radius = 6, .padding = QStringLiteral("2px 6px"),
-                      .words = {color, 11, 600}});
     return label;
 }
 
@@ -134,7 +133,7 @@ QWidget *emptyCart(QWidget *parent)
     auto *circle = new QLabel(empty);
     circle->setFixedSize(72, 72);
     circle->setAlignment(Qt::AlignCenter);
-    Look::box(circle, {.fill = Ground::quiet(), .radius = 36});
+    Look::panel(circle, Ground::quiet(), Corner::huge);
     circle->setPixmap(svgIconPixmap(Icons::cart, 34, Ink::hint(), empty->devicePixelRatioF()));
     emptyColumn->addWidget(circle, 0, Qt::AlignHCenter);
     auto *emptyTitle = new TranslatedText(QStringLiteral("Your cart is empty"), empty);
@@ -227,7 +226,7 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     header->addWidget(title, 1);
     auto *badge = new QWidget(card);
     badge->setObjectName(QStringLiteral("countBadge"));
-    Look::box(badge, {.fill = AppTheme::withAlpha(Tones::accent().ink, 24), .radius = 10});
+    Look::panel(badge, Tones::accent().fill, Corner::small);
     auto *badgeRow = new QHBoxLayout(badge);
     badgeRow->setContentsMargins(8, 3, 8, 3);
     badgeRow->setSpacing(4);
@@ -267,7 +266,7 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     Look::text(m_total, Tones::accent().ink, 20, 800);
     totals->addWidget(m_total);
     totalRow->addLayout(totals, 1);
-    m_placeOrder = posPlaceOrderButton(QStringLiteral("placeOrderButton"), 44, 10, m_footer);
+    m_placeOrder = posPlaceOrderButton(QStringLiteral("placeOrderButton"), 44, m_footer);
     m_placeOrder->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     totalRow->addWidget(m_placeOrder);
     footer->addLayout(totalRow);
@@ -337,14 +336,14 @@ void PosCheckoutPanel::refreshOptionsHeader()
     m_tags->setVisible(!m_optionsExpanded);
     if (m_optionsExpanded)
         return;
-    const QColor primary = Tones::accent().ink;
+    const AppTheme::Role primary = AppTheme::Role::accent;
     const QString method = jsonString(m_cart->selectedOrderMethod(), "order_method_name");
     m_tags->layout()->addWidget(tag(method.isEmpty() ? QStringLiteral("Select Type") : method, primary, m_tags));
     const Json &table = m_cart->orderMethods()->selectedTable();
     if (!table.is_null())
         m_tags->layout()->addWidget(tag(QStringLiteral("T") + jsonString(table, "table_number"), primary, m_tags));
     const PosPayment *payment = m_cart->payment();
-    m_tags->layout()->addWidget(tag(payment->paymentLabel(), payment->paymentColor(), m_tags));
+    m_tags->layout()->addWidget(tag(payment->paymentLabel(), payment->paymentRole(), m_tags));
 }
 
 QStringList PosCheckoutPanel::optionTags() const

@@ -21,7 +21,7 @@ void runCartLineAction(PosCart *cart, const Json &line, PosCartLineDelegate::Act
 // An icon drawn in a colour, as a fixed-size label.
 QLabel *posIconLabel(QStringView icon, int size, const QColor &color, QWidget *parent);
 // The green "Place Order" button with its forward arrow.
-QPushButton *posPlaceOrderButton(const QString &objectName, int height, int radius, QWidget *parent);
+QPushButton *posPlaceOrderButton(const QString &objectName, int height, QWidget *parent);
 
 // The drag strip left of the checkout panel: a drag to the left widens the panel.
 class PosPanelDragHandle : public QWidget

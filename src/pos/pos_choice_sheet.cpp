@@ -1,11 +1,12 @@
 #include "pos/pos_choice_sheet.h"
-#include "pos/pos_cart_widgets.h"
+#include "ui/kit/icon_button.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,7 +69,8 @@ QVBoxLayout *sheetLayout(QWidget *sheet, const QString &title, const QString &ti
                           titleObjectName),
                     1);
     if (!closeObjectName.isEmpty()) {
-        QToolButton *close = PosCartWidgets::iconButton(Icons::close, closeObjectName, QStringLiteral("Close"), sheet);
+        QToolButton *close = Kit::iconButton(Icons::close, QStringLiteral("Close"), closeObjectName, sheet,
+                                             Kit::IconFrame::flat, Kit::Role::neutral, 20);
         QObject::connect(close, &QToolButton::clicked, sheet, [sheet] { OverlayHost::close(sheet); });
         head->addWidget(close);
     }
@@ -184,15 +186,13 @@ void ChoiceRow::restyle()
     if (!m_iconPath.isEmpty())
         m_icon->setPixmap(svgIconPixmap(m_iconPath, kIconSize, m_chosen ? accent : Ink::muted(),
                                         devicePixelRatioF()));
-    QPalette palette = m_titleLabel->palette();
-    palette.setColor(QPalette::WindowText, text);
-    m_titleLabel->setPalette(palette);
+    // Its own ink: the row's look would otherwise give the label the row's.
+    Look::text(m_titleLabel, text);
     QFont font = m_titleLabel->font();
     font.setBold(m_chosen);
     m_titleLabel->setFont(font);
     m_check->setVisible(m_chosen);
-    Look::box(this, {.fill = m_chosen ? AppTheme::withAlpha(accent, 22) : QColor(), .radius = 10,
-                     .border = m_chosen ? AppTheme::withAlpha(accent, 120) : Edge::divider()});
+    Look::listRow(this, m_chosen);
 }
 
 } // namespace PosChoiceSheet

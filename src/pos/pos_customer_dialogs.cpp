@@ -11,6 +11,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -97,7 +98,7 @@ PosCustomerProfileDialog::PosCustomerProfileDialog(PosCustomerCapture *capture, 
                             QStringLiteral("profileInitial"));
     initial->setFixedSize(kInitialSize, kInitialSize);
     initial->setAlignment(Qt::AlignCenter);
-    Look::box(initial, {.fill = Tones::accent().ink, .radius = kInitialSize / 2, .words = {.ink = Ground::surface()}});
+    Look::panel(initial, Tones::accent().ink, Corner::huge);
     layout->addWidget(initial, 0, Qt::AlignHCenter);
 
     QLabel *name = label(QString(), int(AppTheme::TextStyle::TitleLarge), Ink::text(), this,
@@ -110,7 +111,7 @@ PosCustomerProfileDialog::PosCustomerProfileDialog(PosCustomerCapture *capture, 
 
     auto *pill = new QFrame(this);
     pill->setObjectName(QStringLiteral("profilePhonePill"));
-    Look::box(pill, {.fill = Ground::quiet(), .radius = 14});
+    Look::panel(pill, Ground::quiet(), Corner::large);
     auto *pillLayout = new QHBoxLayout(pill);
     pillLayout->setContentsMargins(12, 4, 12, 4);
     auto *phoneIcon = new QLabel(pill);

@@ -16,6 +16,7 @@
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -46,7 +47,7 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     avatar->setFixedSize(kAvatarSize, kAvatarSize);
     avatar->setAlignment(Qt::AlignCenter);
     avatar->setPixmap(svgIconPixmap(Icons::person, 30, Tones::accent().ink, devicePixelRatioF()));
-    Look::box(avatar, {.fill = AppTheme::withAlpha(Tones::accent().ink, 28), .radius = kAvatarSize / 2});
+    Look::panel(avatar, Tones::accent().fill, Corner::huge);
     layout->addWidget(avatar, 0, Qt::AlignHCenter);
     TranslatedText *title = PosChoiceSheet::translatedLabel(QStringLiteral("Customer Details"),
                                                             int(AppTheme::TextStyle::TitleLarge), Ink::text(), this,
@@ -63,7 +64,7 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     // The input row: dial code | phone | scan.
     auto *row = new QFrame(this);
     row->setObjectName(QStringLiteral("customerPhoneRow"));
-    Look::box(row, {.radius = 12, .border = Edge::field()});
+    Look::outlined(row);
     auto *rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(4, 2, 4, 2);
     m_picker = new CountryCodePicker({}, QStringLiteral("Search"), row);

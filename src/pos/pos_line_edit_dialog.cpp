@@ -1,6 +1,6 @@
 #include "pos/pos_line_edit_dialog.h"
 #include "core/spawn.h"
-#include "pos/pos_cart_widgets.h"
+#include "ui/kit/icon_button.h"
 #include "ui/theme/icons.h"
 #include "pos/pos_line_edit_model.h"
 #include "ui/overlays/alert_dialog.h"
@@ -11,6 +11,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QGridLayout>
@@ -114,7 +115,8 @@ PosLineEditDialog::PosLineEditDialog(PosLineEditModel *model, bool useOnscreenKe
     auto *titleRow = new QHBoxLayout;
     titleRow->addWidget(label(QStringLiteral("Edit Cart Item"), AppTheme::TextStyle::TitleLarge, this, true), 1);
     auto *close =
-        PosCartWidgets::iconButton(Icons::close, QStringLiteral("editCartItemClose"), QStringLiteral("Close"), this);
+        Kit::iconButton(Icons::close, QStringLiteral("Close"), QStringLiteral("editCartItemClose"), this,
+                        Kit::IconFrame::flat, Kit::Role::neutral, 20);
     connect(close, &QToolButton::clicked, m_model, &PosLineEditModel::cancel);
     titleRow->addWidget(close);
     layout->addLayout(titleRow);
@@ -122,7 +124,7 @@ PosLineEditDialog::PosLineEditDialog(PosLineEditModel *model, bool useOnscreenKe
     // The product.
     auto *product = new QFrame(this);
     product->setObjectName(QStringLiteral("editCartItemProduct"));
-    Look::box(product, {.fill = Ground::quiet(), .radius = 8});
+    Look::panel(product, Ground::quiet(), Corner::small);
     auto *productBox = new QVBoxLayout(product);
     productBox->setContentsMargins(12, 10, 12, 10);
     QLabel *name = label(m_model->productName(), AppTheme::TextStyle::TitleMedium, product, true);
@@ -139,9 +141,11 @@ PosLineEditDialog::PosLineEditDialog(PosLineEditModel *model, bool useOnscreenKe
     layout->addWidget(label(QStringLiteral("Set Quantity"), AppTheme::TextStyle::TitleSmall, this, true));
     auto *quantityRow = new QHBoxLayout;
     auto *minus =
-        PosCartWidgets::iconButton(Icons::remove, QStringLiteral("editQuantityMinus"), QStringLiteral("Less"), this);
+        Kit::iconButton(Icons::remove, QStringLiteral("Less"), QStringLiteral("editQuantityMinus"), this,
+                        Kit::IconFrame::flat, Kit::Role::neutral, 20);
     auto *plus =
-        PosCartWidgets::iconButton(Icons::add, QStringLiteral("editQuantityPlus"), QStringLiteral("More"), this);
+        Kit::iconButton(Icons::add, QStringLiteral("More"), QStringLiteral("editQuantityPlus"), this,
+                        Kit::IconFrame::flat, Kit::Role::neutral, 20);
     m_quantity = new OnscreenKeyboardAwareField(useOnscreenKeyboard, this);
     m_quantity->setObjectName(QStringLiteral("editQuantityField"));
     m_quantity->setAccessibleName(QStringLiteral("Quantity"));
@@ -178,9 +182,7 @@ PosLineEditDialog::PosLineEditDialog(PosLineEditModel *model, bool useOnscreenKe
     for (int i = 0; i < PosLineEditModel::kPresets.size(); ++i) {
         const int preset = PosLineEditModel::kPresets[i];
         auto *button = actionButton(QStringLiteral("+%1").arg(preset), QStringLiteral("preset_%1").arg(preset), this);
-        // A text button with a frame: the theme's text-button ink, hover and radius, said again with the frame.
-        Look::box(button, {.radius = 8, .border = Edge::field(), .padding = QStringLiteral("6px 10px"),
-                           .words = {.ink = Tones::accent().ink}, .hoverFill = AppTheme::withAlpha(Tones::accent().ink, 20)});
+        Look::button(button, Look::Button::secondary);
         connect(button, &QPushButton::clicked, m_model, [this, preset] { m_model->addPreset(preset); });
         presets->addWidget(button, i / kPresetsPerRow, i % kPresetsPerRow);
     }

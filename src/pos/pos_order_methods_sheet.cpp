@@ -9,6 +9,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/kit/state_panel.h"
 #include "ui/theme/tones.h"
 #include <QLabel>
@@ -29,7 +30,7 @@ QWidget *imageBox(const Json &method, QWidget *parent)
     box->setFixedSize(kImageBox, kImageBox);
     box->setAlignment(Qt::AlignCenter);
     box->setPixmap(svgIconPixmap(Icons::inventory, 24, Ink::muted(), parent->devicePixelRatioF()));
-    Look::box(box, {.fill = Ground::quiet(), .radius = 8});
+    Look::panel(box, Ground::quiet(), Corner::small);
     return box;
 }
 } // namespace

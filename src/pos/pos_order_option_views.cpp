@@ -8,12 +8,14 @@
 #include "pos/pos_order_methods.h"
 #include "pos/pos_payment.h"
 #include "ui/theme/app_theme.h"
+#include "ui/kit/badge.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,21 +34,12 @@ QColor accent() { return Tones::accent().ink; }
 
 } // namespace
 
-QAbstractButton *posOptionChip(const QString &label, bool selected, const QColor &color, const QString &objectName,
+QAbstractButton *posOptionChip(const QString &label, bool selected, AppTheme::Role role, const QString &objectName,
                                QWidget *parent)
 {
-    auto *chip = new QPushButton(shortcutFree(label), parent);
+    auto *chip = new Kit::Chip(shortcutFree(label), role, parent);
     chip->setObjectName(objectName);
-    chip->setCheckable(true);
     chip->setChecked(selected);
-    chip->setCursor(Qt::PointingHandCursor);
-    chip->setFocusPolicy(Qt::TabFocus);
-    // Qt rounds a border to whole pixels: the chosen chip's 1.5 was 2.
-    Look::box(chip, selected ? Look::Box{.fill = AppTheme::withAlpha(color, 28), .radius = 8,
-                                         .border = AppTheme::withAlpha(color, 80), .borderWidth = 2,
-                                         .padding = QStringLiteral("5px 10px"), .words = {.ink = color, .weight = 700}}
-                             : Look::Box{.fill = Ground::surface(), .radius = 8, .border = Edge::field(),
-                                         .padding = QStringLiteral("5px 10px"), .words = {.ink = Ink::muted(), .weight = 500}});
     return chip;
 }
 
@@ -120,9 +113,9 @@ QWidget *PosOrderOptionsView::chips(Row row, bool closesRow)
     auto *box = new QWidget;
     auto *flow = new FlowLayout(box, kChipSpacing);
     QPointer<PosOrderOptionsView> self(this);
-    const auto add = [&](const QString &label, bool selected, const QColor &color, std::function<void()> action,
+    const auto add = [&](const QString &label, bool selected, AppTheme::Role role, std::function<void()> action,
                          const QString &name) {
-        QAbstractButton *chip = posOptionChip(label, selected, color, name, box);
+        QAbstractButton *chip = posOptionChip(label, selected, role, name, box);
         flow->addWidget(chip);
         connect(chip, &QAbstractButton::clicked, this, [self, row, closesRow, action = std::move(action)] {
             if (!self)
@@ -148,7 +141,7 @@ QWidget *PosOrderOptionsView::chips(Row row, bool closesRow)
         }
         if (methods->orderMethods().empty() && load->hasFailed()) {
             QPointer<PosCart> cart = m_cart;
-            add(QStringLiteral("Not loaded: Retry"), false, Tones::negative().deep,
+            add(QStringLiteral("Not loaded: Retry"), false, AppTheme::Role::negative,
                 [cart] {
                     if (cart)
                         cart->orderMethods()->orderMethodsLoad()->retry();
@@ -159,7 +152,7 @@ QWidget *PosOrderOptionsView::chips(Row row, bool closesRow)
         const QString chosen = jsonString(m_cart->selectedOrderMethod(), "id");
         for (const Json &method : methods->orderMethods()) {
             const QString id = jsonString(method, "id");
-            add(jsonString(method, "order_method_name"), !id.isEmpty() && id == chosen, accent(),
+            add(jsonString(method, "order_method_name"), !id.isEmpty() && id == chosen, AppTheme::Role::accent,
                 [self, method] { self->chooseOrderMethod(method); }, QStringLiteral("orderTypeChip"));
         }
         break;
@@ -170,16 +163,16 @@ QWidget *PosOrderOptionsView::chips(Row row, bool closesRow)
             return new Spinner(kSpinnerSize, accent());
         }
         const Json &chosen = methods->selectedTable();
-        add(QStringLiteral("None"), chosen.is_null(), Ink::muted(),
+        add(QStringLiteral("None"), chosen.is_null(), AppTheme::Role::neutral,
             [self] { self->chooseTable(Json()); }, QStringLiteral("tableChipNone"));
         for (const Json &table : methods->tables())
             add(QStringLiteral("T") + jsonString(table, "table_number"),
-                PosOrderMethods::tableChipSelected(chosen, table) && !chosen.is_null(), accent(),
+                PosOrderMethods::tableChipSelected(chosen, table) && !chosen.is_null(), AppTheme::Role::accent,
                 [self, table] { self->chooseTable(table); }, QStringLiteral("tableChip"));
         // Tables refused before any came: "None" stays a choice, and a chip asks again.
         if (methods->tables().empty() && methods->tablesLoad()->hasFailed()) {
             QPointer<PosCart> cart = m_cart;
-            add(QStringLiteral("Tables not loaded: Retry"), false, Tones::negative().deep,
+            add(QStringLiteral("Tables not loaded: Retry"), false, AppTheme::Role::negative,
                 [cart] {
                     if (cart)
                         cart->orderMethods()->tablesLoad()->retry();
@@ -190,13 +183,13 @@ QWidget *PosOrderOptionsView::chips(Row row, bool closesRow)
     }
     case Row::Payment: {
         const QString mode = payment->paymentMode();
-        add(QStringLiteral("Unpaid"), mode == PosPayment::kUnpaid, PosPayment::paymentColorOf(PosPayment::kUnpaid),
+        add(QStringLiteral("Unpaid"), mode == PosPayment::kUnpaid, PosPayment::paymentRoleOf(PosPayment::kUnpaid),
             [self] { self->choosePaymentMode(PosPayment::kUnpaid); }, QStringLiteral("paymentChipUnpaid"));
-        add(QStringLiteral("Split"), mode == PosPayment::kMultiMode, PosPayment::paymentColorOf(PosPayment::kMultiMode),
+        add(QStringLiteral("Split"), mode == PosPayment::kMultiMode, PosPayment::paymentRoleOf(PosPayment::kMultiMode),
             [self] { self->choosePaymentMode(PosPayment::kMultiMode); }, QStringLiteral("paymentChipSplit"));
         for (const Json &account : payment->storeBankAccounts()) {
             const QString id = jsonString(account, "id");
-            add(PosPayment::accountName(account), mode == id, PosPayment::paymentColorOf(id),
+            add(PosPayment::accountName(account), mode == id, PosPayment::paymentRoleOf(id),
                 [self, id] { self->choosePaymentMode(id); }, QStringLiteral("paymentChipAccount"));
         }
         // The accounts' load before any came: a small spinner, or after a refusal a chip that asks again.
@@ -205,7 +198,7 @@ QWidget *PosOrderOptionsView::chips(Row row, bool closesRow)
             flow->addWidget(new Spinner(kSpinnerSize, accent(), box));
         } else if (payment->storeBankAccounts().empty() && accounts->hasFailed()) {
             QPointer<PosCart> cart = m_cart;
-            add(QStringLiteral("Accounts not loaded: Retry"), false, Tones::negative().deep,
+            add(QStringLiteral("Accounts not loaded: Retry"), false, AppTheme::Role::negative,
                 [cart] {
                     if (cart)
                         cart->payment()->accountsLoad()->retry();
@@ -241,7 +234,7 @@ QWidget *PosOrderOptionsView::collapsibleRow(Row row, QStringView icon, const QC
     auto *tile = new QLabel(header);
     tile->setFixedSize(28, 28);
     tile->setAlignment(Qt::AlignCenter);
-    Look::box(tile, {.fill = AppTheme::withAlpha(tint, 26), .radius = 7});
+    Look::panel(tile, AppTheme::withAlpha(tint, 26), Corner::small);
     tile->setPixmap(svgIconPixmap(icon, 16, tint, devicePixelRatioF()));
     headerRow->addWidget(tile);
     auto *texts = new QVBoxLayout;

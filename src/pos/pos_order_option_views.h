@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "ui/theme/app_theme.h"
 #include <QPointer>
 #include <QWidget>
 
@@ -78,7 +79,6 @@ private:
     class TranslatedText *m_value = nullptr;
 };
 
-// A chip of the order options: the label on one line; a chosen chip filled with a tint of its
-// colour, in its colour and bold.
-QAbstractButton *posOptionChip(const QString &label, bool selected, const QColor &color, const QString &objectName,
+// A chip of the order options: the label on one line; a chosen chip in its role's ink on its wash.
+QAbstractButton *posOptionChip(const QString &label, bool selected, AppTheme::Role role, const QString &objectName,
                                QWidget *parent);

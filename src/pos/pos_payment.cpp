@@ -130,6 +130,15 @@ QColor PosPayment::paymentColorOf(const QString &mode)
     return Tones::positive().dark;
 }
 
+AppTheme::Role PosPayment::paymentRoleOf(const QString &mode)
+{
+    if (mode == kUnpaid)
+        return AppTheme::Role::negative;
+    if (mode == kMultiMode)
+        return AppTheme::Role::accent;
+    return AppTheme::Role::positive;
+}
+
 QCoro::Task<> PosPayment::showPaymentModeSelector()
 {
     if (m_views.showPaymentModeSelector)

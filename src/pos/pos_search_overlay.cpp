@@ -3,6 +3,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/keyboard/onscreen_keyboard_aware_field.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -33,8 +34,7 @@ QLabel *keyHint(const QString &label, QWidget *parent)
 {
     auto *cap = new QLabel(label, parent);
     cap->setFont(hintFont(true));
-    Look::box(cap, {.fill = Ground::quiet(), .radius = 4, .border = Edge::outline(),
-                    .padding = QStringLiteral("1px 6px"), .words = {.ink = Ink::muted()}});
+    Look::badge(cap, AppTheme::Role::neutral);
     return cap;
 }
 
@@ -92,7 +92,8 @@ PosSearchOverlay::PosSearchOverlay(QWidget *parent) : QWidget(parent)
     QFont fieldFont = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
     fieldFont.setPixelSize(17);
     m_field->setFont(fieldFont);
-    Look::box(m_field, {.padding = QStringLiteral("6px 0")});
+    Look::panel(m_field, Qt::transparent, Corner::square);
+    m_field->setTextMargins(0, 6, 0, 6);
     m_field->installEventFilter(this);
     row->addWidget(m_field, 1);
     auto *clear = new QToolButton(m_card);

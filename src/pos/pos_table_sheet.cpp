@@ -7,6 +7,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/state_panel.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QGridLayout>
 #include <QLabel>
@@ -49,8 +50,7 @@ PosTableChip::PosTableChip(const Json &table, bool chosen, const QString &object
         layout->addWidget(seatsLabel);
     }
     setMinimumHeight(layout->sizeHint().height());
-    Look::box(this, {.fill = chosen ? AppTheme::withAlpha(accent, 26) : Ground::surface(), .radius = 10,
-                     .border = chosen ? accent : Edge::field(), .borderWidth = chosen ? 2 : 1});
+    Look::chip(this, AppTheme::Role::accent, chosen);
 }
 
 PosTableSheet::PosTableSheet(PosOrderMethods *orderMethods, QWidget *parent)

@@ -1,6 +1,6 @@
 #include "pos/pos_variant_sheet.h"
 #include "core/spawn.h"
-#include "pos/pos_cart_widgets.h"
+#include "ui/kit/icon_button.h"
 #include "ui/theme/icons.h"
 #include "pos/pos_variant_sheet_model.h"
 #include "ui/theme/app_theme.h"
@@ -10,6 +10,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -46,16 +47,13 @@ QPushButton *makeTile(const QString &name, QWidget *parent)
 
 void styleTile(QPushButton *tile, bool chosen)
 {
-    const QColor primary = Tones::accent().ink;
     tile->setChecked(chosen);
-    Look::box(tile, {.fill = chosen ? AppTheme::withAlpha(primary, 20) : Ground::surface(), .radius = 8,
-                     .border = chosen ? primary : Edge::field(), .borderWidth = chosen ? 2 : 1,
-                     .padding = QStringLiteral("0")});
+    Look::listRow(tile, chosen);
     auto *text = tile->findChild<QLabel *>(QStringLiteral("tileText"));
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
     font.setBold(chosen);
     text->setFont(font);
-    Look::box(text, {.words = {.ink = Ink::text()}});
+    Look::text(text, Ink::text());
     tile->findChild<QLabel *>(QStringLiteral("tileCheck"))->setVisible(chosen);
 }
 
@@ -98,7 +96,8 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent) :
     titles->addWidget(subtitle);
     header->addLayout(titles, 1);
     auto *close =
-        PosCartWidgets::iconButton(Icons::close, QStringLiteral("variantSheetClose"), QStringLiteral("Close"), this);
+        Kit::iconButton(Icons::close, QStringLiteral("Close"), QStringLiteral("variantSheetClose"), this,
+                        Kit::IconFrame::flat, Kit::Role::neutral, 20);
     connect(close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
     header->addWidget(close, 0, Qt::AlignTop);
     layout->addLayout(header);
@@ -128,8 +127,7 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent) :
             auto *badge = new QLabel(QStringLiteral("Required"), list);
             badge->setObjectName(QStringLiteral("variantRequiredBadge"));
             badge->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall));
-            Look::box(badge, {.fill = AppTheme::withAlpha(Tones::negative().deep, 26), .radius = 4,
-                              .padding = QStringLiteral("2px 6px"), .words = {.ink = Tones::negative().deep}});
+            Look::badge(badge, AppTheme::Role::negative);
             headingRow->addWidget(badge);
         }
         headingRow->addStretch();
@@ -155,12 +153,14 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent) :
     bar->setSpacing(16);
     auto *stepper = new QFrame(this);
     stepper->setObjectName(QStringLiteral("variantStepper"));
-    Look::box(stepper, {.radius = 8, .border = Edge::field()});
+    Look::outlined(stepper, Corner::small);
     auto *stepperRow = new QHBoxLayout(stepper);
     stepperRow->setContentsMargins(4, 4, 4, 4);
     m_minus =
-        PosCartWidgets::iconButton(Icons::remove, QStringLiteral("variantMinus"), QStringLiteral("Less"), stepper);
-    m_plus = PosCartWidgets::iconButton(Icons::add, QStringLiteral("variantPlus"), QStringLiteral("More"), stepper);
+        Kit::iconButton(Icons::remove, QStringLiteral("Less"), QStringLiteral("variantMinus"), stepper,
+                        Kit::IconFrame::flat, Kit::Role::neutral, 20);
+    m_plus = Kit::iconButton(Icons::add, QStringLiteral("More"), QStringLiteral("variantPlus"), stepper,
+                             Kit::IconFrame::flat, Kit::Role::neutral, 20);
     m_quantity = new QLabel(stepper);
     m_quantity->setObjectName(QStringLiteral("variantQuantity"));
     m_quantity->setMinimumWidth(32);

@@ -18,6 +18,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -220,8 +221,7 @@ void PosPrintOptionsDialog::buildView()
         chip->setAlignment(Qt::AlignCenter);
         // The pill is the translated text's inner label.
         if (auto *pill = chip->findChild<QLabel *>(QStringLiteral("translatedTextLabel")))
-            Look::box(pill, {.fill = Tones::accent().fill, .radius = 10, .padding = QStringLiteral("3px 10px"),
-                             .words = {.ink = Tones::accent().ink}});
+            Look::badge(pill, AppTheme::Role::accent);
         column->addWidget(chip, 0, Qt::AlignHCenter);
     }
 
@@ -287,7 +287,7 @@ void PosPrintOptionsDialog::buildView()
     m_veil = new QWidget(this);
     m_veil->setObjectName(QStringLiteral("processingVeil"));
     m_veil->setAttribute(Qt::WA_StyledBackground);
-    Look::box(m_veil, {.fill = AppTheme::withAlpha(Ground::surface(), 220)});
+    Look::panel(m_veil, AppTheme::withAlpha(Ground::surface(), 220), Corner::square);
     auto *veilBox = new QVBoxLayout(m_veil);
     veilBox->addStretch(1);
     veilBox->addWidget(new Spinner(36, Tones::accent().ink, m_veil), 0, Qt::AlignHCenter);

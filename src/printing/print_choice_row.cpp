@@ -5,6 +5,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -120,15 +121,11 @@ void PrintChoiceRow::setMarked(bool marked, const QColor &accent)
 void PrintChoiceRow::restyle()
 {
     const QColor accent = m_accent.isValid() ? m_accent : Tones::accent().ink;
-    const QColor border = m_marked ? accent : Edge::field();
-    const QColor fill = m_marked ? AppTheme::withAlpha(accent, 20) : Ground::surface();
-    Look::box(this, {.fill = fill, .radius = 10, .border = border, .borderWidth = m_marked ? 2 : 1,
-                     .padding = QStringLiteral("0"), .hoverFill = m_marked ? fill : Ground::hover(),
-                     .textLeft = true});
+    Look::listRow(this, m_marked);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
     font.setWeight(m_marked ? QFont::Bold : QFont::Medium);
     m_text->setFont(font);
-    Look::box(m_text, {.words = {.ink = Ink::text()}});
+    Look::text(m_text, Ink::text());
 
     const bool check = m_trailingKind == Trailing::Check && m_marked;
     const bool chevron = m_trailingKind == Trailing::Chevron;

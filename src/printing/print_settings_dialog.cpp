@@ -17,7 +17,9 @@
 #include "ui/kit/spinner.h"
 #include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/kit/badge.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -195,18 +197,9 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
                                      QStringLiteral("Choose when to print automatically"), content);
     auto *chips = new QHBoxLayout;
     chips->setSpacing(8);
-    // The chosen chip's words turn bolder.
-    const Look::Box chipLook{.radius = 16, .border = Edge::field(), .padding = QStringLiteral("6px 16px"),
-                             .words = {.ink = Ink::text(), .weight = 500}, .hoverFill = Ground::hover(),
-                             .checkedFill = Tones::accent().fill, .checkedBorder = Tones::accent().ink, .checkedInk = Tones::accent().ink,
-                             .checkedWeight = 600};
     for (const PrintSettingsModel::AutoPrintChoice &choice : PrintSettingsModel::autoPrintChoices()) {
-        auto *chip = new QPushButton(choice.label, content);
+        auto *chip = new Kit::Chip(choice.label, Kit::Role::accent, content);
         chip->setObjectName(QStringLiteral("autoPrint_") + choice.mode);
-        chip->setCheckable(true);
-        chip->setCursor(Qt::PointingHandCursor);
-        Look::box(chip, chipLook);
-        chip->setMinimumHeight(32);   // a pill: the style draws no corner wider than half the height
         const QString mode = choice.mode;
         connect(chip, &QPushButton::clicked, this, [this, mode]() { m_model->setAutoPrintMode(mode); });
         chips->addWidget(chip);

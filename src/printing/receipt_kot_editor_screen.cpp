@@ -12,7 +12,9 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/kit/badge.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,13 +57,11 @@ QLabel *label(const QString &text, AppTheme::TextStyle style, QWidget *parent, b
 // Named here: its look is bound to its name.
 QLabel *badge(const QString &text, const QColor &color, QWidget *parent, const QString &name = QStringLiteral("configBadge"))
 {
-    auto *b = new QLabel(text, parent);
+    auto *b = new Kit::Badge(text, Kit::tint(color), parent);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     font.setBold(true);
     b->setFont(font);
     b->setObjectName(name);
-    Look::box(b, {.fill = AppTheme::withAlpha(color, 30), .radius = 8, .padding = QStringLiteral("2px 8px"),
-                  .words = {.ink = color}});
     return b;
 }
 
@@ -411,14 +411,10 @@ void LayoutEditorPage::build()
     grid->setSpacing(8);
     const QList<ReceiptKotEditorModel::StyleChoice> &styles = ReceiptKotEditorModel::breakLineStyles();
     for (int i = 0; i < styles.size(); ++i) {
-        auto *box = new QPushButton(styles[i].label + QLatin1Char('\n') + styles[i].sample, m_styleSelector);
+        auto *box = new Kit::Chip(styles[i].label + QLatin1Char('\n') + styles[i].sample, Kit::Role::accent,
+                                  m_styleSelector);
         box->setObjectName(QStringLiteral("breakStyle_") + styles[i].value);
-        box->setCheckable(true);
         box->setMinimumHeight(52);
-        // The chosen box's frame grows thicker.
-        Look::box(box, {.fill = Ground::surface(), .radius = 8, .border = Edge::field(),
-                        .words = {.ink = Ink::text()}, .checkedFill = AppTheme::withAlpha(accentOf(m_tab), 25),
-                        .checkedBorder = accentOf(m_tab), .checkedBorderWidth = 2});
         const QString value = styles[i].value;
         connect(box, &QPushButton::clicked, this, [this, model, value]() { model->setBreakLineStyle(m_tab, value); });
         grid->addWidget(box, i / 2, i % 2);
@@ -437,7 +433,7 @@ void LayoutEditorPage::build()
     m_dropMarker = new QFrame(sections);
     m_dropMarker->setObjectName(QStringLiteral("dropMarker"));
     m_dropMarker->setFixedHeight(3);
-    Look::box(m_dropMarker, {.fill = accentOf(m_tab)});
+    Look::panel(m_dropMarker, accentOf(m_tab), Corner::square);
     m_dropMarker->hide();
 
     // Live Preview.
@@ -527,8 +523,7 @@ void LayoutEditorPage::rebuildSections()
         item->setObjectName(QStringLiteral("section_") + section.id);
         item->setProperty("sectionId", section.id);
         item->setAttribute(Qt::WA_StyledBackground);
-        Look::box(item, {.fill = section.enabled ? Ground::surface() : Ground::hover(), .radius = 10,
-                         .border = AppTheme::withAlpha(accent, 90)});
+        Look::outlined(item, Corner::medium, section.enabled ? Ground::surface() : Ground::hover());
         auto *column = new QVBoxLayout(item);
         column->setContentsMargins(8, 6, 10, 6);
         column->setSpacing(2);
@@ -543,7 +538,10 @@ void LayoutEditorPage::rebuildSections()
         number->setObjectName(QStringLiteral("sectionNumber"));
         number->setFixedSize(24, 24);
         number->setAlignment(Qt::AlignCenter);
-        Look::box(number, {.fill = AppTheme::withAlpha(accent, 40), .radius = 12, .words = {.ink = accent, .weight = 600}});
+        Look::panel(number, AppTheme::withAlpha(accent, 40), Corner::huge);
+        QPalette numberInk = number->palette();
+        numberInk.setColor(QPalette::WindowText, accent);
+        number->setPalette(numberInk);
         row->addWidget(number);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);

@@ -3,7 +3,10 @@
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/kit/badge.h"
+#include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QCheckBox>
 #include <QFrame>
@@ -23,10 +26,7 @@ SectionSettingsSheet::SectionSettingsSheet(const ReceiptSection &section,
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 10, 20, 20);
     layout->setSpacing(12);
-    auto *grab = new QFrame(this);
-    grab->setFixedSize(40, 4);
-    Look::box(grab, {.fill = Edge::field(), .radius = 2});
-    layout->addWidget(grab, 0, Qt::AlignHCenter);
+    layout->addWidget(sheetGrip(this), 0, Qt::AlignHCenter);
 
     auto *header = new QHBoxLayout;
     auto *icon = new QLabel(this);
@@ -52,7 +52,7 @@ SectionSettingsSheet::SectionSettingsSheet(const ReceiptSection &section,
         case SectionSettingsModel::Control::Kind::Switch: {
             auto *row = new QFrame(controls);
             row->setObjectName(QStringLiteral("settingRow"));
-            Look::box(row, {.radius = 8, .border = Edge::field()});
+            Look::outlined(row, Corner::small);
             auto *box = new QHBoxLayout(row);
             box->setContentsMargins(12, 8, 12, 8);
             box->addWidget(new QLabel(control.label, row), 1);
@@ -75,14 +75,8 @@ SectionSettingsSheet::SectionSettingsSheet(const ReceiptSection &section,
             chips->setSpacing(8);
             QList<QPushButton *> buttons;
             for (const QString &choice : control.choices) {
-                auto *chip = new QPushButton(SectionSettingsModel::choiceLabel(choice), controls);
+                auto *chip = new Kit::Chip(SectionSettingsModel::choiceLabel(choice), Kit::Role::accent, controls);
                 chip->setObjectName(QStringLiteral("chip_") + control.key + QLatin1Char('_') + choice);
-                chip->setCheckable(true);
-                chip->setCursor(Qt::PointingHandCursor);
-                // The chosen chip's words turn bolder.
-                Look::box(chip, {.radius = 14, .border = Edge::field(), .padding = QStringLiteral("5px 14px"),
-                                 .checkedFill = Tones::accent().fill, .checkedBorder = Tones::accent().ink,
-                                 .checkedInk = Tones::accent().ink, .checkedWeight = 600});
                 const QString key = control.key;
                 connect(chip, &QPushButton::clicked, this, [this, key, choice]() {
                     m_model.setSelector(key, choice);

@@ -10,7 +10,6 @@
 
 namespace {
 constexpr int kPad = 16;
-constexpr int kRadius = 18;
 constexpr int kSettingsSize = 28;
 } // namespace
 
@@ -37,7 +36,7 @@ void TableCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), Corner::large, Corner::large);
     painter->fillPath(shape, Ground::surface());
     painter->setClipPath(shape);
     // The faint table in the corner.
@@ -61,7 +60,7 @@ void TableCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const QRect badge(card.left() + kPad, card.top() + kPad - 2, bfm.horizontalAdvance(word) + 26, bfm.height() + 8);
     painter->setPen(Qt::NoPen);
     painter->setBrush(AppTheme::withAlpha(tone, 38));
-    painter->drawRoundedRect(badge, badge.height() / 2.0, badge.height() / 2.0);
+    painter->drawRoundedRect(badge, Corner::small, Corner::small);
     painter->setBrush(tone);
     painter->drawEllipse(QPointF(badge.left() + 10, badge.center().y() + 0.5), 3, 3);
     painter->setFont(badgeFont);
@@ -115,7 +114,7 @@ void TableCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const QRect chip(card.right() - kPad - chipW + 1, bottomY + (rowH - cfm.height() - 6) / 2, chipW, cfm.height() + 6);
     painter->setPen(Qt::NoPen);
     painter->setBrush(Ground::quiet());
-    painter->drawRoundedRect(chip, 6, 6);
+    painter->drawRoundedRect(chip, Corner::small, Corner::small);
     painter->setFont(chipFont);
     painter->setPen(Ink::muted());
     painter->drawText(chip, Qt::AlignCenter, section);

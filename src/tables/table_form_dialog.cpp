@@ -3,7 +3,9 @@
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
+#include "ui/kit/card.h"
+#include "ui/kit/form_fields.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/tones.h"
 #include <QCheckBox>
 #include <QFrame>
@@ -15,21 +17,14 @@
 
 namespace {
 // A labelled field whose hint is its label.
-QLineEdit *field(const QString &label, const QString &objectName, const QString &text, bool number,
+QLineEdit *field(const QString &label, QStringView icon, const QString &objectName, const QString &text, bool number,
                  QVBoxLayout *into, QWidget *parent)
 {
-    auto *caption = new QLabel(label, parent);
-    caption->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelMedium));
-    auto *edit = new QLineEdit(text, parent);
-    edit->setObjectName(objectName);
-    edit->setAccessibleName(label);
-    edit->setPlaceholderText(label);
-    edit->setMinimumHeight(40);
+    QLineEdit *edit = nullptr;
+    into->addWidget(Kit::labelledLine(label, icon, label, &edit, objectName, parent));
+    edit->setText(text);
     if (number)
         edit->setInputMethodHints(Qt::ImhDigitsOnly);
-    caption->setBuddy(edit);
-    into->addWidget(caption);
-    into->addWidget(edit);
     return edit;
 }
 
@@ -87,8 +82,8 @@ TableFormDialog::TableFormDialog(bool editing, QString storeId, const Json &tabl
         m_tableId = jsonText(table["id"]);
 
     QVBoxLayout *layout = formLayout();
-    m_number = field(QStringLiteral("Table Number (e.g. T-01)"), QStringLiteral("tableNumberField"), texts.number,
-                     false, layout, this);
+    m_number = field(QStringLiteral("Table Number (e.g. T-01)"), Icons::tableRestaurant,
+                     QStringLiteral("tableNumberField"), texts.number, false, layout, this);
     layout->addSpacing(6);
     auto *pair = new QHBoxLayout;
     pair->setSpacing(12);
@@ -96,8 +91,9 @@ TableFormDialog::TableFormDialog(bool editing, QString storeId, const Json &tabl
     seatsColumn->setSpacing(6);
     auto *sectionColumn = new QVBoxLayout;
     sectionColumn->setSpacing(6);
-    m_seats = field(QStringLiteral("Seats Capacity"), QStringLiteral("seatsField"), texts.seats, true, seatsColumn, this);
-    m_section = field(QStringLiteral("Dining Section"), QStringLiteral("sectionField"), texts.section, false,
+    m_seats = field(QStringLiteral("Seats Capacity"), Icons::people, QStringLiteral("seatsField"), texts.seats, true,
+                    seatsColumn, this);
+    m_section = field(QStringLiteral("Dining Section"), Icons::layout, QStringLiteral("sectionField"), texts.section, false,
                       sectionColumn, this);
     pair->addLayout(seatsColumn, 1);
     pair->addLayout(sectionColumn, 1);
@@ -105,17 +101,8 @@ TableFormDialog::TableFormDialog(bool editing, QString storeId, const Json &tabl
 
     if (editing) {
         layout->addSpacing(10);
-        auto *box = new QFrame(this);
-        box->setObjectName(QStringLiteral("statusControls"));
-        Look::box(box, {.fill = Ground::quiet(), .radius = 12, .border = Edge::divider()});
-        auto *boxLayout = new QVBoxLayout(box);
-        boxLayout->setContentsMargins(14, 10, 14, 10);
-        auto *heading = new QLabel(QStringLiteral("STATUS CONTROLS"), box);
-        QFont headingFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
-        headingFont.setBold(true);
-        heading->setFont(headingFont);
-        setTextRole(heading, TextRole::Muted);
-        boxLayout->addWidget(heading);
+        auto *box = new Kit::SectionCard(QStringLiteral("Status Controls"), QStringLiteral("statusControls"), this);
+        QVBoxLayout *boxLayout = box->body();
         const bool active = table.is_object() && table.value("is_active", Json()) == Json(true);
         const bool reserved = table.is_object() && table.value("is_reserved", Json()) == Json(true);
         m_active = switchBox(QStringLiteral("Active (In Service)"), QStringLiteral("activeSwitch"), active,

@@ -11,7 +11,9 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/theme/svg_icon.h"
-#include "ui/theme/look.h"
+#include "ui/kit/icon_button.h"
+#include "ui/kit/widgets.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +27,6 @@
 namespace {
 constexpr int kBannerHeight = 132;
 constexpr int kSheetOverlap = 20;
-constexpr int kSheetRadius = 32;
 
 // The tables' cards, as many columns as the width holds. A tap on the settings button or a
 // double click on the card opens the card's edit dialog; a single tap elsewhere does nothing.
@@ -101,20 +102,6 @@ private:
     QPersistentModelIndex m_pressedCard;
 };
 
-QToolButton *roundButton(QStringView icon, const QString &name, const QString &objectName, const QColor &fill,
-                         const QColor &ink, int size, int radius, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setAccessibleName(name);
-    button->setToolTip(name);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFixedSize(size, size);
-    button->setIconSize(QSize(size / 2, size / 2));
-    button->setIcon(QIcon(svgIconPixmap(icon, size / 2, ink, 2.0)));
-    Look::box(button, {.fill = fill, .radius = radius});
-    return button;
-}
 } // namespace
 
 TableManagementScreen::TableManagementScreen(QString storeId, QWidget *parent)
@@ -123,13 +110,13 @@ TableManagementScreen::TableManagementScreen(QString storeId, QWidget *parent)
     setObjectName(QStringLiteral("TableManagementScreen"));
     setTitle(QStringLiteral("Table Management"));
     setAttribute(Qt::WA_StyledBackground);
-    Look::box(this, {.fill = Ground::quiet()});
+    Look::panel(this, Ground::quiet(), Corner::square);
 
     m_banner = buildBanner();
 
     auto *sheet = new QFrame(this);
     sheet->setObjectName(QStringLiteral("tablesSheet"));
-    Look::box(sheet, {.fill = Ground::surface(), .radius = kSheetRadius, .roundedEdge = Qt::TopEdge});
+    Look::sheet(sheet);
     auto *sheetLayout = new QVBoxLayout(sheet);
     // With half a gap around every card, the grid's margin comes to one whole gap.
     constexpr int kHalfGap = TableCardDelegate::kGap / 2;
@@ -170,8 +157,8 @@ QWidget *TableManagementScreen::buildBanner()
     row->setContentsMargins(20, 8, 20, kSheetOverlap + 8);
     row->setSpacing(14);
 
-    auto *back = roundButton(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"),
-                             Ground::surface(), Ink::text(), 44, 12, banner);
+    auto *back = Kit::iconButton(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"), banner,
+                                 Kit::IconFrame::framed);
     connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
     row->addWidget(back);
 
@@ -192,8 +179,7 @@ QWidget *TableManagementScreen::buildBanner()
     QFont chipFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     chipFont.setBold(true);
     m_countChip->setFont(chipFont);
-    Look::box(m_countChip, {.fill = AppTheme::withAlpha(Tones::accent().ink, 30), .radius = 8, .padding = QStringLiteral("3px 8px"),
-                            .words = {.ink = Tones::accent().ink}});
+    Look::badge(m_countChip, AppTheme::Role::accent);
     m_countChip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     titles->addWidget(m_countChip, 0, Qt::AlignLeft);
     titles->addStretch();
@@ -205,8 +191,10 @@ QWidget *TableManagementScreen::buildBanner()
     addLabel->setFont(chipFont);
     addLabel->setAlignment(Qt::AlignHCenter);
     addColumn->addWidget(addLabel);
-    auto *add = roundButton(Icons::add, QStringLiteral("Add table"), QStringLiteral("addTableButton"),
-                            Tones::accent().ink, Ground::surface(), 44, 22, banner);
+    auto *add = roundIconButton(Icons::add, 44, 22, Ground::surface(), Tones::accent().ink, banner);
+    add->setObjectName(QStringLiteral("addTableButton"));
+    add->setAccessibleName(QStringLiteral("Add table"));
+    add->setToolTip(QStringLiteral("Add table"));
     connect(add, &QToolButton::clicked, this, [this] { spawn(showCreateDialog()); });
     addColumn->addWidget(add, 0, Qt::AlignHCenter);
     row->addLayout(addColumn);

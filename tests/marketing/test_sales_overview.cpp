@@ -1,4 +1,5 @@
 #include "core/format.h"
+#include "ui/theme/tones.h"
 #include "marketing/sales_overview.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
@@ -221,8 +222,8 @@ private Q_SLOTS:
         QTest::newRow("dine and delivery") << "Dine-in delivery" << QColor("#10B981") << QColor("#3B82F6");
         QTest::newRow("take") << "TAKEAWAY" << QColor("#F59E0B") << QColor("#8B5CF6");
         QTest::newRow("delivery") << "Home Delivery" << QColor("#3B82F6") << QColor("#3B82F6");
-        QTest::newRow("other") << "Online" << QColor("#94A3B8") << QColor("#8B5CF6");
-        QTest::newRow("empty") << "" << QColor("#94A3B8") << QColor("#8B5CF6");
+        QTest::newRow("other") << "Online" << Ink::faint() << QColor("#8B5CF6");
+        QTest::newRow("empty") << "" << Ink::faint() << QColor("#8B5CF6");
     }
     void ringColours()
     {
@@ -244,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(channels[0].value, 12.0);
         QCOMPARE(channels[1].name, QString());
         QCOMPARE(channels[1].value, 3.0);
-        QCOMPARE(channels[1].color, QColor("#94A3B8"));
+        QCOMPARE(channels[1].color, Ink::faint());
         QCOMPARE(channels[2].value, 0.0);
         const QList<Section> payments =
             paymentMethodSections(records({Json{{"payment_method_name", "UPI"}, {"total_orders", 5}}}));

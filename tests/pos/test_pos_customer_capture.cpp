@@ -1,4 +1,5 @@
 #include "core/preferences.h"
+#include "ui/theme/tones.h"
 #include "core/customer_workflow.h"
 #include "platform/geolocation.h"
 #include "pos/pos_cart.h"

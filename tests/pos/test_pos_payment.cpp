@@ -1,4 +1,5 @@
 #include "core/spawn.h"
+#include "ui/theme/tones.h"
 #include "pos/pos_cart.h"
 #include "pos/pos_sale_fixture.h"
 #include "pos/pos_catalogue.h"
@@ -187,12 +188,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("unpaid") << "UNPAID" << "Unpaid" << Tones::negative().deep;
-        QTest::newRow("split") << "MULTI-MODE" << "Split" << Tones::accent().ink;
-        QTest::newRow("bank name") << "acc-1" << "HDFC" << Tones::positive().dark;
-        QTest::newRow("holder") << "acc-2" << "Asha" << Tones::positive().dark;
-        QTest::newRow("numeric id as text") << "42" << "Bank" << Tones::positive().dark;
-        QTest::newRow("unknown id") << "acc-9" << "Select" << Tones::positive().dark;
+        QTest::addColumn<AppTheme::Role>("role");
+        QTest::newRow("unpaid") << "UNPAID" << "Unpaid" << Tones::negative().deep << AppTheme::Role::negative;
+        QTest::newRow("split") << "MULTI-MODE" << "Split" << Tones::accent().ink << AppTheme::Role::accent;
+        QTest::newRow("bank name") << "acc-1" << "HDFC" << Tones::positive().dark << AppTheme::Role::positive;
+        QTest::newRow("holder") << "acc-2" << "Asha" << Tones::positive().dark << AppTheme::Role::positive;
+        QTest::newRow("numeric id as text") << "42" << "Bank" << Tones::positive().dark
+                                            << AppTheme::Role::positive;
+        QTest::newRow("unknown id") << "acc-9" << "Select" << Tones::positive().dark << AppTheme::Role::positive;
     }
 
     void labelsAndColours()
@@ -202,6 +205,8 @@ private Q_SLOTS:
         list.push_back(Json{{"id", 42}});
         QTEST(PosPayment::paymentLabelOf(mode, list), "label");
         QTEST(PosPayment::paymentColorOf(mode), "colour");
+        // The chips and tags of the mode take its role.
+        QTEST(PosPayment::paymentRoleOf(mode), "role");
     }
 
     // ---- the payment mode sheet ----

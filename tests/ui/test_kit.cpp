@@ -4,6 +4,7 @@
 #include "ui/kit/badge.h"
 #include "ui/kit/card.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/icon_button.h"
 #include "ui/kit/info_row.h"
 #include "ui/kit/stat_box.h"
 #include "ui/kit/state_panel.h"
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -448,6 +450,47 @@ private Q_SLOTS:
         QCOMPARE(inksOfIcon(), QSet<QRgb>{AppTheme::roleColors(Role::accent).ink.rgb()});
         row.setIconColor(hue);
         QCOMPARE(inksOfIcon(), QSet<QRgb>{hue.rgb()});
+    }
+
+    // An icon button gives its name to assistive technology and its tip (its object name stays the
+    // caller's), draws the icon in its role's ink (neutral: the text's), and a framed one is a square
+    // around the icon while a flat one shows the icon alone.
+    void iconButtonNamesItselfAndTakesItsRole_data()
+    {
+        QTest::addColumn<Kit::IconFrame>("frame");
+        QTest::addColumn<Role>("role");
+        QTest::addColumn<QColor>("ink");
+        QTest::newRow("flat, neutral") << Kit::IconFrame::flat << Role::neutral << Ink::text();
+        QTest::newRow("flat, negative") << Kit::IconFrame::flat << Role::negative << Tones::negative().ink;
+        QTest::newRow("framed, accent") << Kit::IconFrame::framed << Role::accent << Tones::accent().ink;
+    }
+
+    void iconButtonNamesItselfAndTakesItsRole()
+    {
+        QFETCH(Kit::IconFrame, frame);
+        QFETCH(Role, role);
+        QFETCH(QColor, ink);
+        QWidget page;
+        QToolButton *button = Kit::iconButton(Icons::circle, QStringLiteral("Close"), QStringLiteral("closeButton"),
+                                              &page, frame, role, 20);
+        QCOMPARE(button->parentWidget(), &page);
+        QCOMPARE(button->objectName(), QStringLiteral("closeButton"));
+        QCOMPARE(button->accessibleName(), QStringLiteral("Close"));
+        QCOMPARE(button->toolTip(), QStringLiteral("Close"));
+        QCOMPARE(button->iconSize(), QSize(20, 20));
+        const QImage icon = button->icon().pixmap(QSize(20, 20), 2.0).toImage();
+        QCOMPARE(icon.pixelColor(icon.width() / 2, icon.height() / 2).rgb(), ink.rgb());
+        const bool framed = frame == Kit::IconFrame::framed;
+        QCOMPARE(button->autoRaise(), !framed);
+        if (framed) {
+            QCOMPARE(button->minimumSize(), QSize(40, 40));
+            QCOMPARE(button->maximumSize(), QSize(40, 40));
+            // Its faint edge stands on the page, its surface inside it.
+            button->setGeometry(0, 0, 40, 40);
+            page.resize(60, 60);
+            QVERIFY(!colourNear(pixelAt(button, {20, 0}), Ground::surface(), 1));
+            QVERIFY(colourNear(pixelAt(button, {20, 3}), Ground::surface()));
+        }
     }
 };
 

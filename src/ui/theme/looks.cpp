@@ -11,12 +11,17 @@ void field(QWidget *widget)
                  .textLeft = true, .focusBorderWidth = 2});
 }
 
+namespace {
+void rowIn(QAbstractButton *row, const QColor &ink, int weight)
+{
+    box(row, {.padding = QStringLiteral("12px 8px"), .words = {.ink = ink, .weight = weight},
+              .hoverFill = Ground::hover(), .textLeft = true, .focusFill = Tones::accent().fill, .square = true});
+}
+} // namespace
+
 void listRow(QAbstractButton *row, bool chosen)
 {
-    const ToneColors &accent = Tones::accent();
-    box(row, {.padding = QStringLiteral("12px 8px"),
-              .words = {.ink = chosen ? accent.ink : Ink::text(), .weight = chosen ? 700 : 400},
-              .hoverFill = Ground::hover(), .textLeft = true, .focusFill = accent.fill, .square = true});
+    rowIn(row, chosen ? Tones::accent().ink : Ink::text(), chosen ? 700 : 400);
 }
 
 void chip(QAbstractButton *chip, Role role, bool chosen)
@@ -113,6 +118,16 @@ void plain(QWidget *widget)
 void outlined(QWidget *widget, Corner::Size corner, const QColor &ground)
 {
     box(widget, {.fill = ground, .radius = corner, .border = Edge::line()});
+}
+
+void gradient(QWidget *widget, const QColor &from, const QColor &to, Corner::Size corner, Qt::Orientations run)
+{
+    box(widget, {.fill = from, .radius = corner, .gradientEnd = to, .gradientRun = run});
+}
+
+void toneRow(QAbstractButton *row, Role role)
+{
+    rowIn(row, Tones::of(role).ink, 400);
 }
 
 } // namespace Look

@@ -49,5 +49,11 @@ void panel(QWidget *widget, const QColor &fill, Corner::Size corner = Corner::me
 void plain(QWidget *widget);
 // An outlined box on a ground (a group of rows, a frame around a picture).
 void outlined(QWidget *widget, Corner::Size corner = Corner::medium, const QColor &ground = Ground::surface());
+// A box filled from one colour to another (a status's banner, a line that fades), across and down
+// unless `run` says one way.
+void gradient(QWidget *widget, const QColor &from, const QColor &to, Corner::Size corner = Corner::square,
+              Qt::Orientations run = Qt::Horizontal | Qt::Vertical);
+// A row of a list whose words warn in the role's ink (a row that signs out or leaves the store).
+void toneRow(QAbstractButton *row, Role role);
 
 } // namespace Look
