@@ -213,8 +213,11 @@ QCoro::Task<> ProductDetailState::updatePrices()
         co_return;
     // A refusal in the back-end's answer: its own words are not shown here.
     const QString refused = result.value ? QStringLiteral("Failed to update prices. Please try again.") : QString();
-    const auto unsaved = [this, refused](const QString &text) { Q_EMIT notice(refused.isEmpty() ? text : refused, false); };
-    if (!settleWrite(result, {.unsaved = unsaved, .maybeSaved = [this](const QString &text) { Q_EMIT maybeSaved(text); }}))
+    const auto unsaved = [this, refused](const QString &text) {
+        Q_EMIT notice(refused.isEmpty() ? text : refused, false);
+    };
+    const auto maybe = [this](const QString &text) { Q_EMIT maybeSaved(text); };
+    if (!settleWrite(result, {.unsaved = unsaved, .maybeSaved = maybe}))
         co_return;
     // Saved, or maybe: the editor closes; the record shows the prices as they now stand.
     if (result.saved())
@@ -282,7 +285,8 @@ QCoro::Task<> ProductDetailState::updateToggle(QString key, bool value)
         Q_EMIT changed();
         Q_EMIT notice(refused.isEmpty() ? text : refused, false);
     };
-    if (!settleWrite(result, {.unsaved = putBack, .maybeSaved = [this](const QString &text) { Q_EMIT maybeSaved(text); }}))
+    const auto maybe = [this](const QString &text) { Q_EMIT maybeSaved(text); };
+    if (!settleWrite(result, {.unsaved = putBack, .maybeSaved = maybe}))
         co_return;
     if (result.saved())
         Q_EMIT notice(name + (value ? QStringLiteral(" enabled") : QStringLiteral(" disabled")), true);

@@ -177,8 +177,8 @@ QCoro::Task<> TemplateSearchState::addToStore(Json templ)
     // A refused answer's words are not shown here; a failed request says what happened.
     const QString refused = result.value ? kAddFailedText : QString();
     const auto unsaved = [this, refused](const QString &text) { Q_EMIT failed(refused.isEmpty() ? text : refused); };
-    if (!settleWrite(result, {.unsaved = unsaved, .maybeSaved = [this](const QString &text) { Q_EMIT maybeSaved(text); }})
-        || !result.saved())
+    const auto maybe = [this](const QString &text) { Q_EMIT maybeSaved(text); };
+    if (!settleWrite(result, {.unsaved = unsaved, .maybeSaved = maybe}) || !result.saved())
         co_return;
     m_added.insert(id);
     const Json &response = result.value->response();

@@ -10,7 +10,6 @@
 #include <QTimer>
 
 namespace {
-
 std::chrono::milliseconds &armDelay()
 {
     static std::chrono::milliseconds delay = kConfirmArmDelay;
