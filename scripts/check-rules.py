@@ -18,6 +18,10 @@
   write-end     no file outside core and ui tells a write's ends apart itself (a case or a comparison on
                 a WriteEnd, or `using enum WriteEnd`): core's settleWrite does, and ui/kit's showWriteEnd
                 shows them; WRITE_END_OWN names the branches kept, with why
+  look          an area asks for a look by name (ui/theme/looks.h) and a colour by meaning
+                (ui/theme/tones.h): a raw Look::box, a radius or padding set by hand (".radius =",
+                ".padding =") and a colour taken from the palette's fields (AppTheme::palette()) are
+                counted per file
   owner-words   no text for the owner is built outside core from a failure's text form (exceptionText,
                 what(), ApiCall::failureText): core's ownerText words it; a log line may quote it, and
                 LOG_ONLY names the few places that keep it for a log line elsewhere
@@ -74,6 +78,7 @@ COLOUR = re.compile(
     r'|\bQColor::fromString\s*\(\s*(?:"|QStringLiteral|QLatin1String|u")'
     r'|\bQt::(?:' + "|".join(QT_COLOURS) + r')\b')                          # setPen(Qt::white)
 SHEET = re.compile(r'\bsetStyleSheet\(')
+RAW_LOOK = re.compile(r'\bLook::box\s*\(|\.\s*(?:radius|padding)\s*=(?!=)|\bAppTheme::palette\s*\(|\bAppTheme::Palette\b')
 LAMBDA = re.compile(r"[(,]\s*\[[^\]]*\]\s*(?:\([^)]*\))?\s*(?:mutable\s*)?(?:->\s*[\w:<>]+\s*)?\{")
 # A braced temporary: a type, template or name followed by braces (Options{}, std::string{"x"}), or
 # a bare braced list passed as an argument ({...}, {}).
@@ -197,6 +202,7 @@ def violations():
         counts[("write-end", rel, "")] += write_end_branches(rel, text)
         if top != "ui":
             counts[("sheet", rel, "")] += len(SHEET.findall(text))
+            counts[("look", rel, "")] += len(RAW_LOOK.findall(text))
     return {k: v for k, v in counts.items() if v}
 
 

@@ -32,6 +32,9 @@ RULES = [
     ("colour_pen.cpp", 'void f(QPainter &p) { p.setPen(Qt::white); }\n', "colour"),
     # A "//" inside a text is no comment: what follows it on the line is still read.
     ("colour_after_url.cpp", 'void f(QPainter &p) { go("https://x"); p.setBrush(QColor(255, 0, 0)); }\n', "colour"),
+    ("look_box.cpp", 'void f(QWidget *w) { Look::box(w, {.fill = Ground::surface()}); }\n', "look"),
+    ("look_radius.cpp", 'Look::Box f() { Look::Box b; b.radius = 9; return b; }\n', "look"),
+    ("look_palette.cpp", 'QColor f() { return AppTheme::palette().violet; }\n', "look"),
     ("await_options.cpp", 'QCoro::Task<> g() { co_await f(ApiCall::Options{}); }\n', "co_await"),
     ("await_string.cpp", 'QCoro::Task<> g() { co_await f(std::string{"x"}); }\n', "co_await"),
     ("await_list.cpp", 'QCoro::Task<> g() { co_await f(path, {.prefix = x}); }\n', "co_await"),

@@ -19,6 +19,7 @@
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,15 +43,13 @@ AddressDetailsBottomSheet::AddressDetailsBottomSheet(QString displayName, QStrin
       m_mode(forStoreCreation ? Mode::Store : (enteredByHand ? Mode::UserByHand : Mode::User))
 {
     setObjectName(QStringLiteral("addressDetailsSheet"));
-    const auto &colors = AppTheme::palette();
-    const auto &extra = AppTheme::palette();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(20, 12, 20, 20);
     outer->setSpacing(12);
 
     // Header: back (no result) and the title.
     auto *header = new QHBoxLayout;
-    auto *back = roundIconButton(Icons::arrowBack, 40, 22, colors.ink, colors.surfaceAlt, this);
+    auto *back = roundIconButton(Icons::arrowBack, 40, 22, Ink::text(), Ground::quiet(), this);
     back->setObjectName(QStringLiteral("sheetBackButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
@@ -64,10 +63,10 @@ AddressDetailsBottomSheet::AddressDetailsBottomSheet(QString displayName, QStrin
     // The pinned place.
     auto *card = new QFrame(this);
     card->setObjectName(QStringLiteral("placeCard"));
-    Look::box(card, {extra.page, 12});
+    Look::box(card, {Ground::page(), 12});
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(12, 12, 12, 12);
-    cardRow->addWidget(iconLabel(Icons::locationPin, 24, colors.accent, card), 0, Qt::AlignTop);
+    cardRow->addWidget(iconLabel(Icons::locationPin, 24, Tones::accent().ink, card), 0, Qt::AlignTop);
     auto *cardText = new QVBoxLayout;
     auto *name = new QLabel(m_displayName.isEmpty() ? QStringLiteral("Selected Location") : m_displayName, card);
     name->setObjectName(QStringLiteral("placeName"));
@@ -139,7 +138,7 @@ QLineEdit *AddressDetailsBottomSheet::addField(QVBoxLayout *column, const QStrin
                                       : new QLabel(label.toUpper(), column->parentWidget());
         caption->setObjectName(objectName + QStringLiteral("Label"));
         QPalette palette = caption->palette();
-        palette.setColor(QPalette::WindowText, AppTheme::palette().inkSoft);
+        palette.setColor(QPalette::WindowText, Ink::body());
         caption->setPalette(palette);
         caption->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelMedium));
         column->addWidget(caption);

@@ -14,6 +14,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -71,16 +72,16 @@ protected:
         const QPointF point = tip();
         const double lift = 6 * std::sin(3.14159265358979 * m_phase);
         p.setPen(Qt::NoPen);
-        p.setBrush(AppTheme::withAlpha(AppTheme::palette().scrim, 60));
+        p.setBrush(AppTheme::withAlpha(Ground::scrim(), 60));
         p.drawEllipse(point, 9 - lift / 2, 3.5);
-        const QColor accent = AppTheme::palette().warningLight;
+        const QColor accent = Tones::warning().light;
         p.setPen(QPen(accent, 3, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(point, point - QPointF(0, 10 + lift));
         const QRectF disc(point.x() - kDisc / 2.0, point.y() - 10 - lift - kDisc, kDisc, kDisc);
-        p.setPen(QPen(AppTheme::palette().surface, 2));
+        p.setPen(QPen(Ground::surface(), 2));
         p.setBrush(accent);
         p.drawEllipse(disc);
-        paintSvgIcon(p, disc.adjusted(15, 14, -15, -16), Icons::locationPin, AppTheme::palette().surface);
+        paintSvgIcon(p, disc.adjusted(15, 14, -15, -16), Icons::locationPin, Ground::surface());
     }
 
 private:
@@ -92,7 +93,7 @@ namespace {
 
 QToolButton *roundButton(QStringView icon, const QString &name, const QString &objectName, int size, QWidget *parent)
 {
-    auto *button = roundIconButton(icon, size, size / 2, AppTheme::palette().ink, AppTheme::palette().surface, parent);
+    auto *button = roundIconButton(icon, size, size / 2, Ink::text(), Ground::surface(), parent);
     button->setObjectName(objectName);
     button->setAccessibleName(name);
     button->setToolTip(name);
@@ -105,33 +106,31 @@ void addShadow(QWidget *widget)
     auto *shadow = new QGraphicsDropShadowEffect(widget);
     shadow->setBlurRadius(18);
     shadow->setOffset(0, 2);
-    shadow->setColor(AppTheme::withAlpha(AppTheme::palette().scrim, 60));
+    shadow->setColor(AppTheme::withAlpha(Ground::scrim(), 60));
     widget->setGraphicsEffect(shadow);
 }
 
 // The map's plain grid in the theme's quiet colours.
 QPalette mapPalette(QPalette palette)
 {
-    const auto &colors = AppTheme::palette();
     for (const auto role : {QPalette::Base, QPalette::Window})
-        palette.setColor(role, colors.surfaceAlt);
-    palette.setColor(QPalette::Midlight, AppTheme::palette().divider);
-    palette.setColor(QPalette::Mid, colors.outline);
-    palette.setColor(QPalette::Highlight, colors.accent);
-    palette.setColor(QPalette::Text, colors.ink);
+        palette.setColor(role, Ground::quiet());
+    palette.setColor(QPalette::Midlight, Edge::divider());
+    palette.setColor(QPalette::Mid, Edge::outline());
+    palette.setColor(QPalette::Highlight, Tones::accent().ink);
+    palette.setColor(QPalette::Text, Ink::text());
     return palette;
 }
 
 // One row of the place list: pin, name (one line), address (two lines), north-west arrow.
 QWidget *resultRow(const Json &record, QWidget *parent)
 {
-    const auto &colors = AppTheme::palette();
     auto *row = new QWidget(parent);
     row->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 8, 12, 8);
     auto *pin = new QLabel(row);
-    pin->setPixmap(svgIconPixmap(Icons::locationPin, 20, colors.mutedGrey, row->devicePixelRatioF()));
+    pin->setPixmap(svgIconPixmap(Icons::locationPin, 20, Ink::muted(), row->devicePixelRatioF()));
     layout->addWidget(pin, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -147,13 +146,13 @@ QWidget *resultRow(const Json &record, QWidget *parent)
         line->setOverflow(Qt::ElideRight);
         line->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
         QPalette palette = line->palette();
-        palette.setColor(QPalette::WindowText, AppTheme::palette().muted);
+        palette.setColor(QPalette::WindowText, Ink::muted());
         line->setPalette(palette);
         texts->addWidget(line);
     }
     layout->addLayout(texts, 1);
     auto *arrow = new QLabel(row);
-    arrow->setPixmap(svgIconPixmap(Icons::northWest, 18, colors.mutedGrey, row->devicePixelRatioF()));
+    arrow->setPixmap(svgIconPixmap(Icons::northWest, 18, Ink::muted(), row->devicePixelRatioF()));
     layout->addWidget(arrow);
     return row;
 }
@@ -183,7 +182,7 @@ LocationSelectionScreen::LocationSelectionScreen(bool forStoreCreation, QWidget 
     // The rule under each item is a sub-control's (::item), which a look cannot reach.
     m_results->setStyleSheet(QStringLiteral("QListWidget { border-radius: 12px; border: none; background: %1; }"
                                             "QListWidget::item { border-bottom: 1px solid %2; }")
-                                 .arg(AppTheme::css(AppTheme::palette().surface), AppTheme::css(AppTheme::palette().divider)));
+                                 .arg(AppTheme::css(Ground::surface()), AppTheme::css(Edge::divider())));
     m_results->hide();
     connect(m_results, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         const int row = m_results->row(item);
@@ -200,7 +199,7 @@ LocationSelectionScreen::LocationSelectionScreen(bool forStoreCreation, QWidget 
     m_pinHint->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_pinHint->setAlignment(Qt::AlignCenter);
     m_pinHint->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelMedium));
-    Look::box(m_pinHint, {AppTheme::withAlpha(AppTheme::palette().surface, 220), 10});
+    Look::box(m_pinHint, {AppTheme::withAlpha(Ground::surface(), 220), 10});
     m_pinHint->setAttribute(Qt::WA_StyledBackground);
     addShadow(m_pinHint);
 
@@ -208,8 +207,8 @@ LocationSelectionScreen::LocationSelectionScreen(bool forStoreCreation, QWidget 
     m_useCurrent->setObjectName(QStringLiteral("useCurrentLocationButton"));
     m_useCurrent->setCursor(Qt::PointingHandCursor);
     m_useCurrent->setFixedHeight(40);
-    m_useCurrent->setIcon(QIcon(svgIconPixmap(Icons::myLocation, 18, AppTheme::palette().accent, devicePixelRatioF())));
-    Look::box(m_useCurrent, {AppTheme::palette().surface, 20, {}, 1, QStringLiteral("8px 16px"), {AppTheme::palette().accent}});
+    m_useCurrent->setIcon(QIcon(svgIconPixmap(Icons::myLocation, 18, Tones::accent().ink, devicePixelRatioF())));
+    Look::box(m_useCurrent, {Ground::surface(), 20, {}, 1, QStringLiteral("8px 16px"), {Tones::accent().ink}});
     connect(m_useCurrent, &QPushButton::clicked, m_model, &LocationPickerModel::useCurrentLocation);
     addShadow(m_useCurrent);
 
@@ -245,7 +244,6 @@ LocationSelectionScreen::~LocationSelectionScreen() = default;
 
 QWidget *LocationSelectionScreen::buildTopBar(QWidget *parent)
 {
-    const auto &colors = AppTheme::palette();
     auto *bar = new QWidget(parent);
     bar->setObjectName(QStringLiteral("pickerTopBar"));
     auto *row = new QHBoxLayout(bar);
@@ -259,11 +257,11 @@ QWidget *LocationSelectionScreen::buildTopBar(QWidget *parent)
     auto *box = new QFrame(bar);
     box->setObjectName(QStringLiteral("searchBox"));
     box->setFixedHeight(48);
-    Look::box(box, {colors.surface, 24});
+    Look::box(box, {Ground::surface(), 24});
     auto *inner = new QHBoxLayout(box);
     inner->setContentsMargins(16, 0, 10, 0);
     auto *icon = new QLabel(box);
-    icon->setPixmap(svgIconPixmap(Icons::search, 20, colors.mutedGrey, devicePixelRatioF()));
+    icon->setPixmap(svgIconPixmap(Icons::search, 20, Ink::muted(), devicePixelRatioF()));
     inner->addWidget(icon);
     m_searchField = new QLineEdit(box);
     m_searchField->setObjectName(QStringLiteral("locationSearchField"));
@@ -274,14 +272,14 @@ QWidget *LocationSelectionScreen::buildTopBar(QWidget *parent)
     connect(m_searchField, &QLineEdit::textEdited, m_model, &LocationPickerModel::searchTextChanged);
     connect(m_searchField, &QLineEdit::returnPressed, m_model, &LocationPickerModel::submitSearch);
     inner->addWidget(m_searchField, 1);
-    m_searchSpinner = new Spinner(20, colors.accent, box);
+    m_searchSpinner = new Spinner(20, Tones::accent().ink, box);
     m_searchSpinner->setObjectName(QStringLiteral("searchSpinner"));
     inner->addWidget(m_searchSpinner);
     m_clearButton = new QToolButton(box);
     m_clearButton->setObjectName(QStringLiteral("clearSearchButton"));
     m_clearButton->setAccessibleName(QStringLiteral("Clear"));
     m_clearButton->setCursor(Qt::PointingHandCursor);
-    m_clearButton->setIcon(QIcon(svgIconPixmap(Icons::close, 18, colors.mutedGrey, devicePixelRatioF())));
+    m_clearButton->setIcon(QIcon(svgIconPixmap(Icons::close, 18, Ink::muted(), devicePixelRatioF())));
     m_clearButton->setAutoRaise(true);
     connect(m_clearButton, &QToolButton::clicked, m_model, &LocationPickerModel::clearSearch);
     inner->addWidget(m_clearButton);
@@ -292,10 +290,9 @@ QWidget *LocationSelectionScreen::buildTopBar(QWidget *parent)
 
 QWidget *LocationSelectionScreen::buildPanel(QWidget *parent)
 {
-    const auto &colors = AppTheme::palette();
     auto *panel = new QFrame(parent);
     panel->setObjectName(QStringLiteral("confirmPanel"));
-    Look::box(panel, {.fill = colors.surface, .radius = 24, .roundedEdge = Qt::TopEdge});
+    Look::box(panel, {.fill = Ground::surface(), .radius = 24, .roundedEdge = Qt::TopEdge});
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(20, 10, 20, 20);
     column->setSpacing(12);
@@ -308,11 +305,11 @@ QWidget *LocationSelectionScreen::buildPanel(QWidget *parent)
 
     auto *card = new QFrame(panel);
     card->setObjectName(QStringLiteral("pickerPlaceCard"));
-    Look::box(card, {AppTheme::palette().page, 12});
+    Look::box(card, {Ground::page(), 12});
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(12, 12, 12, 12);
     auto *pin = new QLabel(card);
-    pin->setPixmap(svgIconPixmap(Icons::locationPin, 24, colors.accent, devicePixelRatioF()));
+    pin->setPixmap(svgIconPixmap(Icons::locationPin, 24, Tones::accent().ink, devicePixelRatioF()));
     cardRow->addWidget(pin, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);

@@ -4,6 +4,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/record_list_model.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QPainter>
 #include <QTextLayout>
 
@@ -177,16 +178,14 @@ void SavedAddressCardDelegate::paint(QPainter *painter, const QStyleOptionViewIt
     const Json *record = RecordListModel::recordAt(index);
     if (!record)
         return;
-    const auto &colors = AppTheme::palette();
-    const auto &extra = AppTheme::palette();
     const bool open = expanded(*record);
     const Geometry g = cardGeometry(*record, option.rect);
     QPainter &p = *painter;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
 
-    p.setPen(QPen(option.state & QStyle::State_HasFocus ? colors.accent : extra.divider, 1));
-    p.setBrush(colors.surface);
+    p.setPen(QPen(option.state & QStyle::State_HasFocus ? Tones::accent().ink : Edge::divider(), 1));
+    p.setBrush(Ground::surface());
     p.drawRoundedRect(QRectF(g.card).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
 
     // Header.
@@ -202,22 +201,22 @@ void SavedAddressCardDelegate::paint(QPainter *painter, const QStyleOptionViewIt
                p.fontMetrics().elidedText(SavedAddressListModel::name(*record).toUpper(), Qt::ElideRight, g.name.width()));
     if (!g.attendee.isEmpty()) {
         p.setFont(font(AppTheme::TextStyle::BodySmall));
-        p.setPen(extra.muted);
+        p.setPen(Ink::muted());
         p.drawText(g.attendee, Qt::AlignLeft | Qt::AlignVCenter,
                    p.fontMetrics().elidedText(jsonString(*record, "attendee_name"), Qt::ElideRight, g.attendee.width()));
     }
-    paintSvgIcon(p, QRectF(g.more).adjusted(6, 6, -6, -6), Icons::moreVert, extra.icon);
+    paintSvgIcon(p, QRectF(g.more).adjusted(6, 6, -6, -6), Icons::moreVert, Ink::muted());
     p.save();
     p.translate(QRectF(g.arrow).center());
     if (open)
         p.rotate(180);
-    paintSvgIcon(p, QRectF(-12, -12, 24, 24), Icons::expandMore, extra.icon);
+    paintSvgIcon(p, QRectF(-12, -12, 24, 24), Icons::expandMore, Ink::muted());
     p.restore();
 
     // Address.
     const QFont body = font(AppTheme::TextStyle::BodyMedium);
-    paintSvgIcon(p, g.addressIcon, Icons::locationPin, extra.icon);
-    drawLines(p, body, colors.ink, g.address,
+    paintSvgIcon(p, g.addressIcon, Icons::locationPin, Ink::muted());
+    drawLines(p, body, Ink::text(), g.address,
               wrapLines(body, addressLine(*record), g.address.width(), open ? 0 : kCollapsedLines));
 
     if (open) {
@@ -225,30 +224,30 @@ void SavedAddressCardDelegate::paint(QPainter *painter, const QStyleOptionViewIt
         const QFont label = font(AppTheme::TextStyle::LabelSmall);
         if (!g.fullBox.isEmpty()) {
             p.setPen(Qt::NoPen);
-            p.setBrush(colors.surfaceAlt);
+            p.setBrush(Ground::quiet());
             p.drawRoundedRect(g.fullBox, 10, 10);
             const QRect inner = g.fullBox.adjusted(kBoxPadding, kBoxPadding, -kBoxPadding, -kBoxPadding);
-            paintSvgIcon(p, QRect(inner.left(), inner.top(), kAddressIcon, kAddressIcon), Icons::map, extra.icon);
+            paintSvgIcon(p, QRect(inner.left(), inner.top(), kAddressIcon, kAddressIcon), Icons::map, Ink::muted());
             const int textLeft = inner.left() + kAddressIcon + 8;
             p.setFont(label);
-            p.setPen(extra.muted);
+            p.setPen(Ink::muted());
             p.drawText(QRect(textLeft, inner.top(), inner.right() - textLeft, kLabelHeight), Qt::AlignLeft | Qt::AlignVCenter,
                        QStringLiteral("FULL ADDRESS"));
             const QRect text(textLeft, inner.top() + kLabelHeight + 4, inner.right() - textLeft, inner.height());
-            drawLines(p, small, colors.ink, text,
+            drawLines(p, small, Ink::text(), text,
                       wrapLines(small, SavedAddressListModel::fullAddress(*record), text.width(), 0));
         }
         if (!g.phone.isEmpty()) {
             paintSvgIcon(p, QRect(g.phone.left(), g.phone.top() + 2, kAddressIcon, kAddressIcon), Icons::phone,
-                         extra.icon);
+                         Ink::muted());
             p.setFont(body);
-            p.setPen(colors.ink);
+            p.setPen(Ink::text());
             p.drawText(g.phone.adjusted(kAddressIcon + 8, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                        QStringLiteral("+91 ") + QString::number(SavedAddressListModel::phoneNumber(*record)));
         }
         if (!g.details.isEmpty()) {
             p.setPen(Qt::NoPen);
-            p.setBrush(colors.surfaceAlt);
+            p.setBrush(Ground::quiet());
             p.drawRoundedRect(g.details, 10, 10);
             const QRect inner = g.details.adjusted(kBoxPadding, kBoxPadding, -kBoxPadding, -kBoxPadding);
             int y = inner.top();
@@ -257,11 +256,11 @@ void SavedAddressCardDelegate::paint(QPainter *painter, const QStyleOptionViewIt
                 for (int i = 0; i < row.size(); ++i) {
                     const QRect box(inner.left() + i * cell, y, cell - 8, kLabelHeight + kDetailValueHeight);
                     p.setFont(label);
-                    p.setPen(extra.muted);
+                    p.setPen(Ink::muted());
                     p.drawText(QRect(box.left(), box.top(), box.width(), kLabelHeight), Qt::AlignLeft | Qt::AlignVCenter,
                                row.at(i).first.toUpper());
                     p.setFont(body);
-                    p.setPen(colors.ink);
+                    p.setPen(Ink::text());
                     p.drawText(QRect(box.left(), box.top() + kLabelHeight, box.width(), kDetailValueHeight),
                                Qt::AlignLeft | Qt::AlignVCenter,
                                p.fontMetrics().elidedText(row.at(i).second, Qt::ElideRight, box.width()));
@@ -270,14 +269,14 @@ void SavedAddressCardDelegate::paint(QPainter *painter, const QStyleOptionViewIt
             }
         }
         p.setPen(Qt::NoPen);
-        p.setBrush(colors.accent);
+        p.setBrush(Tones::accent().ink);
         p.drawRoundedRect(g.selectButton, 10, 10);
         p.setFont(font(AppTheme::TextStyle::LabelLarge, true));
         const QString text = QStringLiteral("Select This Address");
         const int textWidth = p.fontMetrics().horizontalAdvance(text);
         const int start = g.selectButton.center().x() - (textWidth + 26) / 2;
-        paintSvgIcon(p, QRect(start, g.selectButton.center().y() - 9, 18, 18), Icons::myLocation, colors.surface);
-        p.setPen(colors.surface);
+        paintSvgIcon(p, QRect(start, g.selectButton.center().y() - 9, 18, 18), Icons::myLocation, Ground::surface());
+        p.setPen(Ground::surface());
         p.drawText(QRect(start + 26, g.selectButton.top(), textWidth + 2, g.selectButton.height()),
                    Qt::AlignLeft | Qt::AlignVCenter, text);
     }

@@ -2,6 +2,7 @@
 #include "ui/theme/icons.h"
 #include "addresses/address_lookup.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/tones.h"
 
 QString SavedAddressListModel::id(const Json &record) { return jsonString(record, "id"); }
 
@@ -55,13 +56,13 @@ QStringView SavedAddressListModel::kindIcon(Kind kind)
 QColor SavedAddressListModel::kindColor(Kind kind)
 {
     switch (kind) {
-    case Kind::Home: return AppTheme::palette().success;
+    case Kind::Home: return Tones::positive().deep;
     case Kind::Work:
-    case Kind::Office: return AppTheme::palette().accent;
-    case Kind::People: return AppTheme::palette().warningLight;
+    case Kind::Office: return Tones::accent().ink;
+    case Kind::People: return Tones::warning().light;
     case Kind::Other: break;
     }
-    return AppTheme::palette().accent;
+    return Tones::accent().ink;
 }
 
 bool SavedAddressListModel::matches(const Json &record, const QString &query)

@@ -21,6 +21,7 @@
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QKeyEvent>
@@ -91,7 +92,7 @@ protected:
         const double pi = 3.14159265358979;
         p.translate(width() / 2.0 + 50 * m_t - 25, 60 - 20 * std::sin(pi * m_t));
         p.rotate(0.2 * m_t * 180 / pi);
-        paintSvgIcon(p, QRectF(-24, -24, 48, 48), Icons::flightTakeoff, AppTheme::palette().accent);
+        paintSvgIcon(p, QRectF(-24, -24, 48, 48), Icons::flightTakeoff, Tones::accent().ink);
     }
 
 private:
@@ -209,8 +210,6 @@ SavedAddressesScreen::SavedAddressesScreen(QWidget *parent) : Screen(parent)
     setObjectName(QStringLiteral("SavedAddressesScreen"));
     setTitle(QStringLiteral("Select a location"));
     setFailureSubject({.prefix = QStringLiteral("Failed to load addresses\n")});
-    const auto &colors = AppTheme::palette();
-    const auto &extra = AppTheme::palette();
 
     // The bar stands above every state of the page.
     setContentsMargins(0, kAppBarHeight, 0, 0);
@@ -225,11 +224,11 @@ SavedAddressesScreen::SavedAddressesScreen(QWidget *parent) : Screen(parent)
 
     auto *searchBox = new QFrame(page);
     searchBox->setObjectName(QStringLiteral("addressSearchBox"));
-    Look::box(searchBox, {colors.surfaceAlt, 12, extra.lineStrong});
+    Look::box(searchBox, {Ground::quiet(), 12, Edge::field()});
     auto *searchRow = new QHBoxLayout(searchBox);
     searchRow->setContentsMargins(12, 4, 6, 4);
     auto *searchIcon = new QLabel(searchBox);
-    searchIcon->setPixmap(svgIconPixmap(Icons::search, 20, extra.icon, devicePixelRatioF()));
+    searchIcon->setPixmap(svgIconPixmap(Icons::search, 20, Ink::muted(), devicePixelRatioF()));
     searchRow->addWidget(searchIcon);
     m_searchField = new QLineEdit(searchBox);
     m_searchField->setObjectName(QStringLiteral("addressSearchField"));
@@ -242,13 +241,13 @@ SavedAddressesScreen::SavedAddressesScreen(QWidget *parent) : Screen(parent)
     m_clearButton->setAccessibleName(QStringLiteral("Clear"));
     m_clearButton->setAutoRaise(true);
     m_clearButton->setCursor(Qt::PointingHandCursor);
-    m_clearButton->setIcon(QIcon(svgIconPixmap(Icons::close, 18, extra.icon, devicePixelRatioF())));
+    m_clearButton->setIcon(QIcon(svgIconPixmap(Icons::close, 18, Ink::muted(), devicePixelRatioF())));
     m_clearButton->hide();
     connect(m_clearButton, &QToolButton::clicked, m_searchField, &QLineEdit::clear);
     searchRow->addWidget(m_clearButton);
     column->addWidget(searchBox);
 
-    m_countLabel = textLabel(QString(), AppTheme::TextStyle::BodySmall, extra.muted, page);
+    m_countLabel = textLabel(QString(), AppTheme::TextStyle::BodySmall, Ink::muted(), page);
     m_countLabel->setObjectName(QStringLiteral("addressCount"));
     m_countLabel->hide();
     column->addWidget(m_countLabel);
@@ -259,7 +258,7 @@ SavedAddressesScreen::SavedAddressesScreen(QWidget *parent) : Screen(parent)
     auto *listColumn = new QVBoxLayout(listPage);
     listColumn->setContentsMargins(0, 6, 0, 0);
     listColumn->setSpacing(8);
-    auto *header = textLabel(QStringLiteral("SAVED ADDRESSES"), AppTheme::TextStyle::LabelMedium, extra.muted, listPage);
+    auto *header = textLabel(QStringLiteral("SAVED ADDRESSES"), AppTheme::TextStyle::LabelMedium, Ink::muted(), listPage);
     header->setObjectName(QStringLiteral("savedAddressesHeader"));
     listColumn->addWidget(header);
 
@@ -311,24 +310,23 @@ SavedAddressesScreen::~SavedAddressesScreen() = default;
 
 QWidget *SavedAddressesScreen::buildAddRow(QWidget *parent)
 {
-    const auto &colors = AppTheme::palette();
     auto *row = new QPushButton(parent);
     row->setObjectName(QStringLiteral("addAddressButton"));
     row->setAccessibleName(QStringLiteral("Add address"));
     row->setCursor(Qt::PointingHandCursor);
     row->setMinimumHeight(52);
-    Look::Box look{colors.surface, 12, colors.divider};
+    Look::Box look{Ground::surface(), 12, Edge::divider()};
     look.textLeft = true;
     Look::box(row, look);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(14, 0, 14, 0);
     auto *plus = new QLabel(row);
-    plus->setPixmap(svgIconPixmap(Icons::add, 22, colors.accent, devicePixelRatioF()));
+    plus->setPixmap(svgIconPixmap(Icons::add, 22, Tones::accent().ink, devicePixelRatioF()));
     layout->addWidget(plus);
-    auto *text = textLabel(QStringLiteral("Add address"), AppTheme::TextStyle::TitleSmall, colors.accent, row);
+    auto *text = textLabel(QStringLiteral("Add address"), AppTheme::TextStyle::TitleSmall, Tones::accent().ink, row);
     layout->addWidget(text, 1);
     auto *chevron = new QLabel(row);
-    chevron->setPixmap(svgIconPixmap(Icons::chevronRight, 22, AppTheme::palette().icon, devicePixelRatioF()));
+    chevron->setPixmap(svgIconPixmap(Icons::chevronRight, 22, Ink::muted(), devicePixelRatioF()));
     layout->addWidget(chevron);
     for (QWidget *label : std::initializer_list<QWidget *>{plus, text, chevron})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -344,10 +342,10 @@ QWidget *SavedAddressesScreen::buildEmptyState(QWidget *parent)
     column->addStretch();
     m_emptyIcon = new QLabel(empty);
     column->addWidget(m_emptyIcon, 0, Qt::AlignHCenter);
-    m_emptyTitle = textLabel(QString(), AppTheme::TextStyle::TitleMedium, AppTheme::palette().ink, empty);
+    m_emptyTitle = textLabel(QString(), AppTheme::TextStyle::TitleMedium, Ink::text(), empty);
     m_emptyTitle->setObjectName(QStringLiteral("emptyTitle"));
     column->addWidget(m_emptyTitle, 0, Qt::AlignHCenter);
-    m_emptyText = textLabel(QString(), AppTheme::TextStyle::BodyMedium, AppTheme::palette().muted, empty);
+    m_emptyText = textLabel(QString(), AppTheme::TextStyle::BodyMedium, Ink::muted(), empty);
     m_emptyText->setObjectName(QStringLiteral("emptyText"));
     column->addWidget(m_emptyText, 0, Qt::AlignHCenter);
     column->addStretch();
@@ -389,7 +387,7 @@ void SavedAddressesScreen::updateBody()
     m_countLabel->setVisible(searching);
     m_countLabel->setText(countText(shown));
     m_body->setCurrentIndex(shown > 0 ? 0 : 1);
-    const QColor muted = AppTheme::palette().icon;
+    const QColor muted = Ink::muted();
     m_emptyIcon->setPixmap(svgIconPixmap(searching ? Icons::search : Icons::locationPin, 64, muted, devicePixelRatioF()));
     m_emptyTitle->setText(searching ? QStringLiteral("No addresses found") : QStringLiteral("No saved addresses"));
     m_emptyText->setText(searching ? QStringLiteral("Try searching with different keywords")
@@ -472,9 +470,9 @@ QCoro::Task<> SavedAddressesScreen::showAddressOptions()
         QObject::connect(row, &QPushButton::clicked, menu, [menu, value] { OverlayHost::close(menu, value); });
         column->addWidget(row);
     };
-    addRow(Icons::edit, AppTheme::palette().accent, QStringLiteral("Edit address"), QStringLiteral("editAddressOption"),
+    addRow(Icons::edit, Tones::accent().ink, QStringLiteral("Edit address"), QStringLiteral("editAddressOption"),
            QStringLiteral("edit"));
-    addRow(Icons::deleteBin, AppTheme::palette().error, QStringLiteral("Delete address"),
+    addRow(Icons::deleteBin, Tones::negative().deep, QStringLiteral("Delete address"),
            QStringLiteral("deleteAddressOption"), QStringLiteral("delete"));
     BottomSheetOptions options;
     options.objectName = QStringLiteral("addressOptionsSheet");

@@ -15,6 +15,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QApplication>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
@@ -65,7 +66,7 @@ AssistantScreen::AssistantScreen(QString storeId, std::function<void()> onClose,
     auto *row = new QHBoxLayout(m_buttonRow);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(20);
-    m_exitButton = buildFloatingButton(QStringLiteral("Exit"), Icons::close, AppTheme::palette().negativeBright);
+    m_exitButton = buildFloatingButton(QStringLiteral("Exit"), Icons::close, Tones::negative().bright);
     m_exitButton->setObjectName(QStringLiteral("assistantExit"));
     connect(m_exitButton, &QToolButton::clicked, this, [this]() {
         if (m_onClose)
@@ -311,8 +312,8 @@ void AssistantScreen::paintEvent(QPaintEvent *)
     // A dark backdrop under the white loader and the floating buttons.
     QPainter painter(this);
     QLinearGradient backdrop(0, 0, 0, height());
-    backdrop.setColorAt(0, AppTheme::palette().inkDeep);
-    backdrop.setColorAt(1, AppTheme::palette().night);
+    backdrop.setColorAt(0, Ink::title());
+    backdrop.setColorAt(1, Hue::of(Hue::night));
     painter.fillRect(rect(), backdrop);
 }
 
@@ -357,7 +358,7 @@ QToolButton *AssistantScreen::buildFloatingButton(const QString &label, QStringV
     button->setFocusPolicy(Qt::StrongFocus);
     button->setToolTip(label);
     button->setAccessibleName(label);
-    const QColor &white = AppTheme::palette().surface;
+    const QColor &white = Ground::surface();
     Look::Box look{AppTheme::withAlpha(white, 38), kFloatingButtonSize / 2, AppTheme::withAlpha(white, 90)};
     look.hoverFill = AppTheme::withAlpha(white, 64);
     look.focusBorder = white;
@@ -366,7 +367,7 @@ QToolButton *AssistantScreen::buildFloatingButton(const QString &label, QStringV
     auto *shadow = new QGraphicsDropShadowEffect(button);
     shadow->setBlurRadius(16);
     shadow->setOffset(0, 4);
-    shadow->setColor(AppTheme::palette().shadow);
+    shadow->setColor(Ground::shadow());
     button->setGraphicsEffect(shadow);
     return button;
 }
@@ -378,7 +379,7 @@ QWidget *AssistantScreen::buildErrorWidget()
     auto *outer = new QVBoxLayout(layer);
     auto *card = new QFrame(layer);
     card->setObjectName(QStringLiteral("assistantErrorCard"));
-    Look::box(card, {AppTheme::palette().inkSlate, 16, AppTheme::palette().inkSoft});
+    Look::box(card, {Ink::title(), 16, Ink::body()});
     // A fixed width lets the wrapped text take the height it needs.
     card->setFixedWidth(420);
     card->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
@@ -389,15 +390,15 @@ QWidget *AssistantScreen::buildErrorWidget()
     auto *badge = new QLabel(card);
     badge->setFixedSize(72, 72);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setPixmap(svgIconPixmap(Icons::error, 40, AppTheme::palette().negativeBright, devicePixelRatioF()));
-    Look::box(badge, {AppTheme::palette().negativeWash, 36});
+    badge->setPixmap(svgIconPixmap(Icons::error, 40, Tones::negative().bright, devicePixelRatioF()));
+    Look::box(badge, {Tones::negative().wash, 36});
     column->addWidget(badge, 0, Qt::AlignHCenter);
     column->addSpacing(4);
 
     auto *title = new QLabel(QStringLiteral("Unable to load Assistant"), card);
     title->setObjectName(QStringLiteral("assistantErrorTitle"));
     title->setAlignment(Qt::AlignCenter);
-    Look::text(title, AppTheme::palette().surface, 18, 600);
+    Look::text(title, Ground::surface(), 18, 600);
     column->addWidget(title);
 
     m_errorText = new QLabel(card);
@@ -405,7 +406,7 @@ QWidget *AssistantScreen::buildErrorWidget()
     m_errorText->setAlignment(Qt::AlignCenter);
     m_errorText->setWordWrap(true);
     m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Look::text(m_errorText, AppTheme::palette().lineStrong, 14);
+    Look::text(m_errorText, Edge::field(), 14);
     column->addWidget(m_errorText);
 
     auto *retry = new QPushButton(QIcon(svgIconPixmap(Icons::refresh, 18, Qt::white, devicePixelRatioF())),

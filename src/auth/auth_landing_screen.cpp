@@ -8,6 +8,7 @@
 #include "ui/theme/look.h"
 #include "ui/navigation/navigator.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,7 +23,7 @@ AuthLandingScreen::AuthLandingScreen(QWidget *parent) : Screen(parent)
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("landingPage"));
     page->setAttribute(Qt::WA_StyledBackground);
-    Look::box(page, {AppTheme::palette().page});
+    Look::box(page, {Ground::page()});
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(24, 48, 24, 48);
     auto *holder = new QWidget(page);
@@ -55,7 +56,7 @@ AuthLandingScreen::AuthLandingScreen(QWidget *parent) : Screen(parent)
     login->setObjectName(QStringLiteral("loginButton"));
     login->setCursor(Qt::PointingHandCursor);
     login->setMinimumHeight(48);
-    const QColor &accent = AppTheme::palette().accent;
+    const QColor &accent = Tones::accent().ink;
     Look::Box look{{}, 0, accent, 1, {}, {accent}};
     look.hoverFill = AppTheme::withAlpha(accent, 20);
     Look::box(login, look);

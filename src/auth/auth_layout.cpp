@@ -5,6 +5,7 @@
 #include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,10 +18,10 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kPageBackground = AppTheme::palette().page;
-const QColor kAccentBlue = AppTheme::palette().brand;
-const QColor kBandBlue = AppTheme::palette().infoBright;
-const QColor kPanelBlue = AppTheme::palette().accentFill;
+const QColor kPageBackground = Ground::page();
+const QColor kAccentBlue = Hue::of(Hue::brand);
+const QColor kBandBlue = Tones::info().bright;
+const QColor kPanelBlue = Tones::accent().fill;
 
 // One faint, turned icon of the decoration, placed by fractions of the panel.
 struct BackgroundIcon
@@ -172,7 +173,7 @@ QWidget *AuthLayout::buildFormHeader(bool isMobile, Header &header)
     header.back->setObjectName(QStringLiteral("authBackButton"));
     header.back->setFlat(true);
     header.back->setProperty("variant", QStringLiteral("text"));
-    header.back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 24, AppTheme::palette().ink)));
+    header.back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 24, Ink::text())));
     header.back->setIconSize(QSize(24, 24));
     header.back->setAccessibleName(QStringLiteral("Back"));
     header.back->setCursor(Qt::PointingHandCursor);
@@ -273,7 +274,7 @@ QWidget *AuthLayout::buildDesktopLayout()
     auto *right = new QWidget(page);
     right->setObjectName(QStringLiteral("authDesktopRight"));
     right->setAttribute(Qt::WA_StyledBackground);
-    Look::box(right, {AppTheme::palette().surface});
+    Look::box(right, {Ground::surface()});
     auto *rightOuter = new QVBoxLayout(right);
     rightOuter->setContentsMargins(0, 0, 0, 0);
     auto *rightContent = new QWidget;
@@ -322,13 +323,13 @@ QWidget *AuthLayout::buildMobileLayout()
 
     auto *card = new QFrame(content);
     card->setObjectName(QStringLiteral("authCard"));
-    Look::box(card, {AppTheme::palette().surface, 20});
+    Look::box(card, {Ground::surface(), 20});
     card->setMaximumWidth(480);
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *shadow = new QGraphicsDropShadowEffect(card);
     shadow->setBlurRadius(24);
     shadow->setOffset(0, 6);
-    shadow->setColor(AppTheme::withAlpha(AppTheme::palette().scrim, 30));
+    shadow->setColor(AppTheme::withAlpha(Ground::scrim(), 30));
     card->setGraphicsEffect(shadow);
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(24, 24, 24, 24);
@@ -406,14 +407,13 @@ void ModernAbstractIllustration::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const auto &extra = AppTheme::palette();
-    painter.setBrush(AppTheme::withAlpha(extra.infoBright, 40));
+    painter.setBrush(AppTheme::withAlpha(Tones::info().bright, 40));
     painter.drawEllipse(QPointF(150, 160), 120, 120);
-    painter.setBrush(AppTheme::withAlpha(extra.brandViolet, 45));
+    painter.setBrush(AppTheme::withAlpha(Hue::of(Hue::brandViolet), 45));
     painter.drawEllipse(QPointF(210, 200), 110, 110);
 
     // The disc with the store.
-    painter.setBrush(AppTheme::withAlpha(AppTheme::palette().scrim, 18));
+    painter.setBrush(AppTheme::withAlpha(Ground::scrim(), 18));
     painter.drawEllipse(QPointF(176, 180), 72, 72);
     painter.setBrush(Qt::white);
     painter.drawEllipse(QPointF(175, 175), 70, 70);
@@ -425,13 +425,13 @@ void ModernAbstractIllustration::paintEvent(QPaintEvent *)
         QPointF centre;
         QStringView path;
         QColor color;
-    } tiles[] = {{{70, 80}, Icons::bagOutline, extra.warningLight},
-                 {{290, 110}, Icons::hanger, extra.purple},
-                 {{95, 285}, Icons::truck, extra.infoLight}};
+    } tiles[] = {{{70, 80}, Icons::bagOutline, Tones::warning().light},
+                 {{290, 110}, Icons::hanger, Hue::of(Hue::purple)},
+                 {{95, 285}, Icons::truck, Tones::info().light}};
     for (const auto &tile : tiles) {
         QRectF box(0, 0, 56, 56);
         box.moveCenter(tile.centre);
-        painter.setBrush(AppTheme::withAlpha(AppTheme::palette().scrim, 20));
+        painter.setBrush(AppTheme::withAlpha(Ground::scrim(), 20));
         painter.drawRoundedRect(box.translated(0, 3), 14, 14);
         painter.setBrush(Qt::white);
         painter.drawRoundedRect(box, 14, 14);

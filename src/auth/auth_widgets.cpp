@@ -9,6 +9,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,7 +56,7 @@ ResendRow::ResendRow(const QString &prompt, const QString &linkText, Qt::Alignme
     auto *promptLabel = new QLabel(prompt, this);
     setTextRole(promptLabel, TextRole::Prompt);
     row->addWidget(promptLabel);
-    m_ring = new Spinner(16, AppTheme::palette().accent, this);
+    m_ring = new Spinner(16, Tones::accent().ink, this);
     row->addWidget(m_ring);
     m_link = new QPushButton(linkText, this);
     m_link->setObjectName(QStringLiteral("resendLink"));
@@ -90,13 +91,13 @@ void IconBadge::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor tint = AppTheme::palette().accent;
+    QColor tint = Tones::accent().ink;
     tint.setAlphaF(0.12);
     painter.setPen(Qt::NoPen);
     painter.setBrush(tint);
     painter.drawEllipse(rect());
     const qreal inset = (width() - m_iconSize) / 2.0;
-    paintSvgIcon(painter, QRectF(inset, inset, m_iconSize, m_iconSize), m_icon, AppTheme::palette().accent);
+    paintSvgIcon(painter, QRectF(inset, inset, m_iconSize, m_iconSize), m_icon, Tones::accent().ink);
 }
 
 PhoneNumberRow::PhoneNumberRow(CountryCodePicker *picker, const QString &hint, QWidget *parent)
@@ -112,7 +113,7 @@ PhoneNumberRow::PhoneNumberRow(CountryCodePicker *picker, const QString &hint, Q
     auto *divider = new QFrame(this);
     divider->setObjectName(QStringLiteral("phoneDivider"));
     divider->setFixedSize(1, 28);
-    Look::box(divider, {AppTheme::palette().lineStrong});
+    Look::box(divider, {Edge::field()});
     row->addWidget(divider);
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("phoneField"));
@@ -127,7 +128,7 @@ PhoneNumberRow::PhoneNumberRow(CountryCodePicker *picker, const QString &hint, Q
 
 void PhoneNumberRow::setErrorLook(bool error)
 {
-    Look::box(this, {AppTheme::palette().surface, 10, error ? AppTheme::palette().error : AppTheme::palette().lineStrong});
+    Look::box(this, {Ground::surface(), 10, error ? Tones::negative().deep : Edge::field()});
 }
 
 QScrollArea *makeCentredPage(const QString &objectName, const QMargins &margins, int spacing, QWidget *parent,
@@ -138,7 +139,7 @@ QScrollArea *makeCentredPage(const QString &objectName, const QMargins &margins,
     scroll->setFrameShape(QFrame::NoFrame);
     auto *page = new QWidget;
     page->setObjectName(objectName);
-    Look::box(page, {AppTheme::palette().surface});
+    Look::box(page, {Ground::surface()});
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(margins);
     outer->addStretch();

@@ -12,6 +12,7 @@
 #include "ui/navigation/navigator.h"
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPropertyAnimation>
@@ -116,14 +117,13 @@ void OnboardingPage::paintEvent(QPaintEvent *)
     const QRectF area = rect();
 
     if (m_state == State::loading) {
-        const AppTheme::Palette &extra = AppTheme::palette();
-        painter.fillRect(area, extra.divider);
+        painter.fillRect(area, Edge::divider());
         QRectF ring(0, 0, 40, 40);
         ring.moveCenter(area.center());
         if (m_progress >= 0)
-            Spinner::paintFraction(painter, ring, extra.inkGrey, m_progress);
+            Spinner::paintFraction(painter, ring, Ink::text(), m_progress);
         else
-            Spinner::paint(painter, ring, extra.inkGrey, m_spin->currentValue().toReal());
+            Spinner::paint(painter, ring, Ink::text(), m_spin->currentValue().toReal());
         return;
     }
 
@@ -140,20 +140,20 @@ void OnboardingPage::paintEvent(QPaintEvent *)
         painter.drawImage(target, m_image);
     } else {
         QLinearGradient gradient(area.topLeft(), area.bottomRight());
-        const QColor grey = AppTheme::palette().showcase;
+        const QColor grey = Ground::dark();
         gradient.setColorAt(0, grey.lighter(160));
         gradient.setColorAt(1, grey);
         painter.fillRect(area, gradient);
         QRectF icon(0, 0, 120, 120);
         icon.moveCenter(area.center() - QPointF(0, 60));
-        const QColor iconColor = AppTheme::withAlpha(AppTheme::palette().surface, 150);
+        const QColor iconColor = AppTheme::withAlpha(Ground::surface(), 150);
         paintSvgIcon(painter, icon, iconForPage(m_data.title), iconColor);
     }
     painter.restore();
 
     QRectF shade(0, area.height() - 200, area.width(), 200);
     QLinearGradient dark(shade.topLeft(), shade.bottomLeft());
-    const QColor scrim = AppTheme::palette().scrim;
+    const QColor scrim = Ground::scrim();
     dark.setColorAt(0, AppTheme::withAlpha(scrim, 0));
     dark.setColorAt(0.5, AppTheme::withAlpha(scrim, 77));
     dark.setColorAt(1, AppTheme::withAlpha(scrim, 178));
@@ -220,7 +220,7 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : Screen(parent)
     setProperty("screenName", QStringLiteral("OnboardingScreen"));
     setTitle(QStringLiteral("Onboarding"));
     setAttribute(Qt::WA_StyledBackground);
-    Look::box(this, {AppTheme::palette().scrim});
+    Look::box(this, {Ground::scrim()});
 
     initializePages();
 
@@ -239,9 +239,9 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : Screen(parent)
     auto *column = new QVBoxLayout(m_controls);
     column->setContentsMargins(24, 0, 24, 32);
     column->setSpacing(24);
-    const QColor onScrim = AppTheme::palette().surface;
+    const QColor onScrim = Ground::surface();
     const QColor inactive = AppTheme::withAlpha(onScrim, 102);   // 40 %
-    m_indicator = new OnboardingPageIndicator(m_currentPage, int(m_pages.size()), AppTheme::palette().accent, inactive,
+    m_indicator = new OnboardingPageIndicator(m_currentPage, int(m_pages.size()), Tones::accent().ink, inactive,
                                               m_controls);
     column->addWidget(m_indicator, 0, Qt::AlignHCenter);
     auto *row = new QHBoxLayout;
@@ -287,7 +287,7 @@ OnboardingScreen::~OnboardingScreen() = default;
 
 void OnboardingScreen::initializePages()
 {
-    const QColor color = AppTheme::palette().showcase;
+    const QColor color = Ground::dark();
     m_pages = {
         {FirebaseRemoteConfigService::getOnboardingImg1Url(), QStringLiteral("Find Local Professionals"), color},
         {FirebaseRemoteConfigService::getOnboardingImg2Url(), QStringLiteral("Book Services Instantly"), color},
@@ -330,7 +330,7 @@ void OnboardingScreen::updateControls()
     m_backButton->setVisible(m_currentPage != 0);
     m_nextButton->setText(last ? QStringLiteral("Get Started") : QStringLiteral("Next"));
     m_nextButton->setIcon(QIcon(svgIconPixmap(last ? Icons::rocket : Icons::chevronRight, 20,
-                                              AppTheme::palette().surface)));
+                                              Ground::surface())));
 }
 
 void OnboardingScreen::animateToPage(int index)

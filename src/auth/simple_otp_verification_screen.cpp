@@ -13,6 +13,7 @@
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -46,7 +47,7 @@ SimpleOTPVerificationScreen::SimpleOTPVerificationScreen(QString phoneNumber, QW
     back->setObjectName(QStringLiteral("backButton"));
     back->setFlat(true);
     back->setProperty("variant", QStringLiteral("text"));
-    back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 24, AppTheme::palette().ink)));
+    back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 24, Ink::text())));
     back->setIconSize(QSize(24, 24));
     back->setAccessibleName(QStringLiteral("Back"));
     back->setCursor(Qt::PointingHandCursor);
@@ -71,7 +72,7 @@ SimpleOTPVerificationScreen::SimpleOTPVerificationScreen(QString phoneNumber, QW
         sentTo->setTextFormat(Qt::RichText);
         sentTo->setText(QStringLiteral("<span style=\"color:%1\">Enter the 4-digit code sent to</span><br>"
                                        "<span style=\"color:%2; font-weight:600\">%3</span>")
-                            .arg(AppTheme::palette().muted.name(), AppTheme::palette().accent.name(),
+                            .arg(Ink::muted().name(), Tones::accent().ink.name(),
                                  m_phoneNumber.toHtmlEscaped()));
         sentTo->setAccessibleName(QStringLiteral("Enter the 4-digit code sent to\n") + m_phoneNumber);
         column->addWidget(sentTo);

@@ -11,6 +11,7 @@
 #include "ui/theme/look.h"
 #include "ui/navigation/navigator.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -58,7 +59,7 @@ SimplePhoneRegistrationScreen::SimplePhoneRegistrationScreen(QWidget *parent) : 
         column->addWidget(m_phoneRow);
         m_validation = new QLabel(holder);
         m_validation->setObjectName(QStringLiteral("phoneValidationMessage"));
-        Look::box(m_validation, {.padding = QStringLiteral("0 0 0 12px"), .words = {AppTheme::palette().error}});
+        Look::box(m_validation, {.padding = QStringLiteral("0 0 0 12px"), .words = {Tones::negative().deep}});
         m_validation->hide();
         column->addWidget(m_validation);
         column->addSpacing(16);

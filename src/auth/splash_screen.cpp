@@ -13,6 +13,7 @@
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
+#include "ui/theme/tones.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -24,7 +25,7 @@
 #include <qcoro/qcorotimer.h>
 
 namespace {
-const QColor kAccentBlue = AppTheme::palette().brand;
+const QColor kAccentBlue = Hue::of(Hue::brand);
 constexpr std::chrono::milliseconds kEnterTransition{300};
 
 SplashScreen::MinimumWait &minimumWaitOverride()
@@ -159,7 +160,7 @@ protected:
             bar.moveCenter(centre);
             QPainterPath track;
             track.addRoundedRect(bar, radius, radius);
-            painter.fillPath(track, AppTheme::palette().hover);
+            painter.fillPath(track, Ground::hover());
             painter.save();
             painter.setClipPath(track);
             painter.fillRect(QRectF(bar.left(), bar.top(), bar.width() * qBound(0.0, fill, 1.0), bar.height()),
@@ -201,8 +202,8 @@ void SplashScreen::setVersionCheckForTests(VersionCheck check) { versionCheckOve
 QList<BeamStar> SplashScreen::generateStars()
 {
     std::mt19937 generator(kStarSeed);
-    const QColor colors[6] = {Qt::white, Qt::white, Qt::white, kAccentBlue, AppTheme::palette().brandCyan,
-                              AppTheme::palette().brandViolet};
+    const QColor colors[6] = {Qt::white, Qt::white, Qt::white, kAccentBlue, Hue::of(Hue::brandCyan),
+                              Hue::of(Hue::brandViolet)};
     QList<BeamStar> stars;
     stars.reserve(kStarCount);
     for (int i = 0; i < kStarCount; ++i) {

@@ -12,6 +12,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -111,7 +112,6 @@ void AccountGroupDetailScreen::addHeader(const Json &data)
 
 void AccountGroupDetailScreen::addSubGroups(const Json &subGroups)
 {
-    const auto &c = AppTheme::palette();
     m_column->addSpacing(6);
     m_column->addWidget(BookWidgets::caption(QStringLiteral("SUB GROUPS"), m_body));
     QFrame *card = GroupLook::card(QStringLiteral("subGroupsCard"), m_body);
@@ -122,11 +122,11 @@ void AccountGroupDetailScreen::addSubGroups(const Json &subGroups)
         const Json &group = subGroups[i];
         auto *row = new QHBoxLayout;
         row->setContentsMargins(16, 10, 16, 10);
-        row->addWidget(iconLabel(Icons::returnArrow, 16, c.muted, card));
+        row->addWidget(iconLabel(Icons::returnArrow, 16, Ink::muted(), card));
         row->addWidget(GroupLook::cell(BookWidgets::text(group, "name"), card), 1);
         const Json countValue = group.is_object() ? group.value("accounts_count", Json()) : Json();
         const qint64 n = countValue.is_number() ? qint64(countValue.get<double>()) : 0;
-        QLabel *chip = GroupLook::chipLabel(QString::number(n) + QStringLiteral(" accounts"), c.info, c.accentFill,
+        QLabel *chip = GroupLook::chipLabel(QString::number(n) + QStringLiteral(" accounts"), Tones::info().ink, Tones::accent().fill,
                                             card);
         chip->setObjectName(QStringLiteral("subGroupCount"));
         row->addWidget(chip);
@@ -139,7 +139,6 @@ void AccountGroupDetailScreen::addSubGroups(const Json &subGroups)
 
 void AccountGroupDetailScreen::addAccounts(const Json &accounts)
 {
-    const auto &c = AppTheme::palette();
     m_column->addSpacing(6);
     m_column->addWidget(BookWidgets::caption(QStringLiteral("DIRECT ACCOUNTS"), m_body));
     QFrame *card = GroupLook::card(QStringLiteral("accountsCard"), m_body);
@@ -173,9 +172,9 @@ void AccountGroupDetailScreen::addAccounts(const Json &accounts)
             row->setCursor(Qt::ArrowCursor);
             row->setFocusPolicy(Qt::NoFocus);
         }
-        cells->addWidget(GroupLook::cell(BookWidgets::text(account, "name"), row, c.ink), 4);
+        cells->addWidget(GroupLook::cell(BookWidgets::text(account, "name"), row, Ink::text()), 4);
         QLabel *opening = GroupLook::cell(
-            BookWidgets::balanceText(account, "opening_balance", "opening_balance_type"), row, c.positiveDeep);
+            BookWidgets::balanceText(account, "opening_balance", "opening_balance_type"), row, Tones::positive().deep);
         opening->setObjectName(QStringLiteral("openingCell"));
         cells->addWidget(opening, 2);
         const auto moved = [&](const char *key, const char *fallbackKey) {
@@ -189,11 +188,11 @@ void AccountGroupDetailScreen::addAccounts(const Json &accounts)
         movement->setSpacing(0);
         QLabel *debit = GroupLook::cell(BookWidgets::movementText(QStringLiteral("+"),
                                                                   moved("debit", "movement_debit")),
-                                        row, c.positiveDeep);
+                                        row, Tones::positive().deep);
         debit->setObjectName(QStringLiteral("debitCell"));
         QLabel *credit = GroupLook::cell(BookWidgets::movementText(QStringLiteral("-"),
                                                                    moved("credit", "movement_credit")),
-                                         row, c.negative);
+                                         row, Tones::negative().ink);
         credit->setObjectName(QStringLiteral("creditCell"));
         movement->addWidget(debit);
         movement->addWidget(credit);
@@ -215,11 +214,10 @@ void AccountGroupDetailScreen::addAccounts(const Json &accounts)
 
 void AccountGroupDetailScreen::addEmptyCard()
 {
-    const auto &c = AppTheme::palette();
     QFrame *card = GroupLook::card(QStringLiteral("groupEmptyCard"), m_body);
     auto *inner = new QVBoxLayout(card);
     inner->setContentsMargins(20, 24, 20, 24);
-    inner->addWidget(iconLabel(Icons::folderOpen, 36, c.faint, card), 0, Qt::AlignHCenter);
+    inner->addWidget(iconLabel(Icons::folderOpen, 36, Ink::faint(), card), 0, Qt::AlignHCenter);
     auto *title = new QLabel(QStringLiteral("No accounts or sub-groups"), card);
     title->setAlignment(Qt::AlignCenter);
     QFont bold = title->font();

@@ -2,6 +2,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +24,7 @@ QFrame *card(const QString &name, QWidget *parent)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(name);
-    setOutlinedPanel(frame, 12, AppTheme::palette().surface);
+    setOutlinedPanel(frame, 12, Ground::surface());
     return frame;
 }
 
@@ -34,8 +35,8 @@ QPushButton *rowButton(const QString &accessible, QWidget *parent, QHBoxLayout *
     row->setCursor(Qt::PointingHandCursor);
     setStyleProperty(row, "variant", QStringLiteral("bare"));
     // A square row: its fill under the pointer and with the keyboard reaches the list's edges.
-    Look::box(row, {.padding = QStringLiteral("0"), .hoverFill = AppTheme::palette().hover, .textLeft = true,
-                    .focusFill = AppTheme::palette().accentFill, .square = true});
+    Look::box(row, {.padding = QStringLiteral("0"), .hoverFill = Ground::hover(), .textLeft = true,
+                    .focusFill = Tones::accent().fill, .square = true});
     // The row is as wide as the list, whatever its cells would ask.
     row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
     row->setMinimumWidth(1);

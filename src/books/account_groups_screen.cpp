@@ -17,6 +17,7 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -156,7 +157,6 @@ void AccountGroupsScreen::apply(Json data)
         delete item->widget();
         delete item;
     }
-    const auto &c = AppTheme::palette();
     const Json &rows = data["rows"];
     const int skipped = data.value("skipped", 0);
     m_skipped->setText(skippedText(skipped));
@@ -180,7 +180,7 @@ void AccountGroupsScreen::apply(Json data)
         button->setObjectName(QStringLiteral("groupRow%1").arg(i));
         auto *nameBox = new QHBoxLayout;
         nameBox->setSpacing(8);
-        nameBox->addWidget(iconLabel(Icons::folderOpen, 18, c.muted, button));
+        nameBox->addWidget(iconLabel(Icons::folderOpen, 18, Ink::muted(), button));
         nameBox->addWidget(GroupLook::cell(name, button), 1);
         cells->addWidget(BookWidgets::column(nameBox, button), 5);
         auto *natureBox = new QHBoxLayout;
@@ -194,12 +194,12 @@ void AccountGroupsScreen::apply(Json data)
         }
         natureBox->addStretch();
         cells->addWidget(BookWidgets::column(natureBox, button), 2);
-        QLabel *parentCell = parentName.isEmpty() ? GroupLook::cell(QStringLiteral("\u2013"), button, c.lineStrong)
-                                                  : GroupLook::cell(parentName, button, c.inkBody);
+        QLabel *parentCell = parentName.isEmpty() ? GroupLook::cell(QStringLiteral("\u2013"), button, Edge::field())
+                                                  : GroupLook::cell(parentName, button, Ink::body());
         parentCell->setObjectName(QStringLiteral("parentCell"));
         cells->addWidget(parentCell, 3);
         QLabel *countCell = GroupLook::cell(QString::number(accounts), button,
-                                            accounts < 1 ? c.faint : AppTheme::palette().ink);
+                                            accounts < 1 ? Ink::faint() : Ink::text());
         countCell->setObjectName(QStringLiteral("countCell"));
         countCell->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         countCell->setFixedWidth(70);

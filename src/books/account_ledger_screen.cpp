@@ -8,6 +8,7 @@
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -32,7 +33,7 @@ QFrame *card(const QString &name, QWidget *parent)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(name);
-    setOutlinedPanel(frame, 12, AppTheme::palette().surface);
+    setOutlinedPanel(frame, 12, Ground::surface());
     return frame;
 }
 
@@ -74,19 +75,18 @@ QString AccountLedgerModel::dateText(const QString &date)
 
 QPair<QColor, QColor> AccountLedgerModel::voucherColours(const QString &type)
 {
-    const auto &c = AppTheme::palette();
     const QString upper = type.toUpper();
     if (upper == QStringLiteral("SALES"))
-        return {c.positiveDeep, c.positiveFill};
+        return {Tones::positive().deep, Tones::positive().fill};
     if (upper == QStringLiteral("CN"))
-        return {c.negative, c.negativeFill};
+        return {Tones::negative().ink, Tones::negative().fill};
     if (upper == QStringLiteral("PURCHASE"))
-        return {c.violet, c.violetFill};
+        return {Hue::of(Hue::violet), Hue::of(Hue::violetFill)};
     if (upper == QStringLiteral("RECEIPT"))
-        return {c.info, c.accentFill};
+        return {Tones::info().ink, Tones::accent().fill};
     if (upper == QStringLiteral("PAYMENT"))
-        return {c.orange, c.warningFill};
-    return {c.muted, c.surfaceAlt};
+        return {Hue::of(Hue::orange), Tones::warning().fill};
+    return {Ink::muted(), Ground::quiet()};
 }
 
 QVariant AccountLedgerModel::data(const QModelIndex &index, int role) const
@@ -94,7 +94,6 @@ QVariant AccountLedgerModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     const Json &entry = m_entries[size_t(index.row())];
-    const auto &c = AppTheme::palette();
     const int column = index.column();
     const auto amountCell = [&](const char *key) {
         const Json &value = LedgerLook::field(entry, key);
@@ -128,12 +127,12 @@ QVariant AccountLedgerModel::data(const QModelIndex &index, int role) const
         return data(index, Qt::DisplayRole);
     case Qt::ForegroundRole:
         if (column == DebitColumn)
-            return c.positiveDeep;
+            return Tones::positive().deep;
         if (column == CreditColumn)
-            return c.negative;
+            return Tones::negative().ink;
         if (column == RunningColumn)
             return BookWidgets::balanceColour(entry, "running_balance_type");
-        return AppTheme::palette().ink;
+        return Ink::text();
     case Qt::TextAlignmentRole:
         return column >= DebitColumn ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
     case VoucherTypeRole:
@@ -172,7 +171,7 @@ void LedgerVoucherDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     QFont bold = base;
     bold.setBold(true);
     painter->setFont(bold);
-    painter->setPen(AppTheme::palette().ink);
+    painter->setPen(Ink::text());
     const QFontMetrics boldMetrics(bold);
     painter->drawText(QRect(rect.left(), rect.top(), rect.width(), boldMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       boldMetrics.elidedText(index.data().toString(), Qt::ElideRight, rect.width()));
@@ -194,7 +193,7 @@ void LedgerVoucherDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     if (const QString narration = index.data(AccountLedgerModel::NarrationRole).toString(); !narration.isEmpty()) {
         const QFont small = BookWidgets::resized(base, -1, false);
         painter->setFont(small);
-        painter->setPen(AppTheme::palette().muted);
+        painter->setPen(Ink::muted());
         const QFontMetrics metrics(small);
         painter->drawText(QRect(rect.left(), y, rect.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                           metrics.elidedText(narration, Qt::ElideRight, rect.width()));
@@ -215,7 +214,6 @@ AccountLedgerScreen::AccountLedgerScreen(QString storeId, QString financialYearI
     bar->addAction(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("ledgerRefresh"), [this] { refresh(); });
     setHeader(bar);
     statePanel()->setFailureTitle(QStringLiteral("Failed to load account data"));
-    const auto &c = AppTheme::palette();
 
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("ledgerContent"));
@@ -265,7 +263,7 @@ AccountLedgerScreen::AccountLedgerScreen(QString storeId, QString financialYearI
         QLabel *value = LedgerLook::figure(debit ? QStringLiteral("ledgerDebit") : QStringLiteral("ledgerCredit"),
                                            movementCard, 0, true);
         value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setLabelColor(value, debit ? c.positiveDeep : c.negative);
+        setLabelColor(value, debit ? Tones::positive().deep : Tones::negative().ink);
         side->addWidget(value);
         sides->addLayout(side, 1);
         (debit ? m_debit : m_credit) = value;
@@ -294,7 +292,7 @@ AccountLedgerScreen::AccountLedgerScreen(QString storeId, QString financialYearI
     // Kept: the rule under each row is the items' own (::item), which a look cannot reach.
     m_table->setStyleSheet(QStringLiteral("QTableView { border: 1px solid %1; border-radius: 12px; background: %2; }"
                                           "QTableView::item { border-bottom: 1px solid %1; padding: 0 6px; }")
-                               .arg(AppTheme::css(AppTheme::palette().divider), AppTheme::css(AppTheme::palette().surface)));
+                               .arg(AppTheme::css(Edge::divider()), AppTheme::css(Ground::surface())));
     QHeaderView *heading = m_table->horizontalHeader();
     heading->setSectionResizeMode(QHeaderView::Fixed);
     heading->setStretchLastSection(true);
@@ -306,7 +304,7 @@ AccountLedgerScreen::AccountLedgerScreen(QString storeId, QString financialYearI
     m_emptyCard = LedgerLook::card(QStringLiteral("ledgerEmptyCard"), m_content);
     auto *emptyColumn = new QVBoxLayout(m_emptyCard);
     emptyColumn->setContentsMargins(20, 24, 20, 24);
-    emptyColumn->addWidget(iconLabel(Icons::receiptLong, 36, c.lineStrong, m_emptyCard), 0, Qt::AlignHCenter);
+    emptyColumn->addWidget(iconLabel(Icons::receiptLong, 36, Edge::field(), m_emptyCard), 0, Qt::AlignHCenter);
     auto *emptyTitle = new QLabel(QStringLiteral("No transactions yet"), m_emptyCard);
     emptyTitle->setAlignment(Qt::AlignCenter);
     QFont bold = emptyTitle->font();
@@ -402,7 +400,6 @@ void AccountLedgerScreen::apply(Json data)
         setData(std::move(data));
         return;
     }
-    const auto &c = AppTheme::palette();
     m_name->setText(detail.contains("name") && !detail["name"].is_null() ? BookWidgets::text(detail, "name")
                                                                          : m_accountName);
     QStringList about;
@@ -415,7 +412,7 @@ void AccountLedgerScreen::apply(Json data)
     setLabelColor(m_closing, BookWidgets::balanceColour(detail, "closing_balance_type"));
     m_opening->setText(BookWidgets::balanceText(detail, "opening_balance", "opening_balance_type"));
     setLabelColor(m_opening, Format::isZeroAmount(LedgerLook::field(detail, "opening_balance"))
-                                 ? c.positiveDeep
+                                 ? Tones::positive().deep
                                  : BookWidgets::balanceColour(detail, "opening_balance_type"));
     m_debit->setText(BookWidgets::movementText(QStringLiteral("+"), LedgerLook::field(detail, "period_debit")));
     m_credit->setText(

@@ -17,6 +17,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -31,16 +32,15 @@ constexpr auto kShortSnack = std::chrono::milliseconds(2000);
 // A year's icon, label, period and badges: a tile of the panel and a row of the picker.
 QWidget *yearLine(const Json &row, QWidget *parent, bool arrow)
 {
-    const auto &c = AppTheme::palette();
     auto *line = new QWidget(parent);
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(4, 8, 4, 8);
     layout->setSpacing(12);
     const bool active = FinancialYearRow::isActive(row);
-    auto *icon = iconLabel(active ? Icons::star : Icons::calendar, 20, active ? c.info : c.faint, line, false);
+    auto *icon = iconLabel(active ? Icons::star : Icons::calendar, 20, active ? Tones::info().ink : Ink::faint(), line, false);
     icon->setFixedSize(36, 36);
     icon->setAlignment(Qt::AlignCenter);
-    Look::box(icon, {.fill = AppTheme::withAlpha(active ? c.info : c.faint, 30), .radius = 8});
+    Look::box(icon, {.fill = AppTheme::withAlpha(active ? Tones::info().ink : Ink::faint(), 30), .radius = 8});
     layout->addWidget(icon);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
@@ -60,21 +60,20 @@ QWidget *yearLine(const Json &row, QWidget *parent, bool arrow)
     layout->addLayout(names, 1);
     layout->addWidget(BookWidgets::yearBadges(row, line));
     if (arrow)
-        layout->addWidget(iconLabel(Icons::arrowForward, 18, c.inkBody, line));
+        layout->addWidget(iconLabel(Icons::arrowForward, 18, Ink::body(), line));
     return line;
 }
 
 // The year picker: one row per year in the order received; answers the chosen row's index.
 QWidget *pickerSheet(const QList<Json> &rows)
 {
-    const auto &c = AppTheme::palette();
     auto *sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("fyPickerSheet"));
     auto *column = new QVBoxLayout(sheet);
     column->setContentsMargins(20, 8, 20, 16);
     column->addWidget(sheetGrip(sheet), 0, Qt::AlignHCenter);
     auto *head = new QHBoxLayout;
-    head->addWidget(iconLabel(Icons::calendar, 24, c.info, sheet));
+    head->addWidget(iconLabel(Icons::calendar, 24, Tones::info().ink, sheet));
     auto *titles = new QVBoxLayout;
     auto *title = new QLabel(QStringLiteral("Select Financial Year"), sheet);
     QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
@@ -86,7 +85,7 @@ QWidget *pickerSheet(const QList<Json> &rows)
     auto *close = new QToolButton(sheet);
     close->setObjectName(QStringLiteral("fyPickerClose"));
     close->setAccessibleName(QStringLiteral("Close"));
-    close->setIcon(svgIconPixmap(Icons::close, 20, c.inkBody));
+    close->setIcon(svgIconPixmap(Icons::close, 20, Ink::body()));
     QObject::connect(close, &QToolButton::clicked, sheet, [sheet] { OverlayHost::close(sheet); });
     head->addWidget(close);
     column->addLayout(head);
@@ -117,7 +116,6 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
 {
     setObjectName(ScreenNames::AccountingPro);
     setTitle(QStringLiteral("Accounting PRO"));
-    const auto &c = AppTheme::palette();
 
     auto *bar = new AppBar(title(), AppBar::Tone::Surface, this);
     bar->setBackButton(this);
@@ -128,7 +126,7 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
     titleColumn->setContentsMargins(0, 2, 0, 2);
     titleColumn->setSpacing(2);
     bar->layout()->replaceWidget(titleLabel, titles);
-    auto *pro = BookWidgets::badge(QStringLiteral("PRO"), c.violet, AppTheme::withAlpha(c.violet, 24), titles);
+    auto *pro = BookWidgets::badge(QStringLiteral("PRO"), Hue::of(Hue::violet), AppTheme::withAlpha(Hue::of(Hue::violet), 24), titles);
     pro->setObjectName(QStringLiteral("proChip"));
     titleColumn->addWidget(pro, 0, Qt::AlignLeft);
     titleLabel->setParent(titles);
@@ -137,7 +135,7 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
     m_refresh = bar->addAction(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("accountingRefresh"),
                                [this] { refresh(); });
     // While a refresh runs a small spinner stands in for the icon; the button stays active.
-    m_refreshRing = new RefreshRing(m_refresh, AppTheme::palette().accent);
+    m_refreshRing = new RefreshRing(m_refresh, Tones::accent().ink);
     setHeader(bar);
 
     auto *scroll = new QScrollArea(this);
@@ -157,7 +155,7 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
     column->addWidget(m_skipped);
 
     column->addWidget(BookWidgets::heading(QStringLiteral("Master Data"), QStringLiteral("8 categories"), body));
-    const QColor accents[] = {c.info, c.positiveDeep, c.warning, c.violet, c.indigo, c.teal, c.rose, c.inkBody};
+    const QColor accents[] = {Tones::info().ink, Tones::positive().deep, Tones::warning().ink, Hue::of(Hue::violet), Hue::of(Hue::indigo), Hue::of(Hue::teal), Hue::of(Hue::rose), Ink::body()};
     const auto &categories = AccountingHomeState::categories();
     for (int i = 0; i < categories.size(); ++i) {
         const auto &category = categories.at(i);
@@ -165,8 +163,8 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
         tile->setObjectName(QStringLiteral("category_%1").arg(QLatin1String(category.key)));
         tile->setAccessibleName(category.title);
         tile->setCursor(Qt::PointingHandCursor);
-        Look::box(tile, {.fill = AppTheme::palette().surface, .radius = 12, .border = AppTheme::palette().line,
-                         .padding = QStringLiteral("0"), .focusBorder = AppTheme::palette().accent,
+        Look::box(tile, {.fill = Ground::surface(), .radius = 12, .border = Edge::line(),
+                         .padding = QStringLiteral("0"), .focusBorder = Tones::accent().ink,
                          .focusBorderWidth = 2});
         auto *row = new QHBoxLayout(tile);
         row->setContentsMargins(14, 10, 14, 10);
@@ -192,7 +190,7 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
             row->addWidget(count);
             m_categoryCounts << count;
         }
-        row->addWidget(iconLabel(Icons::chevronRight, 20, c.inkBody, tile));
+        row->addWidget(iconLabel(Icons::chevronRight, 20, Ink::body(), tile));
         tile->setMinimumHeight(row->sizeHint().height());
         connect(tile, &QPushButton::clicked, this, [this, i] { openCategory(i); });
         column->addWidget(tile);
@@ -247,7 +245,7 @@ void AccountingProScreen::sync()
     if (!rows.isEmpty()) {
         auto *panel = new QFrame(m_yearsBox);
         panel->setObjectName(QStringLiteral("yearsPanel"));
-        setOutlinedPanel(panel, 12, AppTheme::palette().surface);
+        setOutlinedPanel(panel, 12, Ground::surface());
         auto *inside = new QVBoxLayout(panel);
         inside->setContentsMargins(14, 10, 14, 10);
         inside->setSpacing(0);

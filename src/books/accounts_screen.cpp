@@ -16,6 +16,7 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -38,14 +39,13 @@ QLabel *cell(const QString &text, QWidget *parent)
 
 QPair<QColor, QColor> kindColours(const QString &kind)
 {
-    const auto &c = AppTheme::palette();
     if (kind == QStringLiteral("BANK"))
-        return {c.info, c.accentFill};
+        return {Tones::info().ink, Tones::accent().fill};
     if (kind == QStringLiteral("CASH"))
-        return {c.positiveDeep, c.positiveFill};
+        return {Tones::positive().deep, Tones::positive().fill};
     if (kind == QStringLiteral("CONTROL"))
-        return {c.violet, c.violetFill};
-    return {c.muted, c.surfaceAlt};
+        return {Hue::of(Hue::violet), Hue::of(Hue::violetFill)};
+    return {Ink::muted(), Ground::quiet()};
 }
 } // namespace AccountLook
 
@@ -179,7 +179,6 @@ void AccountsScreen::apply(Json data)
         delete item->widget();
         delete item;
     }
-    const auto &c = AppTheme::palette();
     const Json &accounts = data["accounts"];
     const int skipped = data.value("skipped", 0);
     m_skipped->setText(skippedText(skipped));
@@ -201,11 +200,11 @@ void AccountsScreen::apply(Json data)
         }
         auto *nameBox = new QHBoxLayout;
         nameBox->setSpacing(8);
-        nameBox->addWidget(iconLabel(Icons::book, 18, c.muted, row));
+        nameBox->addWidget(iconLabel(Icons::book, 18, Ink::muted(), row));
         nameBox->addWidget(AccountLook::cell(name, row), 1);
         cells->addWidget(BookWidgets::column(nameBox, row), 6);
         QLabel *groupCell = AccountLook::cell(group, row);
-        setLabelColor(groupCell, c.muted);
+        setLabelColor(groupCell, Ink::muted());
         cells->addWidget(groupCell, 3);
         auto *natureBox = new QHBoxLayout;
         if (nature.isEmpty()) {
@@ -214,7 +213,7 @@ void AccountsScreen::apply(Json data)
             QLabel *natureCell = AccountLook::cell(nature, row);
             natureCell->setObjectName(QStringLiteral("natureCell"));
             natureCell->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall));
-            setLabelColor(natureCell, c.muted);
+            setLabelColor(natureCell, Ink::muted());
             natureBox->addWidget(natureCell, 1);
         }
         natureBox->addStretch();

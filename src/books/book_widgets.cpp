@@ -9,6 +9,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,18 +26,17 @@ QLabel *BookWidgets::badge(const QString &text, const QColor &color, const QColo
 
 QWidget *BookWidgets::yearBadges(const Json &row, QWidget *parent)
 {
-    const auto &c = AppTheme::palette();
     auto *box = new QWidget(parent);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     const bool active = FinancialYearRow::isActive(row);
-    auto *status = badge(active ? QStringLiteral("Active") : QStringLiteral("Inactive"), active ? c.positive : c.faint,
-                         active ? c.positiveFill : c.page, box);
+    auto *status = badge(active ? QStringLiteral("Active") : QStringLiteral("Inactive"), active ? Tones::positive().ink : Ink::faint(),
+                         active ? Tones::positive().fill : Ground::page(), box);
     status->setObjectName(QStringLiteral("yearStatusBadge"));
     column->addWidget(status, 0, Qt::AlignRight);
     if (FinancialYearRow::isLocked(row)) {
-        auto *locked = badge(QStringLiteral("Locked"), c.negative, c.negativeFill, box);
+        auto *locked = badge(QStringLiteral("Locked"), Tones::negative().ink, Tones::negative().fill, box);
         locked->setObjectName(QStringLiteral("yearLockedBadge"));
         column->addWidget(locked, 0, Qt::AlignRight);
     }
@@ -46,8 +46,7 @@ QWidget *BookWidgets::yearBadges(const Json &row, QWidget *parent)
 QLabel *BookWidgets::chip(const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
-    const auto &c = AppTheme::palette();
-    setLabelColor(l, c.inkBody, AppTheme::withAlpha(c.inkBody, 20));
+    setLabelColor(l, Ink::body(), AppTheme::withAlpha(Ink::body(), 20));
     return l;
 }
 
@@ -83,8 +82,7 @@ QString BookWidgets::balanceText(const Json &record, const char *amountKey, cons
 
 QColor BookWidgets::balanceColour(const Json &record, const char *typeKey)
 {
-    const auto &c = AppTheme::palette();
-    return text(record, typeKey).toUpper() == QStringLiteral("CR") ? c.negative : c.positiveDeep;
+    return text(record, typeKey).toUpper() == QStringLiteral("CR") ? Tones::negative().ink : Tones::positive().deep;
 }
 
 QString BookWidgets::movementText(const QString &prefix, const Json &amount)
@@ -97,17 +95,16 @@ QString BookWidgets::movementText(const QString &prefix, const Json &amount)
 
 QPair<QColor, QColor> BookWidgets::natureColours(const QString &nature)
 {
-    const auto &c = AppTheme::palette();
     const QString upper = nature.toUpper();
     if (upper == QStringLiteral("ASSET"))
-        return {c.info, c.accentFill};
+        return {Tones::info().ink, Tones::accent().fill};
     if (upper == QStringLiteral("LIABILITY"))
-        return {c.negative, c.negativeFill};
+        return {Tones::negative().ink, Tones::negative().fill};
     if (upper == QStringLiteral("INCOME"))
-        return {c.positiveDeep, c.positiveFill};
+        return {Tones::positive().deep, Tones::positive().fill};
     if (upper == QStringLiteral("EXPENSE"))
-        return {c.orange, c.warningFill};
-    return {c.faint, c.surfaceAlt};
+        return {Hue::of(Hue::orange), Tones::warning().fill};
+    return {Ink::faint(), Ground::quiet()};
 }
 
 QWidget *BookWidgets::natureSquare(QWidget *parent)
@@ -115,7 +112,7 @@ QWidget *BookWidgets::natureSquare(QWidget *parent)
     auto *square = new QLabel(parent);
     square->setObjectName(QStringLiteral("natureSquare"));
     square->setFixedSize(14, 14);
-    Look::box(square, {.fill = AppTheme::palette().line, .radius = 3});
+    Look::box(square, {.fill = Edge::line(), .radius = 3});
     return square;
 }
 
@@ -153,7 +150,7 @@ QWidget *BookWidgets::column(QLayout *layout, QWidget *parent)
 
 QPushButton *BookWidgets::addCreateButton(AppBar *bar, const QString &text, const QString &objectName)
 {
-    auto *create = new QPushButton(QIcon(svgIconPixmap(Icons::add, 18, AppTheme::palette().surface)), text, bar);
+    auto *create = new QPushButton(QIcon(svgIconPixmap(Icons::add, 18, Ground::surface())), text, bar);
     create->setObjectName(objectName);
     create->setCursor(Qt::PointingHandCursor);
     bar->layout()->addWidget(create);
@@ -167,7 +164,7 @@ RefreshRing::RefreshRing(QToolButton *button, const QColor &color) : Spinner(18,
 
 void RefreshRing::setBusy(bool busy)
 {
-    m_button->setIcon(busy ? QIcon() : QIcon(svgIconPixmap(Icons::refresh, 22, AppTheme::palette().ink)));
+    m_button->setIcon(busy ? QIcon() : QIcon(svgIconPixmap(Icons::refresh, 22, Ink::text())));
     move((m_button->width() - width()) / 2, (m_button->height() - height()) / 2);
     setVisible(busy);
 }

@@ -14,6 +14,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -24,7 +25,6 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
 {
     setObjectName(QStringLiteral("carryForwardDialog"));
     YearEndParts::dialogCard(this, 460);
-    const auto &c = AppTheme::palette();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(22, 20, 22, 16);
     column->setSpacing(12);
@@ -38,17 +38,17 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     selectColumn->addWidget(
         YearEndParts::wrapped(QStringLiteral("Choose the source and destination Financial Years for the balance migration."), select));
     selectColumn->addWidget(roleLabel(QStringLiteral("From Financial Year (Source)"), TextRole::FieldLabel, select));
-    m_source = new YearField(m_flow->years(), QStringLiteral("Select Source FY"), false, c.violet, {}, select);
+    m_source = new YearField(m_flow->years(), QStringLiteral("Select Source FY"), false, Hue::of(Hue::violet), {}, select);
     m_source->setObjectName(QStringLiteral("sourceYear"));
     connect(m_source, &YearField::chosen, m_flow, &CarryForwardFlow::chooseSource);
     selectColumn->addWidget(m_source);
-    auto *arrow = iconLabel(Icons::arrowDownward, 18, c.violet, select, false);
+    auto *arrow = iconLabel(Icons::arrowDownward, 18, Hue::of(Hue::violet), select, false);
     arrow->setFixedSize(32, 32);
     arrow->setAlignment(Qt::AlignCenter);
-    Look::box(arrow, {.fill = AppTheme::withAlpha(c.violet, 20), .radius = 16});
+    Look::box(arrow, {.fill = AppTheme::withAlpha(Hue::of(Hue::violet), 20), .radius = 16});
     selectColumn->addWidget(arrow, 0, Qt::AlignHCenter);
     selectColumn->addWidget(roleLabel(QStringLiteral("To Financial Year (Target)"), TextRole::FieldLabel, select));
-    m_target = new YearField(m_flow->years(), QStringLiteral("Select Target FY"), false, c.violet, {}, select);
+    m_target = new YearField(m_flow->years(), QStringLiteral("Select Target FY"), false, Hue::of(Hue::violet), {}, select);
     // One year list behind both fields: its failure is said once, by the source field.
     m_target->setSaysFailure(false);
     m_target->setObjectName(QStringLiteral("targetYear"));
@@ -59,25 +59,25 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     selectColumn->addWidget(m_refusal);
     m_warning = YearEndParts::wrapped(QString(), select);
     m_warning->setObjectName(QStringLiteral("carryWarning"));
-    setLabelColor(m_warning, c.warning);
+    setLabelColor(m_warning, Tones::warning().ink);
     selectColumn->addWidget(m_warning);
     // A carry-forward of this store whose result is unknown is said before another is offered.
     m_earlier = YearEndParts::wrapped(m_flow->earlierUnknown().join(QLatin1Char('\n')), select);
     m_earlier->setObjectName(QStringLiteral("carryUnknownNote"));
-    Look::box(m_earlier, {.fill = c.warningFill, .radius = 8, .border = AppTheme::withAlpha(c.warning, 80),
-                          .padding = QStringLiteral("8px 10px"), .words = {c.warningInk}});
+    Look::box(m_earlier, {.fill = Tones::warning().fill, .radius = 8, .border = AppTheme::withAlpha(Tones::warning().ink, 80),
+                          .padding = QStringLiteral("8px 10px"), .words = {Tones::warning().deep}});
     m_earlier->setVisible(!m_earlier->text().isEmpty());
     selectColumn->addWidget(m_earlier);
     auto *notice = YearEndParts::wrapped(QStringLiteral("This is a massive read-write operation spanning Accounts and Inventory. Do not "
                                           "close this window while operating."),
                            select);
     notice->setObjectName(QStringLiteral("carryNotice"));
-    Look::box(notice, {.fill = c.warningFill, .radius = 8, .border = AppTheme::withAlpha(c.warning, 80),
-                       .padding = QStringLiteral("8px 10px"), .words = {c.warningInk}});
+    Look::box(notice, {.fill = Tones::warning().fill, .radius = 8, .border = AppTheme::withAlpha(Tones::warning().ink, 80),
+                       .padding = QStringLiteral("8px 10px"), .words = {Tones::warning().deep}});
     selectColumn->addWidget(notice);
     auto *cancel = YearEndParts::textButton(QStringLiteral("CANCEL"), QStringLiteral("carryCancel"), select);
     connect(cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
-    m_initiate = YearEndParts::actionButton(QStringLiteral("INITIATE TRANSFER"), QStringLiteral("carryInitiate"), c.info, select);
+    m_initiate = YearEndParts::actionButton(QStringLiteral("INITIATE TRANSFER"), QStringLiteral("carryInitiate"), Tones::info().ink, select);
     connect(m_initiate, &QPushButton::clicked, m_flow, &CarryForwardFlow::initiate);
     selectColumn->addLayout(YearEndParts::buttonRow(cancel, m_initiate));
     m_pages->addWidget(select);
@@ -91,11 +91,11 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     confirmColumn->addWidget(m_confirm);
     m_confirmNote = YearEndParts::wrapped(QString(), confirm);
     m_confirmNote->setObjectName(QStringLiteral("carryConfirmNote"));
-    setLabelColor(m_confirmNote, c.warningInk);
+    setLabelColor(m_confirmNote, Tones::warning().deep);
     confirmColumn->addWidget(m_confirmNote);
     auto *back = YearEndParts::textButton(QStringLiteral("CANCEL"), QStringLiteral("carryConfirmCancel"), confirm);
     connect(back, &QPushButton::clicked, m_flow, &CarryForwardFlow::cancelConfirm);
-    auto *go = YearEndParts::actionButton(QStringLiteral("CONFIRM TRANSFER"), QStringLiteral("carryConfirm"), c.info, confirm);
+    auto *go = YearEndParts::actionButton(QStringLiteral("CONFIRM TRANSFER"), QStringLiteral("carryConfirm"), Tones::info().ink, confirm);
     connect(go, &QPushButton::clicked, this, [this] { spawn(m_flow->transfer()); });
     // It takes INITIATE TRANSFER's place and the focus, as above.
     guardConfirmButton(go);
@@ -103,7 +103,7 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     confirmColumn->addLayout(YearEndParts::buttonRow(back, go));
     m_pages->addWidget(confirm);
 
-    m_pages->addWidget(YearEndParts::spinnerPage(c.violet, {QStringLiteral("Transferring balances\u2026"),
+    m_pages->addWidget(YearEndParts::spinnerPage(Hue::of(Hue::violet), {QStringLiteral("Transferring balances\u2026"),
                                               QStringLiteral("Do not close this window.")},
                                    m_pages));
 
@@ -119,7 +119,6 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
 // The outcome: the counts and the voucher's line on success, the refusal on failure.
 QWidget *CarryForwardDialog::buildResultPage()
 {
-    const auto &c = AppTheme::palette();
     auto *result = new QWidget(m_pages);
     auto *resultColumn = new QVBoxLayout(result);
     resultColumn->setContentsMargins(0, 0, 0, 0);
@@ -139,7 +138,7 @@ QWidget *CarryForwardDialog::buildResultPage()
     okHead->setObjectName(QStringLiteral("carryHeadline"));
     okHead->setAlignment(Qt::AlignCenter);
     okHead->setFont(BookWidgets::resized(okHead->font(), 3, true));
-    setLabelColor(okHead, AppTheme::palette().positive);
+    setLabelColor(okHead, Tones::positive().ink);
     ok->addWidget(okHead);
     const auto stat = [&](const QString &label, const QString &name) {
         auto *row = new QHBoxLayout;
@@ -149,7 +148,7 @@ QWidget *CarryForwardDialog::buildResultPage()
         value->setObjectName(name);
         value->setTextFormat(Qt::PlainText);
         value->setFont(BookWidgets::resized(value->font(), 0, true));
-        setLabelColor(value, AppTheme::palette().positiveDark);
+        setLabelColor(value, Tones::positive().deep);
         row->addWidget(value);
         row->addStretch();
         ok->addLayout(row);
@@ -160,13 +159,13 @@ QWidget *CarryForwardDialog::buildResultPage()
     m_profit = stat(QStringLiteral("Net Profit rolled:"), QStringLiteral("carryProfit"));
     m_voucherDone = new QLabel(QStringLiteral("\u2713 OB Voucher auto-generated successfully."), m_success);
     m_voucherDone->setObjectName(QStringLiteral("carryVoucherDone"));
-    Look::box(m_voucherDone, {.fill = AppTheme::withAlpha(c.surface, 153), .radius = 8, .padding = QStringLiteral("8px"),
-                              .words = {c.positiveDark}});
+    Look::box(m_voucherDone, {.fill = AppTheme::withAlpha(Ground::surface(), 153), .radius = 8, .padding = QStringLiteral("8px"),
+                              .words = {Tones::positive().deep}});
     ok->addWidget(m_voucherDone);
     m_voucherError = YearEndParts::wrapped(QString(), m_success);
     m_voucherError->setObjectName(QStringLiteral("carryVoucherError"));
-    Look::box(m_voucherError, {.fill = c.negativeFill, .radius = 8, .border = c.negative, .padding = QStringLiteral("8px"),
-                               .words = {c.negative}});
+    Look::box(m_voucherError, {.fill = Tones::negative().fill, .radius = 8, .border = Tones::negative().ink, .padding = QStringLiteral("8px"),
+                               .words = {Tones::negative().ink}});
     ok->addWidget(m_voucherError);
     panel->addWidget(m_success);
     m_failure = new QWidget(m_result);
@@ -193,7 +192,7 @@ QWidget *CarryForwardDialog::buildResultPage()
         OverlayHost::close(this);
         Q_EMIT openingBalancesAsked(id, label);
     });
-    auto *close = YearEndParts::actionButton(QStringLiteral("CLOSE"), QStringLiteral("carryClose"), c.info, result);
+    auto *close = YearEndParts::actionButton(QStringLiteral("CLOSE"), QStringLiteral("carryClose"), Tones::info().ink, result);
     connect(close, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
     resultColumn->addLayout(YearEndParts::buttonRow(m_openBalances, close));
     return result;

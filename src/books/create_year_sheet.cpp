@@ -13,6 +13,7 @@
 #include "ui/theme/look.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +25,6 @@
 CreateYearSheet::CreateYearSheet(const QString &storeId) : m_form(new CreateYearForm(storeId, this))
 {
     setObjectName(QStringLiteral("createYearSheet"));
-    const auto &c = AppTheme::palette();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 8, 20, 16);
     column->setSpacing(12);
@@ -41,7 +41,7 @@ CreateYearSheet::CreateYearSheet(const QString &storeId) : m_form(new CreateYear
     auto *close = new QToolButton(this);
     close->setObjectName(QStringLiteral("createYearClose"));
     close->setAccessibleName(QStringLiteral("Close"));
-    close->setIcon(svgIconPixmap(Icons::close, 20, c.inkBody));
+    close->setIcon(svgIconPixmap(Icons::close, 20, Ink::body()));
     connect(close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
     head->addWidget(close);
     m_close = close;
@@ -49,7 +49,7 @@ CreateYearSheet::CreateYearSheet(const QString &storeId) : m_form(new CreateYear
 
     auto *preview = new QFrame(this);
     preview->setObjectName(QStringLiteral("yearPreview"));
-    setOutlinedPanel(preview, 12, AppTheme::withAlpha(c.info, 14));
+    setOutlinedPanel(preview, 12, AppTheme::withAlpha(Tones::info().ink, 14));
     auto *inside = new QVBoxLayout(preview);
     inside->addWidget(roleLabel(QStringLiteral("PREVIEW"), TextRole::Muted, preview));
     m_previewTitle = new QLabel(preview);
@@ -66,7 +66,7 @@ CreateYearSheet::CreateYearSheet(const QString &storeId) : m_form(new CreateYear
 
     auto *switches = new QFrame(this);
     switches->setObjectName(QStringLiteral("yearSwitches"));
-    setOutlinedPanel(switches, 12, AppTheme::palette().surface);
+    setOutlinedPanel(switches, 12, Ground::surface());
     auto *rows = new QVBoxLayout(switches);
     addSwitch(rows, QStringLiteral("Active Status"), QStringLiteral("Mark as current fiscal year"),
               QStringLiteral("activeSwitch"), true, [this](bool on) { m_form->setActive(on); });
@@ -91,10 +91,9 @@ QPushButton *CreateYearSheet::dateField(const QString &label, const QString &nam
     auto *field = new QPushButton(this);
     field->setObjectName(name);
     field->setAccessibleName(label);
-    field->setIcon(svgIconPixmap(Icons::calendar, 18, AppTheme::palette().inkBody));
-    const auto &c = AppTheme::palette();
-    Look::box(field, {.fill = c.surfaceAlt, .radius = 8, .border = c.outline, .padding = QStringLiteral("12px 16px"),
-                      .words = {.ink = c.ink}, .focusBorder = c.accent, .textLeft = true, .focusBorderWidth = 2});
+    field->setIcon(svgIconPixmap(Icons::calendar, 18, Ink::body()));
+    Look::box(field, {.fill = Ground::quiet(), .radius = 8, .border = Edge::outline(), .padding = QStringLiteral("12px 16px"),
+                      .words = {.ink = Ink::text()}, .focusBorder = Tones::accent().ink, .textLeft = true, .focusBorderWidth = 2});
     connect(field, &QPushButton::clicked, this, [this, start] { spawn(pick(start)); });
     column->addWidget(field);
     return field;

@@ -2,6 +2,7 @@
 #include "books/book_widgets.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -44,7 +45,7 @@ QFrame *panel(const QString &name, QWidget *parent, const QColor &fill)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(name);
-    setOutlinedPanel(frame, 12, fill.isValid() ? fill : AppTheme::palette().surface);
+    setOutlinedPanel(frame, 12, fill.isValid() ? fill : Ground::surface());
     return frame;
 }
 } // namespace DayBookLook

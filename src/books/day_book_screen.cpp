@@ -16,6 +16,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -49,8 +50,6 @@ void VoucherCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     if (!record)
         return;
     const Json &voucher = *record;
-    const auto &c = AppTheme::palette();
-    const auto &extra = AppTheme::palette();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRect rect = option.rect.adjusted(16, kGap / 2, -16, -kGap / 2);
@@ -58,8 +57,8 @@ void VoucherCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const bool focus = option.state & QStyle::State_HasFocus;
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    painter->fillPath(shape, AppTheme::palette().surface);
-    painter->setPen(QPen(focus ? c.info : (hover ? c.lineStrong : extra.divider), focus ? 2 : 1));
+    painter->fillPath(shape, Ground::surface());
+    painter->setPen(QPen(focus ? Tones::info().ink : (hover ? Edge::field() : Edge::divider()), focus ? 2 : 1));
     painter->drawPath(shape);
 
     const Json type = voucher.value("voucher_type", Json());
@@ -80,11 +79,11 @@ void VoucherCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const int rightWidth = 130;
     const QRect right(rect.right() - rightWidth - 12, rect.top() + 12, rightWidth, 20);
     painter->setFont(DayBookLook::sized(base, 1, true));
-    painter->setPen(DayBookState::totalIsZero(voucher) ? c.faint : extra.ink);
+    painter->setPen(DayBookState::totalIsZero(voucher) ? Ink::faint() : Ink::text());
     painter->drawText(right, Qt::AlignRight | Qt::AlignVCenter, DayBookState::cardTotal(voucher));
     if (const QString gst = DayBookState::cardGst(voucher); !gst.isEmpty()) {
         painter->setFont(DayBookLook::sized(base, -1, false));
-        painter->setPen(extra.muted);
+        painter->setPen(Ink::muted());
         painter->drawText(right.translated(0, 20), Qt::AlignRight | Qt::AlignVCenter, gst);
     }
 
@@ -95,7 +94,7 @@ void VoucherCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->setFont(DayBookLook::sized(base, -1.5, true));
     const QRect chip = DayBookLook::drawChip(painter, QPoint(left, y), label, colour, DayBookLook::tint(colour, 26));
     painter->setFont(DayBookLook::sized(base, 0, true));
-    painter->setPen(extra.ink);
+    painter->setPen(Ink::text());
     const QFontMetrics numberMetrics(painter->font());
     const QString number = numberMetrics.elidedText(DayBookState::numberText(voucher), Qt::ElideRight,
                                                     qMax(0, left + middleWidth - chip.right() - 100));
@@ -103,24 +102,24 @@ void VoucherCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->drawText(numberBox, Qt::AlignLeft | Qt::AlignVCenter, number);
     if (DayBookState::isCancelled(voucher)) {
         painter->setFont(DayBookLook::sized(base, -2, true));
-        DayBookLook::drawChip(painter, QPoint(numberBox.right() + 8, y + 1), QStringLiteral("CANCELLED"), c.negative,
-                              c.negativeFill);
+        DayBookLook::drawChip(painter, QPoint(numberBox.right() + 8, y + 1), QStringLiteral("CANCELLED"), Tones::negative().ink,
+                              Tones::negative().fill);
     }
     y = chip.bottom() + 4;
     painter->setFont(DayBookLook::sized(base, -1, false));
-    painter->setPen(extra.muted);
+    painter->setPen(Ink::muted());
     painter->drawText(QRect(left, y, middleWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
                       DayBookState::formatDate(voucher.value("date", Json())));
     y += 18;
     const QFontMetrics small(painter->font());
     if (const QString party = DayBookState::partyName(voucher); !party.isEmpty()) {
-        painter->setPen(extra.inkBody);
+        painter->setPen(Ink::body());
         painter->drawText(QRect(left, y, middleWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
                           small.elidedText(party, Qt::ElideRight, middleWidth));
         y += 18;
     }
     if (const QString narration = DayBookState::narration(voucher); !narration.isEmpty()) {
-        painter->setPen(extra.hint);
+        painter->setPen(Ink::faint());
         painter->drawText(QRect(left, y, middleWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
                           small.elidedText(narration, Qt::ElideRight, middleWidth));
     }
@@ -146,23 +145,22 @@ DayBookScreen::DayBookScreen(QString storeId, DayBookState::Clock clock, QWidget
     // The banner of a failed reload over the page kept; closing it leaves the page as it was.
     m_banner = new QFrame(page);
     m_banner->setObjectName(QStringLiteral("dayBookBanner"));
-    const auto &c = AppTheme::palette();
-    Look::box(m_banner, {.fill = c.negativeFill, .radius = 10, .border = DayBookLook::tint(c.negative, 60)});
+    Look::box(m_banner, {.fill = Tones::negative().fill, .radius = 10, .border = DayBookLook::tint(Tones::negative().ink, 60)});
     auto *bannerRow = new QHBoxLayout(m_banner);
     bannerRow->setContentsMargins(12, 8, 6, 8);
-    bannerRow->addWidget(iconLabel(Icons::errorOutline, 20, c.negative, m_banner), 0, Qt::AlignTop);
+    bannerRow->addWidget(iconLabel(Icons::errorOutline, 20, Tones::negative().ink, m_banner), 0, Qt::AlignTop);
     m_bannerText = new QLabel(m_banner);
     m_bannerText->setObjectName(QStringLiteral("dayBookBannerText"));
     m_bannerText->setTextFormat(Qt::PlainText);
     m_bannerText->setWordWrap(true);
-    Look::text(m_bannerText, c.negative);
+    Look::text(m_bannerText, Tones::negative().ink);
     bannerRow->addWidget(m_bannerText, 1);
     auto *closeBanner = new QToolButton(m_banner);
     closeBanner->setObjectName(QStringLiteral("dayBookBannerClose"));
     closeBanner->setAccessibleName(QStringLiteral("Close"));
     closeBanner->setToolTip(QStringLiteral("Close"));
     closeBanner->setAutoRaise(true);
-    closeBanner->setIcon(QIcon(svgIconPixmap(Icons::close, 18, c.negative)));
+    closeBanner->setIcon(QIcon(svgIconPixmap(Icons::close, 18, Tones::negative().ink)));
     connect(closeBanner, &QToolButton::clicked, this, [this] { m_state->closeBanner(); });
     bannerRow->addWidget(closeBanner, 0, Qt::AlignTop);
     auto *bannerPlace = new QVBoxLayout;
@@ -189,7 +187,7 @@ DayBookScreen::DayBookScreen(QString storeId, DayBookState::Clock clock, QWidget
     m_list->setObjectName(QStringLiteral("dayBookVouchers"));
     m_list->setModel(m_model);
     m_list->setItemDelegate(new VoucherCardDelegate(m_list));
-    setUpCardList(m_list, AppTheme::palette().page);
+    setUpCardList(m_list, Ground::page());
     m_list->verticalScrollBar()->setSingleStep(20);
     m_list->viewport()->setCursor(Qt::PointingHandCursor);
     m_list->setAccessibleName(QStringLiteral("Vouchers"));
@@ -236,8 +234,7 @@ QWidget *DayBookScreen::buildHeader()
     QFont chipFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     chipFont.setBold(true);
     m_chip->setFont(chipFont);
-    const auto &c = AppTheme::palette();
-    setLabelColor(m_chip, c.info, c.accentFill);
+    setLabelColor(m_chip, Tones::info().ink, Tones::accent().fill);
     column->addWidget(m_chip, 0, Qt::AlignLeft);
     bar->titleLabel()->hide();
     bar->titleLabel()->parentWidget()->layout()->replaceWidget(bar->titleLabel(), titles);
@@ -245,7 +242,7 @@ QWidget *DayBookScreen::buildHeader()
         if (!m_state->isLoading())
             spawn(m_state->refresh());
     });
-    m_refreshRing = new RefreshRing(m_refresh, c.info);
+    m_refreshRing = new RefreshRing(m_refresh, Tones::info().ink);
     return bar;
 }
 
@@ -284,7 +281,7 @@ QWidget *DayBookScreen::buildFilters()
         auto *chip = new QPushButton(m_customRow);
         chip->setObjectName(name);
         setStyleProperty(chip, "variant", QStringLiteral("chip"));
-        chip->setIcon(QIcon(svgIconPixmap(Icons::calendar, 18, AppTheme::palette().info)));
+        chip->setIcon(QIcon(svgIconPixmap(Icons::calendar, 18, Tones::info().ink)));
         chip->setCursor(Qt::PointingHandCursor);
         connect(chip, &QPushButton::clicked, this, [this, start] { spawn(pickDate(start)); });
         custom->addWidget(chip, 1);
@@ -303,15 +300,14 @@ QWidget *DayBookScreen::buildFilters()
 
 QWidget *DayBookScreen::buildSummary()
 {
-    const auto &c = AppTheme::palette();
     m_summary = new QWidget(this);
     m_summary->setObjectName(QStringLiteral("dayBookSummary"));
     auto *row = new QHBoxLayout(m_summary);
     row->setContentsMargins(16, 8, 16, 4);
     row->setSpacing(10);
-    const QList<QPair<QString, QColor>> cards{{QStringLiteral("TOTAL TAXABLE"), c.info},
-                                              {QStringLiteral("TOTAL TAX"), c.warning},
-                                              {QStringLiteral("GRAND TOTAL"), c.positiveDeep}};
+    const QList<QPair<QString, QColor>> cards{{QStringLiteral("TOTAL TAXABLE"), Tones::info().ink},
+                                              {QStringLiteral("TOTAL TAX"), Tones::warning().ink},
+                                              {QStringLiteral("GRAND TOTAL"), Tones::positive().deep}};
     for (qsizetype i = 0; i < cards.size(); ++i) {
         QFrame *card = DayBookLook::panel(QStringLiteral("dayBookSummaryCard%1").arg(i), m_summary,
                                           DayBookLook::tint(cards[i].second, 18));
@@ -364,7 +360,6 @@ QWidget *DayBookScreen::buildPager()
 
 void DayBookScreen::sync()
 {
-    const auto &c = AppTheme::palette();
     const bool loading = m_state->isLoading();
     m_chip->setText(m_state->chipText());
     m_refreshRing->setBusy(loading);
@@ -395,9 +390,9 @@ void DayBookScreen::sync()
     for (QPushButton *button : {m_prev, m_next}) {
         const bool on = button == m_prev ? m_state->hasPrev() : m_state->hasNext();
         button->setEnabled(on);
-        button->setIcon(QIcon(svgIconPixmap(button->property("pagerIcon").toString(), 20, on ? c.info : c.lineStrong)));
-        Look::box(button, {.fill = on ? DayBookLook::tint(c.info, 26) : c.surfaceAlt, .radius = 8,
-                           .focusBorder = c.info, .focusBorderWidth = 2});
+        button->setIcon(QIcon(svgIconPixmap(button->property("pagerIcon").toString(), 20, on ? Tones::info().ink : Edge::field())));
+        Look::box(button, {.fill = on ? DayBookLook::tint(Tones::info().ink, 26) : Ground::quiet(), .radius = 8,
+                           .focusBorder = Tones::info().ink, .focusBorderWidth = 2});
     }
 }
 

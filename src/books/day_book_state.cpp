@@ -7,6 +7,7 @@
 #include "core/spawn.h"
 #include "core/write_once.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/tones.h"
 #include <QPointer>
 
 namespace DayBookText {
@@ -45,17 +46,16 @@ const QList<DayBookState::Period> &DayBookState::periods()
 
 const QList<DayBookState::VoucherType> &DayBookState::voucherTypes()
 {
-    const auto &c = AppTheme::palette();
     static const QList<VoucherType> table{
         {QString(), QStringLiteral("All Types"), QColor()},
-        {QStringLiteral("SALES"), QStringLiteral("Sales"), c.info},
-        {QStringLiteral("PURCHASE"), QStringLiteral("Purchase"), c.violet},
-        {QStringLiteral("RECEIPT"), QStringLiteral("Receipt"), c.positiveDeep},
-        {QStringLiteral("PAYMENT"), QStringLiteral("Payment"), c.negative},
-        {QStringLiteral("JOURNAL"), QStringLiteral("Journal"), c.warning},
-        {QStringLiteral("STOCK_JRNL"), QStringLiteral("Stock Journal"), c.cyan},
-        {QStringLiteral("CREDIT_NOTE"), QStringLiteral("Credit Note"), c.positive},
-        {QStringLiteral("DEBIT_NOTE"), QStringLiteral("Debit Note"), c.orangeDeep},
+        {QStringLiteral("SALES"), QStringLiteral("Sales"), Tones::info().ink},
+        {QStringLiteral("PURCHASE"), QStringLiteral("Purchase"), Hue::of(Hue::violet)},
+        {QStringLiteral("RECEIPT"), QStringLiteral("Receipt"), Tones::positive().deep},
+        {QStringLiteral("PAYMENT"), QStringLiteral("Payment"), Tones::negative().ink},
+        {QStringLiteral("JOURNAL"), QStringLiteral("Journal"), Tones::warning().ink},
+        {QStringLiteral("STOCK_JRNL"), QStringLiteral("Stock Journal"), Hue::of(Hue::cyan)},
+        {QStringLiteral("CREDIT_NOTE"), QStringLiteral("Credit Note"), Tones::positive().ink},
+        {QStringLiteral("DEBIT_NOTE"), QStringLiteral("Debit Note"), Hue::of(Hue::orangeDeep)},
     };
     return table;
 }
@@ -79,7 +79,7 @@ QColor DayBookState::typeColour(const Json &type)
             if (!entry.value.isEmpty() && entry.value == value)
                 return entry.colour;
     }
-    return AppTheme::palette().muted;
+    return Ink::muted();
 }
 
 QString DayBookState::abbreviation(const QString &label)

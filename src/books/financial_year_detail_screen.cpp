@@ -8,6 +8,7 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -42,7 +43,6 @@ FinancialYearDetailScreen::FinancialYearDetailScreen(QString storeId, Json finan
     setObjectName(ScreenNames::FinancialYearDetail);
     const QString title = FinancialYearRow::title(m_year);
     setTitle(title);
-    const auto &c = AppTheme::palette();
 
     // One white header: back, the year's title over its period, and its badges at the right.
     auto *bar = new AppBar(title, AppBar::Tone::Surface, this);
@@ -81,7 +81,7 @@ FinancialYearDetailScreen::FinancialYearDetailScreen(QString storeId, Json finan
     column->addWidget(BookWidgets::heading(QStringLiteral("Financial Statements"), QStringLiteral("Schedule III compliant"), body));
     column->addWidget(roleLabel(QStringLiteral("Comprehensive reporting complying with Schedule III constraints."),
                                 TextRole::Muted, body));
-    const QColor accents[] = {c.info, c.positiveDeep, c.violet, c.warning, c.teal};
+    const QColor accents[] = {Tones::info().ink, Tones::positive().deep, Hue::of(Hue::violet), Tones::warning().ink, Hue::of(Hue::teal)};
     int i = 0;
     for (const ReportCard &card : cards()) {
         auto *button = BookWidgets::reportCard(QStringLiteral("report_%1").arg(QLatin1String(card.id)), card.icon,

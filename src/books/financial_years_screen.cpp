@@ -24,6 +24,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -47,9 +48,8 @@ QString tableDate(const QString &iso)
 
 QLabel *statusBadge(const FinancialYear &year, QWidget *parent)
 {
-    const auto &c = AppTheme::palette();
     auto *l = BookWidgets::badge(year.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive"),
-                                 year.isActive ? c.positive : c.faint, year.isActive ? c.positiveFill : c.page,
+                                 year.isActive ? Tones::positive().ink : Ink::faint(), year.isActive ? Tones::positive().fill : Ground::page(),
                                  parent);
     l->setObjectName(QStringLiteral("yearStatusBadge"));
     return l;
@@ -57,18 +57,16 @@ QLabel *statusBadge(const FinancialYear &year, QWidget *parent)
 
 QLabel *lockBadge(const FinancialYear &year, QWidget *parent)
 {
-    const auto &c = AppTheme::palette();
     auto *l = BookWidgets::badge(year.isLocked ? QStringLiteral("Locked") : QStringLiteral("Unlocked"),
-                                 year.isLocked ? c.negative : c.info,
-                                 year.isLocked ? c.negativeFill : AppTheme::withAlpha(c.info, 24), parent);
+                                 year.isLocked ? Tones::negative().ink : Tones::info().ink,
+                                 year.isLocked ? Tones::negative().fill : AppTheme::withAlpha(Tones::info().ink, 24), parent);
     l->setObjectName(QStringLiteral("yearLockBadge"));
     return l;
 }
 
 QIcon yearIcon(const FinancialYear &year)
 {
-    const auto &c = AppTheme::palette();
-    return QIcon(svgIconPixmap(year.isActive ? Icons::star : Icons::calendar, 18, year.isActive ? c.warning : c.faint));
+    return QIcon(svgIconPixmap(year.isActive ? Icons::star : Icons::calendar, 18, year.isActive ? Tones::warning().ink : Ink::faint()));
 }
 
 // A badge at the middle of a table cell rather than stretched over it.
@@ -88,7 +86,6 @@ FinancialYearsScreen::FinancialYearsScreen(QString storeId, QWidget *parent)
 {
     setObjectName(ScreenNames::FinancialYears);
     setTitle(QStringLiteral("Financial Years"));
-    const auto &c = AppTheme::palette();
     auto *bar = new AppBar(title(), AppBar::Tone::Surface, this);
     bar->setBackButton(this);
     QPushButton *create = BookWidgets::addCreateButton(bar, QStringLiteral("New"), QStringLiteral("newYearButton"));
@@ -105,13 +102,13 @@ FinancialYearsScreen::FinancialYearsScreen(QString storeId, QWidget *parent)
     column->setSpacing(12);
     column->addWidget(roleLabel(QStringLiteral("FISCAL PERIODS"), TextRole::Muted, body));
     auto *stats = new QHBoxLayout;
-    const QList<std::pair<QString, QColor>> figures{{QStringLiteral("Total Periods"), c.info},
-                                                    {QStringLiteral("Active Year"), c.positiveDeep},
-                                                    {QStringLiteral("Locked Years"), c.warning}};
+    const QList<std::pair<QString, QColor>> figures{{QStringLiteral("Total Periods"), Tones::info().ink},
+                                                    {QStringLiteral("Active Year"), Tones::positive().deep},
+                                                    {QStringLiteral("Locked Years"), Tones::warning().ink}};
     for (const auto &[label, colour] : figures) {
         auto *card = new QFrame(body);
         card->setObjectName(QStringLiteral("figureCard%1").arg(m_figures.size()));
-        setOutlinedPanel(card, 12, AppTheme::palette().surface);
+        setOutlinedPanel(card, 12, Ground::surface());
         auto *inside = new QVBoxLayout(card);
         inside->addWidget(roleLabel(label, TextRole::Muted, card));
         auto *figure = new QLabel(card);
@@ -251,10 +248,10 @@ void FinancialYearsScreen::sync()
         auto *card = new QPushButton(m_cards);
         card->setObjectName(QStringLiteral("yearCard"));
         card->setAccessibleName(y.displayName());
-        const QColor border = y.isActive ? AppTheme::palette().info : AppTheme::palette().line;
-        Look::box(card, {.fill = y.isActive ? AppTheme::withAlpha(border, 18) : AppTheme::palette().surface,
+        const QColor border = y.isActive ? Tones::info().ink : Edge::line();
+        Look::box(card, {.fill = y.isActive ? AppTheme::withAlpha(border, 18) : Ground::surface(),
                          .radius = 12, .border = border, .padding = QStringLiteral("0"),
-                         .focusBorder = AppTheme::palette().accent, .textLeft = true, .focusBorderWidth = 2});
+                         .focusBorder = Tones::accent().ink, .textLeft = true, .focusBorderWidth = 2});
         auto *inside = new QVBoxLayout(card);
         inside->setContentsMargins(14, 10, 14, 10);
         auto *badges = new QHBoxLayout;
@@ -264,7 +261,7 @@ void FinancialYearsScreen::sync()
         inside->addLayout(badges);
         auto *head = new QHBoxLayout;
         head->setSpacing(10);
-        head->addWidget(iconLabel(Icons::calendar, 20, AppTheme::palette().info, card), 0, Qt::AlignTop);
+        head->addWidget(iconLabel(Icons::calendar, 20, Tones::info().ink, card), 0, Qt::AlignTop);
         auto *names = new QVBoxLayout;
         names->setSpacing(2);
         auto *name = new QLabel(y.displayName(), card);
@@ -274,7 +271,7 @@ void FinancialYearsScreen::sync()
         names->addWidget(name);
         names->addWidget(roleLabel(tableDate(y.startDate) + QStringLiteral(" - ") + tableDate(y.endDate), TextRole::Muted, card));
         head->addLayout(names, 1);
-        head->addWidget(iconLabel(Icons::chevronRight, 20, AppTheme::palette().inkBody, card), 0, Qt::AlignVCenter);
+        head->addWidget(iconLabel(Icons::chevronRight, 20, Ink::body(), card), 0, Qt::AlignVCenter);
         inside->addLayout(head);
         inside->addWidget(dividerLine(card));
         inside->addWidget(roleLabel(QStringLiteral("Duration  ") + y.durationText(), TextRole::Secondary, card));

@@ -14,6 +14,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -24,7 +25,6 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
 {
     setObjectName(QStringLiteral("generateVoucherDialog"));
     YearEndParts::dialogCard(this, 440);
-    const auto &c = AppTheme::palette();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(22, 20, 22, 16);
     column->setSpacing(12);
@@ -38,7 +38,7 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
     pickColumn->addWidget(
         YearEndParts::wrapped(QStringLiteral("Select the Financial Year for which you want to generate the OB voucher."), pick));
     GenerateVoucherFlow *flow = m_flow;
-    m_field = new YearField(m_flow->years(), QStringLiteral("Select Financial Year"), false, c.warning,
+    m_field = new YearField(m_flow->years(), QStringLiteral("Select Financial Year"), false, Tones::warning().ink,
                             [flow](int row) { return !FinancialYearRow::id(flow->years()->rows().value(row)).isEmpty(); },
                             pick);
     connect(m_field, &YearField::chosen, m_flow, [this](int row) { m_flow->choose(row); });
@@ -46,13 +46,13 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
     // A voucher of this store whose result is unknown is said before another is offered.
     m_earlier = YearEndParts::wrapped(m_flow->earlierUnknown().join(QLatin1Char('\n')), pick);
     m_earlier->setObjectName(QStringLiteral("voucherUnknownNote"));
-    Look::box(m_earlier, {.fill = c.warningFill, .radius = 8, .border = AppTheme::withAlpha(c.warning, 80),
-                          .padding = QStringLiteral("8px 10px"), .words = {c.warningInk}});
+    Look::box(m_earlier, {.fill = Tones::warning().fill, .radius = 8, .border = AppTheme::withAlpha(Tones::warning().ink, 80),
+                          .padding = QStringLiteral("8px 10px"), .words = {Tones::warning().deep}});
     m_earlier->setVisible(!m_earlier->text().isEmpty());
     pickColumn->addWidget(m_earlier);
     auto *cancel = YearEndParts::textButton(QStringLiteral("CANCEL"), QStringLiteral("voucherCancel"), pick);
     connect(cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
-    m_next = YearEndParts::actionButton(QStringLiteral("NEXT"), QStringLiteral("voucherNext"), c.warning, pick);
+    m_next = YearEndParts::actionButton(QStringLiteral("NEXT"), QStringLiteral("voucherNext"), Tones::warning().ink, pick);
     connect(m_next, &QPushButton::clicked, m_flow, &GenerateVoucherFlow::next);
     pickColumn->addLayout(YearEndParts::buttonRow(cancel, m_next));
     m_pages->addWidget(pick);
@@ -68,11 +68,11 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
     confirmColumn->addWidget(m_confirm);
     m_confirmNote = YearEndParts::wrapped(QString(), confirm);
     m_confirmNote->setObjectName(QStringLiteral("voucherConfirmNote"));
-    setLabelColor(m_confirmNote, c.warningInk);
+    setLabelColor(m_confirmNote, Tones::warning().deep);
     confirmColumn->addWidget(m_confirmNote);
     auto *confirmCancel = YearEndParts::textButton(QStringLiteral("CANCEL"), QStringLiteral("voucherConfirmCancel"), confirm);
     connect(confirmCancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
-    auto *process = YearEndParts::actionButton(QStringLiteral("PROCESS VOUCHER"), QStringLiteral("voucherProcess"), c.info, confirm);
+    auto *process = YearEndParts::actionButton(QStringLiteral("PROCESS VOUCHER"), QStringLiteral("voucherProcess"), Tones::info().ink, confirm);
     connect(process, &QPushButton::clicked, this, [this] { spawn(m_flow->process()); });
     // It takes NEXT's place and the focus: the rest of a double-click or a second Return must not send.
     guardConfirmButton(process);
@@ -80,7 +80,7 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
     confirmColumn->addLayout(YearEndParts::buttonRow(confirmCancel, process));
     m_pages->addWidget(confirm);
 
-    m_pages->addWidget(YearEndParts::spinnerPage(c.info, {QStringLiteral("Processing voucher\u2026")}, m_pages));
+    m_pages->addWidget(YearEndParts::spinnerPage(Tones::info().ink, {QStringLiteral("Processing voucher\u2026")}, m_pages));
 
     auto *result = new QWidget(m_pages);
     auto *resultColumn = new QVBoxLayout(result);
@@ -111,7 +111,7 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
     m_warning->setAlignment(Qt::AlignCenter);
     m_warning->setWordWrap(true);
     m_warning->setFont(BookWidgets::resized(m_warning->font(), 0, true));
-    setLabelColor(m_warning, c.negative);
+    setLabelColor(m_warning, Tones::negative().ink);
     panel->addWidget(m_warning);
     resultColumn->addWidget(m_result);
     // A result that is unknown is settled by reading the year's opening balances.
@@ -122,7 +122,7 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
         OverlayHost::close(this);
         Q_EMIT openingBalancesAsked(id, label);
     });
-    auto *close = YearEndParts::actionButton(QStringLiteral("CLOSE"), QStringLiteral("voucherClose"), c.info, result);
+    auto *close = YearEndParts::actionButton(QStringLiteral("CLOSE"), QStringLiteral("voucherClose"), Tones::info().ink, result);
     connect(close, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
     resultColumn->addLayout(YearEndParts::buttonRow(m_openBalances, close));
     m_pages->addWidget(result);

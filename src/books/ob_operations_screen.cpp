@@ -18,6 +18,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/look.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -32,9 +33,8 @@ OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId,
     Q_UNUSED(financialYearId);   // the dialogs choose their own year
     setObjectName(ScreenNames::ObOperations);
     setTitle(QStringLiteral("Opening Balance Operations"));
-    const auto &c = AppTheme::palette();
     AppBar *bar = BookWidgets::titleBar(this, QStringLiteral("Opening Balance Operations"), QString());
-    auto *chip = BookWidgets::badge(label.isEmpty() ? QStringLiteral("Current FY") : label, c.violet, c.violetFill, bar);
+    auto *chip = BookWidgets::badge(label.isEmpty() ? QStringLiteral("Current FY") : label, Hue::of(Hue::violet), Hue::of(Hue::violetFill), bar);
     chip->setObjectName(QStringLiteral("obYearChip"));
     bar->layout()->addWidget(chip);
     setHeader(bar);
@@ -63,21 +63,21 @@ OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId,
         std::function<void()> tap;
     };
     const QList<Card> lifecycle{
-        {"generateVoucherCard", Icons::restore, c.warning, QStringLiteral("Generate OB Voucher"),
+        {"generateVoucherCard", Icons::restore, Tones::warning().ink, QStringLiteral("Generate OB Voucher"),
          QStringLiteral("Compiles all your pending raw Opening Balance records (Accounts + Inventory) and injects them "
                         "as a verified OPENING_BALANCE voucher for the current FY."),
          QStringLiteral("GENERATE VOUCHER"), false, [this] { spawn(showGenerateVoucher()); }},
-        {"carryForwardCard", Icons::fastForward, c.violet, QStringLiteral("Carry Forward to New Year"),
+        {"carryForwardCard", Icons::fastForward, Hue::of(Hue::violet), QStringLiteral("Carry Forward to New Year"),
          QStringLiteral("End of Year step: Take all Closing Balances from current FY (Accounts + Stock) and insert them "
                         "as Opening Balances in the next Financial Year."),
          QStringLiteral("INITIATE CARRY FORWARD"), true, [this] { spawn(showCarryForward()); }},
     };
     const QList<Card> reporting{
-        {"trialBalanceCard", Icons::analytics, c.info, QStringLiteral("Trial Balance"),
+        {"trialBalanceCard", Icons::analytics, Tones::info().ink, QStringLiteral("Trial Balance"),
          QStringLiteral("The ultimate checksum. Group-wise Trial Balance confirming Arithmetic accuracy of your books "
                         "for the current FY."),
          QStringLiteral("VIEW TRIAL BALANCE"), false, [this] { spawn(showTrialBalancePicker()); }},
-        {"ledgerStatementCard", Icons::receipt, c.muted, QStringLiteral("Account Ledger Statement"),
+        {"ledgerStatementCard", Icons::receipt, Ink::muted(), QStringLiteral("Account Ledger Statement"),
          QStringLiteral("Running balance statement reflecting every micro-transaction applied to an account (Gateway "
                         "Explorer)."),
          QStringLiteral("VIEW LEDGER"), false,
@@ -97,8 +97,8 @@ OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId,
             QPushButton *button = BookWidgets::reportCard(QLatin1String(card.name), card.icon, card.accent, card.title,
                                                           card.description, false, body, card.action);
             if (card.highlighted)
-                Look::box(button, {.fill = c.violetFill, .radius = 14, .border = AppTheme::withAlpha(c.violet, 77),
-                                   .borderWidth = 2, .padding = QStringLiteral("0"), .focusBorder = c.violet,
+                Look::box(button, {.fill = Hue::of(Hue::violetFill), .radius = 14, .border = AppTheme::withAlpha(Hue::of(Hue::violet), 77),
+                                   .borderWidth = 2, .padding = QStringLiteral("0"), .focusBorder = Hue::of(Hue::violet),
                                    .textLeft = true, .focusBorderWidth = 3});
             // The cards keep the height of their texts; the page's free space stays below them.
             button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -10,6 +10,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -181,7 +182,7 @@ QVariant TrialBalanceModel::data(const QModelIndex &index, int role) const
     case PaleRole:
         return column != AccountColumn && (kind == EmptyRow || isPale(text));
     case Qt::ForegroundRole:
-        return column != AccountColumn && (kind == EmptyRow || isPale(text)) ? kPale : AppTheme::palette().inkSlate;
+        return column != AccountColumn && (kind == EmptyRow || isPale(text)) ? kPale : Ink::title();
     default:
         return {};
     }
@@ -195,15 +196,15 @@ void TrialBalanceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const int column = index.column();
     QRect box = option.rect;
     painter->save();
-    painter->fillRect(box, index.data(TrialBalanceModel::ShadedRole).toBool() ? AppTheme::palette().page : AppTheme::palette().surface);
+    painter->fillRect(box, index.data(TrialBalanceModel::ShadedRole).toBool() ? Ground::page() : Ground::surface());
     if (column % 2 == 1) {
-        painter->fillRect(QRect(box.left(), box.top(), 1, box.height()), AppTheme::palette().line);
+        painter->fillRect(QRect(box.left(), box.top(), 1, box.height()), Edge::line());
         box.setLeft(box.left() + 1);
     }
     painter->fillRect(QRect(box.left(), box.bottom(), box.width(), 1),
-                      kind == TrialBalanceModel::TotalRow ? AppTheme::palette().page : AppTheme::palette().surfaceAlt);
+                      kind == TrialBalanceModel::TotalRow ? Ground::page() : Ground::quiet());
     if (kind == TrialBalanceModel::TotalRow)
-        painter->fillRect(QRect(option.rect.left(), option.rect.top(), option.rect.width(), 1), AppTheme::palette().lineStrong);
+        painter->fillRect(QRect(option.rect.left(), option.rect.top(), option.rect.width(), 1), Edge::field());
     QFont font = option.font;
     const QString text = index.data(Qt::DisplayRole).toString();
     if (column == TrialBalanceModel::AccountColumn) {
@@ -211,7 +212,7 @@ void TrialBalanceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         font.setBold(kind != TrialBalanceModel::EmptyRow);
         font.setItalic(kind == TrialBalanceModel::EmptyRow);
         painter->setFont(font);
-        painter->setPen(kind == TrialBalanceModel::EmptyRow ? kPale : AppTheme::palette().inkSlate);
+        painter->setPen(kind == TrialBalanceModel::EmptyRow ? kPale : Ink::title());
         const QFontMetrics metrics(font);
         if (kind == TrialBalanceModel::AccountRow) {
             const QString second = index.data(TrialBalanceModel::SecondLineRole).toString();
@@ -223,7 +224,7 @@ void TrialBalanceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
             if (small.pixelSize() > 0)
                 small.setPixelSize(small.pixelSize() - 2);
             painter->setFont(small);
-            painter->setPen(AppTheme::palette().faint);
+            painter->setPen(Ink::faint());
             const QFontMetrics smallMetrics(small);
             painter->drawText(QRect(inner.left(), top + metrics.height(), inner.width(), smallMetrics.height()),
                               Qt::AlignLeft | Qt::AlignVCenter, smallMetrics.elidedText(second, Qt::ElideRight, inner.width()));
@@ -237,7 +238,7 @@ void TrialBalanceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const bool pale = index.data(TrialBalanceModel::PaleRole).toBool();
     font.setWeight(total ? QFont::Bold : (pale ? QFont::Normal : QFont::DemiBold));
     painter->setFont(font);
-    painter->setPen(total ? AppTheme::palette().inkSlate : (pale ? kPale : AppTheme::palette().inkSlate));
+    painter->setPen(total ? Ink::title() : (pale ? kPale : Ink::title()));
     const QFontMetrics metrics(font);
     const QRect inner = box.adjusted(4, 0, -4, 0);
     const QString shown = metrics.elidedText(text, Qt::ElideRight, inner.width());
@@ -247,7 +248,7 @@ void TrialBalanceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         const int width = metrics.horizontalAdvance(shown);
         const int left = inner.center().x() - width / 2;
         const int base = inner.center().y() + metrics.height() / 2 + 1;
-        painter->setPen(QPen(AppTheme::palette().faint, 1.5));
+        painter->setPen(QPen(Ink::faint(), 1.5));
         painter->drawLine(QPointF(left, base), QPointF(left + width, base));
         painter->drawLine(QPointF(left, base + 3), QPointF(left + width, base + 3));
     }
@@ -284,7 +285,7 @@ TrialBalanceTable::TrialBalanceTable(TrialBalanceModel *model, QWidget *parent) 
         auto *label = new QLabel(text, parent);
         label->setFont(small);
         label->setAlignment(align | Qt::AlignVCenter);
-        setLabelColor(label, AppTheme::palette().muted);
+        setLabelColor(label, Ink::muted());
         return label;
     };
     auto *account = caption(QStringLiteral("LEDGER ACCOUNT"), Qt::AlignLeft, headerRow);
@@ -296,7 +297,7 @@ TrialBalanceTable::TrialBalanceTable(TrialBalanceModel *model, QWidget *parent) 
     for (const QString &title : groups) {
         auto *line = new QFrame(headerRow);
         line->setFixedWidth(1);
-        Look::box(line, {.fill = AppTheme::palette().line});
+        Look::box(line, {.fill = Edge::line()});
         cells->addWidget(line);
         auto *group = new QWidget(headerRow);
         group->setFixedWidth(2 * kAmountWidth);
@@ -345,7 +346,7 @@ TrialBalanceTable::TrialBalanceTable(TrialBalanceModel *model, QWidget *parent) 
     column->addWidget(m_view, 1);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_header->horizontalScrollBar(),
             &QScrollBar::setValue);
-    Look::box(this, {.fill = AppTheme::palette().surface, .radius = 14, .border = AppTheme::palette().line});
+    Look::box(this, {.fill = Ground::surface(), .radius = 14, .border = Edge::line()});
     setAttribute(Qt::WA_StyledBackground);
 }
 
@@ -357,7 +358,6 @@ OBTrialBalanceScreen::OBTrialBalanceScreen(QString storeId, QString financialYea
 {
     setObjectName(QStringLiteral("OBTrialBalanceScreen"));
     setTitle(QStringLiteral("Trial Balance"));
-    const auto &c = AppTheme::palette();
 
     auto *banner = new QWidget(this);
     banner->setObjectName(QStringLiteral("trialBalanceBanner"));
@@ -375,7 +375,7 @@ OBTrialBalanceScreen::OBTrialBalanceScreen(QString storeId, QString financialYea
     under->setContentsMargins(20, 0, 20, 10);
     under->setSpacing(10);
     under->addWidget(roleLabel(QStringLiteral("Financial Year Arithmetic Accuracy Check"), TextRole::Muted, banner));
-    auto *chip = BookWidgets::badge(label.isEmpty() ? QStringLiteral("Current FY") : label, c.info, c.accentFill, banner);
+    auto *chip = BookWidgets::badge(label.isEmpty() ? QStringLiteral("Current FY") : label, Tones::info().ink, Tones::accent().fill, banner);
     chip->setObjectName(QStringLiteral("trialBalanceYearChip"));
     under->addWidget(chip);
     under->addStretch();
@@ -417,12 +417,11 @@ void OBTrialBalanceScreen::apply(Json data)
 {
     // The model keeps the answer itself; the screen holds no second copy of it.
     m_model->setAnswer(std::make_shared<const Json>(std::move(data)));
-    const auto &c = AppTheme::palette();
     const bool balanced = m_model->isBalanced();
-    const QColor ink = balanced ? AppTheme::palette().positive : c.negative;
+    const QColor ink = balanced ? Tones::positive().ink : Tones::negative().ink;
     m_badge->setText(balanced ? QStringLiteral("Books are balanced \u2713")
                               : QStringLiteral("Books are NOT balanced \u2014 Please review."));
-    Look::box(m_badge, {.fill = balanced ? c.positiveFill : c.negativeFill, .radius = 10,
+    Look::box(m_badge, {.fill = balanced ? Tones::positive().fill : Tones::negative().fill, .radius = 10,
                         .border = AppTheme::withAlpha(ink, 64), .padding = QStringLiteral("10px 14px"), .words = {ink}});
     // The model holds the answer; the screen keeps no second copy of it.
     Screen::apply(Json());

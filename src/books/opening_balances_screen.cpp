@@ -17,6 +17,7 @@
 #include "ui/kit/table_columns.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -110,7 +111,6 @@ QVariant OpeningBalancesModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     const OpeningBook::Line &line = m_lines.at(index.row());
-    const auto &c = AppTheme::palette();
     const int column = index.column();
     const std::optional<QString> &amount = column == DebitColumn ? line.debit : line.credit;
     switch (role) {
@@ -123,12 +123,12 @@ QVariant OpeningBalancesModel::data(const QModelIndex &index, int role) const
         return amount.value_or(kEnDash);
     case Qt::ForegroundRole:
         if (column == EntityColumn)
-            return AppTheme::palette().ink;
+            return Ink::text();
         if (column == TypeColumn)
-            return c.muted;
+            return Ink::muted();
         if (!amount)
-            return c.lineStrong;
-        return column == DebitColumn ? c.positiveDeep : c.negative;
+            return Edge::field();
+        return column == DebitColumn ? Tones::positive().deep : Tones::negative().ink;
     case Qt::FontRole:
         if (column >= DebitColumn && amount) {
             QFont bold;
@@ -168,7 +168,6 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
     if (financialYears.is_array())
         for (const Json &row : financialYears)
             m_years << row;
-    const auto &c = AppTheme::palette();
 
     AppBar *bar = BookWidgets::titleBar(this, QStringLiteral("Opening Balances"), QStringLiteral(" "));
     m_subtitle = bar->findChild<QLabel *>(QStringLiteral("appBarSubtitle"));
@@ -202,7 +201,7 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
         const char *caption;
         QColor accent;
         QColor fill;
-    } looks[] = {{"TOTAL DEBIT", c.positiveDeep, c.positiveFill}, {"TOTAL CREDIT", c.negative, c.negativeFill}, {"GAP", c.muted, c.surfaceAlt}};
+    } looks[] = {{"TOTAL DEBIT", Tones::positive().deep, Tones::positive().fill}, {"TOTAL CREDIT", Tones::negative().ink, Tones::negative().fill}, {"GAP", Ink::muted(), Ground::quiet()}};
     for (int i = 0; i < 3; ++i) {
         auto *card = new QFrame(body);
         card->setObjectName(QStringLiteral("openingCard%1").arg(i));
@@ -232,7 +231,7 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
     m_table->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none; border-bottom: 1px solid %3; "
                        "padding: 8px 6px; }")
-            .arg(AppTheme::css(AppTheme::palette().page), AppTheme::css(c.faint), AppTheme::css(c.line)));
+            .arg(AppTheme::css(Ground::page()), AppTheme::css(Ink::faint()), AppTheme::css(Edge::line())));
     m_table->setShowGrid(false);
     m_table->setAlternatingRowColors(false);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
@@ -249,10 +248,10 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
 
     m_emptyCard = new QFrame(body);
     m_emptyCard->setObjectName(QStringLiteral("openingEmpty"));
-    setOutlinedPanel(m_emptyCard, 12, AppTheme::palette().surface);
+    setOutlinedPanel(m_emptyCard, 12, Ground::surface());
     auto *empty = new QVBoxLayout(m_emptyCard);
     empty->setContentsMargins(20, 24, 20, 24);
-    empty->addWidget(iconLabel(Icons::wallet, 36, c.faint, m_emptyCard), 0, Qt::AlignHCenter);
+    empty->addWidget(iconLabel(Icons::wallet, 36, Ink::faint(), m_emptyCard), 0, Qt::AlignHCenter);
     auto *emptyTitle = new QLabel(QStringLiteral("No opening balance records"), m_emptyCard);
     emptyTitle->setFont(BookWidgets::resized(emptyTitle->font(), 1, true));
     emptyTitle->setAlignment(Qt::AlignCenter);
@@ -318,7 +317,6 @@ void OpeningBalancesScreen::apply(Json data)
 {
     // The year's figures were read: a year-end write whose result was unknown is settled by them.
     YearEndUnknown::settleYear(m_storeId, m_yearId);
-    const auto &c = AppTheme::palette();
     m_model->setRecords(field(data, "records"));
     const OpeningBook::Summary summary = OpeningBook::summary(field(data, "summary"));
     const QString figures[] = {summary.totalDebit, summary.totalCredit, summary.gap};
@@ -328,8 +326,8 @@ void OpeningBalancesScreen::apply(Json data)
     }
     m_badge->setText(summary.balanced ? QStringLiteral("\u2713 Balanced") : QStringLiteral("\u26A0 Unbalanced"));
     m_badge->setAccessibleName(summary.balanced ? QStringLiteral("Balanced") : QStringLiteral("Unbalanced"));
-    Look::box(m_badge, {.fill = summary.balanced ? c.positiveFill : c.negativeFill, .radius = 8,
-                        .padding = QStringLiteral("4px 10px"), .words = {summary.balanced ? c.positiveDeep : c.negative}});
+    Look::box(m_badge, {.fill = summary.balanced ? Tones::positive().fill : Tones::negative().fill, .radius = 8,
+                        .padding = QStringLiteral("4px 10px"), .words = {summary.balanced ? Tones::positive().deep : Tones::negative().ink}});
     const bool empty = m_model->rowCount() == 0;
     m_table->setFixedHeight(m_table->horizontalHeader()->sizeHint().height() + 2 * m_table->frameWidth() +
                             m_model->rowCount() * m_table->verticalHeader()->defaultSectionSize());
@@ -358,7 +356,6 @@ QCoro::Task<> OpeningBalancesScreen::pickYear()
     QPointer<OverlayHost> host = OverlayHost::of(this);
     if (!host)
         co_return;
-    const auto &c = AppTheme::palette();
     auto *dialog = new QWidget;
     dialog->setObjectName(QStringLiteral("openingYearDialog"));
     dialog->setMinimumWidth(360);
@@ -379,8 +376,8 @@ QCoro::Task<> OpeningBalancesScreen::pickYear()
         tile->setAutoDefault(true);
         tile->setAccessibleName(label.isEmpty() ? id : label);
         tile->setCursor(Qt::PointingHandCursor);
-        Look::box(tile, {.fill = selected ? c.accentFill : c.surface, .radius = 10, .border = AppTheme::palette().line,
-                         .padding = QStringLiteral("0"), .focusBorder = c.info, .textLeft = true,
+        Look::box(tile, {.fill = selected ? Tones::accent().fill : Ground::surface(), .radius = 10, .border = Edge::line(),
+                         .padding = QStringLiteral("0"), .focusBorder = Tones::info().ink, .textLeft = true,
                          .focusBorderWidth = 2});
         auto *inside = new QHBoxLayout(tile);
         inside->setContentsMargins(12, 10, 12, 10);
@@ -388,12 +385,12 @@ QCoro::Task<> OpeningBalancesScreen::pickYear()
         name->setTextFormat(Qt::PlainText);
         name->setFont(BookWidgets::resized(name->font(), 0, selected));
         if (selected)
-            setLabelColor(name, c.info);
+            setLabelColor(name, Tones::info().ink);
         inside->addWidget(name, 1);
         if (FinancialYearRow::isActive(row))
-            inside->addWidget(BookWidgets::badge(QStringLiteral("Active"), c.positiveDeep, c.positiveFill, tile));
+            inside->addWidget(BookWidgets::badge(QStringLiteral("Active"), Tones::positive().deep, Tones::positive().fill, tile));
         if (selected)
-            inside->addWidget(iconLabel(Icons::check, 18, c.info, tile));
+            inside->addWidget(iconLabel(Icons::check, 18, Tones::info().ink, tile));
         for (QWidget *child : tile->findChildren<QWidget *>())
             child->setAttribute(Qt::WA_TransparentForMouseEvents);
         tile->setMinimumHeight(inside->sizeHint().height());

@@ -14,6 +14,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -132,16 +133,15 @@ void PartyRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     if (!record)
         return;
     const PartyBook::Row row = PartyBook::row(*record);
-    const auto &c = AppTheme::palette();
     painter->save();
     const bool open = !row.partyId.isEmpty();
-    QColor fill = AppTheme::palette().surface;
+    QColor fill = Ground::surface();
     if (open && (option.state & QStyle::State_HasFocus))
-        fill = AppTheme::palette().accentFill;
+        fill = Tones::accent().fill;
     else if (open && (option.state & QStyle::State_MouseOver))
-        fill = AppTheme::palette().hover;
+        fill = Ground::hover();
     painter->fillRect(option.rect, fill);
-    painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), 1), c.line);
+    painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), 1), Edge::line());
     QRect box = option.rect.adjusted(16, 0, -16, 0);
     QRect credit(box.right() - kCreditWidth + 1, box.top(), kCreditWidth, box.height());
     QRect gstin(credit.left() - kGstinWidth, box.top(), kGstinWidth, box.height());
@@ -153,7 +153,7 @@ void PartyRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QFontMetrics boldMetrics(bold);
     QFont small = BookWidgets::resized(option.font, -1.5, false);
     const QFontMetrics smallMetrics(small);
-    painter->setPen(AppTheme::palette().ink);
+    painter->setPen(Ink::text());
     painter->setFont(bold);
     if (row.accountName.isEmpty()) {
         painter->drawText(name, Qt::AlignLeft | Qt::AlignVCenter, boldMetrics.elidedText(row.name, Qt::ElideRight, name.width()));
@@ -162,7 +162,7 @@ void PartyRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         painter->drawText(QRect(name.left(), top, name.width(), boldMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                           boldMetrics.elidedText(row.name, Qt::ElideRight, name.width()));
         painter->setFont(small);
-        painter->setPen(c.faint);
+        painter->setPen(Ink::faint());
         painter->drawText(QRect(name.left(), top + boldMetrics.height(), name.width(), smallMetrics.height()),
                           Qt::AlignLeft | Qt::AlignVCenter, smallMetrics.elidedText(row.accountName, Qt::ElideRight, name.width()));
     }
@@ -174,16 +174,16 @@ void PartyRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
                       badgeSize.width(), badgeSize.height());
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(row.customer ? c.accentFill : c.negativeFill);
+    painter->setBrush(row.customer ? Tones::accent().fill : Tones::negative().fill);
     painter->drawRoundedRect(badge, 6, 6);
     painter->setFont(badgeFont);
-    painter->setPen(row.customer ? c.info : c.negative);
+    painter->setPen(row.customer ? Tones::info().ink : Tones::negative().ink);
     painter->drawText(badge, Qt::AlignCenter, row.kind);
     painter->setFont(option.font);
-    painter->setPen(c.muted);
+    painter->setPen(Ink::muted());
     painter->drawText(gstin, Qt::AlignCenter, QFontMetrics(option.font).elidedText(row.gstin, Qt::ElideRight, gstin.width()));
     painter->setFont(bold);
-    painter->setPen(AppTheme::palette().ink);
+    painter->setPen(Ink::text());
     painter->drawText(credit, Qt::AlignRight | Qt::AlignVCenter,
                       boldMetrics.elidedText(row.creditLimit, Qt::ElideLeft, credit.width()));
     painter->restore();
@@ -211,7 +211,7 @@ PartiesScreen::PartiesScreen(QString storeId, QString financialYearId, QString l
     column->setSpacing(0);
     auto *heading = new QWidget(place);
     heading->setObjectName(QStringLiteral("partiesHeading"));
-    Look::box(heading, {.fill = AppTheme::palette().page});
+    Look::box(heading, {.fill = Ground::page()});
     heading->setAttribute(Qt::WA_StyledBackground);
     auto *titles = new QHBoxLayout(heading);
     titles->setContentsMargins(16, 10, 16, 10);

@@ -12,6 +12,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -72,7 +73,6 @@ void PartyDetailScreen::apply(Json data)
         return;
     }
     m_detail = PartyBook::detail(data, m_partyName);
-    const auto &c = AppTheme::palette();
     m_content = new QWidget(m_page);
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -80,7 +80,7 @@ void PartyDetailScreen::apply(Json data)
 
     auto *band = new QFrame(m_content);
     band->setObjectName(QStringLiteral("partyBand"));
-    Look::box(band, {.fill = AppTheme::palette().page});
+    Look::box(band, {.fill = Ground::page()});
     auto *bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(20, 16, 20, 16);
     auto *who = new QVBoxLayout;
@@ -96,7 +96,7 @@ void PartyDetailScreen::apply(Json data)
     closingBox->addWidget(BookWidgets::caption(QStringLiteral("CLOSING BALANCE"), band), 0, Qt::AlignRight);
     QLabel *closing = partyText(m_detail.closing, band, 3, true);
     closing->setObjectName(QStringLiteral("partyClosing"));
-    setLabelColor(closing, m_detail.closingCredit ? c.negative : c.positiveDeep);
+    setLabelColor(closing, m_detail.closingCredit ? Tones::negative().ink : Tones::positive().deep);
     closingBox->addWidget(closing, 0, Qt::AlignRight);
     bandRow->addLayout(closingBox);
     column->addWidget(band);
@@ -104,20 +104,20 @@ void PartyDetailScreen::apply(Json data)
     auto *inner = new QVBoxLayout;
     inner->setContentsMargins(20, 0, 20, 0);
     inner->setSpacing(14);
-    m_accountButton = new QPushButton(svgIconPixmap(Icons::bank, 18, c.info), QStringLiteral("View Linked Account Profile"),
+    m_accountButton = new QPushButton(svgIconPixmap(Icons::bank, 18, Tones::info().ink), QStringLiteral("View Linked Account Profile"),
                                       m_content);
     m_accountButton->setObjectName(QStringLiteral("linkedAccountButton"));
     m_accountButton->setCursor(Qt::PointingHandCursor);
-    Look::box(m_accountButton, {.radius = 8, .border = c.info, .padding = QStringLiteral("8px 14px"),
-                                .words = {.ink = c.info}, .focusBorder = c.info, .focusBorderWidth = 2,
-                                .disabledInk = c.lineStrong, .disabledBorder = c.lineStrong});
+    Look::box(m_accountButton, {.radius = 8, .border = Tones::info().ink, .padding = QStringLiteral("8px 14px"),
+                                .words = {.ink = Tones::info().ink}, .focusBorder = Tones::info().ink, .focusBorderWidth = 2,
+                                .disabledInk = Edge::field(), .disabledBorder = Edge::field()});
     m_accountButton->setEnabled(!m_detail.accountId.isEmpty());
     connect(m_accountButton, &QPushButton::clicked, this, &PartyDetailScreen::openAccount);
     inner->addWidget(m_accountButton, 0, Qt::AlignLeft);
 
     auto *card = new QFrame(m_content);
     card->setObjectName(QStringLiteral("outstandingCard"));
-    setOutlinedPanel(card, 12, AppTheme::palette().surface);
+    setOutlinedPanel(card, 12, Ground::surface());
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(16, 12, 16, 12);
     cardColumn->addWidget(BookWidgets::caption(QStringLiteral("CURRENT OUTSTANDING"), card));
@@ -127,7 +127,7 @@ void PartyDetailScreen::apply(Json data)
     QLabel *direction = partyText(m_detail.direction, card, 0, true);
     direction->setObjectName(QStringLiteral("outstandingDirection"));
     for (QLabel *label : {amount, direction})
-        setLabelColor(label, m_detail.payable ? c.negative : c.positiveDeep);
+        setLabelColor(label, m_detail.payable ? Tones::negative().ink : Tones::positive().deep);
     amountRow->addWidget(amount, 0, Qt::AlignBaseline);
     amountRow->addWidget(direction, 0, Qt::AlignBaseline);
     amountRow->addStretch();
@@ -137,14 +137,14 @@ void PartyDetailScreen::apply(Json data)
 
     auto *ledger = new QFrame(m_content);
     ledger->setObjectName(QStringLiteral("partyLedger"));
-    setOutlinedPanel(ledger, 12, AppTheme::palette().surface);
+    setOutlinedPanel(ledger, 12, Ground::surface());
     auto *grid = new QGridLayout(ledger);
     grid->setContentsMargins(14, 10, 14, 10);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(8);
     if (m_detail.ledger.isEmpty()) {
         auto *none = new QHBoxLayout;
-        none->addWidget(iconLabel(Icons::receiptLong, 22, c.faint, ledger));
+        none->addWidget(iconLabel(Icons::receiptLong, 22, Ink::faint(), ledger));
         none->addWidget(roleLabel(QStringLiteral("No transactions yet"), TextRole::Muted, ledger));
         none->addStretch();
         grid->addLayout(none, 0, 0);
@@ -173,12 +173,12 @@ void PartyDetailScreen::apply(Json data)
             }
             grid->addLayout(voucher, r, 1);
             QLabel *debit = partyText(line.debit, ledger);
-            setLabelColor(debit, c.positiveDeep);
+            setLabelColor(debit, Tones::positive().deep);
             QLabel *credit = partyText(line.credit, ledger);
-            setLabelColor(credit, c.negative);
+            setLabelColor(credit, Tones::negative().ink);
             QLabel *running = partyText(line.running, ledger, 0, true);
             running->setObjectName(QStringLiteral("runningCell"));
-            setLabelColor(running, line.runningCredit ? c.negative : c.positiveDeep);
+            setLabelColor(running, line.runningCredit ? Tones::negative().ink : Tones::positive().deep);
             for (QLabel *cell : {debit, credit, running})
                 cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid->addWidget(debit, r, 2);

@@ -14,6 +14,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -25,26 +26,25 @@ TrialBalancePickerDialog::TrialBalancePickerDialog(QString storeId, std::functio
 {
     setObjectName(QStringLiteral("trialBalancePicker"));
     YearEndParts::dialogCard(this, 420);
-    const auto &c = AppTheme::palette();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(22, 20, 22, 16);
     column->setSpacing(12);
     auto *head = new QHBoxLayout;
-    auto *icon = iconLabel(Icons::analytics, 20, c.info, this, false);
+    auto *icon = iconLabel(Icons::analytics, 20, Tones::info().ink, this, false);
     icon->setFixedSize(36, 36);
     icon->setAlignment(Qt::AlignCenter);
-    Look::box(icon, {.fill = c.accentFill, .radius = 8});
+    Look::box(icon, {.fill = Tones::accent().fill, .radius = 8});
     head->addWidget(icon);
     head->addWidget(YearEndParts::dialogTitle(QStringLiteral("Trial Balance"), this), 1);
     column->addLayout(head);
     column->addWidget(YearEndParts::wrapped(QStringLiteral("Select the Financial Year to view the Trial Balance for."), this));
-    m_field = new YearField(m_picker->years(), QStringLiteral("Select Financial Year"), true, c.info, {}, this);
+    m_field = new YearField(m_picker->years(), QStringLiteral("Select Financial Year"), true, Tones::info().ink, {}, this);
     connect(m_field, &YearField::chosen, m_picker, &TrialBalancePicker::choose);
     column->addWidget(m_field);
     auto *cancel = YearEndParts::textButton(QStringLiteral("CANCEL"), QStringLiteral("pickerCancel"), this);
     connect(cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
-    m_view = YearEndParts::actionButton(QStringLiteral("VIEW"), QStringLiteral("pickerView"), c.info, this);
-    m_view->setIcon(svgIconPixmap(Icons::analytics, 16, AppTheme::palette().surface));
+    m_view = YearEndParts::actionButton(QStringLiteral("VIEW"), QStringLiteral("pickerView"), Tones::info().ink, this);
+    m_view->setIcon(svgIconPixmap(Icons::analytics, 16, Ground::surface()));
     connect(m_view, &QPushButton::clicked, this, [this, open] {
         if (!m_picker->canView())
             return;

@@ -8,6 +8,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +21,6 @@ namespace {
 void addRows(QVBoxLayout *sections, QWidget *body, const QString &captionText, const QString &name,
              const QList<QPair<QString, QString>> &rows, bool monoFirst)
 {
-    const auto &c = AppTheme::palette();
     sections->addWidget(DayBookLook::caption(captionText, body));
     QFrame *box = DayBookLook::panel(name, body);
     auto *lines = new QVBoxLayout(box);
@@ -40,8 +40,8 @@ void addRows(QVBoxLayout *sections, QWidget *body, const QString &captionText, c
             strong.setBold(true);
             key->setFont(strong);
             value->setFont(strong);
-            setLabelColor(key, c.info);
-            setLabelColor(value, c.info);
+            setLabelColor(key, Tones::info().ink);
+            setLabelColor(value, Tones::info().ink);
         }
         if (monoFirst && i == 0) {
             QFont mono(QStringLiteral("monospace"));
@@ -62,7 +62,6 @@ void addRows(QVBoxLayout *sections, QWidget *body, const QString &captionText, c
 VoucherDetailSheet::VoucherDetailSheet(const Json &voucher, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("voucherSheet"));
-    const auto &c = AppTheme::palette();
     const Json type = voucher.value("voucher_type", Json());
     const QColor colour = DayBookState::typeColour(type);
     const QString label = DayBookState::typeLabel(type);
@@ -98,12 +97,12 @@ VoucherDetailSheet::VoucherDetailSheet(const Json &voucher, QWidget *parent) : Q
     titles->addWidget(date);
     header->addLayout(titles, 1);
     const DayBookState::Status status = DayBookState::status(voucher);
-    const QColor statusColour = status == DayBookState::Status::Cancelled ? c.negative
-                                : status == DayBookState::Status::Posted  ? c.positive
-                                                                          : c.faint;
-    const QColor statusFill = status == DayBookState::Status::Cancelled ? c.negativeFill
-                              : status == DayBookState::Status::Posted  ? c.positiveWash
-                                                                        : c.surfaceAlt;
+    const QColor statusColour = status == DayBookState::Status::Cancelled ? Tones::negative().ink
+                                : status == DayBookState::Status::Posted  ? Tones::positive().ink
+                                                                          : Ink::faint();
+    const QColor statusFill = status == DayBookState::Status::Cancelled ? Tones::negative().fill
+                              : status == DayBookState::Status::Posted  ? Tones::positive().wash
+                                                                        : Ground::quiet();
     auto *badge = new QLabel(DayBookState::statusText(status), this);
     badge->setObjectName(QStringLiteral("voucherStatus"));
     QFont badgeFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
@@ -115,7 +114,7 @@ VoucherDetailSheet::VoucherDetailSheet(const Json &voucher, QWidget *parent) : Q
     close->setObjectName(QStringLiteral("voucherSheetClose"));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setToolTip(QStringLiteral("Close"));
-    close->setIcon(QIcon(svgIconPixmap(Icons::close, 20, AppTheme::palette().ink)));
+    close->setIcon(QIcon(svgIconPixmap(Icons::close, 20, Ink::text())));
     close->setAutoRaise(true);
     connect(close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
     header->addWidget(close);
@@ -134,7 +133,7 @@ VoucherDetailSheet::VoucherDetailSheet(const Json &voucher, QWidget *parent) : Q
     if (const QString party = DayBookState::partyName(voucher); !party.isEmpty()) {
         sections->addWidget(DayBookLook::caption(QStringLiteral("PARTY"), body));
         auto *row = new QHBoxLayout;
-        row->addWidget(iconLabel(Icons::person, 18, c.muted, body));
+        row->addWidget(iconLabel(Icons::person, 18, Ink::muted(), body));
         auto *names = new QVBoxLayout;
         auto *name = new QLabel(party, body);
         name->setObjectName(QStringLiteral("voucherParty"));

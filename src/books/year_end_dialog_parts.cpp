@@ -5,6 +5,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -51,10 +52,10 @@ QPushButton *actionButton(const QString &text, const QString &name, QColor colou
     button->setCursor(Qt::PointingHandCursor);
     // Bold through the font, so the button's size hint fits its text.
     button->setFont(BookWidgets::resized(button->font(), 0, true));
-    const QColor ink = AppTheme::palette().surface;
+    const QColor ink = Ground::surface();
     Look::box(button, {.fill = colour, .radius = 8, .padding = QStringLiteral("9px 18px"), .words = {.ink = ink},
                        .focusBorder = colour.darker(140), .focusBorderWidth = 2,
-                       .disabledFill = AppTheme::palette().lineStrong, .disabledInk = ink});
+                       .disabledFill = Edge::field(), .disabledInk = ink});
     return button;
 }
 
@@ -98,22 +99,20 @@ void setOutcomeBadge(QLabel *badge, Outcome outcome)
     const QStringView mark = outcome == Outcome::Success   ? Icons::check
                              : outcome == Outcome::Failure ? Icons::close
                                                            : Icons::info;
-    badge->setPixmap(svgIconPixmap(mark, 28, AppTheme::palette().surface));
+    badge->setPixmap(svgIconPixmap(mark, 28, Ground::surface()));
     Look::box(badge, {.fill = colour, .radius = 24});
 }
 
 void setPanel(QWidget *panel, Outcome outcome)
 {
-    const auto &c = AppTheme::palette();
-    const QColor fill = outcome == Outcome::Success ? c.positiveFill : outcome == Outcome::Failure ? c.negativeFill : c.warningFill;
-    const QColor edge = outcome == Outcome::Success ? c.positiveDeep : outcome == Outcome::Failure ? c.negative : c.warning;
+    const QColor fill = outcome == Outcome::Success ? Tones::positive().fill : outcome == Outcome::Failure ? Tones::negative().fill : Tones::warning().fill;
+    const QColor edge = outcome == Outcome::Success ? Tones::positive().deep : outcome == Outcome::Failure ? Tones::negative().ink : Tones::warning().ink;
     Look::box(panel, {.fill = fill, .radius = 12, .border = AppTheme::withAlpha(edge, 64)});
 }
 
 QColor headlineColour(Outcome outcome)
 {
-    const auto &c = AppTheme::palette();
-    return outcome == Outcome::Success ? c.positive : outcome == Outcome::Failure ? c.negative : c.warningInk;
+    return outcome == Outcome::Success ? Tones::positive().ink : outcome == Outcome::Failure ? Tones::negative().ink : Tones::warning().deep;
 }
 
 void showPhase(QStackedWidget *pages, int index)

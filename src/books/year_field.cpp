@@ -6,6 +6,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -21,16 +22,15 @@ constexpr int kChipsRole = Qt::UserRole + 7;
 
 QColor chipColour(int tone)
 {
-    const auto &c = AppTheme::palette();
     switch (YearListLoader::Chip::Tone(tone)) {
     case YearListLoader::Chip::Current:
-        return c.info;
+        return Tones::info().ink;
     case YearListLoader::Chip::Active:
-        return AppTheme::palette().positive;
+        return Tones::positive().ink;
     case YearListLoader::Chip::Locked:
-        return c.negative;
+        return Tones::negative().ink;
     }
-    return c.muted;
+    return Ink::muted();
 }
 
 // A year entry: its label, then its chips, each small bold text on its fill.
@@ -50,7 +50,7 @@ public:
         QStyledItemDelegate::paint(painter, option, index);
         painter->save();
         const bool enabled = index.flags() & Qt::ItemIsEnabled;
-        painter->setPen(enabled ? AppTheme::palette().ink : AppTheme::palette().faint);
+        painter->setPen(enabled ? Ink::text() : Ink::faint());
         const QRect box = option.rect.adjusted(10, 0, -10, 0);
         const QFontMetrics metrics(option.font);
         painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter, label);
@@ -94,16 +94,15 @@ YearField::YearField(YearListLoader *years, const QString &hint, bool withCurren
     m_pages = new QStackedWidget(this);
     auto *loading = new QFrame(m_pages);
     loading->setObjectName(QStringLiteral("yearFieldLoading"));
-    setOutlinedPanel(loading, 8, AppTheme::palette().surface);
+    setOutlinedPanel(loading, 8, Ground::surface());
     auto *loadingRow = new QHBoxLayout(loading);
     loadingRow->setContentsMargins(0, 6, 0, 6);
     loadingRow->addWidget(new Spinner(18, accent, loading), 0, Qt::AlignCenter);
     m_pages->addWidget(loading);
     m_retry = new QPushButton(m_pages);
     m_retry->setObjectName(QStringLiteral("yearFieldRetry"));
-    const auto &c = AppTheme::palette();
-    Look::box(m_retry, {.fill = c.negativeFill, .radius = 8, .border = c.negative, .padding = QStringLiteral("10px"),
-                        .words = {.ink = c.negative}, .textLeft = true});
+    Look::box(m_retry, {.fill = Tones::negative().fill, .radius = 8, .border = Tones::negative().ink, .padding = QStringLiteral("10px"),
+                        .words = {.ink = Tones::negative().ink}, .textLeft = true});
     connect(m_retry, &QPushButton::clicked, this, [this] { m_years->load(); });
     m_pages->addWidget(m_retry);
     m_box = new QComboBox(m_pages);

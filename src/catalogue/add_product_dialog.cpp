@@ -15,6 +15,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,12 +137,11 @@ AddProductDialog *AddProductDialog::open(QWidget *context, QString storeId)
 
 QWidget *AddProductDialog::buildHeader()
 {
-    const auto &colors = AppTheme::palette();
     auto *header = new QWidget(this);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    row->addWidget(iconLabel(Icons::addBox, 24, colors.accent, header));
+    row->addWidget(iconLabel(Icons::addBox, 24, Tones::accent().ink, header));
     auto *title = new QLabel(QStringLiteral("Add Product to Store"), header);
     title->setObjectName(QStringLiteral("addProductTitle"));
     title->setFont([] {
@@ -150,8 +150,8 @@ QWidget *AddProductDialog::buildHeader()
         return font;
     }());
     row->addWidget(title, 1);
-    QToolButton *close = roundIconButton(Icons::close, 32, 18, colors.mutedGrey,
-                                         AppTheme::palette().hover, header);
+    QToolButton *close = roundIconButton(Icons::close, 32, 18, Ink::muted(),
+                                         Ground::hover(), header);
     close->setObjectName(QStringLiteral("addProductCloseButton"));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setToolTip(QStringLiteral("Close"));
@@ -162,14 +162,13 @@ QWidget *AddProductDialog::buildHeader()
 
 QWidget *AddProductDialog::buildSearchRow()
 {
-    const auto &extra = AppTheme::palette();
     auto *frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("templateSearchBox"));
-    setOutlinedPanel(frame, 10, AppTheme::palette().surface);
+    setOutlinedPanel(frame, 10, Ground::surface());
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(12, 4, 12, 4);
     row->setSpacing(8);
-    row->addWidget(iconLabel(Icons::search, 20, extra.faint, frame));
+    row->addWidget(iconLabel(Icons::search, 20, Ink::faint(), frame));
     m_field = new QLineEdit(frame);
     m_field->setObjectName(QStringLiteral("templateSearchField"));
     setStyleProperty(m_field, "variant", QStringLiteral("bare"));
@@ -178,7 +177,7 @@ QWidget *AddProductDialog::buildSearchRow()
     m_field->setMinimumHeight(36);
     connect(m_field, &QLineEdit::returnPressed, this, [this] { spawn(m_state->search(m_field->text())); });
     row->addWidget(m_field, 1);
-    m_searchSpinner = new Spinner(18, AppTheme::palette().accent, frame);
+    m_searchSpinner = new Spinner(18, Tones::accent().ink, frame);
     m_searchSpinner->setObjectName(QStringLiteral("templateSearchSpinner"));
     row->addWidget(m_searchSpinner);
     return frame;
@@ -189,11 +188,11 @@ QPushButton *AddProductDialog::addProductButton(const QString &objectName)
     auto *button = new QPushButton(QStringLiteral("Add Product"), this);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(QIcon(svgIconPixmap(Icons::add, 18, AppTheme::palette().surface, devicePixelRatioF())));
-    Look::box(button, {.fill = AppTheme::palette().purple,
+    button->setIcon(QIcon(svgIconPixmap(Icons::add, 18, Ground::surface(), devicePixelRatioF())));
+    Look::box(button, {.fill = Hue::of(Hue::purple),
                        .radius = 8,
                        .padding = QStringLiteral("8px 14px"),
-                       .words = {AppTheme::palette().surface, 0, 700}});
+                       .words = {Ground::surface(), 0, 700}});
     connect(button, &QPushButton::clicked, this, [this] { Q_EMIT aiProductRequested(m_state->lastQuery()); });
     return button;
 }
@@ -230,7 +229,7 @@ QWidget *AddProductDialog::buildResultsPage()
     auto *status = new QWidget(page);
     auto *statusRow = new QHBoxLayout(status);
     statusRow->setContentsMargins(0, 0, 0, 0);
-    m_moreSpinner = new Spinner(20, AppTheme::palette().accent, status);
+    m_moreSpinner = new Spinner(20, Tones::accent().ink, status);
     m_moreSpinner->setObjectName(QStringLiteral("templateMoreSpinner"));
     statusRow->addWidget(m_moreSpinner, 0, Qt::AlignHCenter);
     m_countLabel = roleLabel(QString(), TextRole::Muted, status);
@@ -255,7 +254,7 @@ QWidget *AddProductDialog::buildNoResultsPage()
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(10);
-    layout->addWidget(iconLabel(Icons::searchOff, 48, AppTheme::palette().hint, page), 0, Qt::AlignHCenter);
+    layout->addWidget(iconLabel(Icons::searchOff, 48, Ink::faint(), page), 0, Qt::AlignHCenter);
     m_noResultsLabel = roleLabel(QString(), TextRole::Muted, page);
     m_noResultsLabel->setObjectName(QStringLiteral("noResultsLabel"));
     m_noResultsLabel->setWordWrap(true);

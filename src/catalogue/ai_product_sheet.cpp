@@ -10,6 +10,7 @@
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/tones.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -63,19 +64,18 @@ AiProductBottomSheet::AiProductBottomSheet(QString storeId, QString initialText,
 
 QWidget *AiProductBottomSheet::buildInput()
 {
-    const AppTheme::Palette &colors = AppTheme::palette();
     auto *view = new QWidget;
     auto *column = new QVBoxLayout(view);
     column->setContentsMargins(0, 4, 0, 4);
     column->setSpacing(12);
-    m_errorBox = AiSheetParts::notice(QStringLiteral("aiErrorBox"), Icons::errorOutline, QString(), colors.error, view);
+    m_errorBox = AiSheetParts::notice(QStringLiteral("aiErrorBox"), Icons::errorOutline, QString(), Tones::negative().deep, view);
     m_errorText = m_errorBox->findChild<QLabel *>(QStringLiteral("aiErrorBoxText"));
     column->addWidget(m_errorBox);
     m_description = AiSheetParts::textArea(QStringLiteral("aiDescriptionField"), QStringLiteral("Describe the product"),
                                            3, view);
     m_description->setPlaceholderText(QStringLiteral("e.g. 2 Litre Coke, Red Basmati Rice 5kg..."));
     column->addWidget(AiSheetParts::labelled(QStringLiteral("Describe the product"), m_description, view));
-    m_generate = AiSheetParts::generateButton(Icons::sparkle, AppTheme::palette().purpleBright, colors.surface,
+    m_generate = AiSheetParts::generateButton(Icons::sparkle, Hue::of(Hue::purpleBright), Ground::surface(),
                                               m_description, [this](const QString &text) { spawn(m_draft->generate(text)); },
                                               view);
     column->addWidget(m_generate);
@@ -86,14 +86,13 @@ QWidget *AiProductBottomSheet::buildInput()
 QWidget *AiProductBottomSheet::buildReview()
 {
     using namespace AiSheetParts;
-    const AppTheme::Palette &extra = AppTheme::palette();
     auto *view = new QWidget;
     auto *column = new QVBoxLayout(view);
     column->setContentsMargins(0, 4, 0, 4);
     column->setSpacing(12);
     column->addWidget(notice(QStringLiteral("aiGeneratedNotice"), Icons::checkCircle,
                              QStringLiteral("Product generated successfully! You can edit the fields below before adding."),
-                             extra.success, view));
+                             Tones::positive().deep, view));
     m_editors.name = lineField(QStringLiteral("product_name"), QStringLiteral("Product Name"), view);
     m_editors.brand = lineField(QStringLiteral("brand"), QStringLiteral("Brand"), view);
     m_editors.hsn = lineField(QStringLiteral("hsn_code"), QStringLiteral("HSN Code"), view);
@@ -117,12 +116,12 @@ QWidget *AiProductBottomSheet::buildReview()
     column->addWidget(info.frame);
 
     m_add = new AiActionButton(QStringLiteral("aiAddButton"), Icons::add, QStringLiteral("Add Product"), view);
-    m_add->setColors(extra.success, extra.surface);
+    m_add->setColors(Tones::positive().deep, Ground::surface());
     connect(m_add, &QPushButton::clicked, this, [this] { spawn(m_draft->publish(fields())); });
     column->addWidget(m_add);
     m_again = new AiActionButton(QStringLiteral("aiGenerateAgainButton"), Icons::refresh,
                                  QStringLiteral("Generate Again"), view);
-    m_again->setColors(extra.purpleBright, extra.purpleBright, true);
+    m_again->setColors(Hue::of(Hue::purpleBright), Hue::of(Hue::purpleBright), true);
     connect(m_again, &QPushButton::clicked, m_draft, &AiTemplateDraft::generateAgain);
     column->addWidget(m_again);
     column->addStretch(1);

@@ -5,6 +5,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,7 +35,7 @@ AiSheetParts::Header AiSheetParts::header(const QString &title, const QString &s
     auto *row = new QHBoxLayout(header.widget);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    const QColor accent = AppTheme::palette().purpleBright;
+    const QColor accent = Hue::of(Hue::purpleBright);
     auto *badge = iconLabel(Icons::sparkle, 22, accent, header.widget);
     badge->setFixedSize(kBadgeSize, kBadgeSize);
     badge->setAlignment(Qt::AlignCenter);
@@ -51,8 +52,8 @@ AiSheetParts::Header AiSheetParts::header(const QString &title, const QString &s
     texts->addWidget(header.title);
     texts->addWidget(header.subtitle);
     row->addLayout(texts, 1);
-    header.close = roundIconButton(Icons::close, 36, 20, AppTheme::palette().icon,
-                                   AppTheme::palette().surfaceAlt, header.widget);
+    header.close = roundIconButton(Icons::close, 36, 20, Ink::muted(),
+                                   Ground::quiet(), header.widget);
     header.close->setObjectName(QStringLiteral("aiSheetCloseButton"));
     header.close->setAccessibleName(QStringLiteral("Close"));
     header.close->setToolTip(QStringLiteral("Close"));
@@ -133,7 +134,7 @@ AiSheetParts::InfoBox AiSheetParts::infoBox(bool variationsBesideModel, QWidget 
     InfoBox box;
     box.frame = new QFrame(parent);
     box.frame->setObjectName(QStringLiteral("aiInfoBox"));
-    setOutlinedPanel(box.frame, 10, AppTheme::palette().surfaceAlt);
+    setOutlinedPanel(box.frame, 10, Ground::quiet());
     auto *column = new QVBoxLayout(box.frame);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);
@@ -172,7 +173,7 @@ AiActionButton::AiActionButton(const QString &objectName, QStringView icon, cons
     m_icon = new QLabel(this);
     m_icon->setFixedSize(kButtonIcon, kButtonIcon);
     m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_spinner = new Spinner(kButtonIcon - 4, AppTheme::palette().surface, this);
+    m_spinner = new Spinner(kButtonIcon - 4, Ground::surface(), this);
     m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_spinner->hide();
     m_text = new QLabel(this);
@@ -221,7 +222,7 @@ void AiActionButton::applyStyle()
     m_icon->setPixmap(svgIconPixmap(m_iconPath, kButtonIcon, m_ink, devicePixelRatioF()));
     m_spinner->setColor(m_ink);
     Look::text(m_text, m_ink);
-    Look::box(this, {.fill = m_outlined ? AppTheme::palette().surface : m_fill,
+    Look::box(this, {.fill = m_outlined ? Ground::surface() : m_fill,
                      .radius = 12,
                      .border = m_outlined ? m_fill : QColor()});
 }

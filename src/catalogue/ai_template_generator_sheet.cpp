@@ -12,6 +12,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,7 +51,6 @@ AiProductTemplateGeneratorSheet::AiProductTemplateGeneratorSheet(QString storeId
     scroll->setWidget(m_forms);
     layout->addWidget(scroll, 1);
 
-    const AppTheme::Palette &extra = AppTheme::palette();
     m_bottomBar = new QWidget(this);
     m_bottomBar->setProperty("role", QStringLiteral("bottomBar"));
     auto *bar = new QHBoxLayout(m_bottomBar);
@@ -58,11 +58,11 @@ AiProductTemplateGeneratorSheet::AiProductTemplateGeneratorSheet(QString storeId
     bar->setSpacing(12);
     m_again = new AiActionButton(QStringLiteral("aiGenerateAgainButton"), Icons::refresh,
                                  QStringLiteral("Generate Again"), m_bottomBar);
-    m_again->setColors(AppTheme::palette().accent, AppTheme::palette().accent, true);
+    m_again->setColors(Tones::accent().ink, Tones::accent().ink, true);
     connect(m_again, &QPushButton::clicked, m_draft, &AiTemplateDraft::generateAgain);
     m_publish = new AiActionButton(QStringLiteral("aiPublishButton"), Icons::check, QStringLiteral("Publish Template"),
                                    m_bottomBar);
-    m_publish->setColors(extra.success, extra.surface);
+    m_publish->setColors(Tones::positive().deep, Ground::surface());
     connect(m_publish, &QPushButton::clicked, this, [this] { spawn(m_draft->publish(fields())); });
     bar->addWidget(m_again, 1);
     bar->addWidget(m_publish, 1);
@@ -98,9 +98,9 @@ QWidget *AiProductTemplateGeneratorSheet::buildInput(const QString &storeId)
     QLineEdit *store = lineField(QStringLiteral("aiStoreIdField"), QStringLiteral("Store ID"), view);
     store->setText(storeId);
     store->setReadOnly(true);
-    Look::text(store, AppTheme::palette().hint);
+    Look::text(store, Ink::faint());
     column->addWidget(labelled(QStringLiteral("Store ID"), store, view));
-    m_generate = AiSheetParts::generateButton(Icons::robot, AppTheme::palette().surfaceAlt, AppTheme::palette().ink,
+    m_generate = AiSheetParts::generateButton(Icons::robot, Ground::quiet(), Ink::text(),
                                 m_description, [this](const QString &text) { spawn(m_draft->generate(text)); }, view);
     column->addWidget(m_generate);
     column->addStretch(1);
@@ -117,7 +117,7 @@ QWidget *AiProductTemplateGeneratorSheet::buildGenerated()
     column->addWidget(notice(
         QStringLiteral("aiGeneratedNotice"), Icons::checkCircle,
         QStringLiteral("Product template generated successfully! You can edit the fields below before publishing."),
-        AppTheme::palette().success, view));
+        Tones::positive().deep, view));
     m_editors.name = lineField(QStringLiteral("product_name"), QStringLiteral("Product Name"), view);
     m_editors.brand = lineField(QStringLiteral("brand"), QStringLiteral("Brand"), view);
     m_editors.hsn = lineField(QStringLiteral("hsn_code"), QStringLiteral("HSN Code"), view);
@@ -173,7 +173,7 @@ void AiProductTemplateGeneratorSheet::refresh()
                            generating);
     m_generate->setEnabled(!generating);
     const bool ready = !generating && !m_description->toPlainText().trimmed().isEmpty();
-    m_generate->setInk(ready ? AppTheme::palette().ink : AppTheme::palette().hint);
+    m_generate->setInk(ready ? Ink::text() : Ink::faint());
 
     if (m_type->currentText() != m_draft->productType())
         m_type->setCurrentText(m_draft->productType());

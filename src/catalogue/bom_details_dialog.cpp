@@ -13,6 +13,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/tones.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -97,10 +98,9 @@ private:
                                page, "bomFinishedItem");
         body->addWidget(item);
         auto *chips = new QHBoxLayout;
-        const auto &c = AppTheme::palette();
         for (const QString &text : {D::versionChip(bom), D::outputChip(bom)}) {
             auto *chip = new QLabel(text, page);
-            setLabelColor(chip, c.muted, AppTheme::withAlpha(c.muted, 24));
+            setLabelColor(chip, Ink::muted(), AppTheme::withAlpha(Ink::muted(), 24));
             chips->addWidget(chip);
         }
         chips->addWidget(badge(D::statusText(bom), D::statusText(bom) == QStringLiteral("Active"), page));
@@ -126,7 +126,7 @@ private:
             if (D::isOptional(component)) {
                 auto *optional = new QLabel(QStringLiteral("Optional"), page);
                 optional->setObjectName(QStringLiteral("bomOptionalChip"));
-                setLabelColor(optional, c.muted, c.surface, c.muted);
+                setLabelColor(optional, Ink::muted(), Ground::surface(), Ink::muted());
                 nameRow->addWidget(optional, 0, Qt::AlignTop);
             }
             nameRow->addStretch(1);
@@ -137,7 +137,7 @@ private:
             row->addLayout(names, 1);
             auto *pill = new QLabel(D::quantityPill(component), page);
             pill->setObjectName(QStringLiteral("bomQuantityPill"));
-            setLabelColor(pill, c.inkDeep, c.surfaceAlt);
+            setLabelColor(pill, Ink::title(), Ground::quiet());
             row->addWidget(pill, 0, Qt::AlignTop);
             body->addLayout(row);
         }

@@ -68,7 +68,7 @@ public:
     BomComponentCard(CreateBomForm *form, int key, QWidget *parent) : QFrame(parent), m_form(form), m_key(key)
     {
         setObjectName(QStringLiteral("bomComponentCard"));
-        setOutlinedPanel(this, 10, AppTheme::palette().surface);
+        setOutlinedPanel(this, 10, Ground::surface());
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(12, 10, 12, 12);
         column->setSpacing(6);
@@ -83,7 +83,7 @@ public:
         m_delete = new QToolButton(this);
         m_delete->setObjectName(QStringLiteral("bomComponentDelete"));
         m_delete->setAccessibleName(QStringLiteral("Delete component"));
-        m_delete->setIcon(svgIconPixmap(Icons::deleteBin, 20, AppTheme::palette().negativeBright));
+        m_delete->setIcon(svgIconPixmap(Icons::deleteBin, 20, Tones::negative().bright));
         connect(m_delete, &QToolButton::clicked, this, [this] { m_form->removeRow(index()); });
         head->addWidget(m_delete);
         column->addLayout(head);
@@ -119,9 +119,9 @@ public:
         m_chip->setObjectName(QStringLiteral("bomComponentChip"));
         m_chip->setProperty("variant", QStringLiteral("chip"));
         m_chip->setLayoutDirection(Qt::RightToLeft);   // the close mark after the name
-        m_chip->setIcon(svgIconPixmap(Icons::close, 16, AppTheme::palette().accent));
+        m_chip->setIcon(svgIconPixmap(Icons::close, 16, Tones::accent().ink));
         // The theme's chip, its hover and pressed states kept, edged in the accent.
-        Look::box(m_chip, {.border = AppTheme::palette().accent, .themeGround = true});
+        Look::box(m_chip, {.border = Tones::accent().ink, .themeGround = true});
         connect(m_chip, &QPushButton::clicked, this, [this] {
             m_form->clearChoice(index());
             m_search->setFocus();
@@ -287,7 +287,7 @@ public:
         finished->setReadOnly(true);
         finished->setFocusPolicy(Qt::NoFocus);
         // The theme's field, greyed as one that cannot change (it never takes the keyboard).
-        Look::box(finished, {.fill = AppTheme::palette().line, .radius = 8, .border = AppTheme::palette().outline,
+        Look::box(finished, {.fill = Edge::line(), .radius = 8, .border = Edge::outline(),
                              .padding = QStringLiteral("12px 16px")});
         form->addWidget(labelledField(QStringLiteral("Finished Product Combination"), finished, page));
         form->addWidget(roleLabel(QStringLiteral("Combination is autofilled and cannot be changed."), TextRole::Hint, page));
@@ -334,7 +334,7 @@ public:
         m_add = new QPushButton(QStringLiteral("ADD COMPONENT"), page);
         m_add->setObjectName(QStringLiteral("addBomComponentButton"));
         m_add->setProperty("variant", QStringLiteral("text"));
-        m_add->setIcon(svgIconPixmap(Icons::add, 18, AppTheme::palette().accent));
+        m_add->setIcon(svgIconPixmap(Icons::add, 18, Tones::accent().ink));
         connect(m_add, &QPushButton::clicked, this, [this] {
             m_form->addRow();
             if (!m_shownCards.isEmpty())
@@ -342,7 +342,7 @@ public:
         });
         form->addWidget(m_add, 0, Qt::AlignLeft);
         m_errorBox = AiSheetParts::notice(QStringLiteral("createBomError"), Icons::errorOutline, QString(),
-                                          AppTheme::palette().error, page);
+                                          Tones::negative().deep, page);
         m_errorText = m_errorBox->findChild<QLabel *>(QStringLiteral("createBomErrorText"));
         m_errorText->setWordWrap(true);
         form->addWidget(m_errorBox);
@@ -360,7 +360,7 @@ public:
         buttons->addWidget(m_cancel);
         m_save = new BusyButton(QStringLiteral("SAVE BOM"), this);
         m_save->setObjectName(QStringLiteral("saveBomButton"));
-        m_save->setIcon(svgIconPixmap(Icons::cart, 18, AppTheme::palette().surface));
+        m_save->setIcon(svgIconPixmap(Icons::cart, 18, Ground::surface()));
         connect(m_save, &QPushButton::clicked, this, [this] { spawn(save()); });
         bindWriteButton(m_form->write(), m_save);
         buttons->addWidget(m_save);
@@ -472,8 +472,7 @@ QWidget *bomCreated(const QString &message)
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("bomCreatedDialog"));
     auto *column = new QVBoxLayout(box);
-    const auto &c = AppTheme::palette();
-    column->addWidget(iconLabel(Icons::check, 40, c.positiveBright, box), 0, Qt::AlignHCenter);
+    column->addWidget(iconLabel(Icons::check, 40, Tones::positive().bright, box), 0, Qt::AlignHCenter);
     auto *title = roleLabel(QStringLiteral("BOM Created!"), TextRole::Headline, box);
     title->setObjectName(QStringLiteral("bomCreatedTitle"));
     title->setAlignment(Qt::AlignCenter);
@@ -511,3 +510,4 @@ QCoro::Task<> showBomCreated(QWidget *over, QString message)
 }
 
 #include "create_bom_dialog.moc"
+#include "ui/theme/tones.h"

@@ -15,6 +15,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -78,7 +79,7 @@ public:
         connect(m_generate, &QPushButton::clicked, this, [this] { spawn(m_form->generate()); });
         m_page->addWidget(m_generate);
         m_error = AiSheetParts::notice(QStringLiteral("feasibilityError"), Icons::errorOutline, QString(),
-                                       AppTheme::palette().error, page);
+                                       Tones::negative().deep, page);
         m_errorText = m_error->findChild<QLabel *>(QStringLiteral("feasibilityErrorText"));
         m_errorText->setWordWrap(true);
         m_page->addWidget(m_error);
@@ -134,7 +135,6 @@ private:
     QWidget *resultCard(const Json &report)
     {
         using F = FeasibilityForm;
-        const auto &c = AppTheme::palette();
         auto *card = new QWidget(m_scroll->widget());
         card->setObjectName(QStringLiteral("feasibilityResult"));
         auto *column = new QVBoxLayout(card);
@@ -155,7 +155,7 @@ private:
         const auto stat = [&](const QString &name, const QString &value) {
             auto *box = new QFrame(card);
             box->setObjectName(QStringLiteral("feasibilityStat"));
-            setOutlinedPanel(box, 10, c.page);
+            setOutlinedPanel(box, 10, Ground::page());
             auto *lines = new QVBoxLayout(box);
             lines->setContentsMargins(10, 8, 10, 8);
             lines->addWidget(roleLabel(name, TextRole::Muted, box));
@@ -175,20 +175,20 @@ private:
         if (!warnings.isEmpty()) {
             auto *box = new QFrame(card);
             box->setObjectName(QStringLiteral("feasibilityWarnings"));
-            Look::box(box, {.fill = AppTheme::withAlpha(c.warningBright, 28),
+            Look::box(box, {.fill = AppTheme::withAlpha(Tones::warning().bright, 28),
                             .radius = 10,
-                            .border = AppTheme::withAlpha(c.warningBright, 120)});
+                            .border = AppTheme::withAlpha(Tones::warning().bright, 120)});
             auto *lines = new QVBoxLayout(box);
             lines->setContentsMargins(12, 10, 12, 10);
             auto *heading = new QLabel(QStringLiteral("WARNINGS"), box);
             QFont bold = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
             bold.setBold(true);
             heading->setFont(bold);
-            setLabelColor(heading, c.warningBright.darker(140));
+            setLabelColor(heading, Tones::warning().bright.darker(140));
             lines->addWidget(heading);
             for (const QString &warning : warnings) {
                 auto *line = new QHBoxLayout;
-                line->addWidget(iconLabel(Icons::reportProblem, 16, c.warningBright, box), 0, Qt::AlignTop);
+                line->addWidget(iconLabel(Icons::reportProblem, 16, Tones::warning().bright, box), 0, Qt::AlignTop);
                 line->addWidget(wrapped(warning, TextRole::Prompt, box, "feasibilityWarning"), 1);
                 lines->addLayout(line);
             }
@@ -203,9 +203,9 @@ private:
             auto *box = new QFrame(card);
             box->setObjectName(QStringLiteral("feasibilityComponent"));
             // An insufficient component's card is edged in light red.
-            Look::box(box, {.fill = c.surface,
+            Look::box(box, {.fill = Ground::surface(),
                             .radius = 10,
-                            .border = sufficient ? c.line : AppTheme::withAlpha(c.negativeBright, 110)});
+                            .border = sufficient ? Edge::line() : AppTheme::withAlpha(Tones::negative().bright, 110)});
             auto *lines = new QVBoxLayout(box);
             lines->setContentsMargins(12, 10, 12, 10);
             auto *top = new QHBoxLayout;

@@ -4,6 +4,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,7 +35,7 @@ inline QToolButton *titleRow(QVBoxLayout *column, const QString &title, QWidget 
     auto *close = new QToolButton(dialog);
     close->setObjectName(QStringLiteral("manufacturingDialogClose"));
     close->setAccessibleName(QStringLiteral("Close"));
-    close->setIcon(svgIconPixmap(Icons::close, 20, AppTheme::palette().muted));
+    close->setIcon(svgIconPixmap(Icons::close, 20, Ink::muted()));
     QObject::connect(close, &QToolButton::clicked, dialog, [dialog] { OverlayHost::close(dialog); });
     row->addWidget(close);
     column->addLayout(row);
@@ -46,8 +47,7 @@ inline QToolButton *titleRow(QVBoxLayout *column, const QString &title, QWidget 
 inline QLabel *badge(const QString &text, bool fine, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
-    const auto &c = AppTheme::palette();
-    const QColor tone = fine ? c.positiveBright : c.negativeBright;
+    const QColor tone = fine ? Tones::positive().bright : Tones::negative().bright;
     setLabelColor(l, tone, AppTheme::withAlpha(tone, 30));
     return l;
 }

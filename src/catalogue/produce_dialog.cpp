@@ -88,7 +88,7 @@ public:
         buttons->addWidget(m_cancel);
         m_produce = new BusyButton(QStringLiteral("PRODUCE"), this);
         m_produce->setObjectName(QStringLiteral("produceButton"));
-        m_produce->setIcon(svgIconPixmap(Icons::settings, 18, AppTheme::palette().surface));
+        m_produce->setIcon(svgIconPixmap(Icons::settings, 18, Ground::surface()));
         connect(m_produce, &QPushButton::clicked, this, [this] { spawn(produce()); });
         bindWriteButton(m_form->write(), m_produce);
         buttons->addWidget(m_produce);
@@ -173,9 +173,8 @@ QWidget *produceResult(const QVariantMap &result)
     auto *column = new QVBoxLayout(box);
     const bool success = result.value(QStringLiteral("success")).toBool();
     const bool unknown = result.value(QStringLiteral("unknown")).toBool();
-    const auto &c = AppTheme::palette();
     const QStringView icon = success ? Icons::check : unknown ? Icons::info : Icons::errorOutline;
-    const QColor tone = success ? c.positiveBright : unknown ? c.warning : c.negativeBright;
+    const QColor tone = success ? Tones::positive().bright : unknown ? Tones::warning().ink : Tones::negative().bright;
     column->addWidget(iconLabel(icon, 40, tone, box), 0, Qt::AlignHCenter);
     const QString heading = success   ? QStringLiteral("Production Recorded Successfully")
                             : unknown ? QStringLiteral("Result unknown")
@@ -227,3 +226,4 @@ QCoro::Task<> openProduce(QWidget *over, QString bomId, QString storeId, std::fu
 }
 
 #include "produce_dialog.moc"
+#include "ui/theme/tones.h"

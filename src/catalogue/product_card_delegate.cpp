@@ -5,6 +5,7 @@
 #include "ui/picture_cache.h"
 #include "ui/record_list_model.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QPainterPath>
@@ -25,20 +26,19 @@ QFont styled(AppTheme::TextStyle style, QFont::Weight weight = QFont::Normal)
 
 QColor toneColor(ProductCardText::Tone tone)
 {
-    const auto &extra = AppTheme::palette();
     switch (tone) {
     case ProductCardText::Tone::Green:
-        return extra.positiveLight;
+        return Tones::positive().light;
     case ProductCardText::Tone::Blue:
-        return extra.infoLight;
+        return Tones::info().light;
     case ProductCardText::Tone::Red:
-        return extra.negativeLight;
+        return Tones::negative().light;
     case ProductCardText::Tone::Orange:
-        return extra.warningLight;
+        return Tones::warning().light;
     case ProductCardText::Tone::Grey:
         break;
     }
-    return extra.hint;
+    return Ink::faint();
 }
 
 QPainterPath cardShape(const QRect &card)
@@ -52,10 +52,9 @@ QPainterPath cardShape(const QRect &card)
 void paintStatRow(QPainter *painter, const QRect &row, QStringView icon, const QString &label, const QString &figure,
                   const QColor &tone)
 {
-    const auto &extra = AppTheme::palette();
-    paintSvgIcon(*painter, QRectF(row.left(), row.center().y() - 7, 14, 14), icon, extra.muted);
+    paintSvgIcon(*painter, QRectF(row.left(), row.center().y() - 7, 14, 14), icon, Ink::muted());
     painter->setFont(styled(AppTheme::TextStyle::LabelSmall, QFont::DemiBold));
-    painter->setPen(extra.muted);
+    painter->setPen(Ink::muted());
     const int labelLeft = row.left() + 20;
     painter->drawText(QRect(labelLeft, row.top(), row.width() / 2, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       label);
@@ -79,8 +78,6 @@ void ProductCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const Json *record = RecordListModel::recordAt(index);
     if (!record)
         return;
-    const auto &colors = AppTheme::palette();
-    const auto &extra = AppTheme::palette();
     // The shadow stays inside the cell, so that nothing is left behind when a card repaints.
     const QRect card = option.rect.adjusted(0, 0, 0, -2);
     const QPainterPath shape = cardShape(card);
@@ -88,14 +85,14 @@ void ProductCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     // A faint shadow under the card.
-    painter->fillPath(cardShape(card.translated(0, 2)), AppTheme::withAlpha(colors.scrim, 10));
-    painter->fillPath(shape, option.state & QStyle::State_Sunken ? extra.page : colors.surface);
+    painter->fillPath(cardShape(card.translated(0, 2)), AppTheme::withAlpha(Ground::scrim(), 10));
+    painter->fillPath(shape, option.state & QStyle::State_Sunken ? Ground::page() : Ground::surface());
 
     // The picture panel, as tall as the card.
     painter->save();
     painter->setClipPath(shape);
     const QRect picture(card.left(), card.top(), kPictureWidth, card.height());
-    painter->fillRect(picture, extra.surfaceAlt);
+    painter->fillRect(picture, Ground::quiet());
     const QString url = ProductCardText::pictureUrl(*record);
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const QPixmap pixmap = url.isEmpty() ? QPixmap() : m_pictures->cover(url, picture.size() * ratio);
@@ -103,8 +100,8 @@ void ProductCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         painter->drawPixmap(picture, pixmap);
     else
         paintSvgIcon(*painter, QRectF(picture.center().x() - 20, picture.center().y() - 20, 40, 40), Icons::inventory,
-                     extra.hint);
-    painter->fillRect(QRect(picture.right() + 1, card.top(), 1, card.height()), extra.divider);
+                     Ink::faint());
+    painter->fillRect(QRect(picture.right() + 1, card.top(), 1, card.height()), Edge::divider());
     painter->restore();
 
     const int left = picture.right() + 2 + kPad;
@@ -114,7 +111,7 @@ void ProductCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
 
     // Title, at most two lines.
     painter->setFont(styled(AppTheme::TextStyle::TitleSmall, QFont::Bold));
-    painter->setPen(colors.ink);
+    painter->setPen(Ink::text());
     const QFontMetrics titleMetrics = painter->fontMetrics();
     const int titleLine = titleMetrics.lineSpacing();
     const QString title = ProductCardText::title(*record);
@@ -139,7 +136,7 @@ void ProductCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
 
     // Category path and brand.
     painter->setFont(styled(AppTheme::TextStyle::BodySmall));
-    painter->setPen(extra.muted);
+    painter->setPen(Ink::muted());
     const int subtitleHeight = painter->fontMetrics().height();
     painter->drawText(QRect(left, y, width, subtitleHeight), Qt::AlignLeft | Qt::AlignVCenter,
                       painter->fontMetrics().elidedText(ProductCardText::subtitle(*record), Qt::ElideRight, width));
@@ -166,42 +163,40 @@ void ProductCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
 
     // Figures panel.
     const QRect panel(left, y, width, 2 * kStatRow + 1 + 8);
-    painter->setPen(QPen(extra.line, 1));
-    painter->setBrush(extra.surfaceAlt);
+    painter->setPen(QPen(Edge::line(), 1));
+    painter->setBrush(Ground::quiet());
     painter->drawRoundedRect(QRectF(panel).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     const QRect inner = panel.adjusted(10, 4, -10, -4);
     paintStatRow(painter, QRect(inner.left(), inner.top(), inner.width(), kStatRow), Icons::inventoryBox,
                  QStringLiteral("INVENTORY"), ProductCardText::leftText(*record),
-                 ProductCardText::inStock(*record) ? extra.tealVivid : extra.negativeLight);
-    painter->fillRect(QRect(inner.left(), inner.top() + kStatRow, inner.width(), 1), extra.divider);
+                 ProductCardText::inStock(*record) ? Hue::of(Hue::tealVivid) : Tones::negative().light);
+    painter->fillRect(QRect(inner.left(), inner.top() + kStatRow, inner.width(), 1), Edge::divider());
     paintStatRow(painter, QRect(inner.left(), inner.top() + kStatRow + 1, inner.width(), kStatRow), Icons::barChart,
-                 QStringLiteral("TOTAL SOLD"), ProductCardText::soldText(*record), extra.warningLight);
+                 QStringLiteral("TOTAL SOLD"), ProductCardText::soldText(*record), Tones::warning().light);
 
     // Frame: the card the keyboard is on in the primary colour.
     painter->setBrush(Qt::NoBrush);
     if (option.state & QStyle::State_HasFocus)
-        painter->setPen(QPen(colors.accent, 2));
+        painter->setPen(QPen(Tones::accent().ink, 2));
     else
-        painter->setPen(QPen(option.state & QStyle::State_MouseOver ? extra.lineStrong : extra.divider, 1.5));
+        painter->setPen(QPen(option.state & QStyle::State_MouseOver ? Edge::field() : Edge::divider(), 1.5));
     painter->drawPath(shape);
     painter->restore();
 }
 
 void ProductCardDelegate::paintSkeleton(QPainter *painter, const QRect &card)
 {
-    const auto &colors = AppTheme::palette();
-    const auto &extra = AppTheme::palette();
     const QPainterPath shape = cardShape(card);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->fillPath(shape, colors.surface);
+    painter->fillPath(shape, Ground::surface());
     painter->setClipPath(shape);
-    painter->fillRect(QRect(card.left(), card.top(), kPictureWidth, card.height()), extra.divider);
+    painter->fillRect(QRect(card.left(), card.top(), kPictureWidth, card.height()), Edge::divider());
     painter->setClipping(false);
-    painter->setPen(QPen(extra.divider, 1.5));
+    painter->setPen(QPen(Edge::divider(), 1.5));
     painter->drawPath(shape);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(extra.divider);
+    painter->setBrush(Edge::divider());
     const int left = card.left() + kPictureWidth + 2 + kPad;
     const int width = card.right() - kPad - left;
     int y = card.top() + 16;

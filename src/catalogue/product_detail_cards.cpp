@@ -22,6 +22,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,12 +58,11 @@ using ProductDetailParts::SectionCard;
 
 QWidget *ProductDetailScreen::buildHero()
 {
-    const auto &c = AppTheme::palette();
     // A pale blue running into violet, with a large faint inventory mark turned in its corner.
     const Kit::BannerWash::Mark mark{.icon = Icons::inventoryBox, .size = 120, .fromRight = 50, .top = 40,
                                      .angle = -22.5, .role = Kit::Role::info};
     auto *hero = new Kit::BannerWash(mark, this);
-    hero->setGround(c.violetFill, 20);
+    hero->setGround(Hue::of(Hue::violetFill), 20);
     hero->setObjectName(QStringLiteral("heroBanner"));
     auto *column = new QVBoxLayout(hero);
     column->setContentsMargins(20, 20, 20, 20);
@@ -85,26 +85,25 @@ QWidget *ProductDetailScreen::buildHero()
     titleFont.setPixelSize(26);
     titleFont.setWeight(QFont::Black);
     m_title->setFont(titleFont);
-    setLabelColor(m_title, c.inkDeep);
+    setLabelColor(m_title, Ink::title());
     column->addWidget(m_title);
     m_categoryChip = new QLabel(hero);
     m_categoryChip->setObjectName(QStringLiteral("categoryChip"));
     m_categoryChip->setFont(styled(AppTheme::TextStyle::LabelMedium, QFont::DemiBold));
-    setLabelColor(m_categoryChip, c.muted, c.surface);
+    setLabelColor(m_categoryChip, Ink::muted(), Ground::surface());
     column->addWidget(m_categoryChip, 0, Qt::AlignLeft);
     return hero;
 }
 
 QWidget *ProductDetailScreen::buildDetails()
 {
-    const auto &c = AppTheme::palette();
     auto *details = new QWidget(this);
     details->setObjectName(QStringLiteral("detailCards"));
     auto *column = new QVBoxLayout(details);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
-    auto *inventory = new SectionCard(QStringLiteral("Inventory Summary"), c.positiveBright, QStringLiteral("inventorySummaryCard"), details);
+    auto *inventory = new SectionCard(QStringLiteral("Inventory Summary"), Tones::positive().bright, QStringLiteral("inventorySummaryCard"), details);
     auto *stats = new QHBoxLayout;
     const QStringList statLabels{QStringLiteral("BOUGHT"), QStringLiteral("SOLD"), QStringLiteral("IN STOCK")};
     const QStringList statNames{QStringLiteral("statBought"), QStringLiteral("statSold"), QStringLiteral("statInStock")};
@@ -113,12 +112,12 @@ QWidget *ProductDetailScreen::buildDetails()
             stats->addWidget(separatorLine(true, inventory));
         auto *item = new QVBoxLayout;
         item->setSpacing(2);
-        m_stats[size_t(i)] = label(QString(), AppTheme::TextStyle::TitleLarge, QFont::Bold, i == 2 ? c.positiveBright : c.inkDeep,
+        m_stats[size_t(i)] = label(QString(), AppTheme::TextStyle::TitleLarge, QFont::Bold, i == 2 ? Tones::positive().bright : Ink::title(),
                                    inventory);
         m_stats[size_t(i)]->setObjectName(statNames[i]);
         m_stats[size_t(i)]->setAlignment(Qt::AlignCenter);
         item->addWidget(m_stats[size_t(i)]);
-        auto *caption = label(statLabels[i], AppTheme::TextStyle::LabelSmall, QFont::DemiBold, c.muted, inventory);
+        auto *caption = label(statLabels[i], AppTheme::TextStyle::LabelSmall, QFont::DemiBold, Ink::muted(), inventory);
         caption->setAlignment(Qt::AlignCenter);
         item->addWidget(caption);
         stats->addLayout(item, 1);
@@ -128,7 +127,7 @@ QWidget *ProductDetailScreen::buildDetails()
 
     column->addWidget(buildPricing());
 
-    auto *specifications = new SectionCard(QStringLiteral("Specifications"), c.violetBright, QStringLiteral("specificationsCard"), details);
+    auto *specifications = new SectionCard(QStringLiteral("Specifications"), Hue::of(Hue::violetBright), QStringLiteral("specificationsCard"), details);
     const QStringList rowLabels{QStringLiteral("Format"), QStringLiteral("Dietary"), QStringLiteral("Status"),
                                  QStringLiteral("Rating")};
     const QStringList rowNames{QStringLiteral("rowFormat"), QStringLiteral("rowDietary"), QStringLiteral("rowStatus"),
@@ -138,8 +137,8 @@ QWidget *ProductDetailScreen::buildDetails()
             specifications->content()->addWidget(dividerLine(specifications));
         auto *row = new QHBoxLayout;
         row->setContentsMargins(0, 10, 0, 10);
-        row->addWidget(label(rowLabels[i], AppTheme::TextStyle::BodyMedium, QFont::Normal, c.muted, specifications));
-        m_detailRows[size_t(i)] = label(QString(), AppTheme::TextStyle::BodyMedium, QFont::Bold, c.inkDeep, specifications);
+        row->addWidget(label(rowLabels[i], AppTheme::TextStyle::BodyMedium, QFont::Normal, Ink::muted(), specifications));
+        m_detailRows[size_t(i)] = label(QString(), AppTheme::TextStyle::BodyMedium, QFont::Bold, Ink::title(), specifications);
         m_detailRows[size_t(i)]->setObjectName(rowNames[i]);
         m_detailRows[size_t(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_detailRows[size_t(i)]->setMinimumWidth(40);
@@ -153,8 +152,7 @@ QWidget *ProductDetailScreen::buildDetails()
 
 QWidget *ProductDetailScreen::buildPricing()
 {
-    const auto &c = AppTheme::palette();
-    auto *card = new SectionCard(QStringLiteral("Pricing"), c.warningBright, QStringLiteral("pricingCard"), this);
+    auto *card = new SectionCard(QStringLiteral("Pricing"), Tones::warning().bright, QStringLiteral("pricingCard"), this);
     m_editPrices = new QPushButton(card);
     m_editPrices->setObjectName(QStringLiteral("editPricesButton"));
     m_editPrices->setCursor(Qt::PointingHandCursor);
@@ -172,9 +170,9 @@ QWidget *ProductDetailScreen::buildPricing()
     for (int i = 0; i < 4; ++i) {
         auto *item = new QVBoxLayout;
         item->setSpacing(2);
-        item->addWidget(label(names[i], AppTheme::TextStyle::LabelSmall, QFont::Normal, c.muted, columns));
+        item->addWidget(label(names[i], AppTheme::TextStyle::LabelSmall, QFont::Normal, Ink::muted(), columns));
         m_priceColumns[size_t(i)] = label(QString(), i == 0 ? AppTheme::TextStyle::TitleLarge : AppTheme::TextStyle::TitleSmall,
-                                          QFont::Bold, c.inkDeep, columns);
+                                          QFont::Bold, Ink::title(), columns);
         m_priceColumns[size_t(i)]->setObjectName(objectNames[i]);
         m_priceColumns[size_t(i)]->setMinimumWidth(20);
         item->addWidget(m_priceColumns[size_t(i)]);
@@ -195,17 +193,17 @@ QWidget *ProductDetailScreen::buildPricing()
         const auto field = ProductDetailState::PriceField(i);
         auto *line = new QHBoxLayout;
         auto *caption = label(ProductDetailState::priceLabel(field), AppTheme::TextStyle::BodyMedium, QFont::DemiBold,
-                              c.muted, editor);
+                              Ink::muted(), editor);
         caption->setFixedWidth(110);
         line->addWidget(caption);
         auto *box = new QFrame(editor);
         box->setObjectName(QStringLiteral("priceBox"));
-        Look::box(box, {.fill = c.surfaceAlt, .radius = 10, .border = c.line});
+        Look::box(box, {.fill = Ground::quiet(), .radius = 10, .border = Edge::line()});
         auto *boxRow = new QHBoxLayout(box);
         boxRow->setContentsMargins(10, 4, 10, 4);
         const bool percent = field == ProductDetailState::MaxDiscount;
         if (!percent)
-            boxRow->addWidget(label(QStringLiteral("\u20B9"), AppTheme::TextStyle::BodyMedium, QFont::Bold, c.muted, box));
+            boxRow->addWidget(label(QStringLiteral("\u20B9"), AppTheme::TextStyle::BodyMedium, QFont::Bold, Ink::muted(), box));
         auto *edit = new QLineEdit(box);
         edit->setObjectName(fieldNames[i]);
         edit->setAccessibleName(ProductDetailState::priceLabel(field));
@@ -224,7 +222,7 @@ QWidget *ProductDetailScreen::buildPricing()
         m_priceFields[size_t(i)] = edit;
         boxRow->addWidget(edit, 1);
         if (percent)
-            boxRow->addWidget(label(QStringLiteral("%"), AppTheme::TextStyle::BodyMedium, QFont::Bold, c.muted, box));
+            boxRow->addWidget(label(QStringLiteral("%"), AppTheme::TextStyle::BodyMedium, QFont::Bold, Ink::muted(), box));
         line->addWidget(box, 1);
         fields->addLayout(line);
     }
@@ -241,8 +239,7 @@ QWidget *ProductDetailScreen::buildPricing()
 
 QWidget *ProductDetailScreen::buildAccess()
 {
-    const auto &c = AppTheme::palette();
-    auto *card = new SectionCard(QStringLiteral("Access & Controls"), c.negativeBright, QStringLiteral("accessCard"), this);
+    auto *card = new SectionCard(QStringLiteral("Access & Controls"), Tones::negative().bright, QStringLiteral("accessCard"), this);
     bool first = true;
     for (const ProductDetailState::Toggle &toggle : ProductDetailState::toggles()) {
         if (!first)
@@ -252,8 +249,8 @@ QWidget *ProductDetailScreen::buildAccess()
         row->setContentsMargins(0, 8, 0, 8);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(label(toggle.title, AppTheme::TextStyle::BodyMedium, QFont::Bold, c.inkDeep, card));
-        texts->addWidget(label(toggle.subtitle, AppTheme::TextStyle::LabelSmall, QFont::Normal, c.muted, card));
+        texts->addWidget(label(toggle.title, AppTheme::TextStyle::BodyMedium, QFont::Bold, Ink::title(), card));
+        texts->addWidget(label(toggle.subtitle, AppTheme::TextStyle::LabelSmall, QFont::Normal, Ink::muted(), card));
         row->addLayout(texts, 1);
         auto *sw = new ToggleSwitch(card);
         sw->setObjectName(QStringLiteral("toggle_") + QLatin1String(toggle.key));
@@ -296,7 +293,6 @@ void ProductDetailScreen::syncDetails()
 {
     const ProductDetailState &s = *m_state;
     const Json &record = s.product();
-    const auto &c = AppTheme::palette();
     const char *statKeys[] = {"total_purchased", "total_sold", "total_left"};
     for (size_t i = 0; i < 3; ++i)
         m_stats[i]->setText(Format::fixed(F::parsed(F::valueOf(record, statKeys[i])), 0));
@@ -304,8 +300,8 @@ void ProductDetailScreen::syncDetails()
     const QString action = s.isEditingPrices() ? QStringLiteral("Cancel") : QStringLiteral("Edit");
     if (m_editPrices->text() != action) {
         m_editPrices->setText(action);
-        const QColor text = s.isEditingPrices() ? c.negative : c.info;
-        const QColor fill = s.isEditingPrices() ? c.negativeFill : c.accentFill;
+        const QColor text = s.isEditingPrices() ? Tones::negative().ink : Tones::info().ink;
+        const QColor fill = s.isEditingPrices() ? Tones::negative().fill : Tones::accent().fill;
         Look::box(m_editPrices, {.fill = fill, .radius = 10, .padding = QStringLiteral("4px 12px"), .words = {text, 0, 700}});
     }
     m_priceView->setVisible(!s.isEditingPrices());

@@ -4,6 +4,7 @@
 #include "ui/kit/busy_button.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QPainter>
@@ -107,25 +108,23 @@ struct Tile
 
 QList<Tile> stockTiles(const Json &b)
 {
-    const auto &c = AppTheme::palette();
-    return {{QStringLiteral("PURCHASED"), F::fmtNum(F::valueOf(b, "total_stocks_purchased")), c.info},
-            {QStringLiteral("SOLD"), F::fmtNum(F::valueOf(b, "total_stocks_sold")), c.orangeWarm},
-            {QStringLiteral("LEFT"), F::leftText(b), F::hasLeft(b) ? c.positive : c.mutedGrey}};
+    return {{QStringLiteral("PURCHASED"), F::fmtNum(F::valueOf(b, "total_stocks_purchased")), Tones::info().ink},
+            {QStringLiteral("SOLD"), F::fmtNum(F::valueOf(b, "total_stocks_sold")), Hue::of(Hue::orangeWarm)},
+            {QStringLiteral("LEFT"), F::leftText(b), F::hasLeft(b) ? Tones::positive().ink : Ink::muted()}};
 }
 
 // A card's rounded ground and outline, and the focus ring when the keyboard is on it.
 void paintCardGround(QPainter *p, const QStyleOptionViewItem &option)
 {
-    const auto &c = AppTheme::palette();
     const QRect card = option.rect;
     p->setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-    p->fillPath(shape, c.surface);
-    p->setPen(QPen(c.line, 1));
+    p->fillPath(shape, Ground::surface());
+    p->setPen(QPen(Edge::line(), 1));
     p->drawPath(shape);
     if (option.state & QStyle::State_HasFocus) {
-        p->setPen(QPen(AppTheme::palette().accent, 2));
+        p->setPen(QPen(Tones::accent().ink, 2));
         p->setBrush(Qt::NoBrush);
         p->drawRoundedRect(QRectF(card).adjusted(1, 1, -1, -1), kRadius, kRadius);
     }
@@ -275,7 +274,6 @@ void BatchCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     if (!record)
         return;
     const Json &b = *record;
-    const auto &c = AppTheme::palette();
     const QRect card = option.rect;
     p->save();
     paintCardGround(p, option);
@@ -287,40 +285,40 @@ void BatchCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     // The barcode block.
     const QRect block(left, y, width, blockHeight(b));
     p->setPen(Qt::NoPen);
-    p->setBrush(c.surfaceAlt);
+    p->setBrush(Ground::quiet());
     p->drawRoundedRect(block, 12, 12);
     p->setFont(styled(AppTheme::TextStyle::LabelSmall, QFont::Bold));
-    p->setPen(c.muted);
+    p->setPen(Ink::muted());
     p->drawText(QRect(block.left() + kGap, block.top() + kGap, width / 2, kPrintHeight), Qt::AlignLeft | Qt::AlignVCenter,
                 QStringLiteral("BARCODE"));
     // "PRINT", blue on pale blue.
     const QRect print = printRect(card);
-    p->setBrush(c.accentFill);
+    p->setBrush(Tones::accent().fill);
     p->drawRoundedRect(print, 8, 8);
-    paintSvgIcon(*p, QRectF(print.left() + 10, print.center().y() - 8, 16, 16), Icons::print, c.info);
-    p->setPen(c.info);
+    paintSvgIcon(*p, QRectF(print.left() + 10, print.center().y() - 8, 16, 16), Icons::print, Tones::info().ink);
+    p->setPen(Tones::info().ink);
     p->setFont(styled(AppTheme::TextStyle::LabelMedium, QFont::Bold));
     p->drawText(print.adjusted(30, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("PRINT"));
 
     const int boxTop = block.top() + kGap + kPrintHeight + 6;
     const int boxHeight = 8 + kStrip + 6 + barcodeLines(b) * kBarcodeLine + 8;
     const QRect box(block.left() + kGap, boxTop, block.width() - 2 * kGap, boxHeight);
-    p->setBrush(c.surface);
-    p->setPen(QPen(c.line, 1));
+    p->setBrush(Ground::surface());
+    p->setPen(QPen(Edge::line(), 1));
     p->drawRoundedRect(box, 8, 8);
     const QRectF strip(box.left() + 10, box.top() + 8, box.width() - 20, kStrip);
     p->setPen(Qt::NoPen);
-    p->setBrush(c.inkSlate);
+    p->setBrush(Ink::title());
     for (const F::Bar &bar : F::barcodeBars(barcodeText(b), strip.width()))
         p->drawRect(QRectF(strip.left() + bar.x, strip.top(), std::min(bar.width, strip.width() - bar.x), strip.height()));
     if (!barcodeText(b).isEmpty()) {
-        p->setPen(c.inkSlate);
+        p->setPen(Ink::title());
         p->setFont(monospaced());
         p->drawText(QRect(box.left() + 10, int(strip.bottom()) + 6, box.width() - 20, barcodeLines(b) * kBarcodeLine),
                     Qt::AlignHCenter | Qt::AlignTop, F::breakEvery(barcodeText(b)));
     }
     if (!originalText(b).isEmpty()) {
-        p->setPen(c.muted);
+        p->setPen(Ink::muted());
         p->setFont(styled(AppTheme::TextStyle::LabelSmall));
         p->drawText(QRect(box.left(), box.bottom() + 4, box.width(), kOriginalLine - 4), Qt::AlignLeft | Qt::AlignVCenter,
                     QStringLiteral("Original: ") + originalText(b));
@@ -343,7 +341,7 @@ void BatchCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
                     QFontMetrics(p->font()).elidedText(tiles[i].value, Qt::ElideRight, tile.width() - 16));
     }
     y += kTiles + kGap;
-    p->fillRect(QRect(left, y, width, 1), c.line);
+    p->fillRect(QRect(left, y, width, 1), Edge::line());
     y += 1 + kGap;
 
     // The figures, in rows that wrap.
@@ -353,10 +351,10 @@ void BatchCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     const QList<Cell> cells = financialCells(b);
     for (int i = 0; i < cells.size(); ++i) {
         const QRect cell(left + (i % perRow) * cellWidth, y + (i / perRow) * kCellHeight, cellWidth - 8, kCellHeight);
-        p->setPen(c.muted);
+        p->setPen(Ink::muted());
         p->setFont(styled(AppTheme::TextStyle::LabelSmall));
         p->drawText(QRect(cell.left(), cell.top(), cell.width(), 16), Qt::AlignLeft | Qt::AlignVCenter, cells[i].label);
-        p->setPen(c.inkDeep);
+        p->setPen(Ink::title());
         p->setFont(styled(AppTheme::TextStyle::BodyMedium, QFont::Bold));
         p->drawText(QRect(cell.left(), cell.top() + 16, cell.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
                     QFontMetrics(p->font()).elidedText(cells[i].value, Qt::ElideRight, cell.width()));
@@ -392,7 +390,6 @@ void ReviewCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, 
     if (!record)
         return;
     const Json &r = *record;
-    const auto &c = AppTheme::palette();
     const QRect card = option.rect;
     p->save();
     paintCardGround(p, option);
@@ -401,9 +398,9 @@ void ReviewCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, 
 
     const QRect avatar(left, top, kAvatar, kAvatar);
     p->setPen(Qt::NoPen);
-    p->setBrush(AppTheme::withAlpha(c.info, 30));
+    p->setBrush(AppTheme::withAlpha(Tones::info().ink, 30));
     p->drawEllipse(avatar);
-    p->setPen(c.info);
+    p->setPen(Tones::info().ink);
     p->setFont(styled(AppTheme::TextStyle::TitleMedium, QFont::Bold));
     p->drawText(avatar, Qt::AlignCenter, F::avatarLetter(r));
 
@@ -412,24 +409,24 @@ void ReviewCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, 
     const int textWidth = card.right() - kPad - starsWidth - kGap - textLeft;
     const QString name = F::reviewerName(r).isEmpty() ? QStringLiteral("Anonymous") : F::reviewerName(r);
     const QString date = F::reviewDate(r);
-    p->setPen(c.inkDeep);
+    p->setPen(Ink::title());
     p->setFont(styled(AppTheme::TextStyle::TitleSmall, QFont::Bold));
     const QRect nameRect(textLeft, top, textWidth, date.isEmpty() ? kAvatar : kAvatar / 2);
     p->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
                 QFontMetrics(p->font()).elidedText(name, Qt::ElideRight, textWidth));
     if (!date.isEmpty()) {
-        p->setPen(c.muted);
+        p->setPen(Ink::muted());
         p->setFont(styled(AppTheme::TextStyle::LabelSmall));
         p->drawText(QRect(textLeft, top + kAvatar / 2, textWidth, kAvatar / 2), Qt::AlignLeft | Qt::AlignVCenter, date);
     }
     const int filled = F::filledStars(r);
     for (int i = 0; i < 5; ++i) {
         const QRectF star(card.right() - kPad - starsWidth + i * (kStar + 2), top + (kAvatar - kStar) / 2.0, kStar, kStar);
-        paintSvgIcon(*p, star, i < filled ? Icons::star : Icons::starBorder, i < filled ? c.warningBright : c.lineStrong);
+        paintSvgIcon(*p, star, i < filled ? Icons::star : Icons::starBorder, i < filled ? Tones::warning().bright : Edge::field());
     }
     const QString comment = F::text(F::valueOf(r, "comment"));
     if (!comment.isEmpty()) {
-        p->setPen(c.inkDeep);
+        p->setPen(Ink::title());
         p->setFont(styled(AppTheme::TextStyle::BodyMedium));
         p->drawText(QRect(left, top + kAvatar + kGap, card.width() - 2 * kPad, card.bottom() - top - kAvatar - kGap),
                     Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, comment);

@@ -24,6 +24,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,14 +50,13 @@ using ProductDetailParts::label;
 
 QWidget *ProductDetailScreen::buildManufacturingPane()
 {
-    const auto &c = AppTheme::palette();
     auto *pane = new QWidget(this);
     pane->setObjectName(QStringLiteral("manufacturingTab"));
     auto *column = new QVBoxLayout(pane);
     column->setContentsMargins(kPad, kPad, kPad, kPad);
     column->setSpacing(10);
-    column->addWidget(label(QStringLiteral("Bills of Materials"), AppTheme::TextStyle::TitleMedium, QFont::Bold, c.inkDeep, pane));
-    m_bomCount = label(QString(), AppTheme::TextStyle::BodySmall, QFont::Normal, c.muted, pane);
+    column->addWidget(label(QStringLiteral("Bills of Materials"), AppTheme::TextStyle::TitleMedium, QFont::Bold, Ink::title(), pane));
+    m_bomCount = label(QString(), AppTheme::TextStyle::BodySmall, QFont::Normal, Ink::muted(), pane);
     m_bomCount->setObjectName(QStringLiteral("bomCount"));
     column->addWidget(m_bomCount);
 
@@ -68,12 +68,12 @@ QWidget *ProductDetailScreen::buildManufacturingPane()
     m_methodButton->setPopupMode(QToolButton::InstantPopup);
     m_methodButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_methodButton->setLayoutDirection(Qt::RightToLeft);   // the arrow after the text
-    m_methodButton->setIcon(svgIconPixmap(Icons::expandMore, 18, c.muted));
+    m_methodButton->setIcon(svgIconPixmap(Icons::expandMore, 18, Ink::muted()));
     m_methodButton->setMenu(new QMenu(m_methodButton));
     actions->addWidget(m_methodButton);
     auto *create = new QPushButton(QStringLiteral("CREATE BOM"), pane);
     create->setObjectName(QStringLiteral("createBomButton"));
-    create->setIcon(svgIconPixmap(Icons::add, 18, c.surface));
+    create->setIcon(svgIconPixmap(Icons::add, 18, Ground::surface()));
     connect(create, &QPushButton::clicked, this, [this] { spawn(createBom()); });
     actions->addWidget(create);
     column->addLayout(actions);
@@ -94,8 +94,8 @@ QWidget *ProductDetailScreen::buildManufacturingPane()
     m_bomEmpty->setObjectName(QStringLiteral("noBoms"));
     auto *empty = new QVBoxLayout(m_bomEmpty);
     empty->setContentsMargins(kPad, 32, kPad, 32);
-    empty->addWidget(iconLabel(Icons::workflow, 48, c.lineStrong, m_bomEmpty), 0, Qt::AlignHCenter);
-    m_bomEmptyText = label(QString(), AppTheme::TextStyle::TitleSmall, QFont::Bold, c.muted, m_bomEmpty);
+    empty->addWidget(iconLabel(Icons::workflow, 48, Edge::field(), m_bomEmpty), 0, Qt::AlignHCenter);
+    m_bomEmptyText = label(QString(), AppTheme::TextStyle::TitleSmall, QFont::Bold, Ink::muted(), m_bomEmpty);
     m_bomEmptyText->setAlignment(Qt::AlignCenter);
     empty->addWidget(m_bomEmptyText);
     bodyColumn->addWidget(m_bomEmpty);
@@ -148,7 +148,6 @@ void ProductDetailScreen::manufacturingShown()
 QWidget *ProductDetailScreen::bomCard(const Json &bom)
 {
     using M = ManufacturingState;
-    const auto &c = AppTheme::palette();
     auto *card = new Kit::Card(QStringLiteral("bomCard"), m_bomCardBox, 12);
     QVBoxLayout *column = card->body();
     column->setContentsMargins(kPad, 12, kPad, 12);
@@ -157,7 +156,7 @@ QWidget *ProductDetailScreen::bomCard(const Json &bom)
     auto *badge = new Kit::Badge(M::statusText(bom), M::isActive(bom) ? Kit::Role::positive : Kit::Role::neutral, card);
     badge->setObjectName(QStringLiteral("bomStatus"));
     header->addWidget(badge);
-    auto *version = label(M::versionLine(bom), AppTheme::TextStyle::LabelMedium, QFont::Bold, c.muted, card);
+    auto *version = label(M::versionLine(bom), AppTheme::TextStyle::LabelMedium, QFont::Bold, Ink::muted(), card);
     version->setObjectName(QStringLiteral("bomVersion"));
     version->setMinimumWidth(0);
     header->addWidget(version, 1);
@@ -166,7 +165,7 @@ QWidget *ProductDetailScreen::bomCard(const Json &bom)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     // Small buttons: two outlined (grey, blue), the production filled.
-    const QColor primary = AppTheme::palette().accent;
+    const QColor primary = Tones::accent().ink;
     const auto button = [&](const QString &text, const char *name, QStringView icon, const QColor &tone, bool filled) {
         auto *b = new QPushButton(text, card);
         b->setObjectName(QLatin1String(name));
@@ -178,13 +177,13 @@ QWidget *ProductDetailScreen::bomCard(const Json &bom)
             Look::box(b, {.padding = QStringLiteral("7px 14px"), .themeGround = true});
         }
         if (!icon.isEmpty())
-            b->setIcon(svgIconPixmap(icon, 16, filled ? AppTheme::palette().surface : tone));
+            b->setIcon(svgIconPixmap(icon, 16, filled ? Ground::surface() : tone));
         buttons->addWidget(b);
         return b;
     };
     const QString id = M::bomId(bom);
     const QString output = M::outputQuantity(bom);
-    connect(button(QStringLiteral("GET REPORT"), "bomReportButton", {}, c.muted, false), &QPushButton::clicked, this,
+    connect(button(QStringLiteral("GET REPORT"), "bomReportButton", {}, Ink::muted(), false), &QPushButton::clicked, this,
             [this, id, output] { spawn(openFeasibilityReport(this, m_storeId, id, output)); });
     connect(button(QStringLiteral("MATERIALS"), "bomMaterialsButton", Icons::visibility, primary, false),
             &QPushButton::clicked, this, [this, id] { spawn(openBomDetails(this, id)); });
@@ -202,7 +201,7 @@ QWidget *ProductDetailScreen::bomCard(const Json &bom)
     });
     column->addLayout(buttons);
 
-    auto *title = label(M::title(bom), AppTheme::TextStyle::TitleSmall, QFont::Bold, c.inkDeep, card);
+    auto *title = label(M::title(bom), AppTheme::TextStyle::TitleSmall, QFont::Bold, Ink::title(), card);
     title->setObjectName(QStringLiteral("bomTitle"));
     column->addWidget(title);
     column->addWidget(dividerLine(card));
@@ -210,10 +209,10 @@ QWidget *ProductDetailScreen::bomCard(const Json &bom)
     auto *tiles = new QHBoxLayout;
     const auto tile = [&](const QString &name, const QString &value, const QString &below) {
         auto *box = new QVBoxLayout;
-        box->addWidget(label(name, AppTheme::TextStyle::LabelSmall, QFont::Normal, c.muted, card));
-        box->addWidget(label(value, AppTheme::TextStyle::TitleLarge, QFont::Bold, c.inkDeep, card));
+        box->addWidget(label(name, AppTheme::TextStyle::LabelSmall, QFont::Normal, Ink::muted(), card));
+        box->addWidget(label(value, AppTheme::TextStyle::TitleLarge, QFont::Bold, Ink::title(), card));
         if (!below.isEmpty())
-            box->addWidget(label(below, AppTheme::TextStyle::LabelSmall, QFont::Normal, c.muted, card));
+            box->addWidget(label(below, AppTheme::TextStyle::LabelSmall, QFont::Normal, Ink::muted(), card));
         tiles->addLayout(box, 1);
     };
     tile(QStringLiteral("Output Qty"), M::outputQuantity(bom), M::outputUnit(bom));

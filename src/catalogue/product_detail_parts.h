@@ -7,6 +7,7 @@
 #include "ui/kit/card.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,18 +52,17 @@ inline QLabel *label(const QString &text, AppTheme::TextStyle style, QFont::Weig
 
 inline QColor toneColor(F::StatusTone tone)
 {
-    const auto &c = AppTheme::palette();
     switch (tone) {
     case F::StatusTone::Green:
-        return c.positiveBright;
+        return Tones::positive().bright;
     case F::StatusTone::Amber:
-        return c.warningBright;
+        return Tones::warning().bright;
     case F::StatusTone::Red:
-        return c.negativeBright;
+        return Tones::negative().bright;
     case F::StatusTone::Slate:
         break;
     }
-    return c.muted;
+    return Ink::muted();
 }
 
 inline QString statusOf(const Json &record) { return F::cap(F::text(F::valueOf(record, "status"))); }
@@ -85,7 +85,7 @@ public:
         dot->setObjectName(QStringLiteral("sectionDot"));
         Look::box(dot, {.fill = accent, .radius = 4});
         m_header->addWidget(dot);
-        m_header->addWidget(label(title, AppTheme::TextStyle::TitleSmall, QFont::Bold, AppTheme::palette().inkDeep, this));
+        m_header->addWidget(label(title, AppTheme::TextStyle::TitleSmall, QFont::Bold, Ink::title(), this));
         m_header->addStretch();
         body()->addLayout(m_header);
         m_content = new QVBoxLayout;
@@ -111,7 +111,7 @@ protected:
     {
         QPainter p(this);
         QLinearGradient fade(0, 0, 0, height());
-        const QColor page = AppTheme::palette().page;
+        const QColor page = Ground::page();
         fade.setColorAt(0, AppTheme::withAlpha(page, 0));
         fade.setColorAt(1, page);
         p.fillRect(rect(), fade);
@@ -167,9 +167,9 @@ public:
             auto *panel = new QWidget(this);
             panel->setObjectName(QStringLiteral("imagePlaceholder"));
             panel->setAttribute(Qt::WA_StyledBackground);
-            Look::box(panel, {.fill = AppTheme::palette().surfaceAlt, .radius = m_radius});
+            Look::box(panel, {.fill = Ground::quiet(), .radius = m_radius});
             auto *column = new QVBoxLayout(panel);
-            column->addWidget(iconLabel(Icons::inventoryBox, m_iconSize, AppTheme::palette().muted, panel), 0,
+            column->addWidget(iconLabel(Icons::inventoryBox, m_iconSize, Ink::muted(), panel), 0,
                               Qt::AlignCenter);
             m_child = panel;
         } else {

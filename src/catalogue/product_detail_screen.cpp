@@ -22,6 +22,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,7 +122,6 @@ ProductDetailScreen::~ProductDetailScreen() = default;
 
 QWidget *ProductDetailScreen::buildNarrowPage()
 {
-    const auto &c = AppTheme::palette();
     auto *page = new NarrowPage(this);
     page->setObjectName(QStringLiteral("narrowLayout"));
     m_narrowPage = page;
@@ -133,7 +133,7 @@ QWidget *ProductDetailScreen::buildNarrowPage()
     m_narrowScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("narrowContent"));
-    Look::box(content, {.fill = c.page});
+    Look::box(content, {.fill = Ground::page()});
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -151,7 +151,7 @@ QWidget *ProductDetailScreen::buildNarrowPage()
 
     auto *sheet = new QFrame(content);
     sheet->setObjectName(QStringLiteral("detailSheet"));
-    Look::box(sheet, {.fill = c.page, .radius = 28, .roundedEdge = Qt::TopEdge});
+    Look::box(sheet, {.fill = Ground::page(), .radius = 28, .roundedEdge = Qt::TopEdge});
     m_sheet = new QVBoxLayout(sheet);
     m_sheet->setContentsMargins(kPad, 24, kPad, 40);
     m_sheet->setSpacing(16);
@@ -165,9 +165,9 @@ QWidget *ProductDetailScreen::buildNarrowPage()
         pill->setObjectName(QStringLiteral("tabPill%1").arg(i));
         pill->setCheckable(true);
         pill->setCursor(Qt::PointingHandCursor);
-        Look::box(pill, {.fill = c.surface, .radius = 18, .border = c.line, .padding = QStringLiteral("8px 18px"),
-                         .words = {.ink = c.muted}, .checkedFill = c.inkDeep, .checkedBorder = c.inkDeep,
-                         .checkedInk = c.surface, .checkedWeight = 700});
+        Look::box(pill, {.fill = Ground::surface(), .radius = 18, .border = Edge::line(), .padding = QStringLiteral("8px 18px"),
+                         .words = {.ink = Ink::muted()}, .checkedFill = Ink::title(), .checkedBorder = Ink::title(),
+                         .checkedInk = Ground::surface(), .checkedWeight = 700});
         // Room for the chosen pill's bold text.
         QFont bold = pill->font();
         bold.setBold(true);
@@ -189,16 +189,16 @@ QWidget *ProductDetailScreen::buildNarrowPage()
     m_pinnedBar = new QWidget(page);
     m_pinnedBar->setObjectName(QStringLiteral("pinnedBar"));
     m_pinnedBar->setAttribute(Qt::WA_StyledBackground);
-    Look::box(m_pinnedBar, {.fill = c.page, .border = c.line, .borderEdges = Qt::BottomEdge});
+    Look::box(m_pinnedBar, {.fill = Ground::page(), .border = Edge::line(), .borderEdges = Qt::BottomEdge});
     auto *barRow = new QHBoxLayout(m_pinnedBar);
     barRow->setContentsMargins(64, 0, kPad, 0);
-    auto *barTitle = label(QString(), AppTheme::TextStyle::TitleMedium, QFont::Bold, c.inkDeep, m_pinnedBar);
+    auto *barTitle = label(QString(), AppTheme::TextStyle::TitleMedium, QFont::Bold, Ink::title(), m_pinnedBar);
     barTitle->setObjectName(QStringLiteral("pinnedTitle"));
     barRow->addWidget(barTitle, 1);
     m_pinnedBar->hide();
     page->pinned = m_pinnedBar;
 
-    page->back = roundIconButton(Icons::arrowBack, 40, 22, c.inkDeep, c.surface, page);
+    page->back = roundIconButton(Icons::arrowBack, 40, 22, Ink::title(), Ground::surface(), page);
     page->back->setObjectName(QStringLiteral("backButton"));
     page->back->setAccessibleName(QStringLiteral("Back"));
     page->back->setToolTip(QStringLiteral("Back"));
@@ -231,11 +231,10 @@ QWidget *ProductDetailScreen::buildNarrowPage()
 
 QWidget *ProductDetailScreen::buildWidePage()
 {
-    const auto &c = AppTheme::palette();
     m_widePage = new QWidget(this);
     m_widePage->setObjectName(QStringLiteral("wideLayout"));
     m_widePage->setAttribute(Qt::WA_StyledBackground);
-    Look::box(m_widePage, {.fill = c.page});
+    Look::box(m_widePage, {.fill = Ground::page()});
     auto *column = new QVBoxLayout(m_widePage);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -254,7 +253,7 @@ QWidget *ProductDetailScreen::buildWidePage()
     leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *left = new QWidget;
     left->setObjectName(QStringLiteral("wideLeftContent"));
-    Look::box(left, {.fill = c.page});
+    Look::box(left, {.fill = Ground::page()});
     m_leftColumn = new QVBoxLayout(left);
     m_leftColumn->setContentsMargins(kPad, kPad, kPad, kLeftColumnBottom);
     m_leftColumn->setSpacing(16);
@@ -283,7 +282,7 @@ QWidget *ProductDetailScreen::buildWidePage()
                                            "padding: 12px 16px; border: none; border-bottom: 3px solid transparent; } "
                                            "QTabBar::tab:selected { color: %3; font-weight: bold; "
                                            "border-bottom: 3px solid %3; }")
-                                .arg(AppTheme::css(c.surface), AppTheme::css(c.muted), AppTheme::css(c.inkDeep)));
+                                .arg(AppTheme::css(Ground::surface()), AppTheme::css(Ink::muted()), AppTheme::css(Ink::title())));
     connect(m_tabBar, &QTabBar::currentChanged, this, [this](int index) { m_state->onTabChanged(index); });
     rightColumn->addWidget(m_tabBar);
     m_wideTabs = new QStackedWidget(right);

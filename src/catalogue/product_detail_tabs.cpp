@@ -21,6 +21,7 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,7 +50,6 @@ using ProductDetailParts::label;
 
 QWidget *ProductDetailScreen::buildInventoryPane()
 {
-    const auto &c = AppTheme::palette();
     auto *pane = new QWidget(this);
     pane->setObjectName(QStringLiteral("inventoryTab"));
     auto *column = new QVBoxLayout(pane);
@@ -69,8 +69,8 @@ QWidget *ProductDetailScreen::buildInventoryPane()
     auto *empty = new QVBoxLayout(m_noBatches);
     empty->setContentsMargins(0, 48, 0, 48);
     empty->addStretch();
-    empty->addWidget(iconLabel(Icons::inventoryBox, 56, c.lineStrong, m_noBatches), 0, Qt::AlignHCenter);
-    auto *text = label(QStringLiteral("No inventory records"), AppTheme::TextStyle::BodyLarge, QFont::DemiBold, c.muted,
+    empty->addWidget(iconLabel(Icons::inventoryBox, 56, Edge::field(), m_noBatches), 0, Qt::AlignHCenter);
+    auto *text = label(QStringLiteral("No inventory records"), AppTheme::TextStyle::BodyLarge, QFont::DemiBold, Ink::muted(),
                        m_noBatches);
     text->setAlignment(Qt::AlignCenter);
     empty->addWidget(text);
@@ -81,7 +81,6 @@ QWidget *ProductDetailScreen::buildInventoryPane()
 
 QWidget *ProductDetailScreen::buildReviewsPane()
 {
-    const auto &c = AppTheme::palette();
     auto *pane = new QWidget(this);
     pane->setObjectName(QStringLiteral("reviewsTab"));
     auto *column = new QVBoxLayout(pane);
@@ -89,13 +88,13 @@ QWidget *ProductDetailScreen::buildReviewsPane()
     column->setSpacing(8);
     auto *header = new QHBoxLayout;
     header->setContentsMargins(kPad, 12, kPad, 0);
-    header->addWidget(iconLabel(Icons::star, 20, c.warningBright, pane));
-    header->addWidget(label(QStringLiteral("Customer Reviews"), AppTheme::TextStyle::TitleMedium, QFont::Bold, c.inkDeep, pane));
+    header->addWidget(iconLabel(Icons::star, 20, Tones::warning().bright, pane));
+    header->addWidget(label(QStringLiteral("Customer Reviews"), AppTheme::TextStyle::TitleMedium, QFont::Bold, Ink::title(), pane));
     header->addStretch();
     m_reviewsChip = new QLabel(pane);
     m_reviewsChip->setObjectName(QStringLiteral("reviewCountChip"));
     m_reviewsChip->setFont(styled(AppTheme::TextStyle::LabelSmall, QFont::Bold));
-    setLabelColor(m_reviewsChip, c.warningBright, AppTheme::withAlpha(c.warningBright, 30));
+    setLabelColor(m_reviewsChip, Tones::warning().bright, AppTheme::withAlpha(Tones::warning().bright, 30));
     header->addWidget(m_reviewsChip);
     column->addLayout(header);
     column->addWidget(dividerLine(pane));
@@ -122,12 +121,12 @@ QWidget *ProductDetailScreen::buildReviewsPane()
     m_noReviews->setObjectName(QStringLiteral("noReviews"));
     auto *empty = new QVBoxLayout(m_noReviews);
     empty->setContentsMargins(kPad, 32, kPad, 32);
-    empty->addWidget(iconLabel(Icons::starBorder, 48, c.lineStrong, m_noReviews), 0, Qt::AlignHCenter);
-    auto *title = label(QStringLiteral("No reviews yet"), AppTheme::TextStyle::TitleMedium, QFont::Bold, c.inkDeep, m_noReviews);
+    empty->addWidget(iconLabel(Icons::starBorder, 48, Edge::field(), m_noReviews), 0, Qt::AlignHCenter);
+    auto *title = label(QStringLiteral("No reviews yet"), AppTheme::TextStyle::TitleMedium, QFont::Bold, Ink::title(), m_noReviews);
     title->setAlignment(Qt::AlignCenter);
     empty->addWidget(title);
     auto *line = label(QStringLiteral("Be the first to review this product!"), AppTheme::TextStyle::BodyMedium,
-                       QFont::Normal, c.muted, m_noReviews);
+                       QFont::Normal, Ink::muted(), m_noReviews);
     line->setAlignment(Qt::AlignCenter);
     empty->addWidget(line);
     bodyColumn->addWidget(m_noReviews);

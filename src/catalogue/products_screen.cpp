@@ -22,6 +22,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,7 +65,7 @@ public:
         m_footer->setObjectName(QStringLiteral("productListFooter"));
         auto *row = new QHBoxLayout(m_footer);
         row->setContentsMargins(0, 0, 0, 0);
-        m_spinner = new Spinner(22, AppTheme::palette().accent, m_footer);
+        m_spinner = new Spinner(22, Tones::accent().ink, m_footer);
         m_spinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
         row->addWidget(m_spinner, 0, Qt::AlignCenter);
         m_count = roleLabel(QString(), TextRole::Muted, m_footer);
@@ -159,8 +160,7 @@ protected:
 
 QToolButton *bannerButton(QStringView icon, const QString &name, const QString &objectName, QWidget *parent)
 {
-    const auto &colors = AppTheme::palette();
-    auto *button = roundIconButton(icon, kRoundButton, 22, colors.ink, colors.surface, parent);
+    auto *button = roundIconButton(icon, kRoundButton, 22, Ink::text(), Ground::surface(), parent);
     button->setObjectName(objectName);
     button->setAccessibleName(name);
     button->setToolTip(name);
@@ -210,7 +210,6 @@ int ProductsScreen::columnCount() const { return static_cast<const ProductGrid *
 
 void ProductsScreen::buildBanner()
 {
-    const auto &colors = AppTheme::palette();
     // The banner's ground: a pale blue strip with a large faint inventory mark in its lower right corner.
     // Left of the round buttons, so that it does not sit behind them.
     const Kit::BannerWash::Mark mark{.icon = Icons::inventory, .size = 96, .fromRight = 282, .top = -16, .rise = 1,
@@ -243,10 +242,10 @@ void ProductsScreen::buildBanner()
     QFont chipFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     chipFont.setBold(true);
     m_chip->setFont(chipFont);
-    Look::box(m_chip, {.fill = AppTheme::withAlpha(colors.accent, 30),
+    Look::box(m_chip, {.fill = AppTheme::withAlpha(Tones::accent().ink, 30),
                        .radius = 8,
                        .padding = QStringLiteral("3px 8px"),
-                       .words = {colors.accent}});
+                       .words = {Tones::accent().ink}});
     titles->addWidget(m_chip, 0, Qt::AlignLeft);
     m_titleOrSearch->addWidget(titleBlock);
 
@@ -254,13 +253,13 @@ void ProductsScreen::buildBanner()
     auto *pill = new QFrame(m_titleOrSearch);
     pill->setObjectName(QStringLiteral("productSearchPill"));
     pill->setFixedHeight(48);
-    Look::box(pill, {.fill = colors.surface, .radius = 24, .border = AppTheme::palette().line});
+    Look::box(pill, {.fill = Ground::surface(), .radius = 24, .border = Edge::line()});
     auto *pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(16, 0, 8, 0);
     pillRow->setSpacing(8);
-    m_fieldIcon = iconLabel(Icons::search, 20, AppTheme::palette().faint, pill);
+    m_fieldIcon = iconLabel(Icons::search, 20, Ink::faint(), pill);
     pillRow->addWidget(m_fieldIcon);
-    m_fieldSpinner = new Spinner(18, colors.accent, pill);
+    m_fieldSpinner = new Spinner(18, Tones::accent().ink, pill);
     m_fieldSpinner->setObjectName(QStringLiteral("searchSpinner"));
     pillRow->addWidget(m_fieldSpinner);
     m_field = new QLineEdit(pill);
@@ -272,7 +271,7 @@ void ProductsScreen::buildBanner()
     // After the state took the text: a search waiting for the pause shows as one under way.
     connect(m_field, &QLineEdit::textChanged, this, &ProductsScreen::sync);
     pillRow->addWidget(m_field, 1);
-    m_clear = roundIconButton(Icons::close, 32, 18, AppTheme::palette().muted, colors.surface, pill);
+    m_clear = roundIconButton(Icons::close, 32, 18, Ink::muted(), Ground::surface(), pill);
     m_clear->setObjectName(QStringLiteral("clearSearchButton"));
     m_clear->setAccessibleName(QStringLiteral("Clear search"));
     m_clear->setToolTip(QStringLiteral("Clear search"));
@@ -290,7 +289,7 @@ void ProductsScreen::buildBanner()
                                 m_listingButtons);
     connect(search, &QToolButton::clicked, this, &ProductsScreen::enterSearch);
     buttons->addWidget(search);
-    auto *add = roundIconButton(Icons::add, kRoundButton, 22, colors.surface, colors.accent, m_listingButtons);
+    auto *add = roundIconButton(Icons::add, kRoundButton, 22, Ground::surface(), Tones::accent().ink, m_listingButtons);
     add->setObjectName(QStringLiteral("addProductButton"));
     add->setAccessibleName(QStringLiteral("Add product"));
     add->setToolTip(QStringLiteral("Add product"));

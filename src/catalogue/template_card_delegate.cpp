@@ -5,6 +5,7 @@
 #include "ui/picture_cache.h"
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
@@ -127,8 +128,6 @@ void TemplateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const Json *record = RecordListModel::recordAt(index);
     if (!record)
         return;
-    const auto &colors = AppTheme::palette();
-    const auto &extra = AppTheme::palette();
     const QRect card = option.rect;
     const QString id = TemplateCardText::id(*record);
     const bool added = markOf(m_state, id) == Mark::Added;
@@ -138,11 +137,11 @@ void TemplateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-    painter->fillPath(shape, added ? AppTheme::withAlpha(extra.positiveLight, 24) : colors.surfaceAlt);
+    painter->fillPath(shape, added ? AppTheme::withAlpha(Tones::positive().light, 24) : Ground::quiet());
     if (option.state & QStyle::State_HasFocus)
-        painter->setPen(QPen(colors.accent, 2));
+        painter->setPen(QPen(Tones::accent().ink, 2));
     else
-        painter->setPen(QPen(added ? extra.positiveLight : extra.divider, 1));
+        painter->setPen(QPen(added ? Tones::positive().light : Edge::divider(), 1));
     painter->setBrush(Qt::NoBrush);
     painter->drawPath(shape);
 
@@ -158,9 +157,9 @@ void TemplateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         painter->drawPixmap(image, picture);
         painter->restore();
     } else {
-        painter->fillPath(imageShape, extra.divider);
+        painter->fillPath(imageShape, Edge::divider());
         painter->drawPixmap(image.adjusted(14, 14, -14, -14), icon(Icons::inventoryBox, kImageSize - 28,
-                                                                   extra.icon, ratio));
+                                                                   Ink::muted(), ratio));
     }
 
     // Name, category line and GST badge.
@@ -184,7 +183,7 @@ void TemplateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         height += 4 + badgeHeight;
     qreal y = text.top() + qMax<qreal>(0, (text.height() - height) / 2);
     painter->setFont(nameFont);
-    painter->setPen(colors.ink);
+    painter->setPen(Ink::text());
     for (const QString &line : nameLines) {
         painter->drawText(QRectF(text.left(), y, text.width(), nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                           line);
@@ -193,7 +192,7 @@ void TemplateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     if (!category.isEmpty()) {
         y += 2;
         painter->setFont(smallFont);
-        painter->setPen(colors.mutedGrey);
+        painter->setPen(Ink::muted());
         painter->drawText(QRectF(text.left(), y, text.width(), smallMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                           smallMetrics.elidedText(category, Qt::ElideRight, text.width()));
         y += smallMetrics.height();
@@ -202,10 +201,10 @@ void TemplateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         y += 4;
         const QRectF badge(text.left(), y, badgeMetrics.horizontalAdvance(gst) + 12, badgeHeight);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(AppTheme::withAlpha(extra.warningLight, 36));
+        painter->setBrush(AppTheme::withAlpha(Tones::warning().light, 36));
         painter->drawRoundedRect(badge, kBadgeRadius, kBadgeRadius);
         painter->setFont(badgeFont);
-        painter->setPen(extra.inkSoft);
+        painter->setPen(Ink::body());
         painter->drawText(badge, Qt::AlignCenter, gst);
     }
 
@@ -215,8 +214,6 @@ void TemplateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 
 void TemplateCardDelegate::paintAction(QPainter *painter, const QRect &card, const QString &id) const
 {
-    const auto &colors = AppTheme::palette();
-    const auto &extra = AppTheme::palette();
     const QRectF action = QRectF(actionRect(card));
     const qreal ratio = painter->device()->devicePixelRatioF();
     const QFont font = styled(AppTheme::TextStyle::LabelMedium, true);
@@ -229,30 +226,30 @@ void TemplateCardDelegate::paintAction(QPainter *painter, const QRect &card, con
         const qreal width = kCheck + 4 + metrics.horizontalAdvance(word);
         const qreal left = action.center().x() - width / 2;
         painter->drawPixmap(QPointF(left, action.center().y() - kCheck / 2.0),
-                            icon(Icons::check, kCheck, extra.success, ratio));
-        painter->setPen(extra.success);
+                            icon(Icons::check, kCheck, Tones::positive().deep, ratio));
+        painter->setPen(Tones::positive().deep);
         painter->drawText(QRectF(left + kCheck + 4, action.top(), width, action.height()),
                           Qt::AlignLeft | Qt::AlignVCenter, word);
         break;
     }
     case Mark::Adding: {
         painter->setPen(Qt::NoPen);
-        painter->setBrush(extra.hover);
+        painter->setBrush(Ground::hover());
         painter->drawRoundedRect(action, kActionRadius, kActionRadius);
         constexpr qreal kRing = 18;
         Spinner::paint(*painter, QRectF(action.center().x() - kRing / 2, action.center().y() - kRing / 2, kRing, kRing),
-                       extra.icon, m_angle ? m_angle() : 0);
+                       Ink::muted(), m_angle ? m_angle() : 0);
         break;
     }
     case Mark::MaybeAdded:
-        painter->setPen(colors.warningInk);
+        painter->setPen(Tones::warning().deep);
         painter->drawText(action, Qt::AlignCenter | Qt::TextWordWrap, maybeAddedWord());
         break;
     case Mark::None:
         painter->setPen(Qt::NoPen);
-        painter->setBrush(colors.accent);
+        painter->setBrush(Tones::accent().ink);
         painter->drawRoundedRect(action, kActionRadius, kActionRadius);
-        painter->setPen(colors.surface);
+        painter->setPen(Ground::surface());
         painter->drawText(action, Qt::AlignCenter, QStringLiteral("Add to Store"));
         break;
     }

@@ -1,6 +1,7 @@
 #include "chat/chat_bubble_delegate.h"
 #include "chat/chat_message_list_model.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/tones.h"
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QPainterPath>
@@ -118,8 +119,6 @@ QRect ChatBubbleDelegate::bubbleRect(const QRect &row, const QModelIndex &index)
 
 void ChatBubbleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const auto &colors = AppTheme::palette();
-    const auto &extra = AppTheme::palette();
     const ChatBubbleKind kind = kindOf(index);
     const Layout layout = layoutFor(option.rect.width(), index);
     const QPoint origin = option.rect.topLeft();
@@ -131,27 +130,27 @@ void ChatBubbleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     switch (kind) {
     case ChatBubbleKind::Mine:
         painter->setPen(Qt::NoPen);
-        painter->setBrush(extra.warningLight);
+        painter->setBrush(Tones::warning().light);
         painter->drawPath(bubblePath(bubble, true));
-        textColor = colors.surface;
+        textColor = Ground::surface();
         break;
     case ChatBubbleKind::Other:
-        painter->setPen(QPen(extra.divider, 1));
-        painter->setBrush(colors.surface);
+        painter->setPen(QPen(Edge::divider(), 1));
+        painter->setBrush(Ground::surface());
         painter->drawPath(bubblePath(bubble, false));
-        textColor = colors.ink;
+        textColor = Ink::text();
         break;
     case ChatBubbleKind::System:
-        painter->setPen(QPen(colors.outline, 1));
-        painter->setBrush(colors.surfaceAlt);
+        painter->setPen(QPen(Edge::outline(), 1));
+        painter->setBrush(Ground::quiet());
         painter->drawRoundedRect(bubble, kPillRadius, kPillRadius);
-        textColor = extra.muted;
+        textColor = Ink::muted();
         break;
     case ChatBubbleKind::Support:
-        painter->setPen(QPen(extra.negative, 1));
-        painter->setBrush(AppTheme::withAlpha(extra.negative, 24));
+        painter->setPen(QPen(Tones::negative().ink, 1));
+        painter->setBrush(AppTheme::withAlpha(Tones::negative().ink, 24));
         painter->drawRoundedRect(bubble, kPillRadius, kPillRadius);
-        textColor = extra.negative.darker(130);
+        textColor = Tones::negative().ink.darker(130);
         break;
     }
 
@@ -162,7 +161,7 @@ void ChatBubbleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 
     if (isBubble(kind)) {
         painter->setFont(timeFont());
-        painter->setPen(kind == ChatBubbleKind::Mine ? AppTheme::withAlpha(colors.surface, 200) : extra.hint);
+        painter->setPen(kind == ChatBubbleKind::Mine ? AppTheme::withAlpha(Ground::surface(), 200) : Ink::faint());
         painter->drawText(layout.time.translated(origin), Qt::AlignRight | Qt::AlignVCenter,
                           index.data(ChatMessageListModel::TimeRole).toString());
     }

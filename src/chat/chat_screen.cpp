@@ -11,6 +11,7 @@
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,14 +51,12 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
 {
     setObjectName(QStringLiteral("ChatScreen"));
     setTitle(QStringLiteral("Customer Chat"));
-    const auto &colors = AppTheme::palette();
-    const auto &extra = AppTheme::palette();
 
     // Title bar: back, title over the status line, the support button.
     m_header = new QWidget(this);
     m_header->setObjectName(QStringLiteral("chatHeader"));
     m_header->setAttribute(Qt::WA_StyledBackground);
-    Look::box(m_header, {.fill = colors.surface, .border = extra.divider, .borderEdges = Qt::BottomEdge});
+    Look::box(m_header, {.fill = Ground::surface(), .border = Edge::divider(), .borderEdges = Qt::BottomEdge});
     auto *headerColumn = new QVBoxLayout(m_header);
     headerColumn->setContentsMargins(0, 0, 0, 0);
     headerColumn->setSpacing(0);
@@ -66,7 +65,7 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 4, 12, 4);
     auto *back = iconButton(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"),
-                            colors.ink, bar);
+                            Ink::text(), bar);
     connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
     row->addWidget(back);
     auto *titles = new QVBoxLayout;
@@ -91,7 +90,7 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     titles->addLayout(statusRow);
     row->addLayout(titles, 1);
     m_supportButton = iconButton(Icons::reportProblem, QStringLiteral("Call support"),
-                                 QStringLiteral("supportButton"), extra.negative, bar);
+                                 QStringLiteral("supportButton"), Tones::negative().ink, bar);
     connect(m_supportButton, &QToolButton::clicked, this, [this] { spawn(callSupport()); });
     row->addWidget(m_supportButton);
     headerColumn->addWidget(bar);
@@ -102,8 +101,8 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     m_unreachable->setWordWrap(true);
     m_unreachable->setContentsMargins(16, 8, 16, 8);
     m_unreachable->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
-    Look::box(m_unreachable, {.fill = AppTheme::withAlpha(extra.negativeLight, 30),
-                              .words = {.ink = extra.negative.darker(130)}});
+    Look::box(m_unreachable, {.fill = AppTheme::withAlpha(Tones::negative().light, 30),
+                              .words = {.ink = Tones::negative().ink.darker(130)}});
     m_unreachable->hide();
     headerColumn->addWidget(m_unreachable);
 
@@ -112,7 +111,7 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     m_view = new QListView(this);
     m_view->setObjectName(QStringLiteral("chatMessageList"));
     m_view->setAccessibleName(QStringLiteral("Messages"));
-    setUpCardList(m_view, colors.surfaceAlt);
+    setUpCardList(m_view, Ground::quiet());
     m_view->setUniformItemSizes(false);
     m_view->setResizeMode(QListView::Adjust);
     m_delegate = new ChatBubbleDelegate(m_view);
@@ -132,16 +131,16 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     m_replyField->setAccessibleName(QStringLiteral("Reply"));
     m_replyField->setPlaceholderText(QStringLiteral("Type a response..."));
     m_replyField->setMinimumHeight(40);
-    Look::box(m_replyField, {.fill = colors.surfaceAlt, .radius = 20, .border = extra.lineStrong,
+    Look::box(m_replyField, {.fill = Ground::quiet(), .radius = 20, .border = Edge::field(),
                              .padding = QStringLiteral("0 14px")});
     connect(m_replyField, &QLineEdit::returnPressed, this, &ChatScreen::sendMessage);
     composerRow->addWidget(m_replyField, 1);
     m_sendButton = iconButton(Icons::send, QStringLiteral("Send"), QStringLiteral("chatSendButton"),
-                              colors.surface, m_composer);
+                              Ground::surface(), m_composer);
     m_sendButton->setFixedSize(44, 44);
     m_sendButton->setIconSize(QSize(20, 20));
     m_sendButton->setAutoRaise(false);
-    Look::box(m_sendButton, {.fill = extra.warningLight, .radius = 22});
+    Look::box(m_sendButton, {.fill = Tones::warning().light, .radius = 22});
     connect(m_sendButton, &QToolButton::clicked, this, &ChatScreen::sendMessage);
     composerRow->addWidget(m_sendButton);
 
@@ -253,9 +252,8 @@ QCoro::Task<> ChatScreen::callSupport()
 void ChatScreen::setConnected(bool connected)
 {
     m_isConnected = connected;
-    const auto &extra = AppTheme::palette();
     m_statusText->setText(connected ? QStringLiteral("Live Chat") : QStringLiteral("Connecting..."));
-    const QColor dot = connected ? extra.positiveLight : extra.warningLight;
+    const QColor dot = connected ? Tones::positive().light : Tones::warning().light;
     Look::box(m_statusDot, {.fill = dot, .radius = kDotSize / 2});
     if (connected)
         m_unreachable->hide();

@@ -3,6 +3,7 @@
 #include "ui/theme/look.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,15 +45,14 @@ KeyboardShortcutsOverlay::KeyboardShortcutsOverlay(std::function<void()> onClose
     panel->setObjectName(QStringLiteral("keyboardShortcutsPanel"));
     panel->setFixedWidth(kPanelWidth);
     panel->setMaximumHeight(kPanelMaxHeight);
-    const auto &extra = AppTheme::palette();
-    Look::box(panel, {.fill = extra.surface, .radius = 16});
+    Look::box(panel, {.fill = Ground::surface(), .radius = 16});
     auto *outer = new QVBoxLayout(panel);
     outer->setContentsMargins(20, 16, 20, 16);
     outer->setSpacing(8);
 
     auto *header = new QHBoxLayout;
     auto *icon = new QLabel(panel);
-    icon->setPixmap(svgIconPixmap(Icons::keyboard, 24, AppTheme::palette().accent, devicePixelRatioF()));
+    icon->setPixmap(svgIconPixmap(Icons::keyboard, 24, Tones::accent().ink, devicePixelRatioF()));
     header->addWidget(icon);
     auto *title = new QLabel(QStringLiteral("Keyboard Shortcuts"), panel);
     title->setObjectName(QStringLiteral("keyboardShortcutsTitle"));
@@ -63,7 +63,7 @@ KeyboardShortcutsOverlay::KeyboardShortcutsOverlay(std::function<void()> onClose
     closeButton->setAccessibleName(QStringLiteral("Close"));
     closeButton->setAutoRaise(true);
     closeButton->setCursor(Qt::PointingHandCursor);
-    closeButton->setIcon(QIcon(svgIconPixmap(Icons::close, 20, extra.icon, devicePixelRatioF())));
+    closeButton->setIcon(QIcon(svgIconPixmap(Icons::close, 20, Ink::muted(), devicePixelRatioF())));
     connect(closeButton, &QToolButton::clicked, this, &KeyboardShortcutsOverlay::close);
     header->addWidget(closeButton);
     outer->addLayout(header);
@@ -103,7 +103,7 @@ void KeyboardShortcutsOverlay::sectionHeader(QVBoxLayout *list, const QString &t
     auto *label = new QLabel(title, list->parentWidget());
     label->setProperty("role", QStringLiteral("section"));
     label->setObjectName(QStringLiteral("shortcutSection"));
-    Look::text(label, AppTheme::palette().accent, 0, 600);
+    Look::text(label, Tones::accent().ink, 0, 600);
     if (list->count() > 0)
         list->addSpacing(8);
     list->addWidget(label);
@@ -121,9 +121,8 @@ void KeyboardShortcutsOverlay::shortcutRow(QVBoxLayout *list, const QString &act
     auto *cap = new QLabel(keys, row);
     cap->setProperty("role", QStringLiteral("keyCap"));
     cap->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    const auto &c = AppTheme::palette();
-    Look::box(cap, {.fill = c.surfaceAlt, .radius = 6, .border = c.lineStrong, .padding = QStringLiteral("2px 8px"),
-                    .words = {.ink = c.ink}});
+    Look::box(cap, {.fill = Ground::quiet(), .radius = 6, .border = Edge::field(), .padding = QStringLiteral("2px 8px"),
+                    .words = {.ink = Ink::text()}});
     layout->addWidget(cap);
     list->addWidget(row);
 }

@@ -15,6 +15,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +36,7 @@ void menuRowLook(QPushButton *row, const QColor &ink, bool small)
 {
     Look::box(row, {.radius = 8, .padding = small ? QStringLiteral("8px 16px 8px 40px") : QStringLiteral("10px 16px"),
                     .words = {.ink = ink, .px = small ? 13 : 0, .weight = 500},
-                    .hoverFill = AppTheme::palette().accentFill, .textLeft = true});
+                    .hoverFill = Tones::accent().fill, .textLeft = true});
 }
 
 // The dimming layer under the menu; a click on it closes the menu. It follows the host's size.
@@ -65,7 +66,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), AppTheme::withAlpha(AppTheme::palette().scrim, kBarrierAlpha));
+        painter.fillRect(rect(), AppTheme::withAlpha(Ground::scrim(), kBarrierAlpha));
     }
     void mousePressEvent(QMouseEvent *event) override
     {
@@ -91,9 +92,7 @@ StoreMainDrawer::StoreMainDrawer(QString storeId, QString storeName, NavigateHan
 {
     setObjectName(QStringLiteral("storeMainDrawer"));
     setAttribute(Qt::WA_StyledBackground);
-    const auto &colors = AppTheme::palette();
-    const auto &extra = AppTheme::palette();
-    Look::box(this, {.fill = colors.surface});
+    Look::box(this, {.fill = Ground::surface()});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -197,7 +196,7 @@ StoreMainDrawer::StoreMainDrawer(QString storeId, QString storeName, NavigateHan
     footer->setObjectName(QStringLiteral("drawerFooter"));
     footer->setAlignment(Qt::AlignCenter);
     footer->setContentsMargins(0, 10, 0, 14);
-    Look::text(footer, extra.hint, 11);
+    Look::text(footer, Ink::faint(), 11);
     layout->addWidget(footer);
 
     fetchOwnerName();
@@ -260,8 +259,8 @@ QWidget *StoreMainDrawer::buildHeader()
     close->setAccessibleName(QStringLiteral("Close"));
     close->setFlat(true);
     close->setCursor(Qt::PointingHandCursor);
-    close->setIcon(icon(Icons::close, 22, AppTheme::palette().ink));
-    Look::box(close, {.radius = 16, .padding = QStringLiteral("6px"), .hoverFill = AppTheme::palette().hover});
+    close->setIcon(icon(Icons::close, 22, Ink::text()));
+    Look::box(close, {.radius = 16, .padding = QStringLiteral("6px"), .hoverFill = Ground::hover()});
     connect(close, &QPushButton::clicked, this, &StoreMainDrawer::closeMenu);
     layout->addWidget(close);
     return header;
@@ -274,12 +273,12 @@ QWidget *StoreMainDrawer::buildStoreCard()
     outerLayout->setContentsMargins(16, 4, 16, 8);
     auto *card = new QFrame(outer);
     card->setObjectName(QStringLiteral("storeCard"));
-    Look::box(card, {.fill = AppTheme::palette().page, .radius = 12});
+    Look::box(card, {.fill = Ground::page(), .radius = 12});
     auto *layout = new QHBoxLayout(card);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(12);
     auto *storeIcon = new QLabel(card);
-    storeIcon->setPixmap(svgIconPixmap(Icons::store, 28, AppTheme::palette().accent, devicePixelRatioF()));
+    storeIcon->setPixmap(svgIconPixmap(Icons::store, 28, Tones::accent().ink, devicePixelRatioF()));
     layout->addWidget(storeIcon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -308,13 +307,13 @@ QWidget *StoreMainDrawer::buildAccountingCard()
     card->setAccessibleName(QStringLiteral("Accounting PRO"));
     card->setCursor(Qt::PointingHandCursor);
     card->setMinimumHeight(64);
-    Look::box(card, {.fill = AppTheme::palette().indigo, .radius = 12, .padding = QStringLiteral("0"),
-                     .gradientEnd = AppTheme::palette().violet, .textLeft = true});
+    Look::box(card, {.fill = Hue::of(Hue::indigo), .radius = 12, .padding = QStringLiteral("0"),
+                     .gradientEnd = Hue::of(Hue::violet), .textLeft = true});
     auto *layout = new QHBoxLayout(card);
     layout->setContentsMargins(14, 10, 14, 10);
     layout->setSpacing(12);
     auto *bookIcon = new QLabel(card);
-    const QColor onCard = AppTheme::palette().surface;
+    const QColor onCard = Ground::surface();
     bookIcon->setPixmap(svgIconPixmap(Icons::book, 24, onCard, devicePixelRatioF()));
     layout->addWidget(bookIcon);
     auto *texts = new QVBoxLayout;
@@ -331,9 +330,9 @@ QWidget *StoreMainDrawer::buildAccountingCard()
     badge->setObjectName(QStringLiteral("accountingProBadge"));
     badge->setAlignment(Qt::AlignCenter);
     Look::box(badge, {.fill = onCard, .radius = 6, .padding = QStringLiteral("2px 6px"),
-                      .words = {AppTheme::palette().indigo, 10, 700}});
+                      .words = {Hue::of(Hue::indigo), 10, 700}});
     m_accountingBadge->addWidget(badge);
-    auto *ring = new Spinner(18, AppTheme::palette().surface, m_accountingBadge);
+    auto *ring = new Spinner(18, Ground::surface(), m_accountingBadge);
     ring->setObjectName(QStringLiteral("accountingProBusy"));
     m_accountingBadge->addWidget(ring);
     m_accountingBadge->setFixedSize(36, 20);
@@ -360,9 +359,9 @@ QWidget *StoreMainDrawer::buildDrawerItem(QStringView iconPath, std::function<vo
     item->setProperty("destructive", isDestructive);
     item->setProperty("small", isSmall);
     item->setCursor(Qt::PointingHandCursor);
-    menuRowLook(item, isDestructive ? AppTheme::palette().negative : AppTheme::palette().ink, isSmall);
+    menuRowLook(item, isDestructive ? Tones::negative().ink : Ink::text(), isSmall);
     const int size = isSmall ? 18 : 22;
-    item->setIcon(icon(iconPath, size, isDestructive ? AppTheme::palette().negative : AppTheme::palette().icon));
+    item->setIcon(icon(iconPath, size, isDestructive ? Tones::negative().ink : Ink::muted()));
     item->setIconSize(QSize(size, size));
     if (onTap)
         connect(item, &QPushButton::clicked, this, [onTap = std::move(onTap)]() { onTap(); });
@@ -375,7 +374,7 @@ QWidget *StoreMainDrawer::buildSectionTitle(const QString &text)
     label->setObjectName(QStringLiteral("drawerSection"));
     label->setProperty("menu", QStringLiteral("section"));
     Look::box(label, {.padding = QStringLiteral("12px 16px 4px 16px"),
-                      .words = {.ink = AppTheme::palette().hint, .px = 11, .weight = 600}});
+                      .words = {.ink = Ink::faint(), .px = 11, .weight = 600}});
     label->setProperty("menuRow", text);
     return label;
 }
@@ -393,15 +392,15 @@ QWidget *StoreMainDrawer::buildExpansionGroup(const QList<QWidget *> &entries, Q
     header->setProperty("menuRow", text);
     header->setCheckable(true);
     header->setCursor(Qt::PointingHandCursor);
-    menuRowLook(header, AppTheme::palette().ink, false);
-    header->setIcon(icon(iconPath, 22, AppTheme::palette().icon));
+    menuRowLook(header, Ink::text(), false);
+    header->setIcon(icon(iconPath, 22, Ink::muted()));
     header->setIconSize(QSize(22, 22));
     auto *chevronLayout = new QHBoxLayout(header);
     chevronLayout->setContentsMargins(0, 0, 12, 0);
     chevronLayout->addStretch();
     auto *chevron = new QLabel(header);
     chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-    chevron->setPixmap(svgIconPixmap(Icons::expandMore, 20, AppTheme::palette().mutedGrey, devicePixelRatioF()));
+    chevron->setPixmap(svgIconPixmap(Icons::expandMore, 20, Ink::muted(), devicePixelRatioF()));
     chevronLayout->addWidget(chevron);
     layout->addWidget(header);
 
@@ -424,7 +423,7 @@ QWidget *StoreMainDrawer::buildExpansionGroup(const QList<QWidget *> &entries, Q
     connect(header, &QPushButton::toggled, group, [body, chevron](bool expanded) {
         body->setVisible(expanded);
         chevron->setPixmap(svgIconPixmap(expanded ? Icons::expandLess : Icons::expandMore, 20,
-                                         AppTheme::palette().mutedGrey,
+                                         Ink::muted(),
                                          chevron->devicePixelRatioF()));
     });
     return group;

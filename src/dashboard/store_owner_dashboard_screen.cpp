@@ -130,10 +130,9 @@ protected:
         const double rotation = m_ticker->rotation();
         // The glowing circle, 28 times the pulse across.
         const double radius = 14 * pulse;
-        const auto &extra = AppTheme::palette();
         QRadialGradient halo(centre, radius);
-        halo.setColorAt(0.0, AppTheme::withAlpha(extra.indigoBright, int(255 * glow * 0.55)));
-        halo.setColorAt(1.0, AppTheme::withAlpha(extra.purpleBright, 0));
+        halo.setColorAt(0.0, AppTheme::withAlpha(Hue::of(Hue::indigoBright), int(255 * glow * 0.55)));
+        halo.setColorAt(1.0, AppTheme::withAlpha(Hue::of(Hue::purpleBright), 0));
         painter.setPen(Qt::NoPen);
         painter.setBrush(halo);
         painter.drawEllipse(centre, radius, radius);
@@ -141,7 +140,7 @@ protected:
         for (int i = 0; i < 3; ++i) {
             const double angle = rotation + i * 2 * M_PI / 3;
             const QPointF dot(centre.x() + 12 * pulse * std::cos(angle), centre.y() + 12 * pulse * std::sin(angle));
-            painter.setBrush(AppTheme::withAlpha(extra.purpleBright, int(255 * glow)));
+            painter.setBrush(AppTheme::withAlpha(Hue::of(Hue::purpleBright), int(255 * glow)));
             painter.drawEllipse(dot, 1.6, 1.6);
         }
         // The filled sparkle in an indigo-to-purple gradient, scaled by the pulse.
@@ -151,8 +150,8 @@ protected:
             QPainter tint(&sparkle);
             tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
             QLinearGradient gradient(0, 0, size, size);
-            gradient.setColorAt(0, extra.indigoBright);
-            gradient.setColorAt(1, extra.purpleBright);
+            gradient.setColorAt(0, Hue::of(Hue::indigoBright));
+            gradient.setColorAt(1, Hue::of(Hue::purpleBright));
             tint.fillRect(QRectF(0, 0, size, size), gradient);
         }
         painter.drawPixmap(QPointF(centre.x() - size / 2.0, centre.y() - size / 2.0), sparkle);
@@ -195,14 +194,14 @@ public:
         m_colorAnimation->setDuration(int(StoreOwnerDashboardScreen::kLabelStyleDuration.count()));
         connect(m_colorAnimation, &QVariantAnimation::valueChanged, this,
                 [this](const QVariant &value) { applyLabelColor(value.value<QColor>()); });
-        m_labelColor = AppTheme::palette().hint;
-        applyLabelColor(AppTheme::palette().hint);
+        m_labelColor = Ink::faint();
+        applyLabelColor(Ink::faint());
     }
 
     void setState(bool selected, bool assistantShown)
     {
         const bool isAssistant = jsonString(m_tab, "id") == StoreOwnerDashboardScreen::kAssistantId;
-        const QColor color = selected ? AppTheme::palette().accent : AppTheme::palette().hint;
+        const QColor color = selected ? Tones::accent().ink : Ink::faint();
         const QString iconName = selected && m_tab.contains("activeIcon") && !m_tab["activeIcon"].is_null()
                                      ? jsonString(m_tab, "activeIcon")
                                      : jsonString(m_tab, "icon");
@@ -320,7 +319,7 @@ QWidget *buildExitPrompt()
     auto *yes = new QPushButton(QStringLiteral("YES"), content);
     yes->setObjectName(QStringLiteral("exitYesButton"));
     yes->setProperty("variant", QStringLiteral("text"));
-    Look::text(yes, AppTheme::palette().negative);
+    Look::text(yes, Tones::negative().ink);
     QObject::connect(yes, &QPushButton::clicked, yes, [yes]() { OverlayHost::close(yes, QVariant(true)); });
     buttons->addWidget(yes);
     layout->addLayout(buttons);
@@ -719,3 +718,4 @@ QCoro::Task<> StoreOwnerDashboardScreen::checkAppVersion()
 
 #include "store_owner_dashboard_screen.moc"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"

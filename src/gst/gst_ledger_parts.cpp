@@ -4,6 +4,7 @@
 #include "ui/theme/look.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/stat_box.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,7 +53,7 @@ QFrame *tintedCard(const QString &name, const QColor &colour, QWidget *parent, b
 {
     auto *card = new QFrame(parent);
     card->setObjectName(name);
-    Look::box(card, {.fill = white ? AppTheme::palette().surface : tint(colour, 20), .radius = 12,
+    Look::box(card, {.fill = white ? Ground::surface() : tint(colour, 20), .radius = 12,
                      .border = tint(colour, 90)});
     return card;
 }

@@ -19,6 +19,7 @@
 #include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QButtonGroup>
 #include <algorithm>
 #include <QComboBox>
@@ -58,7 +59,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF arrow(width() - kChipArrow - 10, (height() - kChipArrow) / 2.0, kChipArrow, kChipArrow);
-        paintSvgIcon(painter, arrow, Icons::dropDown, AppTheme::palette().muted);
+        paintSvgIcon(painter, arrow, Icons::dropDown, Ink::muted());
     }
 };
 
@@ -73,10 +74,9 @@ QComboBox *chip(const QString &name, const QString &accessible, const QList<QPai
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // Round ends: a radius of half the height (a larger one is dropped, leaving square corners).
     box->setFixedHeight(kChipHeight);
-    const auto &c = AppTheme::palette();
-    Look::box(box, {.fill = c.surface, .radius = kChipHeight / 2, .border = c.line,
-                    .padding = QStringLiteral("4px %1px 4px 14px").arg(kChipArrow + 14), .words = {c.inkSoft},
-                    .focusBorder = c.accent, .focusBorderWidth = 2});
+    Look::box(box, {.fill = Ground::surface(), .radius = kChipHeight / 2, .border = Edge::line(),
+                    .padding = QStringLiteral("4px %1px 4px 14px").arg(kChipArrow + 14), .words = {Ink::body()},
+                    .focusBorder = Tones::accent().ink, .focusBorderWidth = 2});
     return box;
 }
 
@@ -169,8 +169,8 @@ QWidget *GstLedgerScreen::buildHeader()
     auto *layout = new QHBoxLayout(header);
     layout->setContentsMargins(16, 12, 16, 8);
     layout->setSpacing(12);
-    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, AppTheme::palette().ink,
-                                        AppTheme::palette().surfaceAlt, header);
+    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, Ink::text(),
+                                        Ground::quiet(), header);
     back->setObjectName(QStringLiteral("backButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this]() {
@@ -180,12 +180,12 @@ QWidget *GstLedgerScreen::buildHeader()
     layout->addWidget(back);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
-    auto *title = GstParts::boldLabel(QStringLiteral("GST Ledger"), AppTheme::palette().ink, 5, header);
+    auto *title = GstParts::boldLabel(QStringLiteral("GST Ledger"), Ink::text(), 5, header);
     title->setObjectName(QStringLiteral("screenTitle"));
     titles->addWidget(title);
-    titles->addWidget(GstParts::smallLabel(QStringLiteral("Reports & Analysis"), AppTheme::palette().muted, header));
+    titles->addWidget(GstParts::smallLabel(QStringLiteral("Reports & Analysis"), Ink::muted(), header));
     layout->addLayout(titles, 1);
-    layout->addWidget(iconLabel(Icons::document, 40, GstParts::tint(AppTheme::palette().infoLight, 40), header));
+    layout->addWidget(iconLabel(Icons::document, 40, GstParts::tint(Tones::info().light, 40), header));
     return header;
 }
 
@@ -193,7 +193,7 @@ QWidget *GstLedgerScreen::buildTabs()
 {
     auto *track = new QFrame(this);
     track->setObjectName(QStringLiteral("gstTabTrack"));
-    setOutlinedPanel(track, 12, AppTheme::palette().surfaceAlt);
+    setOutlinedPanel(track, 12, Ground::quiet());
     auto *layout = new QHBoxLayout(track);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
@@ -207,10 +207,9 @@ QWidget *GstLedgerScreen::buildTabs()
         button->setCheckable(true);
         button->setMinimumHeight(34);
         // The chosen tab stands out white, ringed, its words bold; the keyboard's tab rings in the accent.
-        const auto &c = AppTheme::palette();
-        Look::box(button, {.radius = 9, .padding = QStringLiteral("4px"), .words = {.ink = c.muted},
-                           .focusBorder = c.accent, .focusBorderWidth = 2, .checkedFill = c.surface,
-                           .checkedBorder = c.line, .checkedInk = c.ink, .checkedBorderWidth = 1, .checkedWeight = 700});
+        Look::box(button, {.radius = 9, .padding = QStringLiteral("4px"), .words = {.ink = Ink::muted()},
+                           .focusBorder = Tones::accent().ink, .focusBorderWidth = 2, .checkedFill = Ground::surface(),
+                           .checkedBorder = Edge::line(), .checkedInk = Ink::text(), .checkedBorderWidth = 1, .checkedWeight = 700});
         m_tabs->addButton(button, i);
         layout->addWidget(button, 1);
     }
@@ -229,7 +228,7 @@ QWidget *GstLedgerScreen::buildLedgerFilters()
     m_search->setObjectName(QStringLiteral("gstSearchField"));
     m_search->setPlaceholderText(QStringLiteral("Search by HSN or Description..."));
     m_search->setAccessibleName(QStringLiteral("Search by HSN or Description"));
-    m_search->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::palette().hint, 2.0)),
+    m_search->addAction(QIcon(svgIconPixmap(Icons::search, 18, Ink::faint(), 2.0)),
                         QLineEdit::LeadingPosition);
     m_search->setMinimumHeight(40);
     connect(m_search, &QLineEdit::textEdited, m_state, &GstLedgerState::setSearchText);
@@ -306,13 +305,13 @@ QWidget *GstLedgerScreen::buildLedgerContent()
 
     m_tableHeader = new QFrame(content);
     m_tableHeader->setObjectName(QStringLiteral("ledgerTableHeader"));
-    setOutlinedPanel(m_tableHeader, 8, AppTheme::palette().surfaceAlt);
+    setOutlinedPanel(m_tableHeader, 8, Ground::quiet());
     auto *header = new QHBoxLayout(m_tableHeader);
     header->setContentsMargins(12, 8, 12 + 14, 8);
     header->setSpacing(6);
     for (int c = 0; c < GstLedgerLineDelegate::columns().size(); ++c) {
         const auto &[label, weight] = GstLedgerLineDelegate::columns()[c];
-        QLabel *cell = GstParts::boldLabel(label, AppTheme::palette().muted, -1, m_tableHeader);
+        QLabel *cell = GstParts::boldLabel(label, Ink::muted(), -1, m_tableHeader);
         cell->setAlignment((c >= 4 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         header->addWidget(cell, weight);
     }
@@ -321,7 +320,7 @@ QWidget *GstLedgerScreen::buildLedgerContent()
     m_lines = new QListView(content);
     m_lines->setObjectName(QStringLiteral("ledgerLines"));
     m_lines->setAccessibleName(QStringLiteral("Ledger entries"));
-    setUpCardList(m_lines, AppTheme::palette().surface);
+    setUpCardList(m_lines, Ground::surface());
     // The rows are part of the page's one scroll: the list is as tall as its rows.
     m_lines->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lines->setModel(m_state->lines());
@@ -450,18 +449,17 @@ void GstLedgerScreen::showTotals()
 {
     GstParts::clearLayout(m_totals);
     const Gst::GstTotals totals = m_state->ledgerData() ? m_state->ledgerData()->totals : Gst::GstTotals();
-    const auto &extra = AppTheme::palette();
     const struct
     {
         const char *name;
         QString label;
         double value;
         QColor colour;
-    } cards[] = {{"totalTaxable", QStringLiteral("Total Taxable"), totals.totalTaxableValue(), extra.ink},
-                 {"totalCgst", QStringLiteral("Total CGST"), totals.totalCgstValue(), extra.infoLight},
-                 {"totalSgst", QStringLiteral("Total SGST"), totals.totalSgstValue(), extra.success},
-                 {"totalIgst", QStringLiteral("Total IGST"), totals.totalIgstValue(), extra.warningLight},
-                 {"totalGst", QStringLiteral("Total GST"), totals.totalGstValue(), extra.purple}};
+    } cards[] = {{"totalTaxable", QStringLiteral("Total Taxable"), totals.totalTaxableValue(), Ink::text()},
+                 {"totalCgst", QStringLiteral("Total CGST"), totals.totalCgstValue(), Tones::info().light},
+                 {"totalSgst", QStringLiteral("Total SGST"), totals.totalSgstValue(), Tones::positive().deep},
+                 {"totalIgst", QStringLiteral("Total IGST"), totals.totalIgstValue(), Tones::warning().light},
+                 {"totalGst", QStringLiteral("Total GST"), totals.totalGstValue(), Hue::of(Hue::purple)}};
     int column = 0;
     int height = 0;
     for (const auto &card : cards) {
@@ -477,13 +475,12 @@ void GstLedgerScreen::showTotals()
 
 void GstLedgerScreen::showShowing()
 {
-    const auto &extra = AppTheme::palette();
     const int held = m_state->lines()->rowCount();
     const qint64 count = m_state->ledgerData() ? m_state->ledgerData()->count : 0;
     const QString more = m_state->morePagesError();
     if (!more.isEmpty()) {
         m_showing->setText(more);
-        setLabelColor(m_showing, extra.negative);
+        setLabelColor(m_showing, Tones::negative().ink);
     } else {
         QStringList lines;
         if (m_state->ledgerLoader()->hasNext())
@@ -491,7 +488,7 @@ void GstLedgerScreen::showShowing()
         if (const QString skipped = skippedText(m_state->skipped(Tab::Ledger)); !skipped.isEmpty())
             lines << skipped;
         m_showing->setText(lines.join(QLatin1Char('\n')));
-        setLabelColor(m_showing, extra.muted);
+        setLabelColor(m_showing, Ink::muted());
     }
     m_showing->setVisible(!m_showing->text().isEmpty());
 }

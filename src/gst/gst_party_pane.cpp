@@ -3,6 +3,7 @@
 #include "gst/gst_ledger_parts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,7 +14,6 @@ namespace GstPartyPane {
 
 void fill(QVBoxLayout *layoutInto, const Gst::PartyWiseReportData &data, bool wide)
 {
-    const auto &extra = AppTheme::palette();
     QWidget *parent = layoutInto->parentWidget();
     const auto amount = [](const QString &text) {
         return Format::kRupeeSign + Format::compactAmount(Gst::amountValue(text));
@@ -21,17 +21,17 @@ void fill(QVBoxLayout *layoutInto, const Gst::PartyWiseReportData &data, bool wi
     auto *totals = new QHBoxLayout;
     totals->setSpacing(8);
     totals->addWidget(GstParts::statCard(QStringLiteral("totalParties"), QStringLiteral("Total Parties"),
-                               QString::number(data.partyCount), extra.purple, parent),
+                               QString::number(data.partyCount), Hue::of(Hue::purple), parent),
                       1);
     totals->addWidget(GstParts::statCard(QStringLiteral("totalPartyTaxable"), QStringLiteral("Total Taxable"),
-                               amount(data.totalTaxable), extra.infoLight, parent),
+                               amount(data.totalTaxable), Tones::info().light, parent),
                       1);
     layoutInto->addLayout(totals);
 
     if (wide) {
         auto *table = new QFrame(parent);
         table->setObjectName(QStringLiteral("partiesTable"));
-        setOutlinedPanel(table, 12, AppTheme::palette().surface);
+        setOutlinedPanel(table, 12, Ground::surface());
         auto *grid = new QGridLayout(table);
         grid->setContentsMargins(12, 8, 12, 8);
         grid->setHorizontalSpacing(10);
@@ -40,7 +40,7 @@ void fill(QVBoxLayout *layoutInto, const Gst::PartyWiseReportData &data, bool wi
                                               {QStringLiteral("Trx"), 1},        {QStringLiteral("Taxable"), 2},
                                               {QStringLiteral("Total GST"), 2}};
         for (int c = 0; c < 5; ++c) {
-            QLabel *head = GstParts::boldLabel(heads[c].first, extra.muted, -1, table);
+            QLabel *head = GstParts::boldLabel(heads[c].first, Ink::muted(), -1, table);
             head->setAlignment(c >= 3 ? Qt::AlignRight : Qt::AlignLeft);
             grid->addWidget(head, 0, c);
             grid->setColumnStretch(c, heads[c].second);
@@ -48,13 +48,13 @@ void fill(QVBoxLayout *layoutInto, const Gst::PartyWiseReportData &data, bool wi
         int row = 1;
         for (const Gst::PartyItem &party : data.parties) {
             grid->addWidget(dividerLine(table), row++, 0, 1, 5);
-            grid->addWidget(GstParts::boldLabel(party.partyName, extra.ink, 0, table), row, 0);
-            grid->addWidget(GstParts::smallLabel(party.gstin, extra.muted, table), row, 1);
+            grid->addWidget(GstParts::boldLabel(party.partyName, Ink::text(), 0, table), row, 0);
+            grid->addWidget(GstParts::smallLabel(party.gstin, Ink::muted(), table), row, 1);
             grid->addWidget(new QLabel(QString::number(party.transactionCount), table), row, 2);
             QLabel *taxable = new QLabel(amount(party.taxableValue), table);
             taxable->setAlignment(Qt::AlignRight);
             grid->addWidget(taxable, row, 3);
-            QLabel *gst = GstParts::boldLabel(amount(party.totalGst), extra.ink, 0, table);
+            QLabel *gst = GstParts::boldLabel(amount(party.totalGst), Ink::text(), 0, table);
             gst->setAlignment(Qt::AlignRight);
             grid->addWidget(gst, row, 4);
             ++row;
@@ -64,30 +64,30 @@ void fill(QVBoxLayout *layoutInto, const Gst::PartyWiseReportData &data, bool wi
         for (const Gst::PartyItem &party : data.parties) {
             auto *card = new QFrame(parent);
             card->setObjectName(QStringLiteral("partyCard"));
-            setOutlinedPanel(card, 12, AppTheme::palette().surface);
+            setOutlinedPanel(card, 12, Ground::surface());
             auto *layout = new QVBoxLayout(card);
             layout->setContentsMargins(14, 10, 14, 10);
             layout->setSpacing(6);
             auto *top = new QHBoxLayout;
-            QLabel *name = GstParts::boldLabel(party.partyName, extra.ink, 0, card);
+            QLabel *name = GstParts::boldLabel(party.partyName, Ink::text(), 0, card);
             name->setWordWrap(true);
             top->addWidget(name, 1);
             auto *badge = new QLabel(QString::number(party.transactionCount) + QStringLiteral(" Trx"), card);
             badge->setObjectName(QStringLiteral("trxBadge"));
-            setLabelColor(badge, extra.purple, GstParts::tint(extra.purple, 30), GstParts::tint(extra.purple, 30));
+            setLabelColor(badge, Hue::of(Hue::purple), GstParts::tint(Hue::of(Hue::purple), 30), GstParts::tint(Hue::of(Hue::purple), 30));
             top->addWidget(badge, 0, Qt::AlignTop);
             layout->addLayout(top);
-            layout->addWidget(GstParts::smallLabel(party.gstin, extra.muted, card));
+            layout->addWidget(GstParts::smallLabel(party.gstin, Ink::muted(), card));
             layout->addWidget(dividerLine(card));
             auto *figures = new QHBoxLayout;
             auto *left = new QVBoxLayout;
-            left->addWidget(GstParts::smallLabel(QStringLiteral("Taxable Value"), extra.muted, card));
+            left->addWidget(GstParts::smallLabel(QStringLiteral("Taxable Value"), Ink::muted(), card));
             left->addWidget(new QLabel(amount(party.taxableValue), card));
             auto *right = new QVBoxLayout;
-            QLabel *gstLabel = GstParts::smallLabel(QStringLiteral("Total GST"), extra.muted, card);
+            QLabel *gstLabel = GstParts::smallLabel(QStringLiteral("Total GST"), Ink::muted(), card);
             gstLabel->setAlignment(Qt::AlignRight);
             right->addWidget(gstLabel);
-            QLabel *gst = GstParts::boldLabel(amount(party.totalGst), extra.infoLight, 0, card);
+            QLabel *gst = GstParts::boldLabel(amount(party.totalGst), Tones::info().light, 0, card);
             gst->setAlignment(Qt::AlignRight);
             right->addWidget(gst);
             figures->addLayout(left, 1);
@@ -97,7 +97,7 @@ void fill(QVBoxLayout *layoutInto, const Gst::PartyWiseReportData &data, bool wi
         }
     }
     if (const QString skipped = skippedText(data.skipped); !skipped.isEmpty()) {
-        QLabel *line = GstParts::smallLabel(skipped, extra.muted, parent);
+        QLabel *line = GstParts::smallLabel(skipped, Ink::muted(), parent);
         line->setObjectName(QStringLiteral("partiesSkipped"));
         layoutInto->addWidget(line);
     }

@@ -6,6 +6,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +17,7 @@
 GstPeriodCard::GstPeriodCard(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("gstPeriodCard"));
-    setOutlinedPanel(this, 12, AppTheme::palette().surface);
+    setOutlinedPanel(this, 12, Ground::surface());
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(12, 10, 12, 10);
     outer->setSpacing(8);
@@ -27,11 +28,11 @@ GstPeriodCard::GstPeriodCard(QWidget *parent) : QFrame(parent)
     m_toggle->setCheckable(false);
     auto *toggleLayout = new QHBoxLayout(m_toggle);
     toggleLayout->setContentsMargins(0, 0, 0, 0);
-    toggleLayout->addWidget(iconLabel(Icons::calendar, 20, AppTheme::palette().infoLight, m_toggle));
+    toggleLayout->addWidget(iconLabel(Icons::calendar, 20, Tones::info().light, m_toggle));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
-    titles->addWidget(GstParts::boldLabel(QStringLiteral("Date Period"), AppTheme::palette().ink, 0, m_toggle));
-    m_summary = GstParts::smallLabel(QString(), AppTheme::palette().muted, m_toggle);
+    titles->addWidget(GstParts::boldLabel(QStringLiteral("Date Period"), Ink::text(), 0, m_toggle));
+    m_summary = GstParts::smallLabel(QString(), Ink::muted(), m_toggle);
     m_summary->setObjectName(QStringLiteral("periodSummary"));
     titles->addWidget(m_summary);
     toggleLayout->addLayout(titles, 1);
@@ -53,12 +54,11 @@ GstPeriodCard::GstPeriodCard(QWidget *parent) : QFrame(parent)
     const auto dateBox = [this](const QString &name) {
         auto *button = new QPushButton(m_fields);
         button->setObjectName(name);
-        button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 16, AppTheme::palette().muted, 2.0)));
+        button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 16, Ink::muted(), 2.0)));
         button->setLayoutDirection(Qt::RightToLeft);
         button->setMinimumHeight(50);
-        const auto &c = AppTheme::palette();
-        Look::box(button, {.fill = c.surface, .radius = 8, .border = c.lineStrong, .padding = QStringLiteral("4px 10px"),
-                           .words = {c.ink}, .focusBorder = c.accent, .textLeft = true, .focusBorderWidth = 2});
+        Look::box(button, {.fill = Ground::surface(), .radius = 8, .border = Edge::field(), .padding = QStringLiteral("4px 10px"),
+                           .words = {Ink::text()}, .focusBorder = Tones::accent().ink, .textLeft = true, .focusBorderWidth = 2});
         connect(button, &QPushButton::clicked, this, &GstPeriodCard::pickRequested);
         return button;
     };
@@ -69,7 +69,7 @@ GstPeriodCard::GstPeriodCard(QWidget *parent) : QFrame(parent)
         auto *button = new QPushButton(label, m_fields);
         button->setObjectName(name);
         button->setMinimumHeight(36);
-        const QColor ink = AppTheme::palette().infoLight;
+        const QColor ink = Tones::info().light;
         Look::box(button, {.fill = GstParts::tint(ink, 24), .radius = 8, .border = GstParts::tint(ink, 110),
                            .padding = QStringLiteral("4px 12px"), .words = {ink, 0, 600}, .focusBorder = ink,
                            .focusBorderWidth = 2});
@@ -142,7 +142,7 @@ void GstPeriodCard::arrange()
     if (auto *arrow = m_toggle->findChild<QLabel *>(QStringLiteral("periodArrow"))) {
         arrow->setVisible(!m_oneRow);
         arrow->setPixmap(svgIconPixmap(m_expanded ? Icons::expandLess : Icons::expandMore, 22,
-                                       AppTheme::palette().muted, 2.0));
+                                       Ink::muted(), 2.0));
     }
     m_toggle->setAccessibleName(m_oneRow ? QStringLiteral("Date Period")
                                          : QStringLiteral("Date Period ") + m_summary->text()

@@ -11,6 +11,7 @@
 #include "ui/kit/banner.h"
 #include "ui/kit/stat_box.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QLabel>
 #include <QHeaderView>
 #include <QListView>
@@ -73,7 +74,7 @@ QVariant GstRatesModel::data(const QModelIndex &index, int role) const
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ForegroundRole:
         if (index.column() == HsnCode)
-            return AppTheme::palette().infoLight;
+            return Tones::info().light;
         return {};
     case RegisterRoles::Emphasis:
         return index.column() == HsnCode;
@@ -89,7 +90,7 @@ QVariant GstRatesModel::data(const QModelIndex &index, int role) const
     case RegisterRoles::BadgeText:
         return status;
     case RegisterRoles::BadgeColor:
-        return rate.isActive ? AppTheme::palette().positiveLight : AppTheme::palette().muted;
+        return rate.isActive ? Tones::positive().light : Ink::muted();
     default:
         return {};
     }
@@ -141,14 +142,12 @@ void paintPill(QPainter *painter, const QRectF &box, const QString &text, const 
 
 void GstRateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const auto &colors = AppTheme::palette();
-    const auto &extra = AppTheme::palette();
     const auto cell = [&](int column) { return index.sibling(index.row(), column).data().toString(); };
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(option.rect).adjusted(12, 6, -12, -6);
-    painter->setPen(QPen((option.state & QStyle::State_HasFocus) ? colors.accent : extra.divider, 1));
-    painter->setBrush(colors.surface);
+    painter->setPen(QPen((option.state & QStyle::State_HasFocus) ? Tones::accent().ink : Edge::divider(), 1));
+    painter->setBrush(Ground::surface());
     painter->drawRoundedRect(card, 12, 12);
     const QRectF inner = card.adjusted(16, 12, -16, -12);
 
@@ -161,7 +160,7 @@ void GstRateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const qreal chipHeight = chipMetrics.height() + 8;
     const qreal chipWidth = std::min<qreal>(chipMetrics.horizontalAdvance(hsn) + 20, inner.width() / 2);
     paintPill(painter, QRectF(inner.left(), inner.top(), chipWidth, chipHeight),
-              chipMetrics.elidedText(hsn, Qt::ElideRight, int(chipWidth) - 12), extra.infoLight, 8);
+              chipMetrics.elidedText(hsn, Qt::ElideRight, int(chipWidth) - 12), Tones::info().light, 8);
     QFont badgeFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     badgeFont.setWeight(QFont::Bold);
     painter->setFont(badgeFont);
@@ -175,11 +174,11 @@ void GstRateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     QFont body = AppTheme::textStyle(AppTheme::TextStyle::BodyMedium);
     const QFontMetrics bodyMetrics(body);
     painter->setFont(body);
-    painter->setPen(extra.inkBody);
+    painter->setPen(Ink::body());
     painter->drawText(QRectF(inner.left(), y, inner.width(), bodyMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       bodyMetrics.elidedText(cell(GstRatesModel::Description), Qt::ElideRight, int(inner.width())));
     y += bodyMetrics.height() + 8;
-    painter->setPen(QPen(extra.divider, 1));
+    painter->setPen(QPen(Edge::divider(), 1));
     painter->drawLine(QPointF(inner.left(), y), QPointF(inner.right(), y));
     y += 8;
 
@@ -199,11 +198,11 @@ void GstRateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     for (int i = 0; i < 4; ++i) {
         const QRectF column(inner.left() + i * quarter, y, quarter, headingMetrics.height() + 2 + valueMetrics.height());
         painter->setFont(heading);
-        painter->setPen(extra.muted);
+        painter->setPen(Ink::muted());
         painter->drawText(QRectF(column.left(), column.top(), column.width(), headingMetrics.height()), Qt::AlignCenter,
                           QString::fromLatin1(taxes[i].heading));
         painter->setFont(value);
-        painter->setPen(colors.ink);
+        painter->setPen(Ink::text());
         painter->drawText(QRectF(column.left(), column.top() + headingMetrics.height() + 2, column.width(),
                                  valueMetrics.height()),
                           Qt::AlignCenter, cell(taxes[i].column));
@@ -257,18 +256,17 @@ GstRatesScreen::GstRatesScreen(QString storeId, QWidget *parent)
     connect(m_loader, &PageLoader::pageLoaded, this, &GstRatesScreen::takeNextPage);
 
     addBanner(QStringLiteral("gstRatesBanner"),
-              tag(QStringLiteral("TAX CONFIGURATION"), QStringLiteral("taxConfigurationTag"), AppTheme::palette().infoLight))
+              tag(QStringLiteral("TAX CONFIGURATION"), QStringLiteral("taxConfigurationTag"), Tones::info().light))
         ->addBack(this);
     addSearch({.placeholder = QStringLiteral("Search by HSN code or description..."),
                .accessibleName = QStringLiteral("Search by HSN code or description"),
                .delay = kSearchDelay});
 
-    const auto &colors = AppTheme::palette();
-    m_totalBox = addStat(QStringLiteral("Total Rates"), Icons::listBulleted, colors.infoLight, false,
+    m_totalBox = addStat(QStringLiteral("Total Rates"), Icons::listBulleted, Tones::info().light, false,
                          QStringLiteral("totalRatesStat"));
-    m_activeBox = addStat(QStringLiteral("Active Rates"), Icons::checkCircle, colors.positiveLight, false,
+    m_activeBox = addStat(QStringLiteral("Active Rates"), Icons::checkCircle, Tones::positive().light, false,
                           QStringLiteral("activeRatesStat"));
-    m_viewBox = addStat(QStringLiteral("Current View"), Icons::eye, colors.warningLight, false,
+    m_viewBox = addStat(QStringLiteral("Current View"), Icons::eye, Tones::warning().light, false,
                         QStringLiteral("currentViewStat"));
     setStatPlaces({{m_totalBox, 0, 0}, {m_activeBox, 0, 1}, {m_viewBox, 0, 2}},
                   {{m_totalBox, 0, 0}, {m_activeBox, 0, 1}, {m_viewBox, 1, 0, 1, 2}});

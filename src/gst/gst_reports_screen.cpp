@@ -17,6 +17,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -64,7 +65,7 @@ QWidget *section(const QString &title, QWidget *content, QWidget *parent)
     heading->setSpacing(8);
     auto *bar = new QFrame(box);
     bar->setFixedSize(4, 16);
-    Look::box(bar, {.fill = AppTheme::palette().accent, .radius = 2});
+    Look::box(bar, {.fill = Tones::accent().ink, .radius = 2});
     heading->addWidget(bar);
     QLabel *label = roleLabel(title.toUpper(), TextRole::Muted, box);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
@@ -92,7 +93,7 @@ GstReportsScreen::GstReportsScreen(QString storeId, QWidget *parent)
     tagFont.setBold(true);
     tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     tag->setFont(tagFont);
-    setLabelColor(tag, AppTheme::palette().infoLight);
+    setLabelColor(tag, Tones::info().light);
     auto *banner = new Kit::Banner(QStringLiteral("gstReportsBanner"), title(), tag, this);
     QToolButton *back = banner->setLeading({}, Icons::arrowBack, QStringLiteral("backButton"), QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this]() {
@@ -104,7 +105,7 @@ GstReportsScreen::GstReportsScreen(QString storeId, QWidget *parent)
     m_stack = new QStackedWidget(this);
     auto *spinnerPage = new QWidget(m_stack);
     auto *spinnerLayout = new QVBoxLayout(spinnerPage);
-    auto *spinner = new Spinner(40, AppTheme::palette().accent, spinnerPage);
+    auto *spinner = new Spinner(40, Tones::accent().ink, spinnerPage);
     spinner->setObjectName(QStringLiteral("generatingSpinner"));
     spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
     m_stack->addWidget(spinnerPage);
@@ -181,7 +182,7 @@ QWidget *GstReportsScreen::buildPeriod(QWidget *parent)
 {
     auto *card = new QFrame(parent);
     card->setObjectName(QStringLiteral("periodCard"));
-    Look::box(card, {.fill = AppTheme::palette().surface, .radius = 12, .border = AppTheme::palette().divider});
+    Look::box(card, {.fill = Ground::surface(), .radius = 12, .border = Edge::divider()});
     auto *layout = new QBoxLayout(QBoxLayout::LeftToRight, card);
     m_periodLayout = layout;
     layout->setContentsMargins(12, 12, 12, 12);
@@ -191,12 +192,11 @@ QWidget *GstReportsScreen::buildPeriod(QWidget *parent)
         button->setObjectName(name);
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(56);
-        button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 20, AppTheme::palette().accent, 2.0)));
+        button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 20, Tones::accent().ink, 2.0)));
         button->setIconSize(QSize(20, 20));
         // Under the pointer and with the keyboard the ring widens to 2px in the accent.
-        const auto &c = AppTheme::palette();
-        Look::box(button, {.fill = c.page, .radius = 10, .border = c.divider, .padding = QStringLiteral("6px 12px"),
-                           .words = {.ink = c.ink, .weight = 700}, .textLeft = true, .hoverBorder = c.accent,
+        Look::box(button, {.fill = Ground::page(), .radius = 10, .border = Edge::divider(), .padding = QStringLiteral("6px 12px"),
+                           .words = {.ink = Ink::text(), .weight = 700}, .textLeft = true, .hoverBorder = Tones::accent().ink,
                            .focusLikeHover = true, .hoverBorderWidth = 2});
         return button;
     };
@@ -216,9 +216,8 @@ QWidget *GstReportsScreen::buildOutputs(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     layout->addStretch(1);
-    const auto &extra = AppTheme::palette();
-    const QList<QColor> tints{AppTheme::palette().surface, extra.negativeLight, extra.positiveLight, extra.infoLight,
-                              extra.warningLight};
+    const QList<QColor> tints{Ground::surface(), Tones::negative().light, Tones::positive().light, Tones::info().light,
+                              Tones::warning().light};
     int index = 0;
     for (const GstReports::Output &output : GstReports::outputs()) {
         auto *button = new QPushButton(output.label, box);
@@ -230,8 +229,8 @@ QWidget *GstReportsScreen::buildOutputs(QWidget *parent)
         // "View" keeps the filled primary look; the file outputs are outlined, their ring 2px in the
         // accent under the pointer and with the keyboard.
         if (!output.view)
-            Look::box(button, {.fill = extra.surface, .border = extra.lineStrong, .words = {.ink = extra.ink},
-                               .hoverBorder = extra.accent, .focusLikeHover = true, .hoverBorderWidth = 2});
+            Look::box(button, {.fill = Ground::surface(), .border = Edge::field(), .words = {.ink = Ink::text()},
+                               .hoverBorder = Tones::accent().ink, .focusLikeHover = true, .hoverBorderWidth = 2});
         connect(button, &QPushButton::clicked, this, [this, output]() { spawn(generate(output)); });
         layout->addWidget(button);
         m_outputs << button;
@@ -259,17 +258,17 @@ void GstReportsScreen::updateCards()
     for (QPushButton *card : m_cards) {
         const QString id = card->property("reportId").toString();
         const bool selected = id == m_selected;
-        QColor color = AppTheme::palette().accent;
+        QColor color = Tones::accent().ink;
         for (const GstReports::ReportType &type : GstReports::catalogue())
             if (type.id == id)
                 color = colorOf(type.color);
         card->setChecked(selected);
         card->findChild<QLabel *>(QStringLiteral("selectedMark"))->setVisible(selected);
-        QColor faded = AppTheme::palette().surface;
+        QColor faded = Ground::surface();
         faded.setAlpha(128);
-        Look::box(card, {.fill = selected ? AppTheme::palette().surface : faded, .radius = 14,
-                         .border = selected ? color : AppTheme::palette().divider, .borderWidth = selected ? 2 : 1,
-                         .focusBorder = AppTheme::palette().accent, .textLeft = true, .focusBorderWidth = 2});
+        Look::box(card, {.fill = selected ? Ground::surface() : faded, .radius = 14,
+                         .border = selected ? color : Edge::divider(), .borderWidth = selected ? 2 : 1,
+                         .focusBorder = Tones::accent().ink, .textLeft = true, .focusBorderWidth = 2});
     }
 }
 
@@ -383,7 +382,7 @@ QWidget *reportViewBody(const GstReports::ReportView &view)
     if (view.hasPeriod) {
         auto *period = new QFrame(body);
         period->setObjectName(QStringLiteral("reportPeriod"));
-        Look::box(period, {.fill = AppTheme::palette().page, .radius = 8});
+        Look::box(period, {.fill = Ground::page(), .radius = 8});
         auto *periodLayout = new QVBoxLayout(period);
         periodLayout->setContentsMargins(12, 10, 12, 10);
         auto *line = new QLabel(view.periodLine, period);
@@ -430,7 +429,7 @@ QWidget *reportViewBody(const GstReports::ReportView &view)
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSize(11);
     raw->setFont(mono);
-    Look::box(raw, {.fill = AppTheme::palette().page, .radius = 6, .border = AppTheme::palette().divider,
+    Look::box(raw, {.fill = Ground::page(), .radius = 6, .border = Edge::divider(),
                     .padding = QStringLiteral("8px")});
     layout->addWidget(raw);
 

@@ -5,6 +5,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,12 +16,11 @@ namespace GstSummaryPane {
 
 QColor netColour(const Gst::NetLiabilityData &net)
 {
-    return net.totalValue() >= 0 ? AppTheme::palette().success : AppTheme::palette().negative;
+    return net.totalValue() >= 0 ? Tones::positive().deep : Tones::negative().ink;
 }
 
 void fill(QVBoxLayout *layoutInto, const Gst::GstSummaryData &data)
 {
-    const auto &extra = AppTheme::palette();
     QWidget *parent = layoutInto->parentWidget();
     const auto rupee = [](const QString &text) { return Format::kRupeeSign + text; };
     const auto figure = [&](QWidget *owner, const QString &label, const QString &amount, const QColor &colour,
@@ -29,7 +29,7 @@ void fill(QVBoxLayout *layoutInto, const Gst::GstSummaryData &data)
         auto *layout = new QVBoxLayout(cell);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(2);
-        layout->addWidget(GstParts::smallLabel(label, extra.muted, cell));
+        layout->addWidget(GstParts::smallLabel(label, Ink::muted(), cell));
         QLabel *value = GstParts::boldLabel(rupee(amount), colour, delta, cell);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(value);
@@ -48,19 +48,19 @@ void fill(QVBoxLayout *layoutInto, const Gst::GstSummaryData &data)
         auto *grid = new QGridLayout;
         grid->setHorizontalSpacing(12);
         grid->setVerticalSpacing(10);
-        grid->addWidget(figure(card, QStringLiteral("Taxable Value"), tax.taxableValue, extra.ink), 0, 0);
-        grid->addWidget(figure(card, QStringLiteral("CGST"), tax.cgst, extra.infoLight), 0, 1);
-        grid->addWidget(figure(card, QStringLiteral("SGST"), tax.sgst, extra.success), 0, 2);
-        grid->addWidget(figure(card, QStringLiteral("IGST"), tax.igst, extra.warningLight), 1, 0);
-        grid->addWidget(figure(card, QStringLiteral("CESS"), tax.cess, extra.ink), 1, 1);
+        grid->addWidget(figure(card, QStringLiteral("Taxable Value"), tax.taxableValue, Ink::text()), 0, 0);
+        grid->addWidget(figure(card, QStringLiteral("CGST"), tax.cgst, Tones::info().light), 0, 1);
+        grid->addWidget(figure(card, QStringLiteral("SGST"), tax.sgst, Tones::positive().deep), 0, 2);
+        grid->addWidget(figure(card, QStringLiteral("IGST"), tax.igst, Tones::warning().light), 1, 0);
+        grid->addWidget(figure(card, QStringLiteral("CESS"), tax.cess, Ink::text()), 1, 1);
         grid->addWidget(figure(card, QStringLiteral("Total GST"), tax.total, colour, 2), 1, 2);
         for (int column = 0; column < 3; ++column)
             grid->setColumnStretch(column, 1);
         layout->addLayout(grid);
         layoutInto->addWidget(card);
     };
-    section(QStringLiteral("inputGstSection"), QStringLiteral("Input GST (ITC Available)"), extra.infoLight, data.inputGst);
-    section(QStringLiteral("outputGstSection"), QStringLiteral("Output GST (Tax Collected)"), extra.success, data.outputGst);
+    section(QStringLiteral("inputGstSection"), QStringLiteral("Input GST (ITC Available)"), Tones::info().light, data.inputGst);
+    section(QStringLiteral("outputGstSection"), QStringLiteral("Output GST (Tax Collected)"), Tones::positive().deep, data.outputGst);
 
     const QColor colour = netColour(data.netLiability);
     QFrame *net = GstParts::tintedCard(QStringLiteral("netLiabilitySection"), colour, parent);
@@ -73,7 +73,7 @@ void fill(QVBoxLayout *layoutInto, const Gst::GstSummaryData &data)
     netHead->addWidget(GstParts::boldLabel(QStringLiteral("Net GST Refund/Carry Forward"), colour, 1, net), 1);
     netLayout->addLayout(netHead);
     netLayout->addWidget(GstParts::smallLabel(QStringLiteral("Positive = Tax Payable, Negative = Refund/Carry Forward"),
-                                    extra.muted, net));
+                                    Ink::muted(), net));
     netLayout->addWidget(dividerLine(net));
     auto *netRow = new QHBoxLayout;
     netRow->addWidget(figure(net, QStringLiteral("CGST"), data.netLiability.cgst, colour), 1);
@@ -86,14 +86,14 @@ void fill(QVBoxLayout *layoutInto, const Gst::GstSummaryData &data)
     if (!data.hsnSummary.isEmpty()) {
         auto *hsn = new QFrame(parent);
         hsn->setObjectName(QStringLiteral("hsnSummaryCard"));
-        setOutlinedPanel(hsn, 12, AppTheme::palette().surface);
+        setOutlinedPanel(hsn, 12, Ground::surface());
         auto *grid = new QGridLayout(hsn);
         grid->setContentsMargins(14, 10, 14, 10);
         grid->setHorizontalSpacing(12);
         grid->setVerticalSpacing(8);
         const QString heads[3] = {QStringLiteral("HSN CODE"), QStringLiteral("TAXABLE"), QStringLiteral("TOTAL GST")};
         for (int c = 0; c < 3; ++c) {
-            QLabel *head = GstParts::boldLabel(heads[c], extra.muted, -1, hsn);
+            QLabel *head = GstParts::boldLabel(heads[c], Ink::muted(), -1, hsn);
             head->setAlignment(c == 0 ? Qt::AlignLeft : Qt::AlignRight);
             grid->addWidget(head, 0, c);
             grid->setColumnStretch(c, 1);
@@ -102,10 +102,10 @@ void fill(QVBoxLayout *layoutInto, const Gst::GstSummaryData &data)
         for (const Gst::HsnSummaryItem &item : data.hsnSummary) {
             grid->addWidget(new QLabel(item.hsnCode, hsn), row, 0);
             QLabel *taxable = new QLabel(rupee(item.taxableValue), hsn);
-            setLabelColor(taxable, extra.inkBody);
+            setLabelColor(taxable, Ink::body());
             taxable->setAlignment(Qt::AlignRight);
             grid->addWidget(taxable, row, 1);
-            QLabel *total = GstParts::boldLabel(rupee(item.totalGst), extra.infoLight, 0, hsn);
+            QLabel *total = GstParts::boldLabel(rupee(item.totalGst), Tones::info().light, 0, hsn);
             total->setAlignment(Qt::AlignRight);
             grid->addWidget(total, row, 2);
             ++row;
@@ -113,7 +113,7 @@ void fill(QVBoxLayout *layoutInto, const Gst::GstSummaryData &data)
         layoutInto->addWidget(hsn);
     }
     if (const QString skipped = skippedText(data.skipped); !skipped.isEmpty()) {
-        QLabel *line = GstParts::smallLabel(skipped, extra.muted, parent);
+        QLabel *line = GstParts::smallLabel(skipped, Ink::muted(), parent);
         line->setObjectName(QStringLiteral("summarySkipped"));
         layoutInto->addWidget(line);
     }

@@ -15,6 +15,7 @@
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
 #include "ui/kit/badge.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,7 +34,7 @@ namespace {
 using CouponField = CouponForm::Field;
 constexpr int kFieldIcon = 18;
 
-QColor accent() { return AppTheme::palette().info; }
+QColor accent() { return Tones::info().ink; }
 
 // A chip of the preview: an icon and a line, amber when it warns.
 QFrame *previewChip(QStringView icon, const QString &objectName, QWidget *parent)
@@ -55,8 +56,7 @@ QFrame *previewChip(QStringView icon, const QString &objectName, QWidget *parent
 
 void setPreviewChip(QFrame *chip, const QString &text, bool warning)
 {
-    const auto &tones = AppTheme::palette();
-    const QColor color = warning ? tones.warningBright : tones.muted;
+    const QColor color = warning ? Tones::warning().bright : Ink::muted();
     Look::box(chip, {.fill = AppTheme::withAlpha(color, 28), .radius = 10});
     auto *icon = chip->findChild<QLabel *>(QStringLiteral("chipIcon"));
     icon->setPixmap(svgIconPixmap(icon->property("iconPath").toString(), 14, color, icon->devicePixelRatioF()));
@@ -138,7 +138,6 @@ QSize CouponSheet::sizeHint() const
 
 void CouponSheet::buildBody(QVBoxLayout *layout)
 {
-    const auto &tones = AppTheme::palette();
     // The live preview.
     auto *preview = new QFrame(this);
     preview->setObjectName(QStringLiteral("couponPreview"));
@@ -155,7 +154,7 @@ void CouponSheet::buildBody(QVBoxLayout *layout)
     codeFont.setBold(true);
     m_previewCode->setFont(codeFont);
     codeRow->addWidget(m_previewCode, 1);
-    m_previewStatus = new Kit::Badge(QString(), Kit::tint(tones.positiveBright), preview);
+    m_previewStatus = new Kit::Badge(QString(), Kit::tint(Tones::positive().bright), preview);
     m_previewStatus->setObjectName(QStringLiteral("previewStatus"));
     codeRow->addWidget(m_previewStatus);
     previewColumn->addLayout(codeRow);
@@ -187,9 +186,9 @@ void CouponSheet::buildBody(QVBoxLayout *layout)
 
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("couponTabs"));
-    m_tabs->addTab(svgIconPixmap(Icons::info, 18, tones.muted), QStringLiteral("General"));
-    m_tabs->addTab(svgIconPixmap(Icons::tune, 18, tones.muted), QStringLiteral("Rules"));
-    m_tabs->addTab(svgIconPixmap(Icons::timer, 18, tones.muted), QStringLiteral("Limits"));
+    m_tabs->addTab(svgIconPixmap(Icons::info, 18, Ink::muted()), QStringLiteral("General"));
+    m_tabs->addTab(svgIconPixmap(Icons::tune, 18, Ink::muted()), QStringLiteral("Rules"));
+    m_tabs->addTab(svgIconPixmap(Icons::timer, 18, Ink::muted()), QStringLiteral("Limits"));
     m_tabs->setExpanding(true);
     layout->addWidget(m_tabs);
 
@@ -275,7 +274,7 @@ QWidget *CouponSheet::compactField(CouponField f, const QString &label, QWidget 
     layout->addWidget(roleLabel(label, TextRole::FieldLabel, column));
     auto *box = new QFrame(column);
     box->setObjectName(QStringLiteral("couponField%1Box").arg(int(f)));
-    setOutlinedPanel(box, 12, AppTheme::palette().surface);
+    setOutlinedPanel(box, 12, Ground::surface());
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(10, 4, 8, 4);
     row->setSpacing(4);
@@ -312,17 +311,17 @@ QWidget *CouponSheet::buildGeneralTab()
     m_expiryButton = new QPushButton(expiry);
     m_expiryButton->setObjectName(QStringLiteral("expiryDateField"));
     m_expiryButton->setAccessibleName(QStringLiteral("Expiry Date"));
-    m_expiryButton->setIcon(QIcon(svgIconPixmap(Icons::calendar, kFieldIcon, AppTheme::palette().faint, 2.0)));
+    m_expiryButton->setIcon(QIcon(svgIconPixmap(Icons::calendar, kFieldIcon, Ink::faint(), 2.0)));
     m_expiryButton->setMinimumHeight(44);
     m_expiryButton->setCursor(Qt::PointingHandCursor);
     // A field's text at its start and its ring while it has the keyboard.
-    Look::box(m_expiryButton, {.fill = AppTheme::palette().surface, .radius = 12, .border = AppTheme::palette().lineStrong,
-                               .padding = QStringLiteral("0 12px"), .words = {.ink = AppTheme::palette().ink},
-                               .focusBorder = AppTheme::palette().accent, .textLeft = true, .focusBorderWidth = 2});
+    Look::box(m_expiryButton, {.fill = Ground::surface(), .radius = 12, .border = Edge::field(),
+                               .padding = QStringLiteral("0 12px"), .words = {.ink = Ink::text()},
+                               .focusBorder = Tones::accent().ink, .textLeft = true, .focusBorderWidth = 2});
     auto *drop = new QHBoxLayout(m_expiryButton);
     drop->setContentsMargins(0, 0, 10, 0);
     drop->addStretch();
-    drop->addWidget(iconLabel(Icons::dropDown, 20, AppTheme::palette().faint, m_expiryButton));
+    drop->addWidget(iconLabel(Icons::dropDown, 20, Ink::faint(), m_expiryButton));
     connect(m_expiryButton, &QPushButton::clicked, this, [this] { spawn(chooseExpiryDate()); });
     expiryColumn->addWidget(m_expiryButton);
     column->addWidget(expiry);
@@ -356,7 +355,7 @@ QWidget *CouponSheet::buildRulesTab()
     column->addWidget(Kit::sectionTitle(QStringLiteral("Discount Type"), page));
     auto *segments = new QFrame(page);
     segments->setObjectName(QStringLiteral("discountTypeControl"));
-    setOutlinedPanel(segments, 12, AppTheme::palette().surfaceAlt);
+    setOutlinedPanel(segments, 12, Ground::quiet());
     auto *segmentRow = new QHBoxLayout(segments);
     segmentRow->setContentsMargins(4, 4, 4, 4);
     segmentRow->setSpacing(4);
@@ -367,11 +366,10 @@ QWidget *CouponSheet::buildRulesTab()
         button->setCheckable(true);
         button->setMinimumHeight(38);
         // The chosen segment stands raised on the control's grey; the other lies flat in it.
-        const auto &tones = AppTheme::palette();
         // The flat segment's edge is there but clear, so the chosen one's line only colours it.
         Look::box(button, {.radius = 9, .border = QColor(Qt::transparent), .padding = QStringLiteral("0 10px"),
-                           .words = {.ink = tones.muted, .weight = 600}, .focusBorder = tones.accent,
-                           .focusBorderWidth = 2, .checkedFill = tones.surface, .checkedBorder = tones.line,
+                           .words = {.ink = Ink::muted(), .weight = 600}, .focusBorder = Tones::accent().ink,
+                           .focusBorderWidth = 2, .checkedFill = Ground::surface(), .checkedBorder = Edge::line(),
                            .checkedInk = accent()});
         button->setIcon(QIcon(svgIconPixmap(icon, 18, accent(), 2.0)));
         connect(button, &QPushButton::clicked, this, [this, percent] {
@@ -408,7 +406,7 @@ QWidget *CouponSheet::buildRulesTab()
     column->addWidget(infoBox(Icons::info, QStringLiteral("How it works"),
                               QStringLiteral("Customer must spend at least the minimum amount to use this coupon. The "
                                              "discount will be capped at the maximum value."),
-                              AppTheme::palette().infoLight, QStringLiteral("howItWorksBox"), page));
+                              Tones::info().light, QStringLiteral("howItWorksBox"), page));
     column->addStretch();
     return page;
 }
@@ -444,7 +442,7 @@ QWidget *CouponSheet::buildLimitsTab()
     }
     column->addWidget(infoBox(Icons::lightbulb, QStringLiteral("Tip"),
                               QStringLiteral("Setting strict limits prevents coupon abuse and protects your margins."),
-                              AppTheme::palette().warningBright, QStringLiteral("tipBox"), page));
+                              Tones::warning().bright, QStringLiteral("tipBox"), page));
     column->addStretch();
     return page;
 }
@@ -458,7 +456,7 @@ void CouponSheet::setPercent(bool percent)
         m_discountLabel->setText(m_form.discountLabel());
     if (m_discountIcon)
         m_discountIcon->setPixmap(svgIconPixmap(percent ? Icons::percent : Icons::rupee, kFieldIcon,
-                                                AppTheme::palette().faint, m_discountIcon->devicePixelRatioF()));
+                                                Ink::faint(), m_discountIcon->devicePixelRatioF()));
     field(CouponField::Discount)->setPlaceholderText(m_form.discountHint());
     field(CouponField::Discount)->setAccessibleName(m_form.discountLabel());
 }
@@ -477,11 +475,10 @@ void CouponSheet::readFields()
 void CouponSheet::syncPreview()
 {
     readFields();
-    const auto &tones = AppTheme::palette();
     m_previewCode->setText(m_form.previewCode());
     const QString status = m_form.previewStatus();
     m_previewStatus->setText(status);
-    m_previewStatus->setColors(Kit::tint(status == QStringLiteral("Expired") ? tones.negativeBright : tones.positiveBright));
+    m_previewStatus->setColors(Kit::tint(status == QStringLiteral("Expired") ? Tones::negative().bright : Tones::positive().bright));
     m_previewDiscount->setText(m_form.previewDiscount());
     setPreviewChip(m_previewMinimum, m_form.previewMinimum(), false);
     setPreviewChip(m_previewDate, m_form.previewDate(), m_form.expiryHasPassed());
@@ -647,8 +644,8 @@ EditCouponBottomSheet::EditCouponBottomSheet(const Coupon &coupon, CouponForm::C
     titles->addWidget(title);
     titles->addWidget(roleLabel(QStringLiteral("Update your coupon details"), TextRole::Muted, this));
     header->addLayout(titles, 1);
-    m_closeButton = roundIconButton(Icons::close, 36, 20, AppTheme::palette().muted,
-                                    AppTheme::palette().surfaceAlt, this);
+    m_closeButton = roundIconButton(Icons::close, 36, 20, Ink::muted(),
+                                    Ground::quiet(), this);
     m_closeButton->setObjectName(QStringLiteral("closeSheetButton"));
     m_closeButton->setAccessibleName(QStringLiteral("Close"));
     connect(m_closeButton, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
@@ -660,7 +657,7 @@ EditCouponBottomSheet::EditCouponBottomSheet(const Coupon &coupon, CouponForm::C
     setStyleProperty(bar, "role", QStringLiteral("bottomBar"));
     auto *barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(0, 10, 0, 14);
-    m_saveButton = new QPushButton(QIcon(svgIconPixmap(Icons::check, 20, AppTheme::palette().surface, 2.0)),
+    m_saveButton = new QPushButton(QIcon(svgIconPixmap(Icons::check, 20, Ground::surface(), 2.0)),
                                    QStringLiteral("Save Changes"), bar);
     m_saveButton->setObjectName(QStringLiteral("saveCouponButton"));
     m_saveButton->setMinimumHeight(46);

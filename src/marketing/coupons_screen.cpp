@@ -14,6 +14,7 @@
 #include "ui/picture_cache.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -110,7 +111,7 @@ double paintChip(QPainter *painter, const QPointF &at, double height, const QStr
     painter->setBrush(filled ? color : AppTheme::withAlpha(color, 30));
     painter->drawRoundedRect(rect, height / 2, height / 2);
     painter->setFont(font);
-    painter->setPen(filled ? AppTheme::palette().surface : color);
+    painter->setPen(filled ? Ground::surface() : color);
     painter->drawText(rect, Qt::AlignCenter, text);
     return width;
 }
@@ -204,9 +205,6 @@ void CouponCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const Coupon coupon = Coupon::fromJson(*record);
     const QDateTime now = QDateTime::currentDateTime();
     const bool expired = coupon.isExpiredAt(now);
-    const auto &colors = AppTheme::palette();
-    const auto &extra = AppTheme::palette();
-    const auto &tones = AppTheme::palette();
     const qreal ratio = painter->device()->devicePixelRatioF();
     const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
     const QFont code = codeFont();
@@ -216,7 +214,7 @@ void CouponCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(card, 16, 16);
-    painter->fillPath(shape, tones.surface);
+    painter->fillPath(shape, Ground::surface());
 
     // The picture strip, or a blue panel with a ticket when there is none.
     painter->save();
@@ -228,29 +226,29 @@ void CouponCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     if (!picture.isNull()) {
         picture.setDevicePixelRatio(ratio);
         painter->drawPixmap(g.strip.topLeft(), picture);
-        painter->fillRect(g.strip, AppTheme::withAlpha(extra.scrim, 50));
+        painter->fillRect(g.strip, AppTheme::withAlpha(Ground::scrim(), 50));
     } else {
-        painter->fillRect(g.strip, tones.info);
+        painter->fillRect(g.strip, Tones::info().ink);
         const int size = 44;
         painter->drawPixmap(QPointF(g.strip.center().x() - size / 2.0, g.strip.center().y() - size / 2.0),
-                            icon(Icons::ticket, size, colors.surface, ratio));
+                            icon(Icons::ticket, size, Ground::surface(), ratio));
     }
     painter->restore();
 
     // The code and its copy icon.
     painter->setFont(code);
-    painter->setPen(tones.inkDeep);
+    painter->setPen(Ink::title());
     painter->drawText(g.code, Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetricsF(code).elidedText(coupon.couponCode, Qt::ElideRight, g.code.width()));
-    painter->drawPixmap(QPointF(g.copy.left() + 6, g.copy.top() + 6), icon(Icons::copy, 20, tones.muted, ratio));
+    painter->drawPixmap(QPointF(g.copy.left() + 6, g.copy.top() + 6), icon(Icons::copy, 20, Ink::muted(), ratio));
 
     // The discount badge.
-    paintChip(painter, g.badge.topLeft(), g.badge.height(), coupon.discountText(), tones.positiveBright, true);
+    paintChip(painter, g.badge.topLeft(), g.badge.height(), coupon.discountText(), Tones::positive().bright, true);
 
     if (!g.description.isEmpty()) {
         QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodySmall);
         painter->setFont(font);
-        painter->setPen(extra.muted);
+        painter->setPen(Ink::muted());
         painter->drawText(g.description, Qt::AlignLeft | Qt::AlignVCenter,
                           QFontMetricsF(font).elidedText(coupon.description, Qt::ElideRight, g.description.width()));
     }
@@ -258,12 +256,12 @@ void CouponCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     double x = g.chips.left();
     if (!expired)
         x += paintChip(painter, QPointF(x, g.chips.top()), g.chips.height(), Coupon::timeLeftText(now, coupon.expiry()),
-                       tones.warningBright, false) + 6;
+                       Tones::warning().bright, false) + 6;
     if (coupon.isUniversal)
-        paintChip(painter, QPointF(x, g.chips.top()), g.chips.height(), QStringLiteral("Universal"), tones.info,
+        paintChip(painter, QPointF(x, g.chips.top()), g.chips.height(), QStringLiteral("Universal"), Tones::info().ink,
                   false);
 
-    painter->setPen(QPen(tones.line, 1));
+    painter->setPen(QPen(Edge::line(), 1));
     painter->drawLine(QPointF(g.details.left(), g.dividerY), QPointF(g.details.right(), g.dividerY));
     const QStringList labels{QStringLiteral("Min Order"), QStringLiteral("Max Disc."), QStringLiteral("Expires")};
     const QStringList values{Coupon::rupeesText(coupon.minimumAmount),
@@ -276,34 +274,34 @@ void CouponCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         const QRectF top(g.details.left() + i * cell, g.details.top(), cell - 4, 16);
         const QRectF bottom(top.left(), top.bottom() + 2, top.width(), 18);
         painter->setFont(labelFont);
-        painter->setPen(extra.hint);
+        painter->setPen(Ink::faint());
         painter->drawText(top, Qt::AlignLeft | Qt::AlignVCenter, labels[i]);
         painter->setFont(valueFont);
-        painter->setPen(i == 2 && expired ? tones.negativeBright : tones.inkDeep);
+        painter->setPen(i == 2 && expired ? Tones::negative().bright : Ink::title());
         painter->drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter,
                           QFontMetricsF(valueFont).elidedText(values[i], Qt::ElideRight, bottom.width()));
     }
 
     // "Edit Coupon".
     painter->setPen(Qt::NoPen);
-    painter->setBrush(tones.accentFill);
+    painter->setBrush(Tones::accent().fill);
     painter->drawRoundedRect(g.edit, 10, 10);
     QFont buttonFont = AppTheme::textStyle(AppTheme::TextStyle::LabelLarge);
     buttonFont.setBold(true);
     painter->setFont(buttonFont);
-    painter->setPen(tones.info);
+    painter->setPen(Tones::info().ink);
     const QString editText = QStringLiteral("Edit Coupon");
     const double textWidth = QFontMetricsF(buttonFont).horizontalAdvance(editText);
     const double start = g.edit.center().x() - (textWidth + 24) / 2;
-    painter->drawPixmap(QPointF(start, g.edit.center().y() - 9), icon(Icons::edit, 18, tones.info, ratio));
+    painter->drawPixmap(QPointF(start, g.edit.center().y() - 9), icon(Icons::edit, 18, Tones::info().ink, ratio));
     painter->drawText(QRectF(start + 24, g.edit.top(), textWidth + 4, g.edit.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       editText);
 
     // The border: red when expired, the primary colour around the card that has the keyboard.
     const bool focused = (option.state & QStyle::State_HasFocus) != 0;
-    QColor border = expired ? tones.negativeBright : tones.line;
+    QColor border = expired ? Tones::negative().bright : Edge::line();
     if (focused && !expired)
-        border = colors.accent;
+        border = Tones::accent().ink;
     painter->setBrush(Qt::NoBrush);
     painter->setPen(QPen(border, expired || focused ? 2 : 1));
     painter->drawRoundedRect(card, 16, 16);
@@ -325,7 +323,7 @@ CouponsScreen::CouponsScreen(QString storeId, QWidget *parent) : ListShell(paren
 
     Kit::Banner *banner =
         addBanner(QStringLiteral("couponsBanner"),
-                  tag(QStringLiteral("MANAGEMENT"), QStringLiteral("managementTag"), AppTheme::palette().info));
+                  tag(QStringLiteral("MANAGEMENT"), QStringLiteral("managementTag"), Tones::info().ink));
     banner->addBack(this);
     // Return asks the typed code.
     addSearch({.placeholder = QStringLiteral("Search coupons..."), .accessibleName = QStringLiteral("Search coupons")});

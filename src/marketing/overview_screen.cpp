@@ -15,6 +15,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFrame>
@@ -53,10 +54,9 @@ QFont boldFont(AppTheme::TextStyle style)
 
 QFrame *cardFrame(QWidget *parent, const QString &objectName)
 {
-    const auto &colors = AppTheme::palette();
     auto *card = new QFrame(parent);
     card->setObjectName(objectName);
-    Look::box(card, {.fill = colors.surface, .radius = 16, .border = colors.line});
+    Look::box(card, {.fill = Ground::surface(), .radius = 16, .border = Edge::line()});
     return card;
 }
 
@@ -70,7 +70,7 @@ QWidget *sectionHeader(const QString &title, QWidget *parent)
     auto *bar = new QFrame(row);
     bar->setObjectName(QStringLiteral("sectionBar"));
     bar->setFixedSize(4, 18);
-    Look::box(bar, {.fill = AppTheme::palette().accent, .radius = 2});
+    Look::box(bar, {.fill = Tones::accent().ink, .radius = 2});
     layout->addWidget(bar);
     auto *label = new QLabel(title.toUpper(), row);
     label->setObjectName(QStringLiteral("sectionTitle"));
@@ -93,9 +93,8 @@ public:
     ChartCard(const QString &objectName, const QString &title, const QString &subtitle, QWidget *parent)
         : QFrame(parent)
     {
-        const auto &colors = AppTheme::palette();
         setObjectName(objectName);
-        Look::box(this, {.fill = colors.surface, .radius = 16, .border = colors.line});
+        Look::box(this, {.fill = Ground::surface(), .radius = 16, .border = Edge::line()});
         setFixedHeight(kChartCardHeight);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(16, 16, 16, 12);
@@ -108,13 +107,13 @@ public:
         m_pages = new QStackedWidget(this);
         auto *loading = new QWidget(m_pages);
         auto *loadingLayout = new QVBoxLayout(loading);
-        loadingLayout->addWidget(new Spinner(28, AppTheme::palette().accent, loading), 0, Qt::AlignCenter);
+        loadingLayout->addWidget(new Spinner(28, Tones::accent().ink, loading), 0, Qt::AlignCenter);
         m_pages->addWidget(loading);
         m_message = new QLabel(m_pages);
         m_message->setObjectName(QStringLiteral("chartMessage"));
         m_message->setAlignment(Qt::AlignCenter);
         m_message->setFont(boldFont(AppTheme::TextStyle::TitleMedium));
-        setLabelColor(m_message, AppTheme::palette().hint);
+        setLabelColor(m_message, Ink::faint());
         m_pages->addWidget(m_message);
         // Qt Charts loads with the first chart card; without it each card says why.
         try {
@@ -155,7 +154,6 @@ public:
     void setBars(const Bars &bars, const QColor &color, std::optional<double> fixedMax, const QString &labelFormat,
                  bool dashedGrid)
     {
-        const auto &colors = AppTheme::palette();
         BarChartSpec look;
         look.labels = bars.labels;
         look.values = bars.values;
@@ -166,20 +164,19 @@ public:
         look.dashedGrid = dashedGrid;
         look.labelFont = boldFont(AppTheme::TextStyle::LabelSmall);
         look.valueFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
-        look.labelColor = colors.muted;
-        look.gridColor = colors.line;
+        look.labelColor = Ink::muted();
+        look.gridColor = Edge::line();
         m_charts->showBars(m_view, look);
     }
 
     void setRing(const QList<Section> &sections)
     {
-        const auto &colors = AppTheme::palette();
         RingChartSpec look;
         for (const Section &section : sections)
             look.slices.append({section.name, QLocale::c().toString(qRound64(section.value)), section.value > 0,
                                 section.value, section.color});
-        look.borderColor = colors.surface;
-        look.labelColor = colors.surface;
+        look.borderColor = Ground::surface();
+        look.labelColor = Ground::surface();
         look.labelFont = boldFont(AppTheme::TextStyle::LabelMedium);
         look.legendFont = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
         m_charts->showRing(m_view, look);
@@ -208,10 +205,9 @@ OverviewScreen::OverviewScreen(QString storeId, QString ownerName, Clock clock, 
     setFailureSubject({.prefix = QStringLiteral("The figures could not be loaded. ")});
     if (!m_clock)
         m_clock = []() { return QDateTime::currentDateTime(); };
-    const auto &colors = AppTheme::palette();
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, colors.page);
+    palette.setColor(QPalette::Window, Ground::page());
     setPalette(palette);
 
     setHeader(buildBanner());
@@ -234,7 +230,7 @@ OverviewScreen::OverviewScreen(QString storeId, QString ownerName, Clock clock, 
     m_staleNote->setObjectName(QStringLiteral("staleNote"));
     m_staleNote->setWordWrap(true);
     m_staleNote->setText(QStringLiteral("These figures are from the last successful load and are not current."));
-    setLabelColor(m_staleNote, colors.warningDeep, colors.warningFill, colors.warningDeep);
+    setLabelColor(m_staleNote, Tones::warning().deep, Tones::warning().fill, Tones::warning().deep);
     m_staleNote->hide();
     column->addWidget(m_staleNote);
 
@@ -244,11 +240,11 @@ OverviewScreen::OverviewScreen(QString storeId, QString ownerName, Clock clock, 
 
     m_cardsRow = new QBoxLayout(QBoxLayout::LeftToRight);
     m_cardsRow->setSpacing(kGap);
-    m_cardsRow->addWidget(buildStatCard(body, QStringLiteral("revenueCard"), Icons::wallet, colors.infoBright,
-                                        colors.accentFill, &m_revenueLabel, &m_revenueValue, &m_revenueShimmer),
+    m_cardsRow->addWidget(buildStatCard(body, QStringLiteral("revenueCard"), Icons::wallet, Tones::info().bright,
+                                        Tones::accent().fill, &m_revenueLabel, &m_revenueValue, &m_revenueShimmer),
                           1);
-    m_cardsRow->addWidget(buildStatCard(body, QStringLiteral("ordersCard"), Icons::shoppingBag, colors.orange,
-                                        colors.warningFill, &m_ordersLabel, &m_ordersValue, &m_ordersShimmer),
+    m_cardsRow->addWidget(buildStatCard(body, QStringLiteral("ordersCard"), Icons::shoppingBag, Hue::of(Hue::orange),
+                                        Tones::warning().fill, &m_ordersLabel, &m_ordersValue, &m_ordersShimmer),
                           1);
     column->addLayout(m_cardsRow);
 
@@ -303,15 +299,14 @@ QDate OverviewScreen::today() const { return m_clock().date(); }
 
 QWidget *OverviewScreen::buildBanner()
 {
-    const auto &extra = AppTheme::palette();
     auto *banner = new QFrame(this);
     banner->setObjectName(QStringLiteral("overviewBanner"));
-    Look::box(banner, {.fill = AppTheme::palette().surface, .border = extra.divider, .borderEdges = Qt::BottomEdge});
+    Look::box(banner, {.fill = Ground::surface(), .border = Edge::divider(), .borderEdges = Qt::BottomEdge});
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(12, 10, 16, 10);
     row->setSpacing(12);
     QToolButton *back =
-        roundIconButton(Icons::arrowBack, 40, 22, AppTheme::palette().ink, extra.hover, banner);
+        roundIconButton(Icons::arrowBack, 40, 22, Ink::text(), Ground::hover(), banner);
     back->setObjectName(QStringLiteral("backButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     back->setToolTip(QStringLiteral("Back"));
@@ -340,7 +335,7 @@ QWidget *OverviewScreen::buildBanner()
     QFont tagFont = boldFont(AppTheme::TextStyle::LabelSmall);
     tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     dateTag->setFont(tagFont);
-    setLabelColor(dateTag, AppTheme::palette().infoBright, AppTheme::palette().accentFill);
+    setLabelColor(dateTag, Tones::info().bright, Tones::accent().fill);
     texts->addWidget(dateTag, 0, Qt::AlignLeft);
     row->addLayout(texts, 1);
 
@@ -371,7 +366,7 @@ QWidget *OverviewScreen::buildCustomCard(QWidget *parent)
         box->addWidget(label);
         auto *button = new QPushButton(card);
         button->setObjectName(objectName);
-        button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 18, AppTheme::palette().infoBright, devicePixelRatioF())));
+        button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 18, Tones::info().bright, devicePixelRatioF())));
         button->setAccessibleName(caption);
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(40);
@@ -615,16 +610,15 @@ void OverviewScreen::showFigures()
         return;
     }
     // The charts are drawn by the period their answers were asked for.
-    const auto &colors = AppTheme::palette();
     const Figures &f = *m_figures;
     if (m_revenueChart->showChartUnlessEmpty(f.answers.revenue.isEmpty()))
-        m_revenueChart->setBars(trendBars(f.period, f.answers.revenue, "revenue"), colors.infoBright, std::nullopt,
+        m_revenueChart->setBars(trendBars(f.period, f.answers.revenue, "revenue"), Tones::info().bright, std::nullopt,
                                 QString(Format::kRupeeSign) + QStringLiteral("%.0f"), true);
     if (m_volumeChart->showChartUnlessEmpty(f.answers.orderCount.isEmpty()))
-        m_volumeChart->setBars(trendBars(f.period, f.answers.orderCount, "order_count"), colors.orange, std::nullopt,
+        m_volumeChart->setBars(trendBars(f.period, f.answers.orderCount, "order_count"), Hue::of(Hue::orange), std::nullopt,
                                QStringLiteral("%.0f"), false);
     if (m_sentimentChart->showChartUnlessEmpty(f.answers.sentiment.isEmpty()))
-        m_sentimentChart->setBars(sentimentBars(f.period, f.answers.sentiment), colors.pinkBright, 5.0,
+        m_sentimentChart->setBars(sentimentBars(f.period, f.answers.sentiment), Hue::of(Hue::pinkBright), 5.0,
                                   QStringLiteral("%.0f"), false);
     if (m_paymentChart->showChartUnlessEmpty(f.answers.paymentMethod.isEmpty()))
         m_paymentChart->setRing(paymentMethodSections(f.answers.paymentMethod));

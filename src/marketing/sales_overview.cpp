@@ -1,6 +1,7 @@
 #include "marketing/sales_overview.h"
 #include "core/format.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/tones.h"
 #include <QLocale>
 
 namespace SalesOverview {
@@ -266,21 +267,19 @@ Bars sentimentBars(Period period, const QList<Json> &records)
 
 QColor orderChannelColor(const QString &name)
 {
-    const auto &colors = AppTheme::palette();
     const QString lower = name.toLower();
     if (lower.contains(QLatin1String("dine")))
-        return colors.positiveBright;
+        return Tones::positive().bright;
     if (lower.contains(QLatin1String("take")))
-        return colors.warningBright;
+        return Tones::warning().bright;
     if (lower.contains(QLatin1String("delivery")))
-        return colors.infoBright;
-    return colors.faint;
+        return Tones::info().bright;
+    return Ink::faint();
 }
 
 QColor paymentMethodColor(const QString &name)
 {
-    const auto &colors = AppTheme::palette();
-    return name.toLower().contains(QLatin1String("delivery")) ? colors.infoBright : colors.violetBright;
+    return name.toLower().contains(QLatin1String("delivery")) ? Tones::info().bright : Hue::of(Hue::violetBright);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "ui/theme/icons.h"
 #include "ui/translated_text.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,7 +35,7 @@ QVBoxLayout *addCard(QVBoxLayout *into, const QString &heading, const QString &o
     into->addWidget(title);
     auto *panel = new QFrame;
     panel->setObjectName(objectName);
-    setOutlinedPanel(panel, 16, AppTheme::palette().surface);
+    setOutlinedPanel(panel, 16, Ground::surface());
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(10);
@@ -46,7 +47,7 @@ void addDivider(QVBoxLayout *into)
 {
     auto *line = new QFrame;
     line->setFixedHeight(1);
-    Look::box(line, {.fill = AppTheme::withAlpha(AppTheme::palette().outline, 20)});
+    Look::box(line, {.fill = AppTheme::withAlpha(Edge::outline(), 20)});
     into->addWidget(line);
 }
 
@@ -59,7 +60,7 @@ QWidget *infoRow(const QString &label, const QString &value, QStringView icon, s
     if (!onTap)
         return info;
     // A row that acts is a bare button around it: the value in the accent ink, a phone at the right.
-    const QColor accent = AppTheme::palette().accent;
+    const QColor accent = Tones::accent().ink;
     auto *button = new QPushButton;
     button->setAccessibleName(info->accessibleName());
     button->setFlat(true);

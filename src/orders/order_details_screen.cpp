@@ -24,6 +24,7 @@
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -71,7 +72,7 @@ OrderDetailsScreen::OrderDetailsScreen(QString orderId, QString storeId, QWidget
     m_model = new OrderDetailsModel(m_orderId, m_storeId, this, loadState());
 
     setAttribute(Qt::WA_StyledBackground);
-    Look::box(this, {.fill = AppTheme::palette().page});
+    Look::box(this, {.fill = Ground::page()});
     // The banners stay while the order loads or failed to load: Back and the bottom bar's rules hold.
     setHeader(buildTopBanner());
 
@@ -107,14 +108,14 @@ QWidget *OrderDetailsScreen::buildTopBanner()
 {
     auto *banner = new QFrame;
     banner->setObjectName(QStringLiteral("orderTopBanner"));
-    Look::box(banner, {.fill = AppTheme::palette().page});
+    Look::box(banner, {.fill = Ground::page()});
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(12);
-    auto *back = OrderWidgets::iconButton(Icons::arrowBack, AppTheme::palette().ink, QStringLiteral("Back"), QStringLiteral("backButton"));
+    auto *back = OrderWidgets::iconButton(Icons::arrowBack, Ink::text(), QStringLiteral("Back"), QStringLiteral("backButton"));
     connect(back, &QToolButton::clicked, this, [this]() { AppBar::leavePage(this); });
     row->addWidget(back);
-    m_customerName = OrderDetailParts::text(QString(), AppTheme::TextStyle::TitleLarge, AppTheme::palette().ink, QFont::Bold, banner);
+    m_customerName = OrderDetailParts::text(QString(), AppTheme::TextStyle::TitleLarge, Ink::text(), QFont::Bold, banner);
     m_customerName->setObjectName(QStringLiteral("customerName"));
     QVBoxLayout *names = OrderWidgets::titleBlock(m_customerName, QStringLiteral("ORDER DETAILS"), banner);
     // Stands in for the name until the order arrives.
@@ -126,10 +127,10 @@ QWidget *OrderDetailsScreen::buildTopBanner()
     nameFont.setWeight(QFont::Bold);
     m_customerName->setFont(nameFont);
     row->addLayout(names, 1);
-    m_chatButton = OrderWidgets::iconButton(Icons::chat, AppTheme::palette().warningLight, QStringLiteral("Chat"), QStringLiteral("chatButton"));
+    m_chatButton = OrderWidgets::iconButton(Icons::chat, Tones::warning().light, QStringLiteral("Chat"), QStringLiteral("chatButton"));
     connect(m_chatButton, &QToolButton::clicked, this, &OrderDetailsScreen::openChat);
     row->addWidget(m_chatButton);
-    m_printButton = OrderWidgets::iconButton(Icons::print, AppTheme::palette().accent, QStringLiteral("Print"), QStringLiteral("printButton"));
+    m_printButton = OrderWidgets::iconButton(Icons::print, Tones::accent().ink, QStringLiteral("Print"), QStringLiteral("printButton"));
     connect(m_printButton, &QToolButton::clicked, this, &OrderDetailsScreen::printOrder);
     row->addWidget(m_printButton);
     return banner;
@@ -165,18 +166,18 @@ QWidget *OrderDetailsScreen::buildBottomBar()
     row->setSpacing(12);
     m_invoiceButton = new QPushButton(QStringLiteral("Download Invoice"), m_bottomBar);
     m_invoiceButton->setObjectName(QStringLiteral("invoiceButton"));
-    m_invoiceButton->setIcon(QIcon(svgIconPixmap(Icons::download, 20, AppTheme::palette().accent, 2.0)));
+    m_invoiceButton->setIcon(QIcon(svgIconPixmap(Icons::download, 20, Tones::accent().ink, 2.0)));
     m_invoiceButton->setMinimumHeight(48);
-    Look::box(m_invoiceButton, {.fill = AppTheme::palette().surface, .radius = 12, .border = AppTheme::palette().accent,
-                                .words = {.ink = AppTheme::palette().accent, .weight = 600}});
+    Look::box(m_invoiceButton, {.fill = Ground::surface(), .radius = 12, .border = Tones::accent().ink,
+                                .words = {.ink = Tones::accent().ink, .weight = 600}});
     connect(m_invoiceButton, &QPushButton::clicked, this, [this]() { (void)launchInvoice(); });
     row->addWidget(m_invoiceButton, 1);
     m_statusButton = new QPushButton(QStringLiteral("Update Status"), m_bottomBar);
     m_statusButton->setObjectName(QStringLiteral("updateStatusButton"));
     m_statusButton->setMinimumHeight(48);
     // Left to right: corner to corner would read top to bottom on a wide bar.
-    Look::box(m_statusButton, {.fill = AppTheme::palette().accent, .radius = 12,
-                               .words = {.ink = AppTheme::palette().surface, .weight = 600},
+    Look::box(m_statusButton, {.fill = Tones::accent().ink, .radius = 12,
+                               .words = {.ink = Ground::surface(), .weight = 600},
                                .gradientEnd = detailStatusColor(QStringLiteral("placed")), .gradientRun = Qt::Horizontal});
     connect(m_statusButton, &QPushButton::clicked, this, [this]() {
         if (!m_model->isLoadingStatusOptions())
@@ -217,8 +218,8 @@ void OrderDetailsScreen::refreshBottomBar()
     m_statusButton->setVisible(status);
     m_bottomBar->setVisible(invoice || status);
     const bool waiting = m_model->isLoadingStatusOptions();
-    m_statusButton->setIcon(QIcon(waiting ? Spinner::pixmap(18, AppTheme::palette().surface, 0)
-                                          : svgIconPixmap(Icons::edit, 18, AppTheme::palette().surface, 2.0)));
+    m_statusButton->setIcon(QIcon(waiting ? Spinner::pixmap(18, Ground::surface(), 0)
+                                          : svgIconPixmap(Icons::edit, 18, Ground::surface(), 2.0)));
 }
 
 QVBoxLayout *OrderDetailsScreen::host(const QString &section)

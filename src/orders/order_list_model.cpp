@@ -4,6 +4,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/picture_cache.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QPainterPath>
@@ -62,7 +63,7 @@ void paintDashedLine(QPainter *painter, int left, int right, int y)
         return;
     const double gap = dashes > 1 ? double(width - dashes * 5) / (dashes - 1) : 0;
     painter->setPen(Qt::NoPen);
-    painter->setBrush(AppTheme::palette().divider);
+    painter->setBrush(Edge::divider());
     for (int i = 0; i < dashes; ++i)
         painter->drawRect(QRectF(left + i * (5 + gap), y, 5, 1));
 }
@@ -113,7 +114,7 @@ void OrderCardDelegate::paintPicture(QPainter *painter, const QRect &box, const 
     clip.addRoundedRect(box, 8, 8);
     painter->save();
     painter->setClipPath(clip);
-    painter->fillRect(box, AppTheme::palette().divider);
+    painter->fillRect(box, Edge::divider());
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const QPixmap picture = url.isEmpty() ? QPixmap() : m_pictures->cover(url, box.size() * ratio);
     if (!picture.isNull())
@@ -121,7 +122,7 @@ void OrderCardDelegate::paintPicture(QPainter *painter, const QRect &box, const 
     else if (url.isEmpty() || !placeholder.isEmpty())
         paintSvgIcon(*painter, QRectF(box).adjusted(box.width() * 0.22, box.height() * 0.22, -box.width() * 0.22,
                                                     -box.height() * 0.22),
-                     placeholder, AppTheme::palette().icon);
+                     placeholder, Ink::muted());
     painter->restore();
 }
 
@@ -130,8 +131,6 @@ void OrderCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const Json *order = RecordListModel::recordAt(index);
     if (!order)
         return;
-    const auto &colors = AppTheme::palette();
-    const auto &extra = AppTheme::palette();
     const QColor status = cardStatusColor(cardStatusKey(*order));
     const QRect card = option.rect;
 
@@ -139,8 +138,8 @@ void OrderCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    painter->fillPath(shape, colors.surface);
-    painter->setPen(QPen(option.state & QStyle::State_HasFocus ? colors.accent : extra.divider, 1));
+    painter->fillPath(shape, Ground::surface());
+    painter->setPen(QPen(option.state & QStyle::State_HasFocus ? Tones::accent().ink : Edge::divider(), 1));
     painter->drawPath(shape);
     painter->setClipPath(shape);
     painter->fillRect(QRect(card.left(), card.top(), kStrip, card.height()), status);
@@ -154,11 +153,11 @@ void OrderCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     paintPicture(painter, QRect(left, y, kPicture, kPicture), cardPictureUrl(*order), Icons::person);
     const int textLeft = left + kPicture + 12;
     const int textWidth = right - textLeft;
-    painter->setPen(colors.ink);
+    painter->setPen(Ink::text());
     painter->setFont(styled(AppTheme::TextStyle::TitleSmall, QFont::Bold));
     painter->drawText(QRect(textLeft, y + 4, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
                       painter->fontMetrics().elidedText(customerName(*order), Qt::ElideRight, textWidth));
-    painter->setPen(extra.muted);
+    painter->setPen(Ink::muted());
     painter->setFont(styled(AppTheme::TextStyle::BodySmall));
     painter->drawText(QRect(textLeft, y + 26, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
                       painter->fontMetrics().elidedText(cardAddress(*order), Qt::ElideRight, textWidth));
@@ -185,7 +184,7 @@ void OrderCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const int footerTop = card.bottom() - kPad - kFooterHeight - kGap - 1;
     if (products.empty()) {
         if (m_grid) {
-            painter->setPen(extra.hint);
+            painter->setPen(Ink::faint());
             painter->setFont(styled(AppTheme::TextStyle::BodySmall));
             painter->drawText(QRect(left, y, right - left, footerTop - y), Qt::AlignCenter, QStringLiteral("No Items"));
         }
@@ -196,7 +195,7 @@ void OrderCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
             if (row == shown)
                 break;
             paintPicture(painter, QRect(left, y, side, side), productPictureUrl(product), Icons::box);
-            painter->setPen(colors.ink);
+            painter->setPen(Ink::text());
             const int nameLeft = left + side + 10;
             painter->drawText(QRect(nameLeft, y, right - nameLeft, side), Qt::AlignLeft | Qt::AlignVCenter,
                               painter->fontMetrics().elidedText(productName(product), Qt::ElideRight, right - nameLeft));
@@ -204,7 +203,7 @@ void OrderCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
             ++row;
         }
         if (int(products.size()) > shown) {
-            painter->setPen(colors.accent);
+            painter->setPen(Tones::accent().ink);
             painter->setFont(styled(AppTheme::TextStyle::LabelMedium, QFont::DemiBold));
             painter->drawText(QRect(left, y, right - left, m_grid ? kGridMoreLine : kMoreLine), Qt::AlignLeft | Qt::AlignVCenter,
                               QStringLiteral("+ %1 more").arg(int(products.size()) - shown));
@@ -214,10 +213,10 @@ void OrderCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     // Footer.
     paintDashedLine(painter, left, right, footerTop);
     const int footer = footerTop + 1 + kGap;
-    painter->setPen(extra.muted);
+    painter->setPen(Ink::muted());
     painter->setFont(styled(AppTheme::TextStyle::BodySmall));
     painter->drawText(QRect(left, footer, right - left, 20), Qt::AlignLeft | Qt::AlignVCenter, cardDate(*order));
-    painter->setPen(colors.ink);
+    painter->setPen(Ink::text());
     painter->setFont(styled(AppTheme::TextStyle::TitleMedium, QFont::Bold));
     painter->drawText(QRect(left, footer + 20, right - left, 26), Qt::AlignLeft | Qt::AlignVCenter, cardAmount(*order));
 
@@ -225,7 +224,7 @@ void OrderCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const QString details = QStringLiteral("Details");
     const int detailsWidth = painter->fontMetrics().horizontalAdvance(details) + 24;
     const QRect detailsBox(right - detailsWidth, footer + 10, detailsWidth, 30);
-    painter->setPen(QPen(colors.accent, 1));
+    painter->setPen(QPen(Tones::accent().ink, 1));
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(QRectF(detailsBox).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     painter->drawText(detailsBox, Qt::AlignCenter, details);
@@ -234,9 +233,9 @@ void OrderCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         const int width = painter->fontMetrics().horizontalAdvance(text) + 16;
         const QRect itemsBox(detailsBox.left() - 8 - width, footer + 13, width, 24);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(extra.accentFill);
+        painter->setBrush(Tones::accent().fill);
         painter->drawRoundedRect(itemsBox, 12, 12);
-        painter->setPen(colors.accent);
+        painter->setPen(Tones::accent().ink);
         painter->drawText(itemsBox, Qt::AlignCenter, text);
     }
     painter->restore();

@@ -10,6 +10,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +23,7 @@ void OrderProductsCard::build(QVBoxLayout *into, OrderDetailsModel &model)
 {
     QVBoxLayout *card = OrderDetailParts::addCard(into, QStringLiteral("PRODUCTS ORDERED"), QStringLiteral("productsCard"));
     if (model.isLoadingProducts()) {
-        card->addWidget(new Spinner(28, AppTheme::palette().accent), 0, Qt::AlignHCenter);
+        card->addWidget(new Spinner(28, Tones::accent().ink), 0, Qt::AlignHCenter);
         return;
     }
     const Json &lines = model.orderedProducts();
@@ -43,7 +44,6 @@ void OrderProductsCard::build(QVBoxLayout *into, OrderDetailsModel &model)
         }
         return;
     }
-    const auto &colors = AppTheme::palette();
     bool firstLine = true;
     for (const Json &line : lines) {
         if (!firstLine)
@@ -62,24 +62,24 @@ void OrderProductsCard::build(QVBoxLayout *into, OrderDetailsModel &model)
             auto *placeholder = new QLabel;
             placeholder->setFixedSize(72, 72);
             placeholder->setAlignment(Qt::AlignCenter);
-            placeholder->setPixmap(svgIconPixmap(Icons::box, 32, colors.accent, 2.0).scaled(32, 32));
-            Look::box(placeholder, {.fill = AppTheme::palette().accentFill, .radius = 12});
+            placeholder->setPixmap(svgIconPixmap(Icons::box, 32, Tones::accent().ink, 2.0).scaled(32, 32));
+            Look::box(placeholder, {.fill = Tones::accent().fill, .radius = 12});
             rowLayout->addWidget(placeholder, 0, Qt::AlignTop);
         }
         auto *middle = new QVBoxLayout;
         middle->setSpacing(4);
-        auto *name = OrderDetailParts::text(displayProductName(line), AppTheme::TextStyle::BodyLarge, colors.ink, QFont::DemiBold);
+        auto *name = OrderDetailParts::text(displayProductName(line), AppTheme::TextStyle::BodyLarge, Ink::text(), QFont::DemiBold);
         name->setObjectName(QStringLiteral("productName"));
         name->setWordWrap(true);
         middle->addWidget(name);
-        auto *each = OrderDetailParts::text(money(unitPrice(line)) + QStringLiteral(" each"), AppTheme::TextStyle::BodySmall, AppTheme::palette().muted);
+        auto *each = OrderDetailParts::text(money(unitPrice(line)) + QStringLiteral(" each"), AppTheme::TextStyle::BodySmall, Ink::muted());
         each->setObjectName(QStringLiteral("unitPrice"));
         middle->addWidget(each);
         auto *qty = new Kit::Badge(QStringLiteral("Qty: ") + quantityText(line), Kit::Role::accent);
         qty->setObjectName(QStringLiteral("quantityChip"));
         middle->addWidget(qty, 0, Qt::AlignLeft);
         rowLayout->addLayout(middle, 1);
-        auto *amount = OrderDetailParts::text(money(decimalOf(line, "amount_including_tax")), AppTheme::TextStyle::BodyLarge, colors.ink, QFont::DemiBold);
+        auto *amount = OrderDetailParts::text(money(decimalOf(line, "amount_including_tax")), AppTheme::TextStyle::BodyLarge, Ink::text(), QFont::DemiBold);
         amount->setObjectName(QStringLiteral("lineAmount"));
         rowLayout->addWidget(amount, 0, Qt::AlignTop);
         card->addWidget(row);
@@ -90,9 +90,9 @@ void OrderProductsCard::build(QVBoxLayout *into, OrderDetailsModel &model)
         auto *toggle = new QPushButton(QStringLiteral("Tax Summary"));
         toggle->setObjectName(QStringLiteral("taxSummaryToggle"));
         toggle->setCheckable(true);
-        toggle->setIcon(QIcon(svgIconPixmap(Icons::receiptLong, 16, AppTheme::palette().muted, 2.0)));
-        Look::box(toggle, {.fill = AppTheme::palette().surfaceAlt, .radius = 8, .border = AppTheme::palette().divider,
-                           .padding = QStringLiteral("6px 10px"), .words = {.ink = AppTheme::palette().ink},
+        toggle->setIcon(QIcon(svgIconPixmap(Icons::receiptLong, 16, Ink::muted(), 2.0)));
+        Look::box(toggle, {.fill = Ground::quiet(), .radius = 8, .border = Edge::divider(),
+                           .padding = QStringLiteral("6px 10px"), .words = {.ink = Ink::text()},
                            .textLeft = true});
         card->addWidget(toggle);
         auto *panel = new QFrame;
@@ -100,7 +100,7 @@ void OrderProductsCard::build(QVBoxLayout *into, OrderDetailsModel &model)
         auto *panelLayout = new QVBoxLayout(panel);
         panelLayout->setContentsMargins(12, 4, 12, 8);
         const auto taxRow = [&](const QString &label, double value, bool isTotal) {
-            panelLayout->addWidget(OrderDetailParts::amountRow(label, money(value), isTotal ? colors.ink : AppTheme::palette().muted,
+            panelLayout->addWidget(OrderDetailParts::amountRow(label, money(value), isTotal ? Ink::text() : Ink::muted(),
                                              isTotal ? QFont::Medium : -1));
         };
         taxRow(QStringLiteral("Base Price"), decimalOf(line, "amount_excluding_tax"), false);

@@ -2,6 +2,7 @@
 #include "ui/theme/app_theme.h"
 #include "core/format.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/tones.h"
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
@@ -37,16 +38,15 @@ struct DetailStatus
 const DetailStatus &detailStatusFor(const QString &statusKey)
 {
     using Icon = OrderRules::StatusIcon;
-    const auto &c = AppTheme::palette();
     static const DetailStatus rows[] = {
-        {c.info, Icon::TickedCircle, c.infoBright},    // placed, confirmed, accepted
-        {c.orangeDeep, Icon::KitchenPot, c.orange},          // preparing, processing
-        {c.orangeDeep, Icon::Wallet, c.orange},              // partially paid
-        {c.positiveDeep, Icon::DoubleTick, c.positiveBright},          // ready, completed
-        {c.negative, Icon::CrossedCircle, c.negativeBright}, // cancelled, rejected
-        {c.negative, Icon::ReturnArrow, c.negativeBright},   // return
+        {Tones::info().ink, Icon::TickedCircle, Tones::info().bright},    // placed, confirmed, accepted
+        {Hue::of(Hue::orangeDeep), Icon::KitchenPot, Hue::of(Hue::orange)},          // preparing, processing
+        {Hue::of(Hue::orangeDeep), Icon::Wallet, Hue::of(Hue::orange)},              // partially paid
+        {Tones::positive().deep, Icon::DoubleTick, Tones::positive().bright},          // ready, completed
+        {Tones::negative().ink, Icon::CrossedCircle, Tones::negative().bright}, // cancelled, rejected
+        {Tones::negative().ink, Icon::ReturnArrow, Tones::negative().bright},   // return
     };
-    static const DetailStatus other{c.violet, Icon::Information, c.violetBright};
+    static const DetailStatus other{Hue::of(Hue::violet), Icon::Information, Hue::of(Hue::violetBright)};
     const QString key = lower(statusKey);
     // The first text the key contains decides.
     static const std::pair<const char *, int> order[] = {
@@ -197,17 +197,16 @@ QString cardStatusLabel(const Json &order)
 
 QColor cardStatusColor(const QString &statusKey)
 {
-    const auto &c = AppTheme::palette();
     const std::pair<const char *, const QColor &> colours[] = {
-        {"order_placed", c.infoLight},   {"order_confirmed", c.warningLight}, {"order_preparing", c.yellow},
-        {"order_ready", c.cyanVivid},     {"order_completed", c.positiveLight}, {"order_cancelled", c.negativeLight},
-        {"order_returned", c.purple},
+        {"order_placed", Tones::info().light},   {"order_confirmed", Tones::warning().light}, {"order_preparing", Hue::of(Hue::yellow)},
+        {"order_ready", Hue::of(Hue::cyanVivid)},     {"order_completed", Tones::positive().light}, {"order_cancelled", Tones::negative().light},
+        {"order_returned", Hue::of(Hue::purple)},
     };
     const QString key = lower(statusKey);
     for (const auto &[name, colour] : colours)
         if (key == QLatin1String(name))
             return colour;
-    return c.hint;
+    return Ink::faint();
 }
 
 QString customerName(const Json &order)

@@ -9,6 +9,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,14 +25,14 @@ QWidget *historyFailure(const QString &failure, OrderDetailsModel *model)
 {
     auto *box = new QFrame;
     box->setObjectName(QStringLiteral("statusHistoryFailure"));
-    setOutlinedPanel(box, 20, AppTheme::palette().surface);
+    setOutlinedPanel(box, 20, Ground::surface());
     auto *layout = new QHBoxLayout(box);
     layout->setContentsMargins(20, 16, 20, 16);
     layout->setSpacing(12);
-    layout->addWidget(iconLabel(Icons::error, 24, AppTheme::palette().error, box));
+    layout->addWidget(iconLabel(Icons::error, 24, Tones::negative().deep, box));
     auto *message = new TranslatedText(failure, box);
     message->setObjectName(QStringLiteral("statusHistoryError"));
-    Look::text(message, AppTheme::palette().error);
+    Look::text(message, Tones::negative().deep);
     layout->addWidget(message, 1);
     auto *retryButton = new QPushButton(QStringLiteral("Retry"), box);
     retryButton->setObjectName(QStringLiteral("statusRetryButton"));
@@ -44,7 +45,7 @@ QWidget *historyFailure(const QString &failure, OrderDetailsModel *model)
 // The current status with the expand arrow; a tap toggles the timeline.
 QWidget *statusHeader(QWidget *box, const Json &current, bool expanded, const std::function<void()> &onToggle)
 {
-    const QColor onColor = AppTheme::palette().surface;
+    const QColor onColor = Ground::surface();
     auto *header = new QPushButton(box);
     header->setObjectName(QStringLiteral("statusBannerHeader"));
     header->setFlat(true);
@@ -71,7 +72,7 @@ QWidget *statusHeader(QWidget *box, const Json &current, bool expanded, const st
 
 QWidget *orderIdPill(QWidget *box, const QString &shown, const std::function<void()> &onCopy)
 {
-    const QColor onColor = AppTheme::palette().surface;
+    const QColor onColor = Ground::surface();
     auto *pill = new QPushButton(box);
     pill->setObjectName(QStringLiteral("orderIdPill"));
     pill->setText(QStringLiteral("Order ID: #") + shown);
@@ -87,7 +88,7 @@ QWidget *orderIdPill(QWidget *box, const QString &shown, const std::function<voi
 // The dot, and under every dot but the oldest a line down to the next row.
 QVBoxLayout *timelineTrack(QWidget *row, bool current, bool hasOlder)
 {
-    const QColor onColor = AppTheme::palette().surface;
+    const QColor onColor = Ground::surface();
     auto *dot = new QLabel(row);
     dot->setObjectName(current ? QStringLiteral("timelineDotCurrent") : QStringLiteral("timelineDot"));
     dot->setFixedSize(12, 12);
@@ -113,7 +114,7 @@ QVBoxLayout *timelineTrack(QWidget *row, bool current, bool hasOlder)
 
 QWidget *timelineRow(QWidget *box, const Json &record, bool current, bool hasOlder)
 {
-    const QColor onColor = AppTheme::palette().surface;
+    const QColor onColor = Ground::surface();
     auto *row = new QWidget(box);
     row->setObjectName(QStringLiteral("timelineRow"));
     auto *rowLayout = new QHBoxLayout(row);
@@ -170,7 +171,7 @@ void OrderStatusBanner::build(QVBoxLayout *into, OrderDetailsModel *model, const
     const Json &current = history.back();
     const QString key = jsonString(current, "status");
     const auto [from, to] = detailStatusGradient(key);
-    const QColor onColor = AppTheme::palette().surface;
+    const QColor onColor = Ground::surface();
     auto *box = new QFrame;
     box->setObjectName(QStringLiteral("liveStatusBanner"));
     box->setProperty("statusKey", key);

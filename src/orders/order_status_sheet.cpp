@@ -16,6 +16,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QDoubleValidator>
 #include <QHBoxLayout>
@@ -62,8 +63,8 @@ OrderStatusSheet::OrderStatusSheet(OrderDetailsModel *model, bool wide, QWidget 
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("sheetCancelButton"));
     cancel->setMinimumHeight(44);
-    Look::box(cancel, {.fill = AppTheme::palette().surface, .radius = 12, .border = AppTheme::palette().divider,
-                       .words = {.ink = AppTheme::palette().ink}});
+    Look::box(cancel, {.fill = Ground::surface(), .radius = 12, .border = Edge::divider(),
+                       .words = {.ink = Ink::text()}});
     connect(cancel, &QPushButton::clicked, this, [this]() { OverlayHost::close(this); });
     layout->addWidget(cancel);
 
@@ -247,7 +248,7 @@ QWidget *OrderStatusSheet::buildOption(int index, const Json &option)
     auto *confirmButton = new BusyButton(QStringLiteral("Confirm Update"), card);
     confirmButton->setObjectName(QStringLiteral("confirmUpdateButton"));
     confirmButton->setMinimumHeight(40);
-    Look::box(confirmButton, {.fill = color, .radius = 10, .words = {.ink = AppTheme::palette().surface}});
+    Look::box(confirmButton, {.fill = color, .radius = 10, .words = {.ink = Ground::surface()}});
     confirmButton->setBusy(updating);
     confirmButton->setEnabled(!updating);
     connect(confirmButton, &QPushButton::clicked, this, [this, index]() { spawn(handleAction(index)); });
@@ -313,7 +314,7 @@ QCoro::Task<bool> OrderStatusSheet::confirm(const QString &title, const QString 
     auto *yes = new QPushButton(QStringLiteral("Yes, Confirm"), content);
     yes->setObjectName(QStringLiteral("confirmYesButton"));
     Look::box(yes, {.fill = color, .radius = 8, .padding = QStringLiteral("8px 16px"),
-                    .words = {.ink = AppTheme::palette().surface}});
+                    .words = {.ink = Ground::surface()}});
     connect(yes, &QPushButton::clicked, yes, [yes]() { OverlayHost::close(yes, QVariant(true)); });
     // The press that opened the question must not answer it.
     guardConfirmButton(yes);

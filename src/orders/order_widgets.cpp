@@ -3,6 +3,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -18,7 +19,7 @@ QToolButton *OrderWidgets::iconButton(QStringView icon, const QColor &color, con
     button->setIconSize(QSize(22, 22));
     button->setFixedSize(42, 42);
     button->setCursor(Qt::PointingHandCursor);
-    Look::box(button, {.fill = AppTheme::palette().surface, .radius = 12, .border = AppTheme::withAlpha(color, 60)});
+    Look::box(button, {.fill = Ground::surface(), .radius = 12, .border = AppTheme::withAlpha(color, 60)});
     return button;
 }
 

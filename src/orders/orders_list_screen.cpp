@@ -21,6 +21,7 @@
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,12 +45,11 @@ Q_LOGGING_CATEGORY(lcOrders, "Orders")
 
 Look::Box pillLook(bool selected)
 {
-    const auto &colors = AppTheme::palette();
-    return {.fill = selected ? colors.accent : colors.surface,
+    return {.fill = selected ? Tones::accent().ink : Ground::surface(),
             .radius = 16,
-            .border = selected ? colors.accent : colors.lineStrong,
+            .border = selected ? Tones::accent().ink : Edge::field(),
             .padding = QStringLiteral("6px 16px"),
-            .words = {.ink = selected ? colors.surface : colors.inkBody, .weight = 600}};
+            .words = {.ink = selected ? Ground::surface() : Ink::body(), .weight = 600}};
 }
 } // namespace
 
@@ -89,7 +89,7 @@ OrdersListScreen::OrdersListScreen(std::optional<QString> storeId, std::function
     auto *emptyLayout = new QVBoxLayout(empty);
     emptyLayout->addStretch();
     auto *emptyIcon = new QLabel(empty);
-    emptyIcon->setPixmap(svgIconPixmap(Icons::receiptLong, 64, AppTheme::palette().hint, devicePixelRatioF()));
+    emptyIcon->setPixmap(svgIconPixmap(Icons::receiptLong, 64, Ink::faint(), devicePixelRatioF()));
     emptyLayout->addWidget(emptyIcon, 0, Qt::AlignHCenter);
     auto *emptyText = new TranslatedText(QStringLiteral("No orders found"), empty);
     emptyText->setObjectName(QStringLiteral("noOrdersText"));
@@ -107,7 +107,7 @@ OrdersListScreen::OrdersListScreen(std::optional<QString> storeId, std::function
     m_delegate = new OrderCardDelegate(m_view);
     m_view->setItemDelegate(m_delegate);
     m_view->setSpacing(OrderCardDelegate::kSpacing / 2);
-    setUpCardList(m_view, AppTheme::palette().page);
+    setUpCardList(m_view, Ground::page());
     m_view->verticalScrollBar()->setSingleStep(20);
     m_view->viewport()->setCursor(Qt::PointingHandCursor);
     connect(m_view, &QListView::clicked, this, [this](const QModelIndex &index) {
@@ -126,7 +126,7 @@ OrdersListScreen::OrdersListScreen(std::optional<QString> storeId, std::function
                                                   .objectName = QStringLiteral("noMatchState")}),
                           1);
     m_view->viewport()->installEventFilter(this);
-    m_moreSpinner = new Spinner(24, AppTheme::palette().accent, listPage);
+    m_moreSpinner = new Spinner(24, Tones::accent().ink, listPage);
     m_moreSpinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
     m_moreSpinner->hide();
     listLayout->addWidget(m_moreSpinner, 0, Qt::AlignHCenter);
@@ -194,14 +194,14 @@ QWidget *OrdersListScreen::buildBanner()
 {
     auto *banner = new QFrame(this);
     banner->setObjectName(QStringLiteral("ordersBanner"));
-    Look::box(banner, {.fill = AppTheme::palette().page, .border = AppTheme::palette().divider, .borderEdges = Qt::BottomEdge});
+    Look::box(banner, {.fill = Ground::page(), .border = Edge::divider(), .borderEdges = Qt::BottomEdge});
     auto *column = new QVBoxLayout(banner);
     column->setContentsMargins(16, 12, 16, 10);
     column->setSpacing(10);
 
     auto *row = new QHBoxLayout;
     row->setSpacing(14);
-    auto *menu = OrderWidgets::iconButton(Icons::menu, AppTheme::palette().accent, QStringLiteral("Menu"), QStringLiteral("menuButton"), banner);
+    auto *menu = OrderWidgets::iconButton(Icons::menu, Tones::accent().ink, QStringLiteral("Menu"), QStringLiteral("menuButton"), banner);
     connect(menu, &QToolButton::clicked, this, &OrdersListScreen::openMenu);
     row->addWidget(bannerControl(QStringLiteral("MENU"), menu));
 
@@ -211,7 +211,7 @@ QWidget *OrdersListScreen::buildBanner()
     QVBoxLayout *titleBox = OrderWidgets::titleBlock(m_title, QStringLiteral("ORDER HISTORY"), banner);
     row->addLayout(titleBox, 1);
 
-    m_dateButton = OrderWidgets::iconButton(Icons::calendar, AppTheme::palette().accent, QStringLiteral("Date"), QStringLiteral("dateButton"), banner);
+    m_dateButton = OrderWidgets::iconButton(Icons::calendar, Tones::accent().ink, QStringLiteral("Date"), QStringLiteral("dateButton"), banner);
     connect(m_dateButton, &QToolButton::clicked, this, [this]() {
         if (m_dateRange)
             applyDateRange(std::nullopt);
@@ -219,11 +219,11 @@ QWidget *OrdersListScreen::buildBanner()
             spawn(pickDateRange());
     });
     row->addWidget(bannerControl(QStringLiteral("DATE"), m_dateButton, &m_dateLabel));
-    m_searchButton = OrderWidgets::iconButton(Icons::search, AppTheme::palette().accent, QStringLiteral("Search"), QStringLiteral("searchButton"), banner);
+    m_searchButton = OrderWidgets::iconButton(Icons::search, Tones::accent().ink, QStringLiteral("Search"), QStringLiteral("searchButton"), banner);
     connect(m_searchButton, &QToolButton::clicked, this, &OrdersListScreen::toggleSearch);
     row->addWidget(bannerControl(QStringLiteral("SEARCH"), m_searchButton));
     // A desktop client has no pull-to-refresh: the refresh control is always there.
-    auto *refreshButton = OrderWidgets::iconButton(Icons::refresh, AppTheme::palette().accent, QStringLiteral("Refresh"), QStringLiteral("refreshButton"), banner);
+    auto *refreshButton = OrderWidgets::iconButton(Icons::refresh, Tones::accent().ink, QStringLiteral("Refresh"), QStringLiteral("refreshButton"), banner);
     connect(refreshButton, &QToolButton::clicked, this, [this]() { refresh(); });
     row->addWidget(bannerControl(QStringLiteral("REFRESH"), refreshButton));
     column->addLayout(row);
@@ -268,7 +268,7 @@ void OrdersListScreen::rebuildStatusRow()
     delete m_statusSpinner;
     m_statusSpinner = nullptr;
     if (m_statusLoad->isLoading()) {
-        m_statusSpinner = new Spinner(18, AppTheme::palette().accent, m_statusRow);
+        m_statusSpinner = new Spinner(18, Tones::accent().ink, m_statusRow);
         m_statusLayout->addWidget(m_statusSpinner);
         m_statusLayout->addStretch();
         return;
@@ -315,7 +315,7 @@ void OrdersListScreen::updateDateButton()
 {
     const bool set = m_dateRange.has_value();
     m_dateButton->setIcon(QIcon(svgIconPixmap(set ? Icons::close : Icons::calendar, 22,
-                                              set ? AppTheme::palette().negative : AppTheme::palette().accent, 2.0)));
+                                              set ? Tones::negative().ink : Tones::accent().ink, 2.0)));
     m_dateButton->setAccessibleName(set ? QStringLiteral("Clear date range") : QStringLiteral("Date"));
     if (m_dateLabel)
         m_dateLabel->setText(set ? QStringLiteral("CLEAR") : QStringLiteral("DATE"));
@@ -335,7 +335,7 @@ void OrdersListScreen::toggleSearch()
     m_showSearch = !m_showSearch;
     m_searchField->setVisible(m_showSearch);
     m_searchButton->setIcon(QIcon(svgIconPixmap(m_showSearch ? Icons::close : Icons::search, 22,
-                                                AppTheme::palette().accent, 2.0)));
+                                                Tones::accent().ink, 2.0)));
     updateLayout();
     if (m_showSearch) {
         m_searchField->setFocus();

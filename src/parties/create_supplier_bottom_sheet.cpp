@@ -10,6 +10,7 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -50,11 +51,11 @@ CreateSupplierBottomSheet::CreateSupplierBottomSheet(QString storeId, std::funct
     // The preview card follows the name and the city as they are typed.
     m_preview = new QFrame(this);
     m_preview->setObjectName(QStringLiteral("supplierPreview"));
-    setOutlinedPanel(m_preview, 12, AppTheme::palette().page);
+    setOutlinedPanel(m_preview, 12, Ground::page());
     auto *previewRow = new QHBoxLayout(m_preview);
     previewRow->setContentsMargins(14, 12, 14, 12);
     previewRow->setSpacing(12);
-    previewRow->addWidget(iconLabel(Icons::store, 28, AppTheme::palette().accent, m_preview));
+    previewRow->addWidget(iconLabel(Icons::store, 28, Tones::accent().ink, m_preview));
     auto *previewText = new QVBoxLayout;
     previewText->setSpacing(2);
     m_previewName = new QLabel(m_preview);
@@ -66,7 +67,7 @@ CreateSupplierBottomSheet::CreateSupplierBottomSheet(QString storeId, std::funct
     previewText->addWidget(m_previewName);
     auto *cityRow = new QHBoxLayout;
     cityRow->setSpacing(4);
-    cityRow->addWidget(iconLabel(Icons::locationPin, 14, AppTheme::palette().muted, m_preview));
+    cityRow->addWidget(iconLabel(Icons::locationPin, 14, Ink::muted(), m_preview));
     m_previewCity = roleLabel(QString(), TextRole::Muted, m_preview);
     m_previewCity->setObjectName(QStringLiteral("previewCity"));
     cityRow->addWidget(m_previewCity, 1);
@@ -74,7 +75,7 @@ CreateSupplierBottomSheet::CreateSupplierBottomSheet(QString storeId, std::funct
     previewRow->addLayout(previewText, 1);
     m_gstChip = new QLabel(QStringLiteral("GST"), m_preview);
     m_gstChip->setObjectName(QStringLiteral("gstChip"));
-    setLabelColor(m_gstChip, AppTheme::palette().positive, AppTheme::palette().positiveFill);
+    setLabelColor(m_gstChip, Tones::positive().ink, Tones::positive().fill);
     previewRow->addWidget(m_gstChip);
     layout->addWidget(m_preview);
 
@@ -180,7 +181,7 @@ QWidget *CreateSupplierBottomSheet::fieldBox(Field field, const QString &label, 
     auto *caption = new QLabel(box);
     caption->setTextFormat(Qt::RichText);
     caption->setText(label.toHtmlEscaped()
-                     + (required ? QStringLiteral(" <span style=\"color:%1\">*</span>").arg(AppTheme::palette().error.name())
+                     + (required ? QStringLiteral(" <span style=\"color:%1\">*</span>").arg(Tones::negative().deep.name())
                                  : QString()));
     setTextRole(caption, TextRole::FieldLabel);
     layout->addWidget(caption);
@@ -231,7 +232,7 @@ void CreateSupplierBottomSheet::updatePreview()
     m_gstChip->setVisible(m_form->isGstRegistered());
     m_gstFields->setVisible(m_form->isGstRegistered());
     setOutlinedPanel(m_gstCard, 12,
-                     m_form->isGstRegistered() ? AppTheme::palette().page : AppTheme::palette().surface);
+                     m_form->isGstRegistered() ? Ground::page() : Ground::surface());
 }
 
 void CreateSupplierBottomSheet::showProblems()

@@ -9,6 +9,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -86,13 +87,12 @@ QCoro::Task<> CustomersListScreen::showSortOptions()
         option->setObjectName(QStringLiteral("sortOption"));
         option->setProperty("variant", QStringLiteral("bare"));
         option->setIcon(QIcon(svgIconPixmap(chosen ? Icons::radioChecked : Icons::radioUnchecked, 20,
-                                            chosen ? AppTheme::palette().accent : AppTheme::palette().hint, 2.0)));
+                                            chosen ? Tones::accent().ink : Ink::faint(), 2.0)));
         option->setIconSize(QSize(20, 20));
         if (chosen)
             current = option;
-        const auto &c = AppTheme::palette();
-        Look::box(option, {.fill = chosen ? c.accentFill : QColor(), .radius = 8, .padding = QStringLiteral("12px 8px"),
-                           .words = {chosen ? c.accent : c.ink, 0, chosen ? 700 : 400}, .focusBorder = c.accent,
+        Look::box(option, {.fill = chosen ? Tones::accent().fill : QColor(), .radius = 8, .padding = QStringLiteral("12px 8px"),
+                           .words = {chosen ? Tones::accent().ink : Ink::text(), 0, chosen ? 700 : 400}, .focusBorder = Tones::accent().ink,
                            .textLeft = true, .focusBorderWidth = 2});
         option->setAccessibleName(chosen ? sortOption.label + QStringLiteral(", chosen") : sortOption.label);
         option->installEventFilter(new ReturnClicks(option));

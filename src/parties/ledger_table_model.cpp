@@ -4,6 +4,7 @@
 #include "parties/party_report.h"
 #include "parties/party_table_model.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/tones.h"
 
 using namespace PartyFields;
 
@@ -35,20 +36,19 @@ QString LedgerTableModel::typeText(const Json &line) { return textOr(line, "vouc
 QColor LedgerTableModel::typeColor(const Json &line) const
 {
     const QString type = text(line, "voucher_type");
-    const auto &books = AppTheme::palette();
     if (m_report->side() == PartyReport::Side::Customer) {
         if (type == QStringLiteral("SALES"))
-            return books.info;
+            return Tones::info().ink;
         if (type == QStringLiteral("RECEIPT"))
-            return books.positive;
+            return Tones::positive().ink;
         if (type == QStringLiteral("CN") || type == QStringLiteral("PAYMENT"))
-            return books.violet;
+            return Hue::of(Hue::violet);
         return PartyColors::settled();
     }
     if (type == QStringLiteral("PURCHASE"))
-        return books.info;
+        return Tones::info().ink;
     if (type == QStringLiteral("PAYMENT"))
-        return books.violet;
+        return Hue::of(Hue::violet);
     return PartyColors::settled();
 }
 
@@ -113,7 +113,7 @@ QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
         return typeColor(line);
     case PartyRoles::CardRows: {
         QVariantList rows;
-        const QColor grey = AppTheme::palette().hint;
+        const QColor grey = Ink::faint();
         if (customer) {
             rows << QVariantMap{{"leftCaption", QStringLiteral("Voucher No")}, {"left", voucher}};
             // A side that is "0.00" or missing reads "-" in grey on a card.

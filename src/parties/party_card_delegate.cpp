@@ -3,6 +3,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
@@ -38,25 +39,23 @@ QPixmap partyAvatar(const QString &letter, int size)
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(AppTheme::palette().accentFill);
+    painter.setBrush(Tones::accent().fill);
     painter.drawEllipse(QRectF(0, 0, size, size));
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleSmall);
     font.setWeight(QFont::Bold);
     painter.setFont(font);
-    painter.setPen(AppTheme::palette().accent);
+    painter.setPen(Tones::accent().ink);
     painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, letter);
     return pixmap;
 }
 
 void PartyCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const auto &colors = AppTheme::palette();
-    const auto &extra = AppTheme::palette();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(option.rect).adjusted(12, kMargin, -12, -kMargin);
-    painter->setPen(QPen((option.state & QStyle::State_HasFocus) ? colors.accent : extra.divider, 1));
-    painter->setBrush((option.state & QStyle::State_MouseOver) ? extra.page : colors.surface);
+    painter->setPen(QPen((option.state & QStyle::State_HasFocus) ? Tones::accent().ink : Edge::divider(), 1));
+    painter->setBrush((option.state & QStyle::State_MouseOver) ? Ground::page() : Ground::surface());
     painter->drawRoundedRect(card, 12, 12);
     const QRectF inner = card.adjusted(kPadding, 12, -kPadding, -12);
 
@@ -69,9 +68,9 @@ void PartyCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         painter->drawPixmap(tile.topLeft(), partyAvatar(letter, kTile));
     } else {
         painter->setPen(Qt::NoPen);
-        painter->setBrush(extra.accentFill);
+        painter->setBrush(Tones::accent().fill);
         painter->drawRoundedRect(tile, 10, 10);
-        paintSvgIcon(*painter, tile.adjusted(9, 9, -9, -9), Icons::person, colors.accent);
+        paintSvgIcon(*painter, tile.adjusted(9, 9, -9, -9), Icons::person, Tones::accent().ink);
     }
 
     const qreal textLeft = tile.right() + 12;
@@ -79,7 +78,7 @@ void PartyCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     QFont title = AppTheme::textStyle(AppTheme::TextStyle::TitleSmall);
     title.setWeight(QFont::Bold);
     painter->setFont(title);
-    painter->setPen(colors.ink);
+    painter->setPen(Ink::text());
     const QFontMetrics titleMetrics(title);
     qreal y = inner.top();
     painter->drawText(QRectF(textLeft, y, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -88,12 +87,12 @@ void PartyCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const QString tag = index.data(PartyRoles::CardTag).toString();
     if (!tag.isEmpty()) {
         const QColor tagColor = index.data(PartyRoles::CardTagColor).value<QColor>();
-        paintTag(painter, QPointF(textLeft, y), tag, tagColor.isValid() ? tagColor : colors.accent);
+        paintTag(painter, QPointF(textLeft, y), tag, tagColor.isValid() ? tagColor : Tones::accent().ink);
         y += QFontMetrics(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall)).height() + 6;
     }
     QFont body = AppTheme::textStyle(AppTheme::TextStyle::BodySmall);
     painter->setFont(body);
-    painter->setPen(extra.muted);
+    painter->setPen(Ink::muted());
     const QFontMetrics bodyMetrics(body);
     for (const QString &line : index.data(PartyRoles::CardLines).toStringList()) {
         painter->drawText(QRectF(textLeft, y, textWidth, bodyMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -101,7 +100,7 @@ void PartyCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         y += bodyMetrics.height() + 2;
     }
     y = std::max(y, tile.bottom()) + 8;
-    painter->setPen(QPen(extra.divider, 1));
+    painter->setPen(QPen(Edge::divider(), 1));
     painter->drawLine(QPointF(inner.left(), y), QPointF(inner.right(), y));
     y += 8;
 
@@ -121,7 +120,7 @@ void PartyCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
             qreal valueTop = box.top();
             if (!captionText.isEmpty()) {
                 painter->setFont(caption);
-                painter->setPen(extra.hint);
+                painter->setPen(Ink::faint());
                 painter->drawText(QRectF(box.left(), box.top(), box.width(), captionMetrics.height()), align, captionText);
                 valueTop += captionMetrics.height() + 2;
             } else {
@@ -129,7 +128,7 @@ void PartyCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
             }
             const QColor color = row.value(side + QStringLiteral("Color")).value<QColor>();
             painter->setFont(value);
-            painter->setPen(color.isValid() ? color : colors.ink);
+            painter->setPen(color.isValid() ? color : Ink::text());
             painter->drawText(QRectF(box.left(), valueTop, box.width() - 4, valueMetrics.height()), align,
                               valueMetrics.elidedText(row.value(side).toString(), Qt::ElideRight, int(box.width() - 4)));
         }
@@ -140,11 +139,10 @@ void PartyCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 
 void PartyNameDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const auto &colors = AppTheme::palette();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     if (option.state & QStyle::State_Selected)
-        painter->fillRect(option.rect, AppTheme::palette().accentFill);
+        painter->fillRect(option.rect, Tones::accent().fill);
     const QRect cell = option.rect.adjusted(8, 0, -4, 0);
     const QSize iconSize = option.decorationSize.isValid() ? option.decorationSize : QSize(28, 28);
     const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
@@ -169,17 +167,17 @@ void PartyNameDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const qreal blockHeight = nameMetrics.height() + (under.isEmpty() ? 0 : tagHeight + 2);
     const qreal top = cell.center().y() - blockHeight / 2;
     painter->setFont(name);
-    painter->setPen(colors.ink);
+    painter->setPen(Ink::text());
     const QString shown = nameMetrics.elidedText(title, Qt::ElideRight, int(nameWidth));
     painter->drawText(QRectF(left, top, nameWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
     if (!after.isEmpty()) {
         // The tag follows the name as it shows, whole names and cut ones alike.
         const qreal x = left + nameMetrics.horizontalAdvance(shown) + 8;
         const QString tag = tagMetrics.elidedText(after, Qt::ElideRight, int(afterWidth) - 12);
-        paintTag(painter, QPointF(x, top + (nameMetrics.height() - tagHeight) / 2.0), tag, colors.accent);
+        paintTag(painter, QPointF(x, top + (nameMetrics.height() - tagHeight) / 2.0), tag, Tones::accent().ink);
     }
     if (!under.isEmpty())
-        paintTag(painter, QPointF(left, top + nameMetrics.height() + 2), under, colors.accent);
+        paintTag(painter, QPointF(left, top + nameMetrics.height() + 2), under, Tones::accent().ink);
     painter->restore();
 }
 

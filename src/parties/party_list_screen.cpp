@@ -14,6 +14,7 @@
 #include "ui/kit/stat_box.h"
 #include "ui/kit/widgets.h"
 #include "ui/navigation/navigator.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -49,14 +50,13 @@ PartyListScreen::PartyListScreen(PartyList::Kind kind, QString storeId, QWidget 
     addRefresh();
 
     bodyLayout()->setSpacing(12);
-    const auto &extra = AppTheme::palette();
     m_countBox = addStat(customers ? QStringLiteral("Total Customers") : QStringLiteral("Suppliers"),
-                         customers ? Icons::people : Icons::storefront, extra.infoLight, false, QStringLiteral("countStat"));
+                         customers ? Icons::people : Icons::storefront, Tones::info().light, false, QStringLiteral("countStat"));
     statsRow()->setObjectName(QStringLiteral("partyStats"));
-    m_outstandingBox = addStat(QStringLiteral("Total Outstanding"), Icons::wallet, extra.accent, true,
+    m_outstandingBox = addStat(QStringLiteral("Total Outstanding"), Icons::wallet, Tones::accent().ink, true,
                                QStringLiteral("outstandingStat"));
     m_thirdBox = addStat(customers ? QStringLiteral("Showing") : QStringLiteral("Active"),
-                         customers ? Icons::visibility : Icons::checkCircle, extra.positiveLight, false,
+                         customers ? Icons::visibility : Icons::checkCircle, Tones::positive().light, false,
                          customers ? QStringLiteral("showingStat") : QStringLiteral("activeStat"));
     // Wide, one row: the customer total in the middle at two shares, the supplier total last. Narrow: the
     // total over the two counts (customers), under them (suppliers).

@@ -11,6 +11,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/table_columns.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -81,7 +82,7 @@ QFrame *profileCard(const QString &objectName, const QString &caption, QStringVi
 {
     auto *card = new QFrame(parent);
     card->setObjectName(objectName);
-    setOutlinedPanel(card, 12, AppTheme::palette().surface);
+    setOutlinedPanel(card, 12, Ground::surface());
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(14, 12, 14, 12);
     layout->setSpacing(6);
@@ -109,24 +110,21 @@ struct AgingLook
 };
 AgingLook agingLook(int bucket)
 {
-    const auto &books = AppTheme::palette();
-    const auto &product = AppTheme::palette();
-    const auto &status = AppTheme::palette();
     switch (bucket) {
     case 0:
-        return {books.info, books.info, {}};
+        return {Tones::info().ink, Tones::info().ink, {}};
     case 1:
-        return {books.positive, books.positive, {}};
+        return {Tones::positive().ink, Tones::positive().ink, {}};
     case 2:
-        return {product.warningBright, books.warning, {}};
+        return {Tones::warning().bright, Tones::warning().ink, {}};
     case 3:
-        return {product.orangeWarm, product.orangeWarm, {}};
+        return {Hue::of(Hue::orangeWarm), Hue::of(Hue::orangeWarm), {}};
     case 4:
-        return {status.orangeDeep, status.orangeDeep, {}};
+        return {Hue::of(Hue::orangeDeep), Hue::of(Hue::orangeDeep), {}};
     case 5:
-        return {books.negative, books.negative, {}};
+        return {Tones::negative().ink, Tones::negative().ink, {}};
     default:
-        return {books.negative, books.negative, AppTheme::palette().negativeWash};
+        return {Tones::negative().ink, Tones::negative().ink, Tones::negative().wash};
     }
 }
 } // namespace
@@ -166,11 +164,11 @@ PartyReportScreen::PartyReportScreen(PartyReport::Side side, QString storeId, Js
     m_taxText->setTextFormat(Qt::RichText);
     m_taxText->setWordWrap(true);
     m_contactCard = profileCard(QStringLiteral("contactCard"), QStringLiteral("CONTACT INFO"), Icons::phone,
-                                AppTheme::palette().teal, m_contactText, profile);
+                                Hue::of(Hue::teal), m_contactText, profile);
     m_outstandingCard = profileCard(QStringLiteral("outstandingCard"), QStringLiteral("TOTAL OUTSTANDING"), Icons::wallet,
-                                    AppTheme::palette().accent, m_outstandingValue, profile);
+                                    Tones::accent().ink, m_outstandingValue, profile);
     m_taxCard = profileCard(QStringLiteral("taxCard"), QStringLiteral("TAX INFO"), Icons::receipt,
-                            AppTheme::palette().violet, m_taxText, profile);
+                            Hue::of(Hue::violet), m_taxText, profile);
     layout->addWidget(profile);
 
     m_tabs = new QTabBar(page);
@@ -240,12 +238,12 @@ QWidget *PartyReportScreen::buildHeader()
     const bool customer = m_report.side() == PartyReport::Side::Customer;
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("reportHeader"));
-    setOutlinedPanel(header, 0, AppTheme::palette().page);
+    setOutlinedPanel(header, 0, Ground::page());
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(12, 10, 16, 10);
     row->setSpacing(10);
-    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 22, AppTheme::palette().ink,
-                                        AppTheme::palette().surface, header);
+    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 22, Ink::text(),
+                                        Ground::surface(), header);
     back->setObjectName(QStringLiteral("backButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this]() {
@@ -267,7 +265,7 @@ QWidget *PartyReportScreen::buildHeader()
     titles->addWidget(kind);
     row->addLayout(titles, 1);
     QLabel *decoration = iconLabel(customer ? Icons::person : Icons::storefront, 40,
-                                   AppTheme::withAlpha(AppTheme::palette().accent, 40), header);
+                                   AppTheme::withAlpha(Tones::accent().ink, 40), header);
     row->addWidget(decoration);
     return header;
 }
@@ -289,7 +287,7 @@ QWidget *PartyReportScreen::buildLedger(QWidget *parent)
     m_search = new QLineEdit(filters);
     m_search->setObjectName(QStringLiteral("ledgerSearch"));
     m_search->setMinimumHeight(40);
-    m_search->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::palette().hint, 2.0)),
+    m_search->addAction(QIcon(svgIconPixmap(Icons::search, 18, Ink::faint(), 2.0)),
                         QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this, &PartyReportScreen::setSearch);
     m_typeBox = new QComboBox(filters);
@@ -317,15 +315,15 @@ QWidget *PartyReportScreen::buildLedger(QWidget *parent)
     m_tilesGrid = new QGridLayout(m_tilesPanel);
     m_tilesGrid->setContentsMargins(0, 0, 0, 0);
     m_tilesGrid->setSpacing(10);
-    const std::pair<QString, QColor> tiles[] = {{QStringLiteral("Opening Balance"), AppTheme::palette().ink},
+    const std::pair<QString, QColor> tiles[] = {{QStringLiteral("Opening Balance"), Ink::text()},
                                                 {QStringLiteral("Total Debit"), PartyColors::credit()},
                                                 {QStringLiteral("Total Credit"), PartyColors::debit()},
-                                                {QStringLiteral("Closing Balance"), AppTheme::palette().ink}};
+                                                {QStringLiteral("Closing Balance"), Ink::text()}};
     for (int i = 0; i < 4; ++i) {
         auto *tile = new QFrame(m_tilesPanel);
         tile->setObjectName(QStringLiteral("ledgerTile%1").arg(i));
         const bool tinted = i == 1 || i == 2;
-        setOutlinedPanel(tile, 10, tinted ? AppTheme::withAlpha(tiles[i].second, 18) : AppTheme::palette().surface);
+        setOutlinedPanel(tile, 10, tinted ? AppTheme::withAlpha(tiles[i].second, 18) : Ground::surface());
         auto *tileLayout = new QVBoxLayout(tile);
         tileLayout->setContentsMargins(12, 10, 12, 10);
         auto *label = roleLabel(tiles[i].first, TextRole::Muted, tile);
@@ -363,8 +361,8 @@ QWidget *PartyReportScreen::buildLedger(QWidget *parent)
     m_table->setStyleSheet(QStringLiteral("QTableView { background: %1; border: 1px solid %2; border-radius: 12px; }"
                                           "QHeaderView::section { background: %3; color: %4; border: none;"
                                           " padding: 10px 8px; font-weight: 700; }")
-                               .arg(AppTheme::css(AppTheme::palette().surface), AppTheme::css(AppTheme::palette().divider),
-                                    AppTheme::css(AppTheme::palette().surfaceAlt), AppTheme::css(AppTheme::palette().muted)));
+                               .arg(AppTheme::css(Ground::surface()), AppTheme::css(Edge::divider()),
+                                    AppTheme::css(Ground::quiet()), AppTheme::css(Ink::muted())));
     m_linesPlace->addWidget(m_table);
     m_cards = new QListView(m_linesPlace);
     m_cards->setObjectName(QStringLiteral("ledgerCards"));
@@ -480,7 +478,7 @@ void PartyReportScreen::showLedger()
     }
     m_linesPlace->setFixedHeight(height);
     if (m_direction) {
-        QPixmap arrow = svgIconPixmap(Icons::arrowDownward, 22, AppTheme::palette().accent, 2.0);
+        QPixmap arrow = svgIconPixmap(Icons::arrowDownward, 22, Tones::accent().ink, 2.0);
         if (m_report.isAscending())
             arrow = arrow.transformed(QTransform().rotate(180));
         m_direction->setIcon(QIcon(arrow));

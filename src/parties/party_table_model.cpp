@@ -6,6 +6,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QIcon>
 
 using namespace PartyFields;
@@ -109,7 +110,7 @@ QVariant PartyTableModel::data(const QModelIndex &index, int role) const
         if (index.column() != Party)
             return {};
         if (customers)
-            return QIcon(svgIconPixmap(Icons::person, 20, AppTheme::palette().accent, 2.0));
+            return QIcon(svgIconPixmap(Icons::person, 20, Tones::accent().ink, 2.0));
         return QIcon(partyAvatar(avatarLetter(text(record, "name")), 28));
     case Qt::AccessibleTextRole:
         return QStringList{name, phone.isEmpty() ? QStringLiteral("-") : phone, city.isEmpty() ? QStringLiteral("-") : city,
@@ -140,7 +141,7 @@ QVariant PartyTableModel::data(const QModelIndex &index, int role) const
         if (customers) {
             rows << QVariantMap{{"leftCaption", QStringLiteral("OUTSTANDING")}, {"left", money}, {"leftColor", amountColor},
                                 {"rightCaption", QString()}, {"right", QStringLiteral("Details \u2192")},
-                                {"rightColor", AppTheme::palette().accent}};
+                                {"rightColor", Tones::accent().ink}};
         } else {
             rows << QVariantMap{{"leftCaption", QStringLiteral("PHONE")}, {"left", phone.isEmpty() ? QStringLiteral("-") : phone},
                                 {"rightCaption", email.isEmpty() ? QString() : QStringLiteral("EMAIL")}, {"right", email}};

@@ -9,6 +9,7 @@
 #include "ui/kit/banner.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -36,7 +37,7 @@ QColor chipColor(PartyList::Chip chip)
     case PartyList::Chip::All:
         break;
     }
-    return AppTheme::palette().accent;
+    return Tones::accent().ink;
 }
 } // namespace
 
@@ -79,12 +80,11 @@ void SuppliersListScreen::updateChips()
             continue;
         const bool selected = look.chip == m_list->chip();
         const QColor color = chipColor(look.chip);
-        const auto &c = AppTheme::palette();
-        Look::box(button, {.fill = selected ? AppTheme::withAlpha(color, 24) : c.surface, .radius = 17,
-                           .border = selected ? color : c.line, .borderWidth = selected ? 2 : 1,
+        Look::box(button, {.fill = selected ? AppTheme::withAlpha(color, 24) : Ground::surface(), .radius = 17,
+                           .border = selected ? color : Edge::line(), .borderWidth = selected ? 2 : 1,
                            .padding = QStringLiteral("6px 16px"),
-                           .words = {selected ? color : c.inkSoft, 0, selected ? 700 : 500},
-                           .focusBorder = c.accent, .focusBorderWidth = 2});
+                           .words = {selected ? color : Ink::body(), 0, selected ? 700 : 500},
+                           .focusBorder = Tones::accent().ink, .focusBorderWidth = 2});
         button->setAccessibleName(selected ? QString::fromLatin1(look.label) + QStringLiteral(", selected")
                                            : QString::fromLatin1(look.label));
     }
@@ -95,8 +95,8 @@ void SuppliersListScreen::updateStats()
     PartyListScreen::updateStats();
     const double total = m_list->totalOutstanding();
     m_outstandingBox->setValue(PartyFields::withSide(total));
-    const QColor color = total > 0 ? AppTheme::palette().accent
-                                   : total < 0 ? PartyColors::credit() : AppTheme::palette().inkDeep;
+    const QColor color = total > 0 ? Tones::accent().ink
+                                   : total < 0 ? PartyColors::credit() : Ink::title();
     setLabelColor(m_outstandingBox->valueLabel(), color);
     m_thirdBox->setValue(QString::number(m_list->rowCount()));
 }

@@ -3,6 +3,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/translated_text.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -61,7 +62,7 @@ PosActionBox::PosActionBox(const QString &label, const QColor &accent, QWidget *
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_caption = caption(label.toUpper(), AppTheme::palette().mutedGrey, this);
+    m_caption = caption(label.toUpper(), Ink::muted(), this);
     m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (m_content) {
         m_content->setParent(this);
@@ -96,10 +97,10 @@ void PosActionBox::paintEvent(QPaintEvent *)
     painter.drawEllipse(QRectF(1, (captionHeight - kDotSize) / 2.0, kDotSize, kDotSize));
 
     const QRectF box = QRectF(boxRect()).adjusted(0.5, 0.5, -0.5, -1.5);
-    painter.setBrush(AppTheme::withAlpha(AppTheme::palette().scrim, 10));
+    painter.setBrush(AppTheme::withAlpha(Ground::scrim(), 10));
     painter.drawRoundedRect(box.translated(0, 1), kBoxRadius, kBoxRadius);
-    painter.setBrush(AppTheme::palette().surface);
-    painter.setPen(QPen(hasFocus() ? AppTheme::palette().accent : AppTheme::palette().lineStrong, 1));
+    painter.setBrush(Ground::surface());
+    painter.setPen(QPen(hasFocus() ? Tones::accent().ink : Edge::field(), 1));
     painter.drawRoundedRect(box, kBoxRadius, kBoxRadius);
 }
 
@@ -139,14 +140,14 @@ void PosRoundIconButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF circle = QRectF(rect()).adjusted(1, 1, -1, -2);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(AppTheme::withAlpha(AppTheme::palette().scrim, 16));
+    painter.setBrush(AppTheme::withAlpha(Ground::scrim(), 16));
     painter.drawEllipse(circle.translated(0, 1));
-    painter.setBrush(m_hovered || isDown() ? AppTheme::palette().hover : AppTheme::palette().surface);
-    painter.setPen(QPen(hasFocus() ? AppTheme::palette().accent : AppTheme::palette().divider, 1));
+    painter.setBrush(m_hovered || isDown() ? Ground::hover() : Ground::surface());
+    painter.setPen(QPen(hasFocus() ? Tones::accent().ink : Edge::divider(), 1));
     painter.drawEllipse(circle);
     const double size = 20;
     paintSvgIcon(painter, QRectF(circle.center().x() - size / 2, circle.center().y() - size / 2, size, size), m_iconPath,
-                 AppTheme::palette().ink);
+                 Ink::text());
 }
 
 // ---- PosBanner ----
@@ -172,7 +173,7 @@ PosBanner::PosBanner(const QString &storeName, QWidget *parent) : QWidget(parent
     name->setObjectName(QStringLiteral("storeTitle"));
     QFont nameFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
     nameFont.setWeight(QFont::Bold);
-    styleText(name, nameFont, AppTheme::palette().ink);
+    styleText(name, nameFont, Ink::text());
     name->setMaxLines(1);
     name->setOverflow(Qt::ElideRight);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -184,8 +185,8 @@ PosBanner::PosBanner(const QString &storeName, QWidget *parent) : QWidget(parent
     tagFont.setWeight(QFont::Bold);
     tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     tag->setFont(tagFont);
-    Look::box(tag, {.radius = 4, .border = AppTheme::withAlpha(AppTheme::palette().accent, 110), .padding = QStringLiteral("1px 6px"),
-                    .words = {.ink = AppTheme::palette().accent}});
+    Look::box(tag, {.radius = 4, .border = AppTheme::withAlpha(Tones::accent().ink, 110), .padding = QStringLiteral("1px 6px"),
+                    .words = {.ink = Tones::accent().ink}});
     store->addWidget(tag, 0, Qt::AlignLeft);
     store->addStretch();
     title->addSpacing(4);
@@ -218,13 +219,13 @@ PosBanner::PosBanner(const QString &storeName, QWidget *parent) : QWidget(parent
     auto *searchRow = new QHBoxLayout(search);
     searchRow->setContentsMargins(0, 0, 0, 0);
     searchRow->setSpacing(8);
-    searchRow->addWidget(passiveIcon(Icons::search, 18, AppTheme::palette().hint, search));
+    searchRow->addWidget(passiveIcon(Icons::search, 18, Ink::faint(), search));
     auto *placeholder = new QLabel(QStringLiteral("Search"), search);
     QPalette grey = placeholder->palette();
-    grey.setColor(QPalette::WindowText, AppTheme::palette().hint);
+    grey.setColor(QPalette::WindowText, Ink::faint());
     placeholder->setPalette(grey);
     searchRow->addWidget(placeholder, 1);
-    m_searchBox = new PosActionBox(QStringLiteral("Search"), AppTheme::palette().accent, search, this);
+    m_searchBox = new PosActionBox(QStringLiteral("Search"), Tones::accent().ink, search, this);
     m_searchBox->setObjectName(QStringLiteral("searchBox"));
     connect(m_searchBox, &QAbstractButton::clicked, this, &PosBanner::searchRequested);
     m_optionsBar->addWidget(m_searchBox, 1);
@@ -232,8 +233,8 @@ PosBanner::PosBanner(const QString &storeName, QWidget *parent) : QWidget(parent
     auto *scan = new QWidget;
     auto *scanRow = new QHBoxLayout(scan);
     scanRow->setContentsMargins(0, 0, 0, 0);
-    scanRow->addWidget(passiveIcon(Icons::qrCodeScanner, 20, AppTheme::palette().inverseSurface, scan), 0, Qt::AlignCenter);
-    m_scanBox = new PosActionBox(QStringLiteral("Scan"), AppTheme::palette().inverseSurface, scan, this);
+    scanRow->addWidget(passiveIcon(Icons::qrCodeScanner, 20, Ground::dark(), scan), 0, Qt::AlignCenter);
+    m_scanBox = new PosActionBox(QStringLiteral("Scan"), Ground::dark(), scan, this);
     m_scanBox->setObjectName(QStringLiteral("scanBox"));
     m_scanBox->setFixedWidth(kScanBoxWidth);
     connect(m_scanBox, &QAbstractButton::clicked, this, &PosBanner::scanRequested);
@@ -252,7 +253,7 @@ QWidget *PosBanner::captionedButton(const QString &captionText, QStringView icon
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    auto *label = caption(captionText, AppTheme::palette().mutedGrey, column);
+    auto *label = caption(captionText, Ink::muted(), column);
     label->setAlignment(Qt::AlignHCenter);
     layout->addWidget(label);
     auto *button = new PosRoundIconButton(icon, captionText, column);
@@ -285,18 +286,18 @@ void PosBanner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), AppTheme::palette().accentFill);
+    painter.fillRect(rect(), Tones::accent().fill);
     // A large faint storefront, tilted, cut off at the band's edges.
     painter.save();
     painter.setClipRect(rect());
     painter.translate(width() - kMarkSize * 0.35, kMarkSize * 0.1);
     painter.rotate(-30);
     paintSvgIcon(painter, QRectF(-kMarkSize / 2.0, -kMarkSize / 2.0, kMarkSize, kMarkSize), Icons::storefront,
-                 AppTheme::withAlpha(AppTheme::palette().accent, 16));
+                 AppTheme::withAlpha(Tones::accent().ink, 16));
     painter.restore();
     // A soft shadow along the bottom edge.
     QLinearGradient shade(0, height() - 4, 0, height());
-    shade.setColorAt(0, AppTheme::withAlpha(AppTheme::palette().scrim, 0));
-    shade.setColorAt(1, AppTheme::withAlpha(AppTheme::palette().scrim, 22));
+    shade.setColorAt(0, AppTheme::withAlpha(Ground::scrim(), 0));
+    shade.setColorAt(1, AppTheme::withAlpha(Ground::scrim(), 22));
     painter.fillRect(QRect(0, height() - 4, width(), 4), shade);
 }

@@ -4,6 +4,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/picture_cache.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -141,7 +142,7 @@ QFont font(AppTheme::TextStyle style, double pixels, QFont::Weight weight = QFon
     return f;
 }
 
-QColor unavailableRed() { return AppTheme::palette().error; }
+QColor unavailableRed() { return Tones::negative().deep; }
 
 } // namespace
 
@@ -226,14 +227,14 @@ void PosCartLineDelegate::paintPicture(QPainter *painter, const QRectF &area, co
     clip.addRoundedRect(area, 8, 8);
     painter->save();
     painter->setClipPath(clip);
-    painter->fillRect(area, AppTheme::palette().divider);
+    painter->fillRect(area, Edge::divider());
     PictureCache::Status status = PictureCache::Status::Failed;
     const QPixmap cover = url.isEmpty() ? QPixmap() : m_pictures->cover(url, (area.size() * ratio).toSize(), &status);
     if (!url.isEmpty() && status == PictureCache::Status::Ready)
         painter->drawPixmap(area, cover, QRectF(QPointF(0, 0), QSizeF(cover.size())));
     else if (status == PictureCache::Status::Failed)
         paintSvgIcon(*painter, iconBox, url.isEmpty() ? Icons::image : Icons::brokenImage,
-                     AppTheme::palette().inkGrey);
+                     Ink::text());
     painter->restore();
 }
 
@@ -244,20 +245,18 @@ void PosCartLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         return;
     const Json &line = model->lineAt(index.row());
     const bool unavailable = model->isUnavailable(index.row());
-    const AppTheme::Palette &colors = AppTheme::palette();
-    const AppTheme::Palette &extra = AppTheme::palette();
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath cardPath;
     cardPath.addRoundedRect(card, kRadius, kRadius);
-    painter->fillPath(cardPath, unavailable ? AppTheme::withAlpha(unavailableRed(), 12) : colors.surface);
+    painter->fillPath(cardPath, unavailable ? AppTheme::withAlpha(unavailableRed(), 12) : Ground::surface());
     // The current line of a list the keyboard is in.
     if (option.state.testFlag(QStyle::State_HasFocus))
-        painter->setPen(QPen(colors.accent, 2));
+        painter->setPen(QPen(Tones::accent().ink, 2));
     else
-        painter->setPen(QPen(unavailable ? AppTheme::withAlpha(unavailableRed(), 110) : extra.divider, 1));
+        painter->setPen(QPen(unavailable ? AppTheme::withAlpha(unavailableRed(), 110) : Edge::divider(), 1));
     painter->drawPath(cardPath);
 
     const QRectF box = card.adjusted(kPad, kPad, -kPad, -kPad);
@@ -281,7 +280,7 @@ void PosCartLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const QRectF used =
         nameMetrics.boundingRect(nameBox, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, elided);
     painter->setFont(nameFont);
-    painter->setPen(unavailable ? unavailableRed() : colors.ink);
+    painter->setPen(unavailable ? unavailableRed() : Ink::text());
     painter->drawText(nameBox, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, elided);
     if (unavailable) {
         const QFont badgeFont = font(AppTheme::TextStyle::LabelSmall, 10, QFont::DemiBold);
@@ -300,7 +299,7 @@ void PosCartLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     if (!variant.isEmpty()) {
         const QFont variantFont = font(AppTheme::TextStyle::BodySmall, 11);
         painter->setFont(variantFont);
-        painter->setPen(extra.muted);
+        painter->setPen(Ink::muted());
         painter->drawText(QRectF(textLeft, y, textWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
                           QFontMetricsF(variantFont).elidedText(variant, Qt::ElideRight, textWidth));
         y += 16;
@@ -310,7 +309,7 @@ void PosCartLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const QFont priceFont = font(AppTheme::TextStyle::TitleSmall, m_form == Form::Panel ? 13 : 15, QFont::Bold);
     const QString price = PosCartLineText::price(line);
     painter->setFont(priceFont);
-    painter->setPen(colors.accent);
+    painter->setPen(Tones::accent().ink);
     const double priceWidth = QFontMetricsF(priceFont).horizontalAdvance(price);
     painter->drawText(QRectF(textLeft, y, priceWidth + 2, 20), Qt::AlignLeft | Qt::AlignVCenter, price);
     if (PosCartLineText::discounted(line)) {
@@ -319,7 +318,7 @@ void PosCartLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         const QString struck = PosCartLineText::struckPrice(line);
         const double struckWidth = QFontMetricsF(struckFont).horizontalAdvance(struck);
         painter->setFont(struckFont);
-        painter->setPen(extra.hint);
+        painter->setPen(Ink::faint());
         const double x = textLeft + priceWidth + 6;
         painter->drawText(QRectF(x, y, struckWidth + 2, 20), Qt::AlignLeft | Qt::AlignVCenter, struck);
         if (m_form == Form::Sheet) {
@@ -328,9 +327,9 @@ void PosCartLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
             const QRectF badge(x + struckWidth + 8, y + 2, QFontMetricsF(badgeFont).horizontalAdvance(text) + 10, 16);
             QPainterPath badgePath;
             badgePath.addRoundedRect(badge, 4, 4);
-            painter->fillPath(badgePath, AppTheme::withAlpha(colors.accent, 30));
+            painter->fillPath(badgePath, AppTheme::withAlpha(Tones::accent().ink, 30));
             painter->setFont(badgeFont);
-            painter->setPen(colors.accent);
+            painter->setPen(Tones::accent().ink);
             painter->drawText(badge, Qt::AlignCenter, text);
         }
     }
@@ -345,18 +344,18 @@ void PosCartLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         paintSvgIcon(*painter, r.adjusted(5, 5, -5, -5), icon, color);
     };
     const bool hasDiscount = PosCartLineText::discounted(line);
-    button(Action::Discount, Icons::tag, hasDiscount ? colors.accent : extra.icon,
-           hasDiscount ? AppTheme::withAlpha(colors.accent, 30) : colors.surfaceAlt);
-    button(Action::Edit, Icons::edit, extra.icon, colors.surfaceAlt);
-    button(Action::Delete, Icons::deleteBin, extra.negative, AppTheme::withAlpha(extra.negative, 20));
+    button(Action::Discount, Icons::tag, hasDiscount ? Tones::accent().ink : Ink::muted(),
+           hasDiscount ? AppTheme::withAlpha(Tones::accent().ink, 30) : Ground::quiet());
+    button(Action::Edit, Icons::edit, Ink::muted(), Ground::quiet());
+    button(Action::Delete, Icons::deleteBin, Tones::negative().ink, AppTheme::withAlpha(Tones::negative().ink, 20));
 
-    const QColor minusColor = colors.ink;
-    const QColor plusColor = unavailable ? extra.hint : colors.accent;
-    button(Action::Minus, Icons::remove, minusColor, colors.surfaceAlt);
-    button(Action::Plus, Icons::add, plusColor, unavailable ? extra.divider : AppTheme::withAlpha(colors.accent, 24));
+    const QColor minusColor = Ink::text();
+    const QColor plusColor = unavailable ? Ink::faint() : Tones::accent().ink;
+    button(Action::Minus, Icons::remove, minusColor, Ground::quiet());
+    button(Action::Plus, Icons::add, plusColor, unavailable ? Edge::divider() : AppTheme::withAlpha(Tones::accent().ink, 24));
     const QRectF minus = actionRect(entry, Action::Minus);
     painter->setFont(font(AppTheme::TextStyle::TitleSmall, 13, QFont::Bold));
-    painter->setPen(colors.ink);
+    painter->setPen(Ink::text());
     painter->drawText(QRectF(minus.right(), minus.top(), kQuantityWidth, kButton), Qt::AlignCenter,
                       PosCartLineText::quantity(line));
     painter->restore();

@@ -16,6 +16,7 @@
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QKeyEvent>
@@ -104,8 +105,6 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     : QWidget(parent), m_cart(cart), m_placement(placement)
 {
     setObjectName(QStringLiteral("cartSheet"));
-    const AppTheme::Palette &colors = AppTheme::palette();
-    const AppTheme::Palette &extra = AppTheme::palette();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 0, 16, 16);
     column->setSpacing(10);
@@ -129,18 +128,18 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     header->addWidget(title, 0);
     m_count = plainLabel(QString(), {}, this);
     m_count->setObjectName(QStringLiteral("cartSheetCount"));
-    Look::box(m_count, {.fill = AppTheme::withAlpha(colors.accent, 24), .radius = 10, .padding = QStringLiteral("2px 8px"),
-                        .words = {.ink = colors.accent, .weight = 700}});
+    Look::box(m_count, {.fill = AppTheme::withAlpha(Tones::accent().ink, 24), .radius = 10, .padding = QStringLiteral("2px 8px"),
+                        .words = {.ink = Tones::accent().ink, .weight = 700}});
     header->addWidget(m_count);
     header->addStretch();
     auto *closeButton = new QToolButton(this);
     closeButton->setObjectName(QStringLiteral("cartSheetClose"));
     closeButton->setAccessibleName(QStringLiteral("Close"));
     // Drawn at the button's own icon size, smaller than the picture.
-    closeButton->setIcon(QIcon(svgIconPixmap(Icons::close, 20, colors.ink, devicePixelRatioF())));
+    closeButton->setIcon(QIcon(svgIconPixmap(Icons::close, 20, Ink::text(), devicePixelRatioF())));
     closeButton->setFixedSize(34, 34);
     closeButton->setCursor(Qt::PointingHandCursor);
-    Look::box(closeButton, {.fill = colors.surfaceAlt, .radius = 17});
+    Look::box(closeButton, {.fill = Ground::quiet(), .radius = 17});
     header->addWidget(closeButton);
     column->addLayout(header);
 
@@ -152,7 +151,7 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     auto *empty = new QWidget(m_body);
     auto *emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch();
-    emptyColumn->addWidget(posIconLabel(Icons::cart, 72, extra.hint, empty), 0, Qt::AlignHCenter);
+    emptyColumn->addWidget(posIconLabel(Icons::cart, 72, Ink::faint(), empty), 0, Qt::AlignHCenter);
     auto *emptyText = new TranslatedText(QStringLiteral("Your cart is empty"), empty);
     emptyText->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(emptyText);
@@ -179,7 +178,7 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     m_summary = new TapFrame([this] { setSummaryOpen(!m_summaryOpen); }, m_footer);
     m_summary->setObjectName(QStringLiteral("orderSummaryBox"));
     m_summary->setCursor(Qt::PointingHandCursor);
-    setOutlinedPanel(m_summary, 12, colors.surface);
+    setOutlinedPanel(m_summary, 12, Ground::surface());
     m_summaryLayout = new QVBoxLayout(m_summary);
     m_summaryLayout->setContentsMargins(12, 8, 12, 8);
     m_summaryLayout->setSpacing(6);
@@ -270,8 +269,7 @@ void PosCartSheet::setSummaryOpen(bool open)
 QWidget *PosCartSheet::optionRow(const QString &objectName, QStringView icon, const QString &caption,
                                  const QString &value, bool accent, bool clearable)
 {
-    const AppTheme::Palette &extra = AppTheme::palette();
-    const QColor primary = AppTheme::palette().accent;
+    const QColor primary = Tones::accent().ink;
     auto *row = new QPushButton(m_rows);
     row->setObjectName(objectName);
     row->setAccessibleName(caption.isEmpty() ? value : caption + QStringLiteral(": ") + value);
@@ -282,13 +280,13 @@ QWidget *PosCartSheet::optionRow(const QString &objectName, QStringView icon, co
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(6, 4, 6, 4);
     line->setSpacing(10);
-    line->addWidget(posIconLabel(icon, 20, accent ? primary : extra.icon, row));
+    line->addWidget(posIconLabel(icon, 20, accent ? primary : Ink::muted(), row));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
     if (!caption.isEmpty())
-        texts->addWidget(plainLabel(caption, {.ink = extra.hint, .px = 10}, row));
+        texts->addWidget(plainLabel(caption, {.ink = Ink::faint(), .px = 10}, row));
     QLabel *valueLabel = plainLabel(
-        value, {.ink = caption.isEmpty() ? extra.hint : AppTheme::palette().ink, .weight = caption.isEmpty() ? 500 : 700}, row);
+        value, {.ink = caption.isEmpty() ? Ink::faint() : Ink::text(), .weight = caption.isEmpty() ? 500 : 700}, row);
     valueLabel->setObjectName(QStringLiteral("optionRowValue"));
     texts->addWidget(valueLabel);
     line->addLayout(texts, 1);
@@ -296,7 +294,7 @@ QWidget *PosCartSheet::optionRow(const QString &objectName, QStringView icon, co
         auto *clear = new QToolButton(row);
         clear->setObjectName(QStringLiteral("clearTableButton"));
         clear->setAccessibleName(QStringLiteral("Clear table"));
-        clear->setIcon(QIcon(svgIconPixmap(Icons::close, 16, extra.icon, devicePixelRatioF())));
+        clear->setIcon(QIcon(svgIconPixmap(Icons::close, 16, Ink::muted(), devicePixelRatioF())));
         clear->setAutoRaise(true);
         QPointer<PosCart> cart = m_cart;
         connect(clear, &QToolButton::clicked, this, [cart] {
@@ -305,7 +303,7 @@ QWidget *PosCartSheet::optionRow(const QString &objectName, QStringView icon, co
         });
         line->addWidget(clear);
     } else {
-        line->addWidget(posIconLabel(Icons::chevronRight, 20, extra.icon, row));
+        line->addWidget(posIconLabel(Icons::chevronRight, 20, Ink::muted(), row));
     }
     return row;
 }
@@ -374,19 +372,17 @@ void PosCartSheet::rebuildSummary()
     m_summary->setVisible(!rows.is_null());
     if (rows.is_null())
         return;
-    const AppTheme::Palette &colors = AppTheme::palette();
-    const AppTheme::Palette &extra = AppTheme::palette();
     auto *head = new QWidget(m_summary);
     head->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(0, 0, 0, 0);
     auto *title = new TranslatedText(QStringLiteral("Order Summary"), head);
     headRow->addWidget(title);
-    headRow->addWidget(posIconLabel(m_summaryOpen ? Icons::expandLess : Icons::expandMore, 18, extra.icon, head));
+    headRow->addWidget(posIconLabel(m_summaryOpen ? Icons::expandLess : Icons::expandMore, 18, Ink::muted(), head));
     headRow->addStretch();
     if (!m_summaryOpen) {
         QLabel *total = plainLabel(Format::rupees(m_cart->catalogue()->state().grandTotal),
-                                   {.ink = colors.accent, .px = 15, .weight = 800}, head);
+                                   {.ink = Tones::accent().ink, .px = 15, .weight = 800}, head);
         m_summaryTexts << total->text();
         headRow->addWidget(total);
     }

@@ -1,6 +1,7 @@
 #include "pos/pos_cart_widgets.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QIcon>
 #include <QPixmap>
 #include <QToolButton>
@@ -14,7 +15,7 @@ QToolButton *iconButton(QStringView icon, const QString &objectName, const QStri
     button->setObjectName(objectName);
     button->setAccessibleName(accessibleName);
     button->setToolTip(accessibleName);
-    button->setIcon(QIcon(svgIconPixmap(icon, kIconSize, AppTheme::palette().ink)));
+    button->setIcon(QIcon(svgIconPixmap(icon, kIconSize, Ink::text())));
     button->setIconSize(QSize(kIconSize, kIconSize));
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);

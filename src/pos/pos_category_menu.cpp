@@ -4,6 +4,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/spinner.h"
+#include "ui/theme/tones.h"
 #include <QBoxLayout>
 #include <QEasingCurve>
 #include <QLabel>
@@ -119,8 +120,6 @@ void PosCategoryTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const AppTheme::Palette &colors = AppTheme::palette();
-    const AppTheme::Palette &extra = AppTheme::palette();
     const double t = m_selection;
     const bool bold = t >= 0.5;
 
@@ -128,31 +127,31 @@ void PosCategoryTile::paintEvent(QPaintEvent *)
         const QRectF box = QRectF(rect()).adjusted(1, 2, -1, -2);
         const double radius = box.height() / 2;
         if (t > 0) {
-            QColor shadow = colors.accent;
+            QColor shadow = Tones::accent().ink;
             shadow.setAlphaF(float(0.25 * t));
             painter.setPen(Qt::NoPen);
             painter.setBrush(shadow);
             painter.drawRoundedRect(box.translated(0, 1.5), radius, radius);
         }
-        painter.setBrush(mix(colors.surface, colors.accent, t));
-        painter.setPen(QPen(mix(colors.outline, colors.accent, t), 1));
+        painter.setBrush(mix(Ground::surface(), Tones::accent().ink, t));
+        painter.setPen(QPen(mix(Edge::outline(), Tones::accent().ink, t), 1));
         painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
         painter.setFont(nameFont(bold));
-        painter.setPen(mix(colors.ink, colors.surface, t));
+        painter.setPen(mix(Ink::text(), Ground::surface(), t));
         const QRectF textBox = box.adjusted(kChipPaddingX - 2, 0, -(kChipPaddingX - 2), 0);
         painter.drawText(textBox, Qt::AlignCenter,
                          QFontMetricsF(painter.font()).elidedText(m_name, Qt::ElideRight, textBox.width()));
     } else {
         const QRect box = rect().adjusted(0, 0, 0, -1);
-        painter.fillRect(box, mix(AppTheme::withAlpha(colors.surface, 0), colors.surface, t));
+        painter.fillRect(box, mix(AppTheme::withAlpha(Ground::surface(), 0), Ground::surface(), t));
         if (t > 0) {
-            QColor bar = colors.accent;
+            QColor bar = Tones::accent().ink;
             bar.setAlphaF(float(t));
             painter.fillRect(QRect(box.left(), box.top(), kSelectionBarWidth, box.height()), bar);
         }
-        painter.fillRect(QRect(0, height() - 1, width(), 1), extra.divider);
+        painter.fillRect(QRect(0, height() - 1, width(), 1), Edge::divider());
         painter.setFont(nameFont(bold));
-        painter.setPen(mix(colors.mutedGrey, colors.accent, t));
+        painter.setPen(mix(Ink::muted(), Tones::accent().ink, t));
         const QRect textBox = box.adjusted(kSelectionBarWidth + kSidebarPaddingX, kSidebarPaddingY, -kSidebarPaddingX,
                                            -kSidebarPaddingY);
         // Up to three lines; the last one cut with an ellipsis.
@@ -180,7 +179,7 @@ void PosCategoryTile::paintEvent(QPaintEvent *)
                              Qt::AlignLeft | Qt::AlignVCenter, lines[n]);
     }
     if (hasFocus()) {
-        painter.setPen(QPen(colors.accent, 1, Qt::DotLine));
+        painter.setPen(QPen(Tones::accent().ink, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
     }
@@ -197,7 +196,7 @@ PosCategoryMenu::PosCategoryMenu(QWidget *parent) : QWidget(parent)
     auto *loading = new QWidget(this);
     loading->setObjectName(QStringLiteral("categoriesLoading"));
     auto *loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addWidget(new Spinner(kSpinnerSize, AppTheme::palette().accent, loading), 0, Qt::AlignCenter);
+    loadingLayout->addWidget(new Spinner(kSpinnerSize, Tones::accent().ink, loading), 0, Qt::AlignCenter);
     m_pages->addWidget(loading);
 
     auto *error = new QWidget(this);
@@ -205,7 +204,7 @@ PosCategoryMenu::PosCategoryMenu(QWidget *parent) : QWidget(parent)
     auto *errorLayout = new QBoxLayout(QBoxLayout::TopToBottom, error);
     errorLayout->addStretch();
     auto *icon = new QLabel(error);
-    icon->setPixmap(svgIconPixmap(Icons::errorOutline, kErrorIconSize, AppTheme::palette().error, devicePixelRatioF()));
+    icon->setPixmap(svgIconPixmap(Icons::errorOutline, kErrorIconSize, Tones::negative().deep, devicePixelRatioF()));
     errorLayout->addWidget(icon, 0, Qt::AlignCenter);
     auto *retry = new QToolButton(error);
     retry->setObjectName(QStringLiteral("categoriesRetryButton"));
@@ -213,7 +212,7 @@ PosCategoryMenu::PosCategoryMenu(QWidget *parent) : QWidget(parent)
     retry->setAccessibleName(QStringLiteral("Retry"));
     retry->setAutoRaise(true);
     retry->setCursor(Qt::PointingHandCursor);
-    retry->setIcon(QIcon(svgIconPixmap(Icons::refresh, 22, AppTheme::palette().accent, devicePixelRatioF())));
+    retry->setIcon(QIcon(svgIconPixmap(Icons::refresh, 22, Tones::accent().ink, devicePixelRatioF())));
     connect(retry, &QToolButton::clicked, this, &PosCategoryMenu::retryRequested);
     errorLayout->addWidget(retry, 0, Qt::AlignCenter);
     errorLayout->addStretch();
@@ -367,9 +366,9 @@ void PosCategoryMenu::paintEvent(QPaintEvent *)
     QPainter painter(this);
     if (m_form == Form::Sidebar) {
         // A pale blue column with a thin right border.
-        painter.fillRect(rect(), AppTheme::palette().accentFill);
-        painter.fillRect(QRect(width() - 1, 0, 1, height()), AppTheme::palette().divider);
+        painter.fillRect(rect(), Tones::accent().fill);
+        painter.fillRect(QRect(width() - 1, 0, 1, height()), Edge::divider());
     } else {
-        painter.fillRect(rect(), AppTheme::palette().page);
+        painter.fillRect(rect(), Ground::page());
     }
 }

@@ -14,6 +14,7 @@
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -65,15 +66,14 @@ QLabel *posIconLabel(QStringView icon, int size, const QColor &color, QWidget *p
 
 QPushButton *posPlaceOrderButton(const QString &objectName, int height, int radius, QWidget *parent)
 {
-    const AppTheme::Palette &extra = AppTheme::palette();
     auto *button = new QPushButton(QStringLiteral("Place Order"), parent);
     button->setObjectName(objectName);
-    button->setIcon(QIcon(svgIconPixmap(Icons::arrowForward, 18, extra.surface, parent->devicePixelRatioF())));
+    button->setIcon(QIcon(svgIconPixmap(Icons::arrowForward, 18, Ground::surface(), parent->devicePixelRatioF())));
     button->setLayoutDirection(Qt::RightToLeft);   // the arrow after the text
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(height);
-    Look::box(button, {.fill = extra.success, .radius = radius, .padding = QStringLiteral("0 18px"),
-                       .words = {.ink = extra.surface, .weight = 700}, .disabledFill = extra.hint});
+    Look::box(button, {.fill = Tones::positive().deep, .radius = radius, .padding = QStringLiteral("0 18px"),
+                       .words = {.ink = Ground::surface(), .weight = 700}, .disabledFill = Ink::faint()});
     return button;
 }
 
@@ -92,7 +92,7 @@ void PosPanelDragHandle::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(AppTheme::palette().outline);
+    painter.setBrush(Edge::outline());
     painter.drawRoundedRect(QRectF(width() / 2.0 - 2, height() / 2.0 - 20, 4, 40), 2, 2);
 }
 
@@ -134,8 +134,8 @@ QWidget *emptyCart(QWidget *parent)
     auto *circle = new QLabel(empty);
     circle->setFixedSize(72, 72);
     circle->setAlignment(Qt::AlignCenter);
-    Look::box(circle, {.fill = AppTheme::palette().surfaceAlt, .radius = 36});
-    circle->setPixmap(svgIconPixmap(Icons::cart, 34, AppTheme::palette().hint, empty->devicePixelRatioF()));
+    Look::box(circle, {.fill = Ground::quiet(), .radius = 36});
+    circle->setPixmap(svgIconPixmap(Icons::cart, 34, Ink::faint(), empty->devicePixelRatioF()));
     emptyColumn->addWidget(circle, 0, Qt::AlignHCenter);
     auto *emptyTitle = new TranslatedText(QStringLiteral("Your cart is empty"), empty);
     emptyTitle->setAlignment(Qt::AlignCenter);
@@ -172,9 +172,9 @@ QPushButton *PosCheckoutPanel::buildOptionsCard(QVBoxLayout *footer, PosCart *ca
     auto *headerRow = new QHBoxLayout(optionsHeader);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(6);
-    headerRow->addWidget(posIconLabel(Icons::tune, 16, AppTheme::palette().icon, optionsHeader));
+    headerRow->addWidget(posIconLabel(Icons::tune, 16, Ink::muted(), optionsHeader));
     auto *optionsTitle = new QLabel(QStringLiteral("Order Options"), optionsHeader);
-    Look::text(optionsTitle, AppTheme::palette().ink, 0, 700);
+    Look::text(optionsTitle, Ink::text(), 0, 700);
     optionsTitle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);   // the tags give way first
     headerRow->addWidget(optionsTitle);
     headerRow->addStretch(1);
@@ -205,8 +205,6 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     : QWidget(parent), m_cart(cart), m_placement(placement)
 {
     setObjectName(QStringLiteral("checkoutPanel"));
-    const AppTheme::Palette &colors = AppTheme::palette();
-    const AppTheme::Palette &extra = AppTheme::palette();
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, kCardMargin, kCardMargin, kCardMargin);
@@ -216,7 +214,7 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
 
     auto *card = new QFrame(this);
     card->setObjectName(QStringLiteral("checkoutCard"));
-    setOutlinedPanel(card, 14, colors.surface);
+    setOutlinedPanel(card, 14, Ground::surface());
     row->addWidget(card, 1);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(12, 12, 12, 12);
@@ -229,14 +227,14 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     header->addWidget(title, 1);
     auto *badge = new QWidget(card);
     badge->setObjectName(QStringLiteral("countBadge"));
-    Look::box(badge, {.fill = AppTheme::withAlpha(colors.accent, 24), .radius = 10});
+    Look::box(badge, {.fill = AppTheme::withAlpha(Tones::accent().ink, 24), .radius = 10});
     auto *badgeRow = new QHBoxLayout(badge);
     badgeRow->setContentsMargins(8, 3, 8, 3);
     badgeRow->setSpacing(4);
-    badgeRow->addWidget(posIconLabel(Icons::shoppingBag, 14, colors.accent, badge));
+    badgeRow->addWidget(posIconLabel(Icons::shoppingBag, 14, Tones::accent().ink, badge));
     m_count = new QLabel(badge);
     m_count->setObjectName(QStringLiteral("cartCount"));
-    Look::text(m_count, colors.accent, 0, 700);
+    Look::text(m_count, Tones::accent().ink, 0, 700);
     badgeRow->addWidget(m_count);
     header->addWidget(badge);
     column->addLayout(header);
@@ -262,11 +260,11 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     auto *totals = new QVBoxLayout;
     totals->setSpacing(0);
     auto *totalCaption = new QLabel(QStringLiteral("Total Amount"), m_footer);
-    Look::text(totalCaption, extra.muted, 11);
+    Look::text(totalCaption, Ink::muted(), 11);
     totals->addWidget(totalCaption);
     m_total = new QLabel(m_footer);
     m_total->setObjectName(QStringLiteral("checkoutTotal"));
-    Look::text(m_total, colors.accent, 20, 800);
+    Look::text(m_total, Tones::accent().ink, 20, 800);
     totals->addWidget(m_total);
     totalRow->addLayout(totals, 1);
     m_placeOrder = posPlaceOrderButton(QStringLiteral("placeOrderButton"), 44, 10, m_footer);
@@ -334,12 +332,12 @@ void PosCheckoutPanel::refreshOptionsHeader()
         return;
     m_optionsBody->setVisible(m_optionsExpanded);
     m_arrow->setPixmap(svgIconPixmap(m_optionsExpanded ? Icons::expandLess : Icons::expandMore, 20,
-                                     AppTheme::palette().icon, devicePixelRatioF()));
+                                     Ink::muted(), devicePixelRatioF()));
     qDeleteAll(m_tags->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly));
     m_tags->setVisible(!m_optionsExpanded);
     if (m_optionsExpanded)
         return;
-    const QColor primary = AppTheme::palette().accent;
+    const QColor primary = Tones::accent().ink;
     const QString method = jsonString(m_cart->selectedOrderMethod(), "order_method_name");
     m_tags->layout()->addWidget(tag(method.isEmpty() ? QStringLiteral("Select Type") : method, primary, m_tags));
     const Json &table = m_cart->orderMethods()->selectedTable();

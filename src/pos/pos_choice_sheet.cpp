@@ -6,6 +6,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -50,7 +51,7 @@ void addHandle(QVBoxLayout *layout, QWidget *parent)
     handle->setFixedSize(40, 4);
     handle->setAutoFillBackground(true);
     QPalette palette = handle->palette();
-    palette.setColor(QPalette::Window, AppTheme::palette().divider);
+    palette.setColor(QPalette::Window, Edge::divider());
     handle->setPalette(palette);
     layout->addWidget(handle, 0, Qt::AlignHCenter);
 }
@@ -63,7 +64,7 @@ QVBoxLayout *sheetLayout(QWidget *sheet, const QString &title, const QString &ti
     layout->setSpacing(10);
     addHandle(layout, sheet);
     auto *head = new QHBoxLayout;
-    head->addWidget(label(title, int(AppTheme::TextStyle::TitleLarge), AppTheme::palette().ink, sheet,
+    head->addWidget(label(title, int(AppTheme::TextStyle::TitleLarge), Ink::text(), sheet,
                           titleObjectName),
                     1);
     if (!closeObjectName.isEmpty()) {
@@ -134,21 +135,21 @@ ChoiceRow::ChoiceRow(const QString &title, const QString &subtitle, QWidget *par
     m_layout->addWidget(m_icon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_titleLabel = label(title, int(AppTheme::TextStyle::TitleSmall), AppTheme::palette().ink, this);
+    m_titleLabel = label(title, int(AppTheme::TextStyle::TitleSmall), Ink::text(), this);
     texts->addWidget(m_titleLabel);
     if (!subtitle.isEmpty()) {
         m_subtitleLabel = new ElidedLabel(subtitle, this);
         m_subtitleLabel->setObjectName(QStringLiteral("choiceSubtitle"));
         m_subtitleLabel->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
         QPalette palette = m_subtitleLabel->palette();
-        palette.setColor(QPalette::WindowText, AppTheme::palette().muted);
+        palette.setColor(QPalette::WindowText, Ink::muted());
         m_subtitleLabel->setPalette(palette);
         texts->addWidget(m_subtitleLabel);
     }
     m_layout->addLayout(texts, 1);
     m_check = new QLabel(this);
     m_check->setObjectName(QStringLiteral("choiceCheck"));
-    m_check->setPixmap(svgIconPixmap(Icons::check, kIconSize, AppTheme::palette().accent));
+    m_check->setPixmap(svgIconPixmap(Icons::check, kIconSize, Tones::accent().ink));
     m_check->hide();
     m_layout->addWidget(m_check);
     restyle();
@@ -178,10 +179,10 @@ void ChoiceRow::setChosen(bool chosen)
 
 void ChoiceRow::restyle()
 {
-    const QColor accent = AppTheme::palette().accent;
-    const QColor text = m_chosen ? accent : AppTheme::palette().ink;
+    const QColor accent = Tones::accent().ink;
+    const QColor text = m_chosen ? accent : Ink::text();
     if (!m_iconPath.isEmpty())
-        m_icon->setPixmap(svgIconPixmap(m_iconPath, kIconSize, m_chosen ? accent : AppTheme::palette().icon,
+        m_icon->setPixmap(svgIconPixmap(m_iconPath, kIconSize, m_chosen ? accent : Ink::muted(),
                                         devicePixelRatioF()));
     QPalette palette = m_titleLabel->palette();
     palette.setColor(QPalette::WindowText, text);
@@ -191,7 +192,7 @@ void ChoiceRow::restyle()
     m_titleLabel->setFont(font);
     m_check->setVisible(m_chosen);
     Look::box(this, {.fill = m_chosen ? AppTheme::withAlpha(accent, 22) : QColor(), .radius = 10,
-                     .border = m_chosen ? AppTheme::withAlpha(accent, 120) : AppTheme::palette().divider});
+                     .border = m_chosen ? AppTheme::withAlpha(accent, 120) : Edge::divider()});
 }
 
 } // namespace PosChoiceSheet

@@ -12,6 +12,7 @@
 #include "pos/pos_view_preferences.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/tones.h"
 #include <QPointer>
 #include <stdexcept>
 
@@ -424,10 +425,10 @@ PosCustomerCapture::Profile PosCustomerCapture::profileOf(const Json &record)
 QColor PosCustomerCapture::scoreColor(double score)
 {
     if (score >= 80)
-        return AppTheme::palette().success;
+        return Tones::positive().deep;
     if (score >= 50)
-        return AppTheme::palette().accent;
-    return AppTheme::palette().warningLight;
+        return Tones::accent().ink;
+    return Tones::warning().light;
 }
 
 QCoro::Task<> PosCustomerCapture::chooseWorkflow(QString value)

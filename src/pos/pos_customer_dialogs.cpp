@@ -11,6 +11,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,7 +56,7 @@ QWidget *scoreColumn(const PosCustomerCapture::Profile::Score &score, QWidget *p
     font.setBold(true);
     value->setFont(font);
     value->setAlignment(Qt::AlignCenter);
-    QLabel *name = label(score.label, int(AppTheme::TextStyle::LabelSmall), AppTheme::palette().muted, column);
+    QLabel *name = label(score.label, int(AppTheme::TextStyle::LabelSmall), Ink::muted(), column);
     name->setAlignment(Qt::AlignCenter);
     layout->addWidget(value);
     layout->addWidget(name);
@@ -88,19 +89,18 @@ PosCustomerProfileDialog::PosCustomerProfileDialog(PosCustomerCapture *capture, 
     setMinimumWidth(kMaxWidth - 40);
     setMaximumWidth(kMaxWidth);
     const PosCustomerCapture::Profile profile = PosCustomerCapture::profileOf(capture->customerData());
-    const AppTheme::Palette &colors = AppTheme::palette();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 20);
     layout->setSpacing(10);
 
-    QLabel *initial = label(profile.initial, int(AppTheme::TextStyle::HeadlineMedium), colors.surface, this,
+    QLabel *initial = label(profile.initial, int(AppTheme::TextStyle::HeadlineMedium), Ground::surface(), this,
                             QStringLiteral("profileInitial"));
     initial->setFixedSize(kInitialSize, kInitialSize);
     initial->setAlignment(Qt::AlignCenter);
-    Look::box(initial, {.fill = colors.accent, .radius = kInitialSize / 2, .words = {.ink = colors.surface}});
+    Look::box(initial, {.fill = Tones::accent().ink, .radius = kInitialSize / 2, .words = {.ink = Ground::surface()}});
     layout->addWidget(initial, 0, Qt::AlignHCenter);
 
-    QLabel *name = label(QString(), int(AppTheme::TextStyle::TitleLarge), colors.ink, this,
+    QLabel *name = label(QString(), int(AppTheme::TextStyle::TitleLarge), Ink::text(), this,
                          QStringLiteral("profileName"));
     name->setAlignment(Qt::AlignCenter);
     name->setText(name->fontMetrics().elidedText(profile.fullName, Qt::ElideRight, kMaxWidth - 48));
@@ -110,13 +110,13 @@ PosCustomerProfileDialog::PosCustomerProfileDialog(PosCustomerCapture *capture, 
 
     auto *pill = new QFrame(this);
     pill->setObjectName(QStringLiteral("profilePhonePill"));
-    Look::box(pill, {.fill = colors.surfaceAlt, .radius = 14});
+    Look::box(pill, {.fill = Ground::quiet(), .radius = 14});
     auto *pillLayout = new QHBoxLayout(pill);
     pillLayout->setContentsMargins(12, 4, 12, 4);
     auto *phoneIcon = new QLabel(pill);
-    phoneIcon->setPixmap(svgIconPixmap(kPhone, 14, AppTheme::palette().icon, devicePixelRatioF()));
+    phoneIcon->setPixmap(svgIconPixmap(kPhone, 14, Ink::muted(), devicePixelRatioF()));
     pillLayout->addWidget(phoneIcon);
-    pillLayout->addWidget(label(profile.phone, int(AppTheme::TextStyle::BodyMedium), colors.ink, pill,
+    pillLayout->addWidget(label(profile.phone, int(AppTheme::TextStyle::BodyMedium), Ink::text(), pill,
                                 QStringLiteral("profilePhone")));
     layout->addWidget(pill, 0, Qt::AlignHCenter);
 
@@ -168,9 +168,9 @@ PosCustomerWorkflowDialog::PosCustomerWorkflowDialog(PosCustomerCapture *capture
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(10);
     layout->addWidget(label(QStringLiteral("Customer Workflow"), int(AppTheme::TextStyle::TitleLarge),
-                            AppTheme::palette().ink, this));
+                            Ink::text(), this));
     QLabel *subtitle = label(QStringLiteral("When should customer details be collected?"),
-                             int(AppTheme::TextStyle::BodySmall), AppTheme::palette().muted, this);
+                             int(AppTheme::TextStyle::BodySmall), Ink::muted(), this);
     subtitle->setWordWrap(true);
     layout->addWidget(subtitle);
 

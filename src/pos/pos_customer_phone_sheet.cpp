@@ -16,6 +16,7 @@
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +37,6 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     : QWidget(parent), m_capture(capture)
 {
     setObjectName(QStringLiteral("customerPhoneSheet"));
-    const AppTheme::Palette &colors = AppTheme::palette();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 12, 24, 24);
     layout->setSpacing(12);
@@ -45,15 +45,15 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     auto *avatar = new QLabel(this);
     avatar->setFixedSize(kAvatarSize, kAvatarSize);
     avatar->setAlignment(Qt::AlignCenter);
-    avatar->setPixmap(svgIconPixmap(Icons::person, 30, colors.accent, devicePixelRatioF()));
-    Look::box(avatar, {.fill = AppTheme::withAlpha(colors.accent, 28), .radius = kAvatarSize / 2});
+    avatar->setPixmap(svgIconPixmap(Icons::person, 30, Tones::accent().ink, devicePixelRatioF()));
+    Look::box(avatar, {.fill = AppTheme::withAlpha(Tones::accent().ink, 28), .radius = kAvatarSize / 2});
     layout->addWidget(avatar, 0, Qt::AlignHCenter);
     TranslatedText *title = PosChoiceSheet::translatedLabel(QStringLiteral("Customer Details"),
-                                                            int(AppTheme::TextStyle::TitleLarge), colors.ink, this,
+                                                            int(AppTheme::TextStyle::TitleLarge), Ink::text(), this,
                                                             QStringLiteral("customerSheetTitle"), true);
     TranslatedText *subtitle = PosChoiceSheet::translatedLabel(PosCustomerCapture::phoneSheetSubtitle(workflow),
                                                                int(AppTheme::TextStyle::BodyMedium),
-                                                               AppTheme::palette().muted, this,
+                                                               Ink::muted(), this,
                                                                QStringLiteral("customerSheetSubtitle"));
     for (TranslatedText *text : {title, subtitle}) {
         text->setAlignment(Qt::AlignHCenter);
@@ -63,7 +63,7 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     // The input row: dial code | phone | scan.
     auto *row = new QFrame(this);
     row->setObjectName(QStringLiteral("customerPhoneRow"));
-    Look::box(row, {.radius = 12, .border = AppTheme::palette().lineStrong});
+    Look::box(row, {.radius = 12, .border = Edge::field()});
     auto *rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(4, 2, 4, 2);
     m_picker = new CountryCodePicker({}, QStringLiteral("Search"), row);
@@ -85,12 +85,12 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     m_scan->setToolTip(QStringLiteral("Scan"));
     m_scan->setAutoRaise(true);
     m_scan->setCursor(Qt::PointingHandCursor);
-    m_scan->setIcon(QIcon(svgIconPixmap(Icons::qrCodeScanner, 22, colors.accent)));
+    m_scan->setIcon(QIcon(svgIconPixmap(Icons::qrCodeScanner, 22, Tones::accent().ink)));
     m_scan->setIconSize(QSize(22, 22));
     rowLayout->addWidget(m_scan);
     layout->addWidget(row);
     // The sheet covers the counter's foot, where snack bars show: its failures show here as well.
-    m_error = PosChoiceSheet::label(QString(), int(AppTheme::TextStyle::BodySmall), colors.error, this,
+    m_error = PosChoiceSheet::label(QString(), int(AppTheme::TextStyle::BodySmall), Tones::negative().deep, this,
                                    QStringLiteral("customerSheetError"));
     m_error->setWordWrap(true);
     m_error->hide();
@@ -99,7 +99,7 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     m_continue = new BusyButton(QStringLiteral("Continue"), this);
     m_continue->setObjectName(QStringLiteral("customerContinueButton"));
     m_continue->setAccessibleName(QStringLiteral("Continue"));
-    m_continue->setIcon(QIcon(svgIconPixmap(Icons::arrowForward, 18, colors.surface)));
+    m_continue->setIcon(QIcon(svgIconPixmap(Icons::arrowForward, 18, Ground::surface())));
     m_continue->setLayoutDirection(Qt::RightToLeft);   // the arrow after the label
     layout->addWidget(m_continue);
     m_guest = new QPushButton(QStringLiteral("Continue as Guest"), this);
@@ -107,7 +107,7 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     m_guest->setAccessibleName(QStringLiteral("Continue as Guest"));
     m_guest->setProperty("variant", QStringLiteral("text"));
     m_guest->setCursor(Qt::PointingHandCursor);
-    m_guest->setIcon(QIcon(svgIconPixmap(kPersonOff, 18, AppTheme::palette().icon)));
+    m_guest->setIcon(QIcon(svgIconPixmap(kPersonOff, 18, Ink::muted())));
     layout->addWidget(m_guest);
 
     connect(m_capture->cart(), &PosCart::messageRequested, this, [this](const QString &text, SnackKind kind) {

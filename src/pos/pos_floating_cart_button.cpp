@@ -2,6 +2,7 @@
 #include "core/format.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/tones.h"
 #include <QEasingCurve>
 #include <QPainter>
 #include <QPainterPath>
@@ -84,10 +85,10 @@ void PosFloatingCartButton::paintEvent(QPaintEvent *)
     QPainterPath shape;
     shape.addRoundedRect(pill, radius, radius);
 
-    QColor shadow = AppTheme::palette().scrim;
+    QColor shadow = Ground::scrim();
     shadow.setAlpha(40);
     painter.fillPath(shape.translated(0, 2), shadow);
-    const QColor green = AppTheme::palette().success;
+    const QColor green = Tones::positive().deep;
     painter.fillPath(shape, isDown() ? green.darker(115) : green);
 
     // The lighter band, a third of the pill wide, at the shimmer's position.
@@ -96,7 +97,7 @@ void PosFloatingCartButton::paintEvent(QPaintEvent *)
     const double bandWidth = pill.width() / 3;
     const double centre = pill.left() + m_shimmer * pill.width();
     QLinearGradient band(centre - bandWidth / 2, 0, centre + bandWidth / 2, 0);
-    QColor light = AppTheme::palette().surface;
+    QColor light = Ground::surface();
     light.setAlpha(0);
     band.setColorAt(0, light);
     light.setAlpha(60);
@@ -110,13 +111,13 @@ void PosFloatingCartButton::paintEvent(QPaintEvent *)
     const double textWidth = QFontMetricsF(font).horizontalAdvance(text());
     const double left = pill.center().x() - (kIconSize + kIconGap + textWidth) / 2;
     paintSvgIcon(painter, QRectF(left, pill.center().y() - kIconSize / 2.0, kIconSize, kIconSize), Icons::cart,
-                 AppTheme::palette().surface);
+                 Ground::surface());
     painter.setFont(font);
-    painter.setPen(AppTheme::palette().surface);
+    painter.setPen(Ground::surface());
     painter.drawText(QRectF(left + kIconSize + kIconGap, pill.top(), textWidth + 2, pill.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, text());
     if (hasFocus()) {
-        painter.setPen(QPen(AppTheme::palette().surface, 1.5, Qt::DotLine));
+        painter.setPen(QPen(Ground::surface(), 1.5, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(pill.adjusted(3, 3, -3, -3), radius - 3, radius - 3);
     }

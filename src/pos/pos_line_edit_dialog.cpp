@@ -11,6 +11,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -67,7 +68,7 @@ QPushButton *actionButton(const QString &text, const QString &name, QWidget *par
 QPushButton *removeButton(const QString &text, const QString &name, QWidget *parent)
 {
     QPushButton *button = actionButton(text, name, parent);
-    Look::text(button, AppTheme::palette().negative);
+    Look::text(button, Tones::negative().ink);
     return button;
 }
 
@@ -105,7 +106,6 @@ PosLineEditDialog::PosLineEditDialog(PosLineEditModel *model, bool useOnscreenKe
     setObjectName(QStringLiteral("editCartItemDialog"));
     m_model->setParent(this);
     setMaximumWidth(kMaxWidth);
-    const AppTheme::Palette &extra = AppTheme::palette();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
@@ -122,7 +122,7 @@ PosLineEditDialog::PosLineEditDialog(PosLineEditModel *model, bool useOnscreenKe
     // The product.
     auto *product = new QFrame(this);
     product->setObjectName(QStringLiteral("editCartItemProduct"));
-    Look::box(product, {.fill = AppTheme::palette().surfaceAlt, .radius = 8});
+    Look::box(product, {.fill = Ground::quiet(), .radius = 8});
     auto *productBox = new QVBoxLayout(product);
     productBox->setContentsMargins(12, 10, 12, 10);
     QLabel *name = label(m_model->productName(), AppTheme::TextStyle::TitleMedium, product, true);
@@ -149,7 +149,7 @@ PosLineEditDialog::PosLineEditDialog(PosLineEditModel *model, bool useOnscreenKe
     m_quantity->setInputMethodHints(Qt::ImhDigitsOnly);
     m_quantity->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_quantity));
     m_quantity->setText(m_model->quantityText());
-    m_checking = new Spinner(16, AppTheme::palette().accent, this);
+    m_checking = new Spinner(16, Tones::accent().ink, this);
     m_checking->setObjectName(QStringLiteral("editQuantityChecking"));
     m_checking->hide();
     quantityRow->addWidget(minus);
@@ -179,8 +179,8 @@ PosLineEditDialog::PosLineEditDialog(PosLineEditModel *model, bool useOnscreenKe
         const int preset = PosLineEditModel::kPresets[i];
         auto *button = actionButton(QStringLiteral("+%1").arg(preset), QStringLiteral("preset_%1").arg(preset), this);
         // A text button with a frame: the theme's text-button ink, hover and radius, said again with the frame.
-        Look::box(button, {.radius = 8, .border = extra.lineStrong, .padding = QStringLiteral("6px 10px"),
-                           .words = {.ink = AppTheme::palette().accent}, .hoverFill = AppTheme::withAlpha(AppTheme::palette().accent, 20)});
+        Look::box(button, {.radius = 8, .border = Edge::field(), .padding = QStringLiteral("6px 10px"),
+                           .words = {.ink = Tones::accent().ink}, .hoverFill = AppTheme::withAlpha(Tones::accent().ink, 20)});
         connect(button, &QPushButton::clicked, m_model, [this, preset] { m_model->addPreset(preset); });
         presets->addWidget(button, i / kPresetsPerRow, i % kPresetsPerRow);
     }
@@ -261,7 +261,7 @@ PosDiscountDialog::PosDiscountDialog(PosDiscountModel *model, bool useOnscreenKe
 
     auto *titleRow = new QHBoxLayout;
     auto *icon = new QLabel(this);
-    icon->setPixmap(svgIconPixmap(kLocalOffer, 24, AppTheme::palette().accent));
+    icon->setPixmap(svgIconPixmap(kLocalOffer, 24, Tones::accent().ink));
     titleRow->addWidget(icon);
     titleRow->addWidget(label(QStringLiteral("Apply Discount"), AppTheme::TextStyle::TitleLarge, this, true), 1);
     layout->addLayout(titleRow);

@@ -10,6 +10,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/look.h"
 #include "ui/kit/state_panel.h"
+#include "ui/theme/tones.h"
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -27,8 +28,8 @@ QWidget *imageBox(const Json &method, QWidget *parent)
     auto *box = new QLabel(parent);
     box->setFixedSize(kImageBox, kImageBox);
     box->setAlignment(Qt::AlignCenter);
-    box->setPixmap(svgIconPixmap(Icons::inventory, 24, AppTheme::palette().icon, parent->devicePixelRatioF()));
-    Look::box(box, {.fill = AppTheme::palette().surfaceAlt, .radius = 8});
+    box->setPixmap(svgIconPixmap(Icons::inventory, 24, Ink::muted(), parent->devicePixelRatioF()));
+    Look::box(box, {.fill = Ground::quiet(), .radius = 8});
     return box;
 }
 } // namespace

@@ -14,6 +14,7 @@
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -27,7 +28,7 @@ namespace {
 constexpr int kChipSpacing = 6;
 constexpr int kSpinnerSize = 18;
 
-QColor accent() { return AppTheme::palette().accent; }
+QColor accent() { return Tones::accent().ink; }
 
 } // namespace
 
@@ -40,13 +41,12 @@ QAbstractButton *posOptionChip(const QString &label, bool selected, const QColor
     chip->setChecked(selected);
     chip->setCursor(Qt::PointingHandCursor);
     chip->setFocusPolicy(Qt::TabFocus);
-    const AppTheme::Palette &extra = AppTheme::palette();
     // Qt rounds a border to whole pixels: the chosen chip's 1.5 was 2.
     Look::box(chip, selected ? Look::Box{.fill = AppTheme::withAlpha(color, 28), .radius = 8,
                                          .border = AppTheme::withAlpha(color, 80), .borderWidth = 2,
                                          .padding = QStringLiteral("5px 10px"), .words = {.ink = color, .weight = 700}}
-                             : Look::Box{.fill = AppTheme::palette().surface, .radius = 8, .border = extra.lineStrong,
-                                         .padding = QStringLiteral("5px 10px"), .words = {.ink = extra.muted, .weight = 500}});
+                             : Look::Box{.fill = Ground::surface(), .radius = 8, .border = Edge::field(),
+                                         .padding = QStringLiteral("5px 10px"), .words = {.ink = Ink::muted(), .weight = 500}});
     return chip;
 }
 
@@ -148,7 +148,7 @@ QWidget *PosOrderOptionsView::chips(Row row, bool closesRow)
         }
         if (methods->orderMethods().empty() && load->hasFailed()) {
             QPointer<PosCart> cart = m_cart;
-            add(QStringLiteral("Not loaded: Retry"), false, AppTheme::palette().error,
+            add(QStringLiteral("Not loaded: Retry"), false, Tones::negative().deep,
                 [cart] {
                     if (cart)
                         cart->orderMethods()->orderMethodsLoad()->retry();
@@ -170,7 +170,7 @@ QWidget *PosOrderOptionsView::chips(Row row, bool closesRow)
             return new Spinner(kSpinnerSize, accent());
         }
         const Json &chosen = methods->selectedTable();
-        add(QStringLiteral("None"), chosen.is_null(), AppTheme::palette().mutedGrey,
+        add(QStringLiteral("None"), chosen.is_null(), Ink::muted(),
             [self] { self->chooseTable(Json()); }, QStringLiteral("tableChipNone"));
         for (const Json &table : methods->tables())
             add(QStringLiteral("T") + jsonString(table, "table_number"),
@@ -179,7 +179,7 @@ QWidget *PosOrderOptionsView::chips(Row row, bool closesRow)
         // Tables refused before any came: "None" stays a choice, and a chip asks again.
         if (methods->tables().empty() && methods->tablesLoad()->hasFailed()) {
             QPointer<PosCart> cart = m_cart;
-            add(QStringLiteral("Tables not loaded: Retry"), false, AppTheme::palette().error,
+            add(QStringLiteral("Tables not loaded: Retry"), false, Tones::negative().deep,
                 [cart] {
                     if (cart)
                         cart->orderMethods()->tablesLoad()->retry();
@@ -205,7 +205,7 @@ QWidget *PosOrderOptionsView::chips(Row row, bool closesRow)
             flow->addWidget(new Spinner(kSpinnerSize, accent(), box));
         } else if (payment->storeBankAccounts().empty() && accounts->hasFailed()) {
             QPointer<PosCart> cart = m_cart;
-            add(QStringLiteral("Accounts not loaded: Retry"), false, AppTheme::palette().error,
+            add(QStringLiteral("Accounts not loaded: Retry"), false, Tones::negative().deep,
                 [cart] {
                     if (cart)
                         cart->payment()->accountsLoad()->retry();
@@ -221,10 +221,9 @@ QWidget *PosOrderOptionsView::chips(Row row, bool closesRow)
 QWidget *PosOrderOptionsView::collapsibleRow(Row row, QStringView icon, const QColor &tint, const QString &caption,
                                              const QString &value, const QColor &valueColor)
 {
-    const AppTheme::Palette &extra = AppTheme::palette();
     auto *frame = new QFrame;
     frame->setObjectName(QStringLiteral("optionRow"));
-    setOutlinedPanel(frame, 10, AppTheme::palette().surface);
+    setOutlinedPanel(frame, 10, Ground::surface());
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(8, 6, 8, 6);
     column->setSpacing(6);
@@ -248,7 +247,7 @@ QWidget *PosOrderOptionsView::collapsibleRow(Row row, QStringView icon, const QC
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
     auto *captionLabel = new QLabel(caption, header);
-    Look::text(captionLabel, extra.hint, 10);
+    Look::text(captionLabel, Ink::faint(), 10);
     auto *valueLabel = new QLabel(value, header);
     valueLabel->setObjectName(QStringLiteral("optionRowValue"));
     valueLabel->setTextFormat(Qt::PlainText);
@@ -257,7 +256,7 @@ QWidget *PosOrderOptionsView::collapsibleRow(Row row, QStringView icon, const QC
     texts->addWidget(valueLabel);
     headerRow->addLayout(texts, 1);
     headerRow->addWidget(posIconLabel(m_open[int(row)] ? Icons::expandLess : Icons::expandMore, 20,
-                                   extra.icon, header));
+                                   Ink::muted(), header));
     column->addWidget(header);
     QPointer<PosOrderOptionsView> self(this);
     connect(header, &QPushButton::clicked, this, [self, row] {
@@ -280,7 +279,7 @@ QWidget *PosOrderOptionsView::sectionHeader(const QString &title, QStringView ic
     row->setSpacing(6);
     row->addWidget(posIconLabel(icon, 16, color, header));
     auto *label = new QLabel(title, header);
-    Look::text(label, AppTheme::palette().muted, 12, 600);
+    Look::text(label, Ink::muted(), 12, 600);
     row->addWidget(label, 1);
     return header;
 }
@@ -331,24 +330,24 @@ PosOrderTypeBox::PosOrderTypeBox(PosCart *cart, QWidget *parent) : QObject(paren
     loading->setFixedWidth(kLoadingWidth);
     auto *loadingRow = new QHBoxLayout(loading);
     loadingRow->setContentsMargins(0, 0, 0, 0);
-    loadingRow->addWidget(new Spinner(16, AppTheme::palette().warningLight, loading), 0, Qt::AlignCenter);
+    loadingRow->addWidget(new Spinner(16, Tones::warning().light, loading), 0, Qt::AlignCenter);
     m_stack->addWidget(loading);
 
     auto *selector = new QWidget(content);
     auto *row = new QHBoxLayout(selector);
     row->setContentsMargins(8, 0, 4, 0);
     row->setSpacing(6);
-    row->addWidget(posIconLabel(Icons::bell, 18, AppTheme::palette().warningLight, selector));
+    row->addWidget(posIconLabel(Icons::bell, 18, Tones::warning().light, selector));
     m_value = new TranslatedText(QString(), selector);
     m_value->setObjectName(QStringLiteral("orderTypeValue"));
     m_value->setMaxLines(1);
     m_value->setOverflow(Qt::ElideRight);
     Look::text(m_value, QColor(), 0, 700);
     row->addWidget(m_value, 1);
-    row->addWidget(posIconLabel(Icons::dropDown, 20, AppTheme::palette().icon, selector));
+    row->addWidget(posIconLabel(Icons::dropDown, 20, Ink::muted(), selector));
     m_stack->addWidget(selector);
 
-    m_box = new PosActionBox(QStringLiteral("Order Type"), AppTheme::palette().warningLight, content, parent);
+    m_box = new PosActionBox(QStringLiteral("Order Type"), Tones::warning().light, content, parent);
     m_box->setObjectName(QStringLiteral("orderTypeBox"));
     QPointer<PosCart> guard(cart);
     connect(m_box, &QAbstractButton::clicked, this, [guard] {

@@ -4,6 +4,7 @@
 #include "pos/pos_catalogue.h"
 #include "pos/pos_checkout_api.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/tones.h"
 #include <QPointer>
 
 Q_LOGGING_CATEGORY(lcPosPayment, "StoreOwnerPOS.Payment")
@@ -123,10 +124,10 @@ QString PosPayment::paymentLabelOf(const QString &mode, const Json &accounts)
 QColor PosPayment::paymentColorOf(const QString &mode)
 {
     if (mode == kUnpaid)
-        return AppTheme::palette().error;
+        return Tones::negative().deep;
     if (mode == kMultiMode)
-        return AppTheme::palette().accent;
-    return AppTheme::palette().success;
+        return Tones::accent().ink;
+    return Tones::positive().deep;
 }
 
 QCoro::Task<> PosPayment::showPaymentModeSelector()

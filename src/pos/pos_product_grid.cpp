@@ -6,6 +6,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QWheelEvent>
 #include <QLabel>
@@ -61,8 +62,8 @@ void drawLines(QPainter *painter, const QRectF &box, const QString &text, int ma
 // The shadow's tone over the counter's background.
 QColor shadowColour()
 {
-    const QColor base = AppTheme::palette().surfaceAlt;
-    const QColor ink = AppTheme::palette().scrim;
+    const QColor base = Ground::quiet();
+    const QColor ink = Ground::scrim();
     constexpr double share = 14 / 255.0;
     return QColor::fromRgbF(float(base.redF() + (ink.redF() - base.redF()) * share),
                             float(base.greenF() + (ink.greenF() - base.greenF()) * share),
@@ -151,14 +152,14 @@ void PosProductCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     // A soft shadow under the card, mixed with the grid's background beforehand: a
     // translucent fill of every card's area would cost most of a frame.
     fillRounded(painter, card.translated(0, 1.5), kRadius, shadowColour());
-    fillRounded(painter, card, kRadius, AppTheme::palette().surface);
+    fillRounded(painter, card, kRadius, Ground::surface());
     if (m_textOnly)
         paintTextCard(painter, card, index);
     else
         paintImageCard(painter, card, index);
     const bool focused = option.state.testFlag(QStyle::State_HasFocus);
     painter->setBrush(Qt::NoBrush);
-    painter->setPen(focused ? QPen(AppTheme::palette().accent, 2) : QPen(AppTheme::palette().divider, 1));
+    painter->setPen(focused ? QPen(Tones::accent().ink, 2) : QPen(Edge::divider(), 1));
     painter->drawRoundedRect(card, kRadius, kRadius);
     painter->restore();
 }
@@ -175,7 +176,7 @@ void PosProductCardDelegate::paintImageCard(QPainter *painter, const QRectF &car
     painter->setClipPath(outline);
     paintPicture(painter, picture, index, priced, m.placeholderIconSize);
     painter->restore();
-    painter->fillRect(QRectF(card.left(), picture.bottom(), card.width(), 1), AppTheme::palette().divider);
+    painter->fillRect(QRectF(card.left(), picture.bottom(), card.width(), 1), Edge::divider());
 
     if (priced) {
         const QFont font = pixelFont(AppTheme::TextStyle::LabelSmall, m.priceTagPointSize, QFont::Bold);
@@ -185,16 +186,16 @@ void PosProductCardDelegate::paintImageCard(QPainter *painter, const QRectF &car
                           metrics.height() + 4);
         const QRectF tag(picture.left() + kPriceTagInset, picture.bottom() - kPriceTagInset - size.height(), size.width(),
                          size.height());
-        fillRounded(painter, tag, kBadgeRadius, AppTheme::palette().success);
+        fillRounded(painter, tag, kBadgeRadius, Tones::positive().deep);
         painter->setFont(font);
-        painter->setPen(AppTheme::palette().surface);
+        painter->setPen(Ground::surface());
         painter->drawText(tag, Qt::AlignCenter, metrics.elidedText(text, Qt::ElideRight, tag.width() - 4));
     }
 
     const QRectF name(card.left() + m.sideMargin, picture.bottom() + 1 + m.verticalMargin,
                       card.width() - 2 * m.sideMargin, m.nameHeight);
     painter->setFont(pixelFont(AppTheme::TextStyle::BodyMedium, m.namePointSize, QFont::DemiBold));
-    painter->setPen(priced ? AppTheme::palette().ink : AppTheme::palette().mutedGrey);
+    painter->setPen(priced ? Ink::text() : Ink::muted());
     drawLines(painter, name, index.data(Qt::DisplayRole).toString(), 2, Qt::AlignLeft);
 
     paintAction(painter, actionRect(card), index);
@@ -213,16 +214,16 @@ void PosProductCardDelegate::paintTextCard(QPainter *painter, const QRectF &card
     const double chipHeight = priceMetrics.height() + 4;
     const QRectF chip(inner.left(), action.top() - m.gap - chipHeight,
                       qMin(priceMetrics.horizontalAdvance(price) + 12, inner.width()), chipHeight);
-    const QColor chipText = priced ? AppTheme::palette().success : AppTheme::palette().hint;
+    const QColor chipText = priced ? Tones::positive().deep : Ink::faint();
     fillRounded(painter, chip, kBadgeRadius,
-                priced ? AppTheme::withAlpha(AppTheme::palette().success, 28) : AppTheme::palette().surfaceAlt);
+                priced ? AppTheme::withAlpha(Tones::positive().deep, 28) : Ground::quiet());
     painter->setFont(priceFont);
     painter->setPen(chipText);
     painter->drawText(chip, Qt::AlignCenter, priceMetrics.elidedText(price, Qt::ElideRight, chip.width() - 4));
 
     const QRectF name(inner.left(), inner.top(), inner.width(), qMax(0.0, chip.top() - m.gap - inner.top()));
     painter->setFont(pixelFont(AppTheme::TextStyle::BodyMedium, m.namePointSize, QFont::Bold));
-    painter->setPen(priced ? AppTheme::palette().ink : AppTheme::palette().mutedGrey);
+    painter->setPen(priced ? Ink::text() : Ink::muted());
     drawLines(painter, name, index.data(Qt::DisplayRole).toString(), 2, Qt::AlignLeft);
 
     paintAction(painter, action, index);
@@ -234,9 +235,9 @@ void PosProductCardDelegate::paintPicture(QPainter *painter, const QRectF &area,
     const qreal ratio = painter->device()->devicePixelRatioF();
     const QString url = index.data(PosProductListModel::ImageUrlRole).toString();
     if (url.isEmpty()) {
-        painter->fillRect(area, AppTheme::palette().surfaceAlt);
+        painter->fillRect(area, Ground::quiet());
         const QRectF box(area.center().x() - iconSize / 2, area.center().y() - iconSize / 2, iconSize, iconSize);
-        painter->drawPixmap(box.topLeft(), icon(Icons::inventory, int(iconSize), AppTheme::palette().hint, ratio));
+        painter->drawPixmap(box.topLeft(), icon(Icons::inventory, int(iconSize), Ink::faint(), ratio));
         return;
     }
     PictureCache::Status status = PictureCache::Status::Loading;
@@ -252,12 +253,12 @@ void PosProductCardDelegate::paintPicture(QPainter *painter, const QRectF &area,
         painter->restore();
         break;
     case PictureCache::Status::Loading:
-        painter->fillRect(area, AppTheme::palette().divider);
+        painter->fillRect(area, Edge::divider());
         break;
     case PictureCache::Status::Failed:
-        painter->fillRect(area, AppTheme::palette().divider);
+        painter->fillRect(area, Edge::divider());
         painter->drawPixmap(QPointF(area.center().x() - iconSize / 2, area.center().y() - iconSize / 2),
-                            icon(Icons::brokenImage, int(iconSize), AppTheme::palette().inkGrey, ratio));
+                            icon(Icons::brokenImage, int(iconSize), Ink::text(), ratio));
         break;
     }
 }
@@ -267,10 +268,10 @@ void PosProductCardDelegate::paintAction(QPainter *painter, const QRectF &row, c
     const qreal ratio = painter->device()->devicePixelRatioF();
     const double height = qMin(kStepperHeight, row.height());
     const QRectF box = buttonRect(row);
-    const QColor primary = AppTheme::palette().accent;
+    const QColor primary = Tones::accent().ink;
 
     if (!index.data(PosProductListModel::PricedRole).toBool()) {
-        fillRounded(painter, box, kBadgeRadius, AppTheme::palette().divider);
+        fillRounded(painter, box, kBadgeRadius, Edge::divider());
         const QString text = unavailableText(box.width());
         QFont font = pixelFont(AppTheme::TextStyle::LabelSmall, 11, QFont::DemiBold);
         // Shrunk to fit.
@@ -278,7 +279,7 @@ void PosProductCardDelegate::paintAction(QPainter *painter, const QRectF &row, c
         if (width > box.width() - 8 && width > 0)
             font.setPixelSize(qMax(6, int(font.pixelSize() * (box.width() - 8) / width)));
         painter->setFont(font);
-        painter->setPen(AppTheme::palette().mutedGrey);
+        painter->setPen(Ink::muted());
         painter->drawText(box, Qt::AlignCenter, text);
         return;
     }
@@ -309,9 +310,9 @@ void PosProductCardDelegate::paintAction(QPainter *painter, const QRectF &row, c
     const double total = iconSize + 4 + textWidth;
     const double left = box.center().x() - total / 2;
     painter->drawPixmap(QPointF(left, box.center().y() - iconSize / 2.0),
-                        icon(Icons::add, iconSize, AppTheme::palette().surface, ratio));
+                        icon(Icons::add, iconSize, Ground::surface(), ratio));
     painter->setFont(font);
-    painter->setPen(AppTheme::palette().surface);
+    painter->setPen(Ground::surface());
     painter->drawText(QRectF(left + iconSize + 4, box.top(), textWidth + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       text);
 }
@@ -332,18 +333,18 @@ PosProductGridView::PosProductGridView(QWidget *parent) : CardGridView(parent)
     m_footerBox->setObjectName(QStringLiteral("productGridFooter"));
     auto *footer = new QHBoxLayout(m_footerBox);
     footer->setContentsMargins(0, 0, 0, 0);
-    m_footerSpinner = new Spinner(kFooterSpinnerSize, AppTheme::palette().accent, m_footerBox);
+    m_footerSpinner = new Spinner(kFooterSpinnerSize, Tones::accent().ink, m_footerBox);
     m_footerSpinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
     footer->addWidget(m_footerSpinner, 0, Qt::AlignCenter);
     m_loadMore = new QPushButton(QStringLiteral("Load More Products"), m_footerBox);
     m_loadMore->setObjectName(QStringLiteral("loadMoreButton"));
     m_loadMore->setCursor(Qt::PointingHandCursor);
-    m_loadMore->setIcon(QIcon(svgIconPixmap(Icons::arrowDownward, 18, AppTheme::palette().surface, devicePixelRatioF())));
+    m_loadMore->setIcon(QIcon(svgIconPixmap(Icons::arrowDownward, 18, Ground::surface(), devicePixelRatioF())));
     connect(m_loadMore, &QPushButton::clicked, this, &PosProductGridView::loadMoreRequested);
     footer->addWidget(m_loadMore, 0, Qt::AlignCenter);
     m_noMore = new QLabel(QStringLiteral("No more products"), m_footerBox);
     m_noMore->setObjectName(QStringLiteral("noMoreProductsText"));
-    Look::text(m_noMore, AppTheme::palette().hint, AppTheme::textStyle(AppTheme::TextStyle::BodySmall).pixelSize());
+    Look::text(m_noMore, Ink::faint(), AppTheme::textStyle(AppTheme::TextStyle::BodySmall).pixelSize());
     footer->addWidget(m_noMore, 0, Qt::AlignCenter);
     setFooter(Footer::None);
 

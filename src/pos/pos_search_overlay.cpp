@@ -3,6 +3,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/keyboard/onscreen_keyboard_aware_field.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,8 +33,8 @@ QLabel *keyHint(const QString &label, QWidget *parent)
 {
     auto *cap = new QLabel(label, parent);
     cap->setFont(hintFont(true));
-    Look::box(cap, {.fill = AppTheme::palette().surfaceAlt, .radius = 4, .border = AppTheme::palette().outline,
-                    .padding = QStringLiteral("1px 6px"), .words = {.ink = AppTheme::palette().mutedGrey}});
+    Look::box(cap, {.fill = Ground::quiet(), .radius = 4, .border = Edge::outline(),
+                    .padding = QStringLiteral("1px 6px"), .words = {.ink = Ink::muted()}});
     return cap;
 }
 
@@ -42,7 +43,7 @@ QLabel *hintWord(const QString &word, QWidget *parent)
     auto *label = new QLabel(word, parent);
     label->setFont(hintFont(false));
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, AppTheme::palette().hint);
+    palette.setColor(QPalette::WindowText, Ink::faint());
     label->setPalette(palette);
     return label;
 }
@@ -59,7 +60,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::palette().surface);
+        painter.setBrush(Ground::surface());
         painter.drawRoundedRect(QRectF(rect()), kCardRadius, kCardRadius);
     }
 };
@@ -81,7 +82,7 @@ PosSearchOverlay::PosSearchOverlay(QWidget *parent) : QWidget(parent)
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
     auto *icon = new QLabel(m_card);
-    icon->setPixmap(svgIconPixmap(Icons::search, 22, AppTheme::palette().accent, devicePixelRatioF()));
+    icon->setPixmap(svgIconPixmap(Icons::search, 22, Tones::accent().ink, devicePixelRatioF()));
     row->addWidget(icon);
     m_field = new OnscreenKeyboardAwareField(false, m_card);
     m_field->setObjectName(QStringLiteral("desktopSearchField"));
@@ -101,7 +102,7 @@ PosSearchOverlay::PosSearchOverlay(QWidget *parent) : QWidget(parent)
     clear->setAutoRaise(true);
     clear->setCursor(Qt::PointingHandCursor);
     clear->setFocusPolicy(Qt::NoFocus);
-    clear->setIcon(QIcon(svgIconPixmap(Icons::close, 20, AppTheme::palette().mutedGrey, devicePixelRatioF())));
+    clear->setIcon(QIcon(svgIconPixmap(Icons::close, 20, Ink::muted(), devicePixelRatioF())));
     m_clear = clear;
     row->addWidget(clear);
     column->addLayout(row);
@@ -177,11 +178,11 @@ void PosSearchOverlay::resizeEvent(QResizeEvent *) { placeCard(); }
 void PosSearchOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), AppTheme::withAlpha(AppTheme::palette().scrim, kDimAlpha));
+    painter.fillRect(rect(), AppTheme::withAlpha(Ground::scrim(), kDimAlpha));
     // The card's shadow.
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(AppTheme::withAlpha(AppTheme::palette().scrim, 40));
+    painter.setBrush(AppTheme::withAlpha(Ground::scrim(), 40));
     painter.drawRoundedRect(QRectF(m_card->geometry()).translated(0, 4), kCardRadius, kCardRadius);
 }
 

@@ -7,6 +7,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/state_panel.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -31,9 +32,9 @@ PosTableChip::PosTableChip(const Json &table, bool chosen, const QString &object
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 8, 10, 8);
     layout->setSpacing(0);
-    const QColor accent = AppTheme::palette().accent;
+    const QColor accent = Tones::accent().ink;
     QLabel *title = PosChoiceSheet::label(label, int(AppTheme::TextStyle::TitleSmall),
-                                          chosen ? accent : AppTheme::palette().ink, this,
+                                          chosen ? accent : Ink::text(), this,
                                           QStringLiteral("tableChipLabel"));
     QFont bold = title->font();
     bold.setBold(true);
@@ -42,14 +43,14 @@ PosTableChip::PosTableChip(const Json &table, bool chosen, const QString &object
     layout->addWidget(title);
     if (!m_seatLine.isEmpty()) {
         QLabel *seatsLabel = PosChoiceSheet::label(m_seatLine, int(AppTheme::TextStyle::LabelSmall),
-                                                   chosen ? accent : AppTheme::palette().muted, this,
+                                                   chosen ? accent : Ink::muted(), this,
                                                    QStringLiteral("tableChipSeats"));
         seatsLabel->setAlignment(Qt::AlignCenter);
         layout->addWidget(seatsLabel);
     }
     setMinimumHeight(layout->sizeHint().height());
-    Look::box(this, {.fill = chosen ? AppTheme::withAlpha(accent, 26) : AppTheme::palette().surface, .radius = 10,
-                     .border = chosen ? accent : AppTheme::palette().lineStrong, .borderWidth = chosen ? 2 : 1});
+    Look::box(this, {.fill = chosen ? AppTheme::withAlpha(accent, 26) : Ground::surface(), .radius = 10,
+                     .border = chosen ? accent : Edge::field(), .borderWidth = chosen ? 2 : 1});
 }
 
 PosTableSheet::PosTableSheet(PosOrderMethods *orderMethods, QWidget *parent)

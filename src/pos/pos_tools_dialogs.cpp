@@ -10,6 +10,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/tones.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,9 +45,9 @@ void addHead(QVBoxLayout *layout, QWidget *parent, const QString &title, const Q
 {
     auto *row = new QHBoxLayout;
     auto *texts = new QVBoxLayout;
-    texts->addWidget(textLabel(title, AppTheme::TextStyle::TitleLarge, AppTheme::palette().ink, parent));
+    texts->addWidget(textLabel(title, AppTheme::TextStyle::TitleLarge, Ink::text(), parent));
     if (!subtitle.isEmpty())
-        texts->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, AppTheme::palette().muted, parent));
+        texts->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, Ink::muted(), parent));
     row->addLayout(texts, 1);
     if (onClose) {
         auto *close = new QPushButton(QStringLiteral("✕"), parent);
@@ -71,8 +72,8 @@ public:
         row->setContentsMargins(0, 0, 0, 0);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(textLabel(title, AppTheme::TextStyle::BodyMedium, AppTheme::palette().ink, this));
-        texts->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, AppTheme::palette().muted, this));
+        texts->addWidget(textLabel(title, AppTheme::TextStyle::BodyMedium, Ink::text(), this));
+        texts->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, Ink::muted(), this));
         row->addLayout(texts, 1);
         m_switch->setObjectName(switchName);
         m_switch->setAccessibleName(title);
@@ -103,10 +104,10 @@ PosToolsSheet::PosToolsSheet(QWidget *parent) : QWidget(parent)
     handle->setFixedSize(40, 4);
     handle->setAutoFillBackground(true);
     QPalette handlePalette = handle->palette();
-    handlePalette.setColor(QPalette::Window, AppTheme::palette().divider);
+    handlePalette.setColor(QPalette::Window, Edge::divider());
     handle->setPalette(handlePalette);
     layout->addWidget(handle, 0, Qt::AlignHCenter);
-    layout->addWidget(textLabel(QStringLiteral("Tools"), AppTheme::TextStyle::TitleLarge, AppTheme::palette().ink, this));
+    layout->addWidget(textLabel(QStringLiteral("Tools"), AppTheme::TextStyle::TitleLarge, Ink::text(), this));
 
     struct Entry { Tool tool; const char *title; const char *subtitle; const char *name; };
     const Entry entries[] = {
@@ -125,12 +126,12 @@ PosToolsSheet::PosToolsSheet(QWidget *parent) : QWidget(parent)
         auto *rowLayout = new QHBoxLayout(row);
         auto *texts = new QVBoxLayout;
         texts->addWidget(textLabel(QLatin1String(entry.title), AppTheme::TextStyle::TitleSmall,
-                                   AppTheme::palette().ink, row));
+                                   Ink::text(), row));
         texts->addWidget(textLabel(QLatin1String(entry.subtitle), AppTheme::TextStyle::BodySmall,
-                                   AppTheme::palette().muted, row));
+                                   Ink::muted(), row));
         rowLayout->addLayout(texts, 1);
         rowLayout->addWidget(textLabel(QStringLiteral("›"), AppTheme::TextStyle::TitleLarge,
-                                       AppTheme::palette().icon, row));
+                                       Ink::muted(), row));
         const Tool tool = entry.tool;
         connect(row, &QPushButton::clicked, this, [this, tool]() { OverlayHost::close(this, int(tool)); });
         layout->addWidget(row);
@@ -225,7 +226,7 @@ PosLayoutSettingsDialog::PosLayoutSettingsDialog(PosCatalogue *catalogue, double
     cardsLayout->addWidget(chipRow({m_smallChip, cardChip(QStringLiteral("Normal"), kNormalCard),
                                     cardChip(QStringLiteral("Large"), 280)}));
     m_smallNote = textLabel(QStringLiteral("Small cards aren't available with a side menu on mobile"),
-                            AppTheme::TextStyle::BodySmall, AppTheme::palette().muted, cards, QStringLiteral("smallCardNote"));
+                            AppTheme::TextStyle::BodySmall, Ink::muted(), cards, QStringLiteral("smallCardNote"));
     cardsLayout->addWidget(m_smallNote);
     layout->addWidget(section(QStringLiteral("Product Card Size"), QStringLiteral("Density of the product grid"), cards));
 
@@ -284,8 +285,8 @@ QWidget *PosLayoutSettingsDialog::section(const QString &title, const QString &s
 {
     auto *card = new QWidget(child->parentWidget());
     auto *layout = new QVBoxLayout(card);
-    layout->addWidget(textLabel(title, AppTheme::TextStyle::TitleSmall, AppTheme::palette().ink, card));
-    layout->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, AppTheme::palette().muted, card));
+    layout->addWidget(textLabel(title, AppTheme::TextStyle::TitleSmall, Ink::text(), card));
+    layout->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, Ink::muted(), card));
     child->setParent(card);
     layout->addWidget(child);
     return card;
@@ -365,12 +366,12 @@ MenuSyncDialog::MenuSyncDialog(QString storeId, QWidget *parent)
     // The status line: a spinner while busy, else an icon for its state, then the text.
     auto *statusRow = new QHBoxLayout;
     statusRow->setSpacing(8);
-    m_statusSpinner = new Spinner(kStatusIconSize, AppTheme::palette().accent, this);
+    m_statusSpinner = new Spinner(kStatusIconSize, Tones::accent().ink, this);
     m_statusSpinner->setObjectName(QStringLiteral("menuSyncStatusSpinner"));
     m_statusIcon = new QLabel(this);
     m_statusIcon->setObjectName(QStringLiteral("menuSyncStatusIcon"));
     m_statusIcon->setFixedSize(kStatusIconSize, kStatusIconSize);
-    m_statusText = textLabel(QString(), AppTheme::TextStyle::BodyMedium, AppTheme::palette().ink, this,
+    m_statusText = textLabel(QString(), AppTheme::TextStyle::BodyMedium, Ink::text(), this,
                              QStringLiteral("menuSyncStatusText"));
     statusRow->addWidget(m_statusSpinner, 0, Qt::AlignTop);
     statusRow->addWidget(m_statusIcon, 0, Qt::AlignTop);
@@ -422,12 +423,12 @@ void MenuSyncDialog::refresh()
     m_pickArea->setIconSize(QSize(kPickIconSize, kPickIconSize));
     // In the colour of the area's text, which stands on the filled button.
     m_pickArea->setIcon(QIcon(svgIconPixmap(m_model->file() ? Icons::check : Icons::addPhoto, kPickIconSize,
-                                            AppTheme::palette().surface, ratio)));
+                                            Ground::surface(), ratio)));
     m_pickArea->setText(m_model->file() ? QStringLiteral("File selected\n") + m_model->fileName()
                                         : QStringLiteral("Tap to pick image or PDF"));
-    const QColor tint = m_model->error() ? AppTheme::palette().error
-                        : m_model->result() ? AppTheme::palette().success
-                                            : AppTheme::palette().ink;
+    const QColor tint = m_model->error() ? Tones::negative().deep
+                        : m_model->result() ? Tones::positive().deep
+                                            : Ink::text();
     m_statusSpinner->setVisible(busy);
     m_statusIcon->setVisible(!busy);
     const QStringView icon = m_model->error() ? Icons::errorOutline : m_model->result() ? Icons::checkCircle : Icons::info;
@@ -443,23 +444,23 @@ void MenuSyncDialog::refresh()
     }
     if (m_model->hasItems()) {
         m_resultsLayout->addWidget(textLabel(QStringLiteral("Synced Items"), AppTheme::TextStyle::TitleSmall,
-                                             AppTheme::palette().ink, m_results));
+                                             Ink::text(), m_results));
         for (const MenuSyncModel::ItemRow &row : m_model->shownItems()) {
             auto *line = new QWidget(m_results);
             line->setObjectName(QStringLiteral("menuSyncItem"));
             auto *lineLayout = new QHBoxLayout(line);
             lineLayout->setContentsMargins(0, 0, 0, 0);
-            QLabel *name = textLabel(row.productName, AppTheme::TextStyle::BodyMedium, AppTheme::palette().ink, line);
+            QLabel *name = textLabel(row.productName, AppTheme::TextStyle::BodyMedium, Ink::text(), line);
             name->setWordWrap(false);
             name->setMinimumWidth(0);
             name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             lineLayout->addWidget(name, 1);
             lineLayout->addWidget(textLabel(row.action, AppTheme::TextStyle::LabelSmall,
-                                            row.added ? AppTheme::palette().success : AppTheme::palette().hint, line));
+                                            row.added ? Tones::positive().deep : Ink::faint(), line));
             m_resultsLayout->addWidget(line);
         }
         if (const QString more = m_model->moreItemsText(); !more.isEmpty())
-            m_resultsLayout->addWidget(textLabel(more, AppTheme::TextStyle::BodySmall, AppTheme::palette().muted,
+            m_resultsLayout->addWidget(textLabel(more, AppTheme::TextStyle::BodySmall, Ink::muted(),
                                                  m_results, QStringLiteral("menuSyncMoreItems")));
     }
     m_startButton->setVisible(m_model->canStartSync());

@@ -10,6 +10,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +37,7 @@ QPushButton *makeTile(const QString &name, QWidget *parent)
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *check = new QLabel(tile);
     check->setObjectName(QStringLiteral("tileCheck"));
-    check->setPixmap(svgIconPixmap(Icons::checkCircle, 20, AppTheme::palette().accent));
+    check->setPixmap(svgIconPixmap(Icons::checkCircle, 20, Tones::accent().ink));
     check->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(text, 1);
     row->addWidget(check);
@@ -45,16 +46,16 @@ QPushButton *makeTile(const QString &name, QWidget *parent)
 
 void styleTile(QPushButton *tile, bool chosen)
 {
-    const QColor primary = AppTheme::palette().accent;
+    const QColor primary = Tones::accent().ink;
     tile->setChecked(chosen);
-    Look::box(tile, {.fill = chosen ? AppTheme::withAlpha(primary, 20) : AppTheme::palette().surface, .radius = 8,
-                     .border = chosen ? primary : AppTheme::palette().lineStrong, .borderWidth = chosen ? 2 : 1,
+    Look::box(tile, {.fill = chosen ? AppTheme::withAlpha(primary, 20) : Ground::surface(), .radius = 8,
+                     .border = chosen ? primary : Edge::field(), .borderWidth = chosen ? 2 : 1,
                      .padding = QStringLiteral("0")});
     auto *text = tile->findChild<QLabel *>(QStringLiteral("tileText"));
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
     font.setBold(chosen);
     text->setFont(font);
-    Look::box(text, {.words = {.ink = AppTheme::palette().ink}});
+    Look::box(text, {.words = {.ink = Ink::text()}});
     tile->findChild<QLabel *>(QStringLiteral("tileCheck"))->setVisible(chosen);
 }
 
@@ -64,7 +65,6 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent) :
 {
     setObjectName(QStringLiteral("variantSheet"));
     m_model->setParent(this);
-    const AppTheme::Palette &extra = AppTheme::palette();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 0);
@@ -128,8 +128,8 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent) :
             auto *badge = new QLabel(QStringLiteral("Required"), list);
             badge->setObjectName(QStringLiteral("variantRequiredBadge"));
             badge->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall));
-            Look::box(badge, {.fill = AppTheme::withAlpha(AppTheme::palette().error, 26), .radius = 4,
-                              .padding = QStringLiteral("2px 6px"), .words = {.ink = AppTheme::palette().error}});
+            Look::box(badge, {.fill = AppTheme::withAlpha(Tones::negative().deep, 26), .radius = 4,
+                              .padding = QStringLiteral("2px 6px"), .words = {.ink = Tones::negative().deep}});
             headingRow->addWidget(badge);
         }
         headingRow->addStretch();
@@ -155,7 +155,7 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent) :
     bar->setSpacing(16);
     auto *stepper = new QFrame(this);
     stepper->setObjectName(QStringLiteral("variantStepper"));
-    Look::box(stepper, {.radius = 8, .border = extra.lineStrong});
+    Look::box(stepper, {.radius = 8, .border = Edge::field()});
     auto *stepperRow = new QHBoxLayout(stepper);
     stepperRow->setContentsMargins(4, 4, 4, 4);
     m_minus =

@@ -7,6 +7,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/translated_text.h"
 #include "ui/kit/state_panel.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -23,15 +24,14 @@ SplitPaymentDialog::SplitPaymentDialog(SplitPaymentModel *model, PosPayment *pay
     setMinimumWidth(kMaxWidth - 60);
     setMaximumWidth(kMaxWidth);
     m_model->setParent(this);
-    const AppTheme::Palette &colors = AppTheme::palette();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
 
     layout->addWidget(PosChoiceSheet::translatedLabel(QStringLiteral("Multi-Mode Payment"),
-                                                     int(AppTheme::TextStyle::TitleLarge), colors.ink, this,
+                                                     int(AppTheme::TextStyle::TitleLarge), Ink::text(), this,
                                                      QStringLiteral("splitTitle"), true));
-    QLabel *total = label(m_model->grandTotalLine(), int(AppTheme::TextStyle::TitleMedium), colors.ink, this,
+    QLabel *total = label(m_model->grandTotalLine(), int(AppTheme::TextStyle::TitleMedium), Ink::text(), this,
                           QStringLiteral("splitGrandTotal"));
     QFont bold = total->font();
     bold.setBold(true);
@@ -39,7 +39,7 @@ SplitPaymentDialog::SplitPaymentDialog(SplitPaymentModel *model, PosPayment *pay
     layout->addWidget(total);
 
     m_noAccounts = label(m_model->noAccountsText(), int(AppTheme::TextStyle::BodyMedium),
-                         AppTheme::palette().muted, this, QStringLiteral("splitNoAccounts"));
+                         Ink::muted(), this, QStringLiteral("splitNoAccounts"));
     m_noAccounts->setWordWrap(true);
     layout->addWidget(m_noAccounts);
     // Accounts that are loading or failed to load are not "no account": their load's state, with Retry.
@@ -57,7 +57,7 @@ SplitPaymentDialog::SplitPaymentDialog(SplitPaymentModel *model, PosPayment *pay
     m_useOnscreenKeyboard = useOnscreenKeyboard;
     showFields();
 
-    m_error = label(QString(), int(AppTheme::TextStyle::BodySmall), colors.error, this, QStringLiteral("splitError"));
+    m_error = label(QString(), int(AppTheme::TextStyle::BodySmall), Tones::negative().deep, this, QStringLiteral("splitError"));
     m_error->setWordWrap(true);
     layout->addWidget(m_error);
 
@@ -103,12 +103,11 @@ void SplitPaymentDialog::showFields()
     auto *fields = new QVBoxLayout(list);
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setSpacing(8);
-    const AppTheme::Palette &colors = AppTheme::palette();
     for (int i = 0; i < m_model->accountCount(); ++i) {
-        fields->addWidget(label(m_model->fieldLabel(i), int(AppTheme::TextStyle::LabelMedium), colors.inkSoft, list));
+        fields->addWidget(label(m_model->fieldLabel(i), int(AppTheme::TextStyle::LabelMedium), Ink::body(), list));
         auto *row = new QHBoxLayout;
         row->setSpacing(6);
-        row->addWidget(label(QStringLiteral("₹ "), int(AppTheme::TextStyle::BodyLarge), colors.ink, list));
+        row->addWidget(label(QStringLiteral("₹ "), int(AppTheme::TextStyle::BodyLarge), Ink::text(), list));
         auto *field = new OnscreenKeyboardAwareField(m_useOnscreenKeyboard, list);
         field->setObjectName(QStringLiteral("splitAmount_%1").arg(i));
         field->setAccessibleName(m_model->fieldLabel(i));

@@ -23,6 +23,7 @@
 #include "ui/keyboard/onscreen_keyboard_aware_field.h"
 #include "ui/record_list_model.h"
 #include "ui/kit/state_panel.h"
+#include "ui/theme/tones.h"
 #include <QEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -46,7 +47,7 @@ StoreOwnerPOSScreen::StoreOwnerPOSScreen(QString storeId, QString storeName, std
     m_body->setObjectName(QStringLiteral("posBody"));
     m_body->setAutoFillBackground(true);
     QPalette background = m_body->palette();
-    background.setColor(QPalette::Window, AppTheme::palette().surfaceAlt);
+    background.setColor(QPalette::Window, Ground::quiet());
     m_body->setPalette(background);
     m_body->installEventFilter(this);
 
@@ -59,7 +60,7 @@ StoreOwnerPOSScreen::StoreOwnerPOSScreen(QString storeId, QString storeName, std
     m_checkoutPanel->setObjectName(QStringLiteral("checkoutPanel"));
     m_checkoutPanel->setAutoFillBackground(true);
     QPalette panel = m_checkoutPanel->palette();
-    panel.setColor(QPalette::Window, AppTheme::palette().surface);
+    panel.setColor(QPalette::Window, Ground::surface());
     m_checkoutPanel->setPalette(panel);
 
     m_cartButton = new PosFloatingCartButton(m_body);

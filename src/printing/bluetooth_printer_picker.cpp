@@ -6,6 +6,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -80,7 +81,6 @@ BluetoothPrinterPicker::BluetoothPrinterPicker(BluetoothPrinterPickerModel *mode
     m_model->setParent(this);
     setMinimumWidth(kMinWidth);
     setMaximumWidth(kMaxWidth);
-    const AppTheme::Palette &colors = AppTheme::palette();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
@@ -88,8 +88,8 @@ BluetoothPrinterPicker::BluetoothPrinterPicker(BluetoothPrinterPickerModel *mode
 
     auto *title = new QHBoxLayout;
     title->setSpacing(10);
-    title->addWidget(iconLabel(Icons::bluetooth, 24, colors.accent, this, false));
-    QLabel *titleText = textLine(QStringLiteral("Bluetooth Printer"), AppTheme::TextStyle::TitleLarge, colors.ink, this);
+    title->addWidget(iconLabel(Icons::bluetooth, 24, Tones::accent().ink, this, false));
+    QLabel *titleText = textLine(QStringLiteral("Bluetooth Printer"), AppTheme::TextStyle::TitleLarge, Ink::text(), this);
     QFont titleFont = titleText->font();
     titleFont.setBold(true);
     titleText->setFont(titleFont);
@@ -131,7 +131,7 @@ BluetoothPrinterPicker::BluetoothPrinterPicker(BluetoothPrinterPickerModel *mode
 
     // Room for every bonded device up to a bound, so that showing them all needs no larger card;
     // longer lists scroll.
-    PrintChoiceRow probe(Icons::print, colors.accent, QStringLiteral("Device"));
+    PrintChoiceRow probe(Icons::print, Tones::accent().ink, QStringLiteral("Device"));
     probe.setDetail(QStringLiteral("00:00:00:00:00:00"));
     const int devices = std::max<int>(1, int(m_model->bonded().size()));
     const int rowsHeight = devices * probe.sizeHint().height() + (devices - 1) * m_list->spacing();
@@ -145,8 +145,6 @@ void BluetoothPrinterPicker::rebuild()
             w->deleteLater();
         delete item;
     }
-    const AppTheme::Palette &colors = AppTheme::palette();
-    const AppTheme::Palette &extra = AppTheme::palette();
     QWidget *holder = m_list->parentWidget();
 
     const QList<BluetoothPrinterPickerModel::Row> rows = m_model->rows();
@@ -155,10 +153,10 @@ void BluetoothPrinterPicker::rebuild()
         empty->setObjectName(QStringLiteral("pickerEmpty"));
         auto *box = new QVBoxLayout(empty);
         box->setContentsMargins(0, 16, 0, 16);
-        box->addWidget(iconLabel(Icons::printDisabled, 40, extra.hint, empty, false), 0, Qt::AlignHCenter);
+        box->addWidget(iconLabel(Icons::printDisabled, 40, Ink::faint(), empty, false), 0, Qt::AlignHCenter);
         for (const QString &line : {QStringLiteral("No printer devices found."),
                                     QStringLiteral("Try \"Show all devices\" below.")}) {
-            QLabel *text = textLine(line, AppTheme::TextStyle::BodyMedium, extra.muted, empty);
+            QLabel *text = textLine(line, AppTheme::TextStyle::BodyMedium, Ink::muted(), empty);
             text->setAlignment(Qt::AlignCenter);
             box->addWidget(text);
         }
@@ -166,11 +164,11 @@ void BluetoothPrinterPicker::rebuild()
     }
     for (const BluetoothPrinterPickerModel::Row &row : rows) {
         auto *item = new PrintChoiceRow(row.isPrinter ? Icons::print : Icons::bluetooth,
-                                        row.isSaved ? extra.success : colors.accent, row.title, holder);
+                                        row.isSaved ? Tones::positive().deep : Tones::accent().ink, row.title, holder);
         item->setObjectName(QStringLiteral("pickerDevice_%1").arg(row.deviceIndex));
         item->setDetail(row.subtitle);
         item->setTrailing(PrintChoiceRow::Trailing::Check);
-        item->setMarked(row.isSaved, extra.success);
+        item->setMarked(row.isSaved, Tones::positive().deep);
         const int index = row.deviceIndex;
         connect(item, &QPushButton::clicked, this, [this, index]() { OverlayHost::close(this, QVariant(index)); });
         m_list->addWidget(item);
@@ -179,6 +177,6 @@ void BluetoothPrinterPicker::rebuild()
 
     const bool showingAll = m_model->showAll();
     m_toggle->setText(m_model->toggleText());
-    m_toggle->setIcon(QIcon(svgIconPixmap(showingAll ? Icons::eyeOff : Icons::eye, 18, colors.accent,
+    m_toggle->setIcon(QIcon(svgIconPixmap(showingAll ? Icons::eyeOff : Icons::eye, 18, Tones::accent().ink,
                                           devicePixelRatioF())));
 }

@@ -3,6 +3,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -114,14 +115,14 @@ void paintBadgeRow(QPainter *p, const QStringList &badges, const QFont &badgeFon
     for (int i = 0; i < badges.size(); ++i) {
         QRectF box(x, row.top(), widths[i], row.height());
         p->setPen(Qt::NoPen);
-        p->setBrush(i == 0 ? AppTheme::palette().hover : AppTheme::palette().accentFill);
+        p->setBrush(i == 0 ? Ground::hover() : Tones::accent().fill);
         p->drawRoundedRect(box, 4, 4);
         if (i == 0) {
             paintSvgIcon(*p, QRectF(box.left() + 6, box.center().y() - typeIcon / 2, typeIcon, typeIcon), Icons::document,
-                         AppTheme::palette().muted);
+                         Ink::muted());
             box.setLeft(box.left() + typeIcon + 3);
         }
-        p->setPen(i == 0 ? AppTheme::palette().muted : AppTheme::palette().accent);
+        p->setPen(i == 0 ? Ink::muted() : Tones::accent().ink);
         p->drawText(box, Qt::AlignCenter, badges[i]);
         x += widths[i] + 4;
     }
@@ -131,8 +132,6 @@ void paintBadgeRow(QPainter *p, const QStringList &badges, const QFont &badgeFon
 
 double LayoutPreview::paint(QPainter *p) const
 {
-    const AppTheme::Palette &colors = AppTheme::palette();
-    const AppTheme::Palette &extra = AppTheme::palette();
     const double base = LayoutPreviewModel::baseFontSize(m_layout.globalFontSize);
     const double title = LayoutPreviewModel::titleFontSize(m_layout.globalFontSize);
     const double paperLeft = std::max(12.0, (width() - m_paperWidth) / 2);
@@ -190,10 +189,10 @@ double LayoutPreview::paint(QPainter *p) const
     // The paper.
     const QRectF paper(paperLeft, 12, m_paperWidth, paperBottom - 12);
     p->setPen(Qt::NoPen);
-    p->setBrush(AppTheme::withAlpha(colors.scrim, 25));
+    p->setBrush(AppTheme::withAlpha(Ground::scrim(), 25));
     p->drawRoundedRect(paper.translated(0, 2), 4, 4);
-    p->setBrush(colors.page);
-    p->setPen(QPen(extra.lineStrong, 1));
+    p->setBrush(Ground::page());
+    p->setPen(QPen(Edge::field(), 1));
     p->drawRoundedRect(paper, 4, 4);
 
     // First row: type, size and width badges, centred.
@@ -201,8 +200,8 @@ double LayoutPreview::paint(QPainter *p) const
                              LayoutPreviewModel::widthBadge(m_layout.paperWidthChars)};
     paintBadgeRow(p, badges, badgeFont, QRectF(paperLeft, firstRowTop, m_paperWidth, badgeHeight));
 
-    const QColor normalColor = extra.muted;
-    const QColor strongColor = colors.ink;
+    const QColor normalColor = Ink::muted();
+    const QColor strongColor = Ink::text();
     p->save();
     p->setClipRect(paper.adjusted(1, 1, -1, -1));
     for (const Placed &place : placed) {
@@ -227,11 +226,11 @@ double LayoutPreview::paint(QPainter *p) const
             break;
         }
         case LayoutPreviewModel::Kind::Logo:
-            paintSvgIcon(*p, QRectF(left + (inner - 32) / 2, place.top, 32, 32), Icons::image, extra.hint);
+            paintSvgIcon(*p, QRectF(left + (inner - 32) / 2, place.top, 32, 32), Icons::image, Ink::faint());
             break;
         case LayoutPreviewModel::Kind::QrCode: {
             const QRectF square(left + (inner - item.side) / 2, place.top, item.side, item.side);
-            p->setPen(QPen(extra.lineStrong, 1));
+            p->setPen(QPen(Edge::field(), 1));
             p->setBrush(Qt::NoBrush);
             p->drawRoundedRect(square, 4, 4);
             const double icon = item.side * 0.65;
@@ -243,7 +242,7 @@ double LayoutPreview::paint(QPainter *p) const
             QFont font = monoFont(base, false);
             font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
             p->setFont(font);
-            p->setPen(extra.hint);
+            p->setPen(Ink::faint());
             p->drawText(QRectF(paperLeft, place.top + kBreakGap, m_paperWidth, place.height - 2 * kBreakGap),
                         Qt::AlignHCenter | Qt::AlignVCenter, item.text);
             break;
@@ -259,11 +258,11 @@ double LayoutPreview::paint(QPainter *p) const
         const double w = QFontMetricsF(badgeFont).horizontalAdvance(cut) + 32;
         const QRectF chip(paperLeft + (m_paperWidth - w) / 2, cutTop, w, badgeHeight);
         p->setPen(Qt::NoPen);
-        p->setBrush(AppTheme::withAlpha(extra.negativeLight, 30));
+        p->setBrush(AppTheme::withAlpha(Tones::negative().light, 30));
         p->drawRoundedRect(chip, 6, 6);
         paintSvgIcon(*p, QRectF(chip.left() + 6, chip.top() + (badgeHeight - 14) / 2, 14, 14), Icons::scissors,
-                     extra.negativeLight);
-        p->setPen(extra.negativeLight);
+                     Tones::negative().light);
+        p->setPen(Tones::negative().light);
         p->drawText(chip.adjusted(20, 0, 0, 0), Qt::AlignCenter, cut);
     }
     return paperBottom;

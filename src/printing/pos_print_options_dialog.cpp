@@ -18,6 +18,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -185,8 +186,6 @@ PosPrintOptionsDialog::~PosPrintOptionsDialog() = default;
 
 void PosPrintOptionsDialog::buildView()
 {
-    const AppTheme::Palette &colors = AppTheme::palette();
-    const AppTheme::Palette &extra = AppTheme::palette();
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -221,17 +220,17 @@ void PosPrintOptionsDialog::buildView()
         chip->setAlignment(Qt::AlignCenter);
         // The pill is the translated text's inner label.
         if (auto *pill = chip->findChild<QLabel *>(QStringLiteral("translatedTextLabel")))
-            Look::box(pill, {.fill = extra.accentFill, .radius = 10, .padding = QStringLiteral("3px 10px"),
-                             .words = {.ink = colors.accent}});
+            Look::box(pill, {.fill = Tones::accent().fill, .radius = 10, .padding = QStringLiteral("3px 10px"),
+                             .words = {.ink = Tones::accent().ink}});
         column->addWidget(chip, 0, Qt::AlignHCenter);
     }
 
     auto *cards = new QHBoxLayout;
     cards->setSpacing(8);
-    m_connectionCard = new PrintChoiceRow(Icons::print, extra.negativeLight, QString(), m_content);
+    m_connectionCard = new PrintChoiceRow(Icons::print, Tones::negative().light, QString(), m_content);
     m_connectionCard->setObjectName(QStringLiteral("connectionCard"));
     connect(m_connectionCard, &QPushButton::clicked, this, [this]() { spawn(showConnectionTypePicker()); });
-    m_sizeCard = new PrintChoiceRow(Icons::ruler, extra.hint, QString(), m_content);
+    m_sizeCard = new PrintChoiceRow(Icons::ruler, Ink::faint(), QString(), m_content);
     m_sizeCard->setObjectName(QStringLiteral("sizeCard"));
     connect(m_sizeCard, &QPushButton::clicked, this, [this]() { spawn(showPaperSizeSelector()); });
     // Two equal halves whatever their texts; a long printer name wraps inside its card.
@@ -251,24 +250,24 @@ void PosPrintOptionsDialog::buildView()
         auto *row = new PrintChoiceRow(icon, tint, text, m_content);
         row->setObjectName(name);
         row->setTrailing(PrintChoiceRow::Trailing::Chevron);
-        row->setMarked(highlighted, colors.accent);
+        row->setMarked(highlighted, Tones::accent().ink);
         connect(row, &QPushButton::clicked, this, std::move(action));
         column->addWidget(row);
         m_tiles.append(row);
         return row;
     };
     if (m_onViewOrderDetails) {
-        tile(QStringLiteral("viewOrderDetailsTile"), Icons::eye, colors.accent, QStringLiteral("View Order Details"),
+        tile(QStringLiteral("viewOrderDetailsTile"), Icons::eye, Tones::accent().ink, QStringLiteral("View Order Details"),
              [this]() { m_onViewOrderDetails(this); })
             ->setDetail(QStringLiteral("Review items and payments"));
     }
-    m_sizeTiles.append(tile(QStringLiteral("quickPrintTile"), Icons::print, colors.accent,
+    m_sizeTiles.append(tile(QStringLiteral("quickPrintTile"), Icons::print, Tones::accent().ink,
                             QStringLiteral("Quick Print"), [this]() { spawn(handlePrint(QStringLiteral("quick"))); }, true));
-    m_sizeTiles.append(tile(QStringLiteral("printInvoiceTile"), Icons::print, extra.success,
+    m_sizeTiles.append(tile(QStringLiteral("printInvoiceTile"), Icons::print, Tones::positive().deep,
                             QStringLiteral("Print Invoice"), [this]() { spawn(handlePrint(QStringLiteral("invoice"))); }));
-    m_sizeTiles.append(tile(QStringLiteral("printTicketTile"), Icons::print, extra.warningLight,
+    m_sizeTiles.append(tile(QStringLiteral("printTicketTile"), Icons::print, Tones::warning().light,
                             QStringLiteral("Print Order Ticket"), [this]() { spawn(handlePrint(QStringLiteral("ticket"))); }));
-    tile(QStringLiteral("customizeLayoutTile"), Icons::layout, extra.indigo, QStringLiteral("Customize Layout"),
+    tile(QStringLiteral("customizeLayoutTile"), Icons::layout, Hue::of(Hue::indigo), QStringLiteral("Customize Layout"),
          [this]() { customizeLayout(); })
         ->setDetail(QStringLiteral("Edit receipt & KOT sections, auto-cut, break lines"));
 
@@ -288,10 +287,10 @@ void PosPrintOptionsDialog::buildView()
     m_veil = new QWidget(this);
     m_veil->setObjectName(QStringLiteral("processingVeil"));
     m_veil->setAttribute(Qt::WA_StyledBackground);
-    Look::box(m_veil, {.fill = AppTheme::withAlpha(colors.surface, 220)});
+    Look::box(m_veil, {.fill = AppTheme::withAlpha(Ground::surface(), 220)});
     auto *veilBox = new QVBoxLayout(m_veil);
     veilBox->addStretch(1);
-    veilBox->addWidget(new Spinner(36, colors.accent, m_veil), 0, Qt::AlignHCenter);
+    veilBox->addWidget(new Spinner(36, Tones::accent().ink, m_veil), 0, Qt::AlignHCenter);
     auto *processing = new TranslatedText(QStringLiteral("Processing..."), m_veil);
     processing->setObjectName(QStringLiteral("processingText"));
     processing->setAlignment(Qt::AlignCenter);
@@ -304,7 +303,7 @@ void PosPrintOptionsDialog::buildView()
         m_closeIcon->setObjectName(QStringLiteral("printOptionsCloseIcon"));
         m_closeIcon->setAccessibleName(QStringLiteral("Close"));
         m_closeIcon->setAutoRaise(true);
-        m_closeIcon->setIcon(QIcon(svgIconPixmap(Icons::close, 20, extra.icon, devicePixelRatioF())));
+        m_closeIcon->setIcon(QIcon(svgIconPixmap(Icons::close, 20, Ink::muted(), devicePixelRatioF())));
         connect(m_closeIcon, &QToolButton::clicked, this, &PosPrintOptionsDialog::close);
     }
 }
@@ -333,7 +332,7 @@ void PosPrintOptionsDialog::fitToWindow()
     m_column->setContentsMargins(14, edge, 14, edge);
     m_column->setSpacing(tightest ? 4 : tight ? 6 : 10);
     const int badge = tightest ? 36 : tight ? 44 : 56;
-    m_badge->setPixmap(svgIconPixmap(Icons::checkCircle, badge, AppTheme::palette().success, devicePixelRatioF()));
+    m_badge->setPixmap(svgIconPixmap(Icons::checkCircle, badge, Tones::positive().deep, devicePixelRatioF()));
     QFont heading = AppTheme::textStyle(tightest ? AppTheme::TextStyle::TitleMedium : AppTheme::TextStyle::TitleLarge);
     heading.setBold(true);
     m_titleLabel->setFont(heading);
@@ -380,9 +379,8 @@ void PosPrintOptionsDialog::resizeEvent(QResizeEvent *event)
 
 void PosPrintOptionsDialog::refresh()
 {
-    const AppTheme::Palette &extra = AppTheme::palette();
     const bool printerSet = m_printerName.has_value();
-    const QColor connectionTint = printerSet ? extra.positiveLight : extra.negativeLight;
+    const QColor connectionTint = printerSet ? Tones::positive().light : Tones::negative().light;
     m_connectionCard->setIconPath(m_connectionType ? InvoicePrintService::getConnectionTypeIcon(m_connectionType)
                                                    : Icons::print,
                                   connectionTint);
@@ -393,7 +391,7 @@ void PosPrintOptionsDialog::refresh()
     m_connectionCard->setToolTip(m_connectionCard->label());
     m_connectionCard->setMarked(true, connectionTint);
 
-    const QColor sizeTint = m_paperSize ? AppTheme::palette().accent : extra.hint;
+    const QColor sizeTint = m_paperSize ? Tones::accent().ink : Ink::faint();
     const QString sizeLabel = m_paperSize ? InvoicePrintService::getPaperSizeLabel(*m_paperSize) : QStringLiteral("Not set");
     m_sizeCard->setIconPath(Icons::ruler, sizeTint);
     m_sizeCard->setLabel(QStringLiteral("Receipt Size"));
@@ -596,7 +594,7 @@ QCoro::Task<> PosPrintOptionsDialog::showPaperSizeSelector()
     QWidget *body = choiceDialog(QStringLiteral("receiptSizePicker"), QStringLiteral("Select Receipt Size"), &rows, true);
     const QList<PaperSize> &sizes = InvoicePrintService::paperSizes();
     for (int i = 0; i < sizes.size(); ++i) {
-        choiceRow(body, rows, QStringLiteral("receiptSize_%1").arg(i), Icons::ruler, AppTheme::palette().accent,
+        choiceRow(body, rows, QStringLiteral("receiptSize_%1").arg(i), Icons::ruler, Tones::accent().ink,
                   sizes[i].label, QString(), m_paperSize == sizes[i].widthInMm, sizes[i].widthInMm);
     }
     const DialogOptions options = named(QStringLiteral("receiptSizePickerDialog"));

@@ -5,6 +5,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -112,22 +113,22 @@ int PrintChoiceRow::heightForWidth(int width) const { return layout()->totalHeig
 void PrintChoiceRow::setMarked(bool marked, const QColor &accent)
 {
     m_marked = marked;
-    m_accent = accent.isValid() ? accent : AppTheme::palette().accent;
+    m_accent = accent.isValid() ? accent : Tones::accent().ink;
     restyle();
 }
 
 void PrintChoiceRow::restyle()
 {
-    const QColor accent = m_accent.isValid() ? m_accent : AppTheme::palette().accent;
-    const QColor border = m_marked ? accent : AppTheme::palette().lineStrong;
-    const QColor fill = m_marked ? AppTheme::withAlpha(accent, 20) : AppTheme::palette().surface;
+    const QColor accent = m_accent.isValid() ? m_accent : Tones::accent().ink;
+    const QColor border = m_marked ? accent : Edge::field();
+    const QColor fill = m_marked ? AppTheme::withAlpha(accent, 20) : Ground::surface();
     Look::box(this, {.fill = fill, .radius = 10, .border = border, .borderWidth = m_marked ? 2 : 1,
-                     .padding = QStringLiteral("0"), .hoverFill = m_marked ? fill : AppTheme::palette().hover,
+                     .padding = QStringLiteral("0"), .hoverFill = m_marked ? fill : Ground::hover(),
                      .textLeft = true});
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
     font.setWeight(m_marked ? QFont::Bold : QFont::Medium);
     m_text->setFont(font);
-    Look::box(m_text, {.words = {.ink = AppTheme::palette().ink}});
+    Look::box(m_text, {.words = {.ink = Ink::text()}});
 
     const bool check = m_trailingKind == Trailing::Check && m_marked;
     const bool chevron = m_trailingKind == Trailing::Chevron;
@@ -135,7 +136,7 @@ void PrintChoiceRow::restyle()
         m_trailing->setPixmap(svgIconPixmap(Icons::check, kMarkSize, accent, devicePixelRatioF()));
     else if (chevron)
         m_trailing->setPixmap(
-            svgIconPixmap(Icons::chevronRight, kMarkSize, AppTheme::palette().hint, devicePixelRatioF()));
+            svgIconPixmap(Icons::chevronRight, kMarkSize, Ink::faint(), devicePixelRatioF()));
     m_trailing->setVisible(check || chevron);
 }
 
@@ -154,7 +155,7 @@ QHBoxLayout *PrintChoiceRow::pickerButtons(QWidget *picker, const QString &clear
 {
     auto *buttons = new QHBoxLayout;
     if (clear) {
-        const QColor red = AppTheme::palette().negative;
+        const QColor red = Tones::negative().ink;
         auto *button = new QPushButton(QStringLiteral("Clear"), picker);
         button->setObjectName(clearName);
         button->setProperty("variant", QStringLiteral("text"));

@@ -18,6 +18,7 @@
 #include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,7 +43,7 @@ QLabel *textLabel(const QString &text, AppTheme::TextStyle style, QWidget *paren
         font.setBold(true);
     label->setFont(font);
     label->setWordWrap(true);
-    Look::text(label, color.isValid() ? color : AppTheme::palette().ink);
+    Look::text(label, color.isValid() ? color : Ink::text());
     return label;
 }
 
@@ -67,7 +68,7 @@ QVBoxLayout *addCard(QVBoxLayout *into, const QString &name, const QString &titl
     box->setContentsMargins(14, 12, 14, 14);
     box->setSpacing(8);
     box->addWidget(textLabel(title, AppTheme::TextStyle::TitleSmall, card, true));
-    box->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, card, false, AppTheme::palette().muted));
+    box->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, card, false, Ink::muted()));
     into->addWidget(card);
     return box;
 }
@@ -143,14 +144,13 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
     setProperty(kMayStack, true);
     setMinimumWidth(kMinWidth);
     setMaximumWidth(kMaxWidth);
-    const AppTheme::Palette &colors = AppTheme::palette();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(14);
     auto *title = new QHBoxLayout;
     title->setSpacing(10);
-    title->addWidget(iconLabel(Icons::print, 26, colors.accent, this, false));
+    title->addWidget(iconLabel(Icons::print, 26, Tones::accent().ink, this, false));
     QLabel *titleText = textLabel(QStringLiteral("Print Settings"), AppTheme::TextStyle::TitleLarge, this, true);
     titleText->setObjectName(QStringLiteral("printSettingsTitle"));
     title->addWidget(titleText, 1);
@@ -163,7 +163,7 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
     auto *loading = new QWidget;
     loading->setObjectName(QStringLiteral("printSettingsLoading"));
     auto *loadingBox = new QVBoxLayout(loading);
-    loadingBox->addWidget(new Spinner(32, colors.accent, loading), 0, Qt::AlignCenter);
+    loadingBox->addWidget(new Spinner(32, Tones::accent().ink, loading), 0, Qt::AlignCenter);
     m_panel->setLoadingView(loading);
 
     auto *content = new QWidget(m_panel);
@@ -177,7 +177,7 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
     QVBoxLayout *printer = addCard(column, QStringLiteral("printerSettingsCard"), QStringLiteral("Printer Settings"),
                                    QStringLiteral("Connection, printer & paper size"), content);
     const auto settingRow = [&](const QString &name, const QString &caption) {
-        auto *row = new PrintChoiceRow(Icons::print, colors.accent, QString(), content);
+        auto *row = new PrintChoiceRow(Icons::print, Tones::accent().ink, QString(), content);
         row->setObjectName(name);
         row->setCaption(caption);
         row->setTrailing(PrintChoiceRow::Trailing::Chevron);
@@ -195,11 +195,10 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
                                      QStringLiteral("Choose when to print automatically"), content);
     auto *chips = new QHBoxLayout;
     chips->setSpacing(8);
-    const AppTheme::Palette &extra = AppTheme::palette();
     // The chosen chip's words turn bolder.
-    const Look::Box chipLook{.radius = 16, .border = extra.lineStrong, .padding = QStringLiteral("6px 16px"),
-                             .words = {.ink = colors.ink, .weight = 500}, .hoverFill = extra.hover,
-                             .checkedFill = extra.accentFill, .checkedBorder = colors.accent, .checkedInk = colors.accent,
+    const Look::Box chipLook{.radius = 16, .border = Edge::field(), .padding = QStringLiteral("6px 16px"),
+                             .words = {.ink = Ink::text(), .weight = 500}, .hoverFill = Ground::hover(),
+                             .checkedFill = Tones::accent().fill, .checkedBorder = Tones::accent().ink, .checkedInk = Tones::accent().ink,
                              .checkedWeight = 600};
     for (const PrintSettingsModel::AutoPrintChoice &choice : PrintSettingsModel::autoPrintChoices()) {
         auto *chip = new QPushButton(choice.label, content);
@@ -227,7 +226,7 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
     auto *customize = new QPushButton(QStringLiteral("Customize Layout"), content);
     customize->setObjectName(QStringLiteral("customizeLayoutButton"));
     customize->setCursor(Qt::PointingHandCursor);
-    customize->setIcon(QIcon(svgIconPixmap(Icons::layout, 18, colors.surface, devicePixelRatioF())));
+    customize->setIcon(QIcon(svgIconPixmap(Icons::layout, 18, Ground::surface(), devicePixelRatioF())));
     connect(customize, &QPushButton::clicked, this, &PrintSettingsDialog::customizeLayout);
     column->addWidget(customize);
 
@@ -256,8 +255,8 @@ QWidget *PrintSettingsDialog::buildCopiesStepper(int which, const QString &label
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
         QIcon glyph;
-        glyph.addPixmap(svgIconPixmap(icon, 20, AppTheme::palette().ink, devicePixelRatioF()), QIcon::Normal);
-        glyph.addPixmap(svgIconPixmap(icon, 20, AppTheme::palette().hint, devicePixelRatioF()), QIcon::Disabled);
+        glyph.addPixmap(svgIconPixmap(icon, 20, Ink::text(), devicePixelRatioF()), QIcon::Normal);
+        glyph.addPixmap(svgIconPixmap(icon, 20, Ink::faint(), devicePixelRatioF()), QIcon::Disabled);
         button->setIcon(glyph);
         return button;
     };
@@ -279,16 +278,15 @@ QWidget *PrintSettingsDialog::buildCopiesStepper(int which, const QString &label
 
 void PrintSettingsDialog::refresh()
 {
-    const AppTheme::Palette &extra = AppTheme::palette();
-    const QColor unset = extra.negativeLight;
-    const QColor set = extra.positiveLight;
+    const QColor unset = Tones::negative().light;
+    const QColor set = Tones::positive().light;
 
     m_connectionRow->setLabel(m_model->connectionText());
     m_connectionRow->setIconPath(m_model->connectionIcon(), m_model->connectionType() ? set : unset);
     m_printerRow->setLabel(m_model->printerText());
     m_printerRow->setIconPath(Icons::print, m_model->printerName() ? set : unset);
     m_paperRow->setLabel(m_model->paperSizeText());
-    m_paperRow->setIconPath(Icons::ruler, m_model->paperSize() ? AppTheme::palette().accent : extra.hint);
+    m_paperRow->setIconPath(Icons::ruler, m_model->paperSize() ? Tones::accent().ink : Ink::faint());
 
     const QList<PrintSettingsModel::AutoPrintChoice> &choices = PrintSettingsModel::autoPrintChoices();
     for (int i = 0; i < m_chips.size(); ++i)
@@ -378,7 +376,7 @@ QCoro::Task<> PrintSettingsDialog::choosePaperSize()
     auto *list = new ChoiceList(QStringLiteral("paperSizePicker"), QStringLiteral("Select Receipt Size"), true);
     const QList<PaperSize> &sizes = InvoicePrintService::paperSizes();
     for (int i = 0; i < sizes.size(); ++i) {
-        list->addChoice(QStringLiteral("paperSize_%1").arg(i), Icons::ruler, AppTheme::palette().accent,
+        list->addChoice(QStringLiteral("paperSize_%1").arg(i), Icons::ruler, Tones::accent().ink,
                         sizes[i].label, m_model->paperSize() == sizes[i].widthInMm, sizes[i].widthInMm);
     }
     const DialogOptions options = named(QStringLiteral("paperSizePickerDialog"));   // kept out of the co_await (GCC 12)

@@ -1,5 +1,6 @@
 #include "printing/print_setup.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/tones.h"
 
 QString PrintSetup::bluetoothOnDesktopText()
 {
@@ -16,10 +17,10 @@ QString PrintSetup::bluetoothOnDesktopText()
 QColor PrintSetup::connectionAccent(const QString &value)
 {
     if (value == QLatin1String("wifi"))
-        return AppTheme::palette().positiveLight;
+        return Tones::positive().light;
     if (value == QLatin1String("wired"))
-        return AppTheme::palette().warningLight;
-    return AppTheme::palette().accent;
+        return Tones::warning().light;
+    return Tones::accent().ink;
 }
 
 QString PrintSetup::connectionSubtitle(const QString &value)

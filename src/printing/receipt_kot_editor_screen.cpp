@@ -13,6 +13,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -35,7 +36,7 @@ using Tab = ReceiptKotEditorModel::Tab;
 
 QColor accentOf(Tab tab)
 {
-    return tab == Tab::ReceiptTab ? AppTheme::palette().accent : AppTheme::palette().warningLight;
+    return tab == Tab::ReceiptTab ? Tones::accent().ink : Tones::warning().light;
 }
 
 QLabel *label(const QString &text, AppTheme::TextStyle style, QWidget *parent, bool bold = false,
@@ -75,7 +76,7 @@ QWidget *tile(const QString &name, const QString &title, const QString &subtitle
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(label(title, AppTheme::TextStyle::BodyLarge, row, true));
-    QLabel *sub = label(subtitle, AppTheme::TextStyle::BodySmall, row, false, AppTheme::palette().muted);
+    QLabel *sub = label(subtitle, AppTheme::TextStyle::BodySmall, row, false, Ink::muted());
     sub->setWordWrap(true);
     texts->addWidget(sub);
     if (subtitleLabel)
@@ -106,7 +107,6 @@ ReceiptKotEditorScreen::ReceiptKotEditorScreen(QWidget *parent)
     setObjectName(QStringLiteral("receiptKotEditorScreen"));
     setProperty("screenName", QStringLiteral("ReceiptKotEditorScreen"));
     setTitle(QStringLiteral("Print Layouts"));
-    const AppTheme::Palette &colors = AppTheme::palette();
 
     auto *bar = new AppBar(QString(), AppBar::Tone::Surface, this);
     bar->setLeading(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"),
@@ -119,14 +119,14 @@ ReceiptKotEditorScreen::ReceiptKotEditorScreen(QWidget *parent)
     QLabel *title = label(QStringLiteral("Print Layouts"), AppTheme::TextStyle::TitleLarge, titleBox, true);
     title->setObjectName(QStringLiteral("editorTitle"));
     titleColumn->addWidget(title);
-    titleColumn->addWidget(badge(QStringLiteral("RECEIPT & KOT CONFIG"), colors.accent, titleBox), 0, Qt::AlignLeft);
+    titleColumn->addWidget(badge(QStringLiteral("RECEIPT & KOT CONFIG"), Tones::accent().ink, titleBox), 0, Qt::AlignLeft);
     bar->titleLabel()->hide();
     if (auto *row = qobject_cast<QHBoxLayout *>(bar->layout()))
         row->insertWidget(row->indexOf(bar->titleLabel()), titleBox, 1);
 
     m_saveButton = new QPushButton(QStringLiteral("Save"), bar);
     m_saveButton->setObjectName(QStringLiteral("saveLayoutsButton"));
-    m_saveButton->setIcon(QIcon(svgIconPixmap(Icons::check, 18, colors.surface, devicePixelRatioF())));
+    m_saveButton->setIcon(QIcon(svgIconPixmap(Icons::check, 18, Ground::surface(), devicePixelRatioF())));
     connect(m_saveButton, &QPushButton::clicked, this, [this]() { spawn(saveConfigs()); });
     bar->layout()->addWidget(m_saveButton);
     m_menuButton = bar->addAction(Icons::settings, QStringLiteral("Reset layouts"), QStringLiteral("editorMenuButton"),
@@ -149,7 +149,7 @@ ReceiptKotEditorScreen::ReceiptKotEditorScreen(QWidget *parent)
     auto *loading = new QWidget;
     loading->setObjectName(QStringLiteral("editorLoading"));
     auto *loadingBox = new QVBoxLayout(loading);
-    loadingBox->addWidget(new Spinner(32, colors.accent, loading), 0, Qt::AlignCenter);
+    loadingBox->addWidget(new Spinner(32, Tones::accent().ink, loading), 0, Qt::AlignCenter);
     statePanel()->setLoadingView(loading);
     m_stack = new QStackedWidget(this);
     for (Tab tab : {Tab::ReceiptTab, Tab::KotTab}) {
@@ -176,7 +176,7 @@ void ReceiptKotEditorScreen::showModel()
 {
     const int current = m_tabs->currentIndex();
     for (int i = 0; i < m_tabs->count(); ++i) {
-        const QColor color = i == current ? AppTheme::palette().ink : AppTheme::palette().hint;
+        const QColor color = i == current ? Ink::text() : Ink::faint();
         m_tabs->setTabIcon(i, QIcon(svgIconPixmap(i == 0 ? Icons::receipt : Icons::document, 18, color,
                                                   devicePixelRatioF())));
     }
@@ -194,7 +194,7 @@ void ReceiptKotEditorScreen::showMenu()
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("editorMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const QIcon restore(svgIconPixmap(Icons::restore, 18, AppTheme::palette().icon, devicePixelRatioF()));
+    const QIcon restore(svgIconPixmap(Icons::restore, 18, Ink::muted(), devicePixelRatioF()));
     QAction *receipt = menu->addAction(restore, QStringLiteral("Reset Receipt Layout"));
     receipt->setObjectName(QStringLiteral("reset_receipt"));
     QAction *kot = menu->addAction(restore, QStringLiteral("Reset KOT Layout"));
@@ -416,8 +416,8 @@ void LayoutEditorPage::build()
         box->setCheckable(true);
         box->setMinimumHeight(52);
         // The chosen box's frame grows thicker.
-        Look::box(box, {.fill = AppTheme::palette().surface, .radius = 8, .border = AppTheme::palette().lineStrong,
-                        .words = {.ink = AppTheme::palette().ink}, .checkedFill = AppTheme::withAlpha(accentOf(m_tab), 25),
+        Look::box(box, {.fill = Ground::surface(), .radius = 8, .border = Edge::field(),
+                        .words = {.ink = Ink::text()}, .checkedFill = AppTheme::withAlpha(accentOf(m_tab), 25),
                         .checkedBorder = accentOf(m_tab), .checkedBorderWidth = 2});
         const QString value = styles[i].value;
         connect(box, &QPushButton::clicked, this, [this, model, value]() { model->setBreakLineStyle(m_tab, value); });
@@ -519,22 +519,21 @@ void LayoutEditorPage::rebuildSections()
     }
     m_sectionItems.clear();
     const ReceiptLayoutConfig *config = m_screen->model()->config(m_tab);
-    const AppTheme::Palette &extra = AppTheme::palette();
     const QList<ReceiptSection> sections = config->sortedSections();
     for (int i = 0; i < sections.size(); ++i) {
         const ReceiptSection &section = sections[i];
-        const QColor accent = section.enabled ? accentOf(m_tab) : extra.hint;
+        const QColor accent = section.enabled ? accentOf(m_tab) : Ink::faint();
         auto *item = new QFrame(m_sectionsLayout->parentWidget());
         item->setObjectName(QStringLiteral("section_") + section.id);
         item->setProperty("sectionId", section.id);
         item->setAttribute(Qt::WA_StyledBackground);
-        Look::box(item, {.fill = section.enabled ? AppTheme::palette().surface : extra.hover, .radius = 10,
+        Look::box(item, {.fill = section.enabled ? Ground::surface() : Ground::hover(), .radius = 10,
                          .border = AppTheme::withAlpha(accent, 90)});
         auto *column = new QVBoxLayout(item);
         column->setContentsMargins(8, 6, 10, 6);
         column->setSpacing(2);
         auto *row = new QHBoxLayout;
-        QLabel *handle = iconLabel(Icons::dragHandle, 22, extra.icon, item, false);
+        QLabel *handle = iconLabel(Icons::dragHandle, 22, Ink::muted(), item, false);
         handle->setObjectName(QStringLiteral("dragHandle_") + section.id);
         handle->setCursor(Qt::OpenHandCursor);
         handle->setProperty("position", i);
@@ -549,12 +548,12 @@ void LayoutEditorPage::rebuildSections()
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
         QLabel *name = label(section.label, AppTheme::TextStyle::BodyLarge, item, true,
-                             section.enabled ? AppTheme::palette().ink : extra.hint);
+                             section.enabled ? Ink::text() : Ink::faint());
         name->setObjectName(QStringLiteral("sectionLabel"));
         texts->addWidget(name);
         const QString subtitle = ReceiptKotEditorModel::sectionSubtitle(section);
         if (!subtitle.isEmpty()) {
-            QLabel *sub = label(subtitle, AppTheme::TextStyle::BodySmall, item, false, extra.muted);
+            QLabel *sub = label(subtitle, AppTheme::TextStyle::BodySmall, item, false, Ink::muted());
             sub->setObjectName(QStringLiteral("sectionSubtitle"));
             sub->setText(QFontMetrics(sub->font()).elidedText(subtitle, Qt::ElideRight, 260));
             texts->addWidget(sub);

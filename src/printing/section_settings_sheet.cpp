@@ -4,6 +4,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -18,20 +19,18 @@ SectionSettingsSheet::SectionSettingsSheet(const ReceiptSection &section,
     : QWidget(parent), m_model(section), m_onSave(std::move(onSave))
 {
     setObjectName(QStringLiteral("sectionSettingsSheet"));
-    const AppTheme::Palette &colors = AppTheme::palette();
-    const AppTheme::Palette &extra = AppTheme::palette();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 10, 20, 20);
     layout->setSpacing(12);
     auto *grab = new QFrame(this);
     grab->setFixedSize(40, 4);
-    Look::box(grab, {.fill = extra.lineStrong, .radius = 2});
+    Look::box(grab, {.fill = Edge::field(), .radius = 2});
     layout->addWidget(grab, 0, Qt::AlignHCenter);
 
     auto *header = new QHBoxLayout;
     auto *icon = new QLabel(this);
-    icon->setPixmap(svgIconPixmap(Icons::tune, 22, colors.accent, devicePixelRatioF()));
+    icon->setPixmap(svgIconPixmap(Icons::tune, 22, Tones::accent().ink, devicePixelRatioF()));
     header->addWidget(icon);
     auto *title = new QLabel(section.label + QStringLiteral(" Settings"), this);
     title->setObjectName(QStringLiteral("sectionSettingsTitle"));
@@ -53,7 +52,7 @@ SectionSettingsSheet::SectionSettingsSheet(const ReceiptSection &section,
         case SectionSettingsModel::Control::Kind::Switch: {
             auto *row = new QFrame(controls);
             row->setObjectName(QStringLiteral("settingRow"));
-            Look::box(row, {.radius = 8, .border = extra.lineStrong});
+            Look::box(row, {.radius = 8, .border = Edge::field()});
             auto *box = new QHBoxLayout(row);
             box->setContentsMargins(12, 8, 12, 8);
             box->addWidget(new QLabel(control.label, row), 1);
@@ -81,9 +80,9 @@ SectionSettingsSheet::SectionSettingsSheet(const ReceiptSection &section,
                 chip->setCheckable(true);
                 chip->setCursor(Qt::PointingHandCursor);
                 // The chosen chip's words turn bolder.
-                Look::box(chip, {.radius = 14, .border = extra.lineStrong, .padding = QStringLiteral("5px 14px"),
-                                 .checkedFill = extra.accentFill, .checkedBorder = colors.accent,
-                                 .checkedInk = colors.accent, .checkedWeight = 600});
+                Look::box(chip, {.radius = 14, .border = Edge::field(), .padding = QStringLiteral("5px 14px"),
+                                 .checkedFill = Tones::accent().fill, .checkedBorder = Tones::accent().ink,
+                                 .checkedInk = Tones::accent().ink, .checkedWeight = 600});
                 const QString key = control.key;
                 connect(chip, &QPushButton::clicked, this, [this, key, choice]() {
                     m_model.setSelector(key, choice);

@@ -7,6 +7,7 @@
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -45,8 +46,6 @@ SystemPrinterPicker::SystemPrinterPicker(SystemPrinterPickerModel model, QWidget
     setObjectName(QStringLiteral("systemPrinterPicker"));
     setMinimumWidth(320);
     setMaximumWidth(kMaxWidth);
-    const AppTheme::Palette &colors = AppTheme::palette();
-    const AppTheme::Palette &extra = AppTheme::palette();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
@@ -54,8 +53,8 @@ SystemPrinterPicker::SystemPrinterPicker(SystemPrinterPickerModel model, QWidget
 
     auto *title = new QHBoxLayout;
     title->setSpacing(10);
-    title->addWidget(m_model.isEmpty() ? iconLabel(Icons::reportProblem, 24, extra.warningLight, this, false)
-                                       : iconLabel(Icons::print, 24, extra.success, this, false));
+    title->addWidget(m_model.isEmpty() ? iconLabel(Icons::reportProblem, 24, Tones::warning().light, this, false)
+                                       : iconLabel(Icons::print, 24, Tones::positive().deep, this, false));
     auto *titleText = new QLabel(m_model.title(), this);
     titleText->setObjectName(QStringLiteral("systemPickerTitle"));
     QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
@@ -65,7 +64,7 @@ SystemPrinterPicker::SystemPrinterPicker(SystemPrinterPickerModel model, QWidget
     layout->addLayout(title);
 
     if (m_model.isEmpty()) {
-        layout->addWidget(iconLabel(Icons::printDisabled, 48, extra.hint, this, false), 0, Qt::AlignHCenter);
+        layout->addWidget(iconLabel(Icons::printDisabled, 48, Ink::faint(), this, false), 0, Qt::AlignHCenter);
         auto *guide = new QLabel(SystemPrinterPickerModel::noPrintersText(), this);
         guide->setObjectName(QStringLiteral("systemPickerGuide"));
         guide->setAlignment(Qt::AlignCenter);
@@ -87,12 +86,12 @@ SystemPrinterPicker::SystemPrinterPicker(SystemPrinterPickerModel model, QWidget
         for (int i = 0; i < m_model.printers.size(); ++i) {
             const SystemPrinter &printer = m_model.printers[i];
             const bool saved = m_model.isSaved(i);
-            auto *row = new PrintChoiceRow(Icons::print, saved ? extra.success : colors.accent, printer.name, holder);
+            auto *row = new PrintChoiceRow(Icons::print, saved ? Tones::positive().deep : Tones::accent().ink, printer.name, holder);
             row->setObjectName(QStringLiteral("systemPrinter_%1").arg(i));
             if (printer.isDefault)
                 row->setDetail(QStringLiteral("System Default"));
             row->setTrailing(saved ? PrintChoiceRow::Trailing::Check : PrintChoiceRow::Trailing::None);
-            row->setMarked(saved, extra.success);
+            row->setMarked(saved, Tones::positive().deep);
             connect(row, &QPushButton::clicked, this, [this, i]() { OverlayHost::close(this, QVariant(i)); });
             list->addWidget(row);
             rowsHeight += row->sizeHint().height() + list->spacing();

@@ -22,6 +22,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -103,8 +104,7 @@ QWidget *AddPurchaseOrderScreen::buildHeader()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 10, 16, 10);
     row->setSpacing(12);
-    const auto &c = AppTheme::palette();
-    auto *back = roundIconButton(Icons::arrowBack, 40, 22, c.ink, c.surfaceAlt, bar);
+    auto *back = roundIconButton(Icons::arrowBack, 40, 22, Ink::text(), Ground::quiet(), bar);
     back->setObjectName(QStringLiteral("purchaseBackButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     back->setToolTip(QStringLiteral("Back"));
@@ -186,7 +186,7 @@ QWidget *AddPurchaseOrderScreen::resultRow(const QString &objectName, const QStr
     row->setObjectName(objectName);
     setStyleProperty(row, "variant", QStringLiteral("bare"));
     // The keyboard's place fills the row as the pointer does.
-    const QColor lit = AppTheme::palette().accentFill;
+    const QColor lit = Tones::accent().fill;
     Look::box(row, {.radius = 8, .border = Qt::transparent, .borderWidth = 2, .hoverFill = lit, .hoverBorder = lit,
                     .focusLikeHover = true});
     row->setAccessibleName(subtitle.isEmpty() ? title : title + QStringLiteral(", ") + subtitle);
@@ -197,7 +197,7 @@ QWidget *AddPurchaseOrderScreen::resultRow(const QString &objectName, const QStr
     square->setAlignment(Qt::AlignCenter);
     square->setFixedSize(36, 36);
     square->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium));
-    Look::box(square, {.fill = AppTheme::palette().accentFill, .radius = 8, .words = {AppTheme::palette().accent}});
+    Look::box(square, {.fill = Tones::accent().fill, .radius = 8, .words = {Tones::accent().ink}});
     layout->addWidget(square);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -215,7 +215,7 @@ QWidget *AddPurchaseOrderScreen::resultRow(const QString &objectName, const QStr
         texts->addWidget(new Kit::Badge(chip, Kit::Role::positive, row), 0, Qt::AlignLeft);
     }
     layout->addLayout(texts, 1);
-    layout->addWidget(iconLabel(Icons::chevronRight, 20, AppTheme::palette().icon, row));
+    layout->addWidget(iconLabel(Icons::chevronRight, 20, Ink::muted(), row));
     row->setMinimumHeight(layout->sizeHint().height());
     return row;
 }
@@ -239,16 +239,14 @@ void AddPurchaseOrderScreen::refresh()
         if (first)
             first->setFocus();
     }
-    const auto &c = AppTheme::palette();
-    const auto &extra = AppTheme::palette();
     for (int i = 0; i < m_stepTabs.size(); ++i) {
         QPushButton *tab = m_stepTabs.at(i);
         const bool current = i == step;
-        const QColor ink = current ? c.surface : i < step ? extra.success : extra.hint;
+        const QColor ink = current ? Ground::surface() : i < step ? Tones::positive().deep : Ink::faint();
         tab->setIcon(QIcon(svgIconPixmap(i < step ? Icons::checkCircle : AddPurchase::kStepIcons[i], 18, ink, devicePixelRatioF())));
-        Look::box(tab, {.fill = current ? c.accent : c.surfaceAlt, .radius = 10, .padding = QStringLiteral("6px"),
-                        .words = {current ? c.surface : c.mutedGrey, 0, current ? 600 : 400},
-                        .focusBorder = current ? c.surface : c.accent, .focusBorderWidth = 2});
+        Look::box(tab, {.fill = current ? Tones::accent().ink : Ground::quiet(), .radius = 10, .padding = QStringLiteral("6px"),
+                        .words = {current ? Ground::surface() : Ink::muted(), 0, current ? 600 : 400},
+                        .focusBorder = current ? Ground::surface() : Tones::accent().ink, .focusBorderWidth = 2});
         tab->setAccessibleName(State::stepTitles().at(i) + (current ? QStringLiteral(", current step") : QString()));
     }
     m_totalLabel->setText(Format::rupees(m_state->total()));
@@ -260,9 +258,9 @@ void AddPurchaseOrderScreen::refresh()
                                                         : QStringLiteral("Next"));
     // While the entry is on its way the button shows the ring in place of its icon and ignores taps.
     const bool submitting = m_state->isSubmitting();
-    m_stepButton->setIcon(submitting ? QIcon(Spinner::pixmap(18, c.surface, 0))
-                                     : QIcon(svgIconPixmap(last ? Icons::check : Icons::arrowForward, 18, c.surface)));
-    Look::box(m_stepButton, last ? Look::Box{.fill = extra.success} : Look::Box{.themeGround = true});
+    m_stepButton->setIcon(submitting ? QIcon(Spinner::pixmap(18, Ground::surface(), 0))
+                                     : QIcon(svgIconPixmap(last ? Icons::check : Icons::arrowForward, 18, Ground::surface())));
+    Look::box(m_stepButton, last ? Look::Box{.fill = Tones::positive().deep} : Look::Box{.themeGround = true});
 
     switch (step) {
     case State::Supplier:

@@ -20,6 +20,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,11 +42,10 @@ QWidget *AddPurchaseOrderScreen::buildPaymentStep()
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 16, 0, 24);
     layout->setSpacing(16);
-    const auto &c = AppTheme::palette();
 
     auto *payable = new QFrame(page);
     payable->setObjectName(QStringLiteral("totalPayableCard"));
-    Look::box(payable, {.fill = c.accent, .radius = 12});
+    Look::box(payable, {.fill = Tones::accent().ink, .radius = 12});
     auto *payableRow = new QHBoxLayout(payable);
     payableRow->setContentsMargins(20, 16, 20, 16);
     auto *payableTexts = new QVBoxLayout;
@@ -56,7 +56,7 @@ QWidget *AddPurchaseOrderScreen::buildPaymentStep()
     m_paymentTotal->setObjectName(QStringLiteral("paymentTotal"));
     payableRow->addWidget(m_paymentTotal);
     for (QLabel *label : payable->findChildren<QLabel *>())
-        Look::text(label, c.surface);
+        Look::text(label, Ground::surface());
     layout->addWidget(payable);
 
     QVBoxLayout *status = PurchaseWidgets::infoCard(QStringLiteral("Payment Status"), QStringLiteral("paymentStatusCard"),
@@ -110,10 +110,10 @@ QWidget *AddPurchaseOrderScreen::buildPaymentStep()
     dueLayout->addWidget(m_dueDate.box);
     auto *dueNote = new QFrame(m_dueBox);
     dueNote->setObjectName(QStringLiteral("remainingDueNote"));
-    setOutlinedPanel(dueNote, 8, AppTheme::withAlpha(AppTheme::palette().warningLight, 28));
+    setOutlinedPanel(dueNote, 8, AppTheme::withAlpha(Tones::warning().light, 28));
     auto *noteRow = new QHBoxLayout(dueNote);
     noteRow->setContentsMargins(12, 8, 12, 8);
-    noteRow->addWidget(iconLabel(Icons::info, 18, AppTheme::palette().warningLight, dueNote));
+    noteRow->addWidget(iconLabel(Icons::info, 18, Tones::warning().light, dueNote));
     m_remainingDue = new QLabel(dueNote);
     m_remainingDue->setObjectName(QStringLiteral("remainingDue"));
     noteRow->addWidget(m_remainingDue, 1);
@@ -144,19 +144,18 @@ void AddPurchaseOrderScreen::refreshPayment()
     const double total = m_state->total();
     m_paymentTotal->setText(Format::rupees(total));
     const QString status = m_state->paymentStatus();
-    const auto &extra = AppTheme::palette();
     for (QPushButton *tile : m_statusTiles) {
         const QString tileStatus = tile->property("status").toString();
-        const QColor colour = tileStatus == State::kPaid      ? extra.success
-                              : tileStatus == State::kPartial ? extra.warningLight
-                                                              : extra.negativeLight;
+        const QColor colour = tileStatus == State::kPaid      ? Tones::positive().deep
+                              : tileStatus == State::kPartial ? Tones::warning().light
+                                                              : Tones::negative().light;
         const bool chosen = tileStatus == status;
         tile->setChecked(chosen);
-        const QColor shown = chosen ? colour : extra.hint;
+        const QColor shown = chosen ? colour : Ink::faint();
         tile->setIcon(QIcon(svgIconPixmap(tile->property("statusIcon").toString(), 20, shown, devicePixelRatioF())));
-        Look::box(tile, {.fill = chosen ? AppTheme::withAlpha(colour, 30) : extra.surface, .radius = 10,
-                         .border = chosen ? colour : extra.lineStrong, .borderWidth = chosen ? 2 : 1,
-                         .padding = QStringLiteral("8px"), .words = {shown}, .focusBorder = extra.accent});
+        Look::box(tile, {.fill = chosen ? AppTheme::withAlpha(colour, 30) : Ground::surface(), .radius = 10,
+                         .border = chosen ? colour : Edge::field(), .borderWidth = chosen ? 2 : 1,
+                         .padding = QStringLiteral("8px"), .words = {shown}, .focusBorder = Tones::accent().ink});
     }
     m_amountBox->setVisible(status != State::kCredit);
     if (m_amountPaid->text() != m_state->amountPaidText())

@@ -19,6 +19,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,21 +46,21 @@ QWidget *AddPurchaseOrderScreen::buildProductsStep()
     m_productSearch->setObjectName(QStringLiteral("productSearchField"));
     m_productSearch->setPlaceholderText(QStringLiteral("Search products to add..."));
     m_productSearch->setAccessibleName(QStringLiteral("Search products"));
-    m_productSearch->addAction(QIcon(svgIconPixmap(Icons::search, 20, AppTheme::palette().faint)),
+    m_productSearch->addAction(QIcon(svgIconPixmap(Icons::search, 20, Ink::faint())),
                                QLineEdit::LeadingPosition);
     connect(m_productSearch, &QLineEdit::textChanged, m_state, [this](const QString &text) {
         if (text != m_state->productQuery())
             m_state->setProductQuery(text);
     });
     searchRow->addWidget(m_productSearch, 1);
-    m_productSpinner = new Spinner(20, AppTheme::palette().accent, page);
+    m_productSpinner = new Spinner(20, Tones::accent().ink, page);
     m_productSpinner->setObjectName(QStringLiteral("productSearchSpinner"));
     searchRow->addWidget(m_productSpinner);
     layout->addLayout(searchRow);
 
     auto *list = new AddPurchase::BoundedList(AddPurchase::kProductListMaxHeight, page);
     list->setObjectName(QStringLiteral("productResults"));
-    setOutlinedPanel(list, 10, AppTheme::palette().surface);
+    setOutlinedPanel(list, 10, Ground::surface());
     auto *rows = new QWidget;
     m_productRows = new QVBoxLayout(rows);
     m_productRows->setContentsMargins(4, 4, 4, 4);
@@ -72,7 +73,7 @@ QWidget *AddPurchaseOrderScreen::buildProductsStep()
     m_noItems->setObjectName(QStringLiteral("noItems"));
     auto *empty = new QVBoxLayout(m_noItems);
     empty->setContentsMargins(0, 32, 0, 32);
-    auto *bag = iconLabel(Icons::shoppingBagOutlined, 56, AppTheme::palette().hint, m_noItems);
+    auto *bag = iconLabel(Icons::shoppingBagOutlined, 56, Ink::faint(), m_noItems);
     empty->addWidget(bag, 0, Qt::AlignHCenter);
     auto *none = roleLabel(QStringLiteral("No items added"), TextRole::Muted, m_noItems);
     none->setAlignment(Qt::AlignCenter);

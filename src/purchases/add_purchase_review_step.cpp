@@ -20,6 +20,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,16 +63,15 @@ void AddPurchaseOrderScreen::refreshReview()
     auto *layout = new QVBoxLayout(m_reviewContent);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    const auto &extra = AppTheme::palette();
 
     const auto summaryCard = [&](QStringView icon, const QString &title, const QString &editName, int step) {
         auto *card = new QFrame(m_reviewContent);
         card->setObjectName(editName + QStringLiteral("Card"));
-        setOutlinedPanel(card, 12, AppTheme::palette().surface);
+        setOutlinedPanel(card, 12, Ground::surface());
         auto *cardLayout = new QVBoxLayout(card);
         cardLayout->setContentsMargins(20, 12, 12, 16);
         auto *head = new QHBoxLayout;
-        head->addWidget(iconLabel(icon, 20, AppTheme::palette().accent, card));
+        head->addWidget(iconLabel(icon, 20, Tones::accent().ink, card));
         head->addWidget(AddPurchase::strongLabel(title, AppTheme::TextStyle::TitleMedium, card), 1);
         auto *edit = new QPushButton(QStringLiteral("Edit"), card);
         edit->setObjectName(editName);
@@ -105,7 +105,7 @@ void AddPurchaseOrderScreen::refreshReview()
     QVBoxLayout *supplier = summaryCard(Icons::store, QStringLiteral("Supplier & Invoice"),
                                         QStringLiteral("editSupplierButton"), State::Supplier);
     auto *supplierRow = new QHBoxLayout;
-    supplierRow->addWidget(iconLabel(Icons::person, 20, extra.icon, supplier->parentWidget()));
+    supplierRow->addWidget(iconLabel(Icons::person, 20, Ink::muted(), supplier->parentWidget()));
     auto *who = new QVBoxLayout;
     auto *name = AddPurchase::strongLabel(m_state->selectedSupplierName().value_or(m_state->supplierQuery()),
                              AppTheme::TextStyle::TitleSmall, supplier->parentWidget());
@@ -126,7 +126,7 @@ void AddPurchaseOrderScreen::refreshReview()
     supplier->addLayout(supplierRow);
     if (!m_state->invoiceFile().isEmpty()) {
         auto *fileRow = new QHBoxLayout;
-        fileRow->addWidget(iconLabel(Icons::link, 18, extra.icon, supplier->parentWidget()));
+        fileRow->addWidget(iconLabel(Icons::link, 18, Ink::muted(), supplier->parentWidget()));
         auto *file = roleLabel(State::fileName(m_state->invoiceFile()), TextRole::Prompt, supplier->parentWidget());
         file->setObjectName(QStringLiteral("reviewInvoiceFile"));
         file->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -145,7 +145,7 @@ void AddPurchaseOrderScreen::refreshReview()
         auto *position = new QLabel(QString::number(i + 1), lines->parentWidget());
         position->setFixedSize(28, 28);
         position->setAlignment(Qt::AlignCenter);
-        Look::box(position, {.fill = extra.accentFill, .radius = 6});
+        Look::box(position, {.fill = Tones::accent().fill, .radius = 6});
         row->addWidget(position);
         auto *texts = new QVBoxLayout;
         texts->addWidget(AddPurchase::strongLabel(item.contains("product_name") && !item["product_name"].is_null()
@@ -172,15 +172,15 @@ void AddPurchaseOrderScreen::refreshReview()
     reviewRow(payment, QStringLiteral("Total Amount"), Format::rupees(total), QStringLiteral("reviewTotal"), QColor(),
               true);
     reviewRow(payment, QStringLiteral("Paid Amount"), Format::rupees(paid), QStringLiteral("reviewPaid"),
-              extra.success);
+              Tones::positive().deep);
     const double due = qMax(0.0, total - paid);
     if (due > 0)
         reviewRow(payment, QStringLiteral("Due Amount"), Format::rupees(due), QStringLiteral("reviewDue"),
-                  extra.warningLight);
+                  Tones::warning().light);
     payment->addWidget(dividerLine(payment->parentWidget()));
     const QString status = m_state->paymentStatus();
     QLabel *badge = reviewRow(payment, QStringLiteral("Status"), status, QStringLiteral("reviewStatus"));
-    const QColor badgeColour = status == State::kPaid ? extra.success : extra.warningLight;
+    const QColor badgeColour = status == State::kPaid ? Tones::positive().deep : Tones::warning().light;
     Look::box(badge, {.fill = AppTheme::withAlpha(badgeColour, 30), .radius = 8, .padding = QStringLiteral("2px 8px"),
                       .words = {badgeColour}});
     reviewRow(payment, QStringLiteral("Method"), m_state->methodLabel(), QStringLiteral("reviewMethod"));

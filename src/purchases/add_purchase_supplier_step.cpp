@@ -19,6 +19,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,11 +58,10 @@ QWidget *AddPurchaseOrderScreen::buildSupplierStep()
             m_state->setSupplierQuery(text);
     });
     searchRow->addWidget(m_supplierSearch, 1);
-    m_supplierSpinner = new Spinner(20, AppTheme::palette().accent, card);
+    m_supplierSpinner = new Spinner(20, Tones::accent().ink, card);
     m_supplierSpinner->setObjectName(QStringLiteral("supplierSearchSpinner"));
     searchRow->addWidget(m_supplierSpinner);
-    const auto &c = AppTheme::palette();
-    m_clearSupplier = roundIconButton(Icons::close, 32, 18, c.mutedGrey, c.surfaceAlt, card);
+    m_clearSupplier = roundIconButton(Icons::close, 32, 18, Ink::muted(), Ground::quiet(), card);
     m_clearSupplier->setObjectName(QStringLiteral("clearSupplierButton"));
     m_clearSupplier->setAccessibleName(QStringLiteral("Clear"));
     m_clearSupplier->setToolTip(QStringLiteral("Clear"));
@@ -114,7 +114,7 @@ QWidget *AddPurchaseOrderScreen::buildSupplierStep()
     m_invoiceNote->setAlignment(Qt::AlignCenter);
     areaLayout->addWidget(m_invoiceNote);
     connect(m_invoiceArea, &QPushButton::clicked, this, [this] { spawn(pickInvoiceFile()); });
-    setOutlinedPanel(m_invoiceArea, 10, AppTheme::palette().surfaceAlt);
+    setOutlinedPanel(m_invoiceArea, 10, Ground::quiet());
     document->addWidget(m_invoiceArea);
     m_invoiceButtons = new QWidget(document->parentWidget());
     auto *buttons = new QHBoxLayout(m_invoiceButtons);
@@ -185,8 +185,8 @@ void AddPurchaseOrderScreen::refreshSupplier()
     PurchaseWidgets::setPickText(m_purchaseDate, m_state->purchaseDateText(), QString());
     const QString file = m_state->invoiceFile();
     m_invoiceIcon->setPixmap(svgIconPixmap(file.isEmpty() ? Icons::download : Icons::checkCircle, 32,
-                                           file.isEmpty() ? AppTheme::palette().accent
-                                                          : AppTheme::palette().success,
+                                           file.isEmpty() ? Tones::accent().ink
+                                                          : Tones::positive().deep,
                                            devicePixelRatioF()));
     m_invoiceTitle->setText(file.isEmpty() ? QStringLiteral("Tap to upload invoice") : State::fileName(file));
     m_invoiceArea->setAccessibleName(m_invoiceTitle->text());

@@ -11,6 +11,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,10 +44,10 @@ QWidget *note(QStringView icon, const QString &text, QWidget *parent)
 {
     auto *box = new QFrame(parent);
     box->setObjectName(QStringLiteral("infoNote"));
-    setOutlinedPanel(box, 8, AppTheme::palette().page);
+    setOutlinedPanel(box, 8, Ground::page());
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
-    row->addWidget(iconLabel(icon, 18, AppTheme::palette().accent, box), 0, Qt::AlignTop);
+    row->addWidget(iconLabel(icon, 18, Tones::accent().ink, box), 0, Qt::AlignTop);
     auto *label = roleLabel(text, TextRole::Prompt, box);
     label->setWordWrap(true);
     row->addWidget(label, 1);
@@ -108,8 +109,7 @@ QWidget *CreateStoreDialog::buildHeader()
     titles->addWidget(roleLabel(QStringLiteral("Register a new store partner"), TextRole::Muted, header));
     row->addLayout(titles, 1);
 
-    const auto &c = AppTheme::palette();
-    m_back = roundIconButton(Icons::arrowBack, 36, 20, c.ink, c.surfaceAlt, header);
+    m_back = roundIconButton(Icons::arrowBack, 36, 20, Ink::text(), Ground::quiet(), header);
     m_back->setObjectName(QStringLiteral("createStoreBackButton"));
     m_back->setAccessibleName(QStringLiteral("Back"));
     m_back->setToolTip(QStringLiteral("Back"));
@@ -126,7 +126,7 @@ QWidget *CreateStoreDialog::buildHeader()
     bindWriteButton(m_form->write(), m_next);
     row->addWidget(m_next);
 
-    auto *close = roundIconButton(Icons::close, 36, 20, c.ink, c.surfaceAlt, header);
+    auto *close = roundIconButton(Icons::close, 36, 20, Ink::text(), Ground::quiet(), header);
     close->setObjectName(QStringLiteral("createStoreCloseButton"));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setToolTip(QStringLiteral("Close"));
@@ -194,7 +194,7 @@ QWidget *CreateStoreDialog::buildLocation()
     m_fields[Field::Pin].edit->setInputMethodHints(Qt::ImhDigitsOnly);
     m_fields[Field::Pin].edit->setMaxLength(6);
     pinRow->addLayout(pinColumn, 1);
-    m_pinSpinner = new Spinner(20, AppTheme::palette().accent, page);
+    m_pinSpinner = new Spinner(20, Tones::accent().ink, page);
     m_pinSpinner->setObjectName(QStringLiteral("pinLookupSpinner"));
     QSizePolicy keep = m_pinSpinner->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
@@ -356,19 +356,18 @@ void CreateStoreDialog::refresh()
     const bool last = m_form->isLastStep();
     const bool busy = m_form->isSubmitting();
     m_next->setText(busy ? QString() : last ? QStringLiteral("Finish") : QStringLiteral("Next"));
-    m_next->setIcon(busy ? QIcon(Spinner::pixmap(18, AppTheme::palette().surface, 0))
+    m_next->setIcon(busy ? QIcon(Spinner::pixmap(18, Ground::surface(), 0))
                          : QIcon(svgIconPixmap(last ? Icons::check : Icons::arrowForward, 18,
-                                               AppTheme::palette().surface)));
+                                               Ground::surface())));
     m_next->setAccessibleName(busy ? QStringLiteral("Registering") : m_next->text());
-    const auto &c = AppTheme::palette();
     for (int i = 0; i < m_stepTabs.size(); ++i) {
         QPushButton *tab = m_stepTabs.at(i);
         const bool current = i == step;
         tab->setEnabled(i <= step);
         // A flat tab ruled under its words, the theme's hover fill kept.
-        Look::box(tab, {.border = current ? c.accent : QColor(Qt::transparent),
+        Look::box(tab, {.border = current ? Tones::accent().ink : QColor(Qt::transparent),
                         .borderWidth = 3,
-                        .words = {.ink = current ? c.accent : c.mutedGrey, .weight = current ? 600 : 0},
+                        .words = {.ink = current ? Tones::accent().ink : Ink::muted(), .weight = current ? 600 : 0},
                         .themeGround = true,
                         .borderEdges = Qt::BottomEdge});
     }
@@ -390,10 +389,10 @@ void CreateStoreDialog::refresh()
         const QSignalBlocker block(m_gstPanel);
         m_gstPanel->setChecked(gst);
     }
-    setOutlinedPanel(m_gstPanel, 10, gst ? AppTheme::palette().page : AppTheme::palette().surface);
+    setOutlinedPanel(m_gstPanel, 10, gst ? Ground::page() : Ground::surface());
     m_gstPanelNote->setVisible(gst);
     m_gstCheck->setPixmap(svgIconPixmap(gst ? Icons::checkCircle : Icons::circle, 24,
-                                        gst ? AppTheme::palette().accent : AppTheme::palette().hint,
+                                        gst ? Tones::accent().ink : Ink::faint(),
                                         devicePixelRatioF()));
     m_gstInputs->setVisible(gst);
 }

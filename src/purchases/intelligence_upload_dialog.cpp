@@ -12,6 +12,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -53,17 +54,17 @@ protected:
         const double value = m_animation->currentValue().toDouble();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor tint = AppTheme::palette().accent;
+        QColor tint = Tones::accent().ink;
         tint.setAlphaF(0.15 - 0.10 * value);
         const double diameter = 80 + 20 * value;
         const QPointF centre = rect().center() + QPointF(0.5, 0.5);
         painter.setPen(Qt::NoPen);
         painter.setBrush(tint);
         painter.drawEllipse(centre, diameter / 2, diameter / 2);
-        painter.setBrush(AppTheme::palette().surface);
-        painter.setPen(QPen(AppTheme::palette().accent, 2));
+        painter.setBrush(Ground::surface());
+        painter.setPen(QPen(Tones::accent().ink, 2));
         painter.drawEllipse(centre, 36, 36);
-        paintSvgIcon(painter, QRectF(centre.x() - 18, centre.y() - 18, 36, 36), Icons::robot, AppTheme::palette().accent);
+        paintSvgIcon(painter, QRectF(centre.x() - 18, centre.y() - 18, 36, 36), Icons::robot, Tones::accent().ink);
     }
 
 private:
@@ -86,7 +87,7 @@ QWidget *scannerStep(QStringView icon, const QString &label, QWidget *parent)
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(iconLabel(icon, 22, AppTheme::palette().hint, box), 0, Qt::AlignHCenter);
+    layout->addWidget(iconLabel(icon, 22, Ink::faint(), box), 0, Qt::AlignHCenter);
     auto *text = roleLabel(label, TextRole::Hint, box);
     text->setAlignment(Qt::AlignHCenter);
     layout->addWidget(text);
@@ -97,7 +98,7 @@ QWidget *scannerConnector(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFixedSize(28, 2);
-    Look::box(line, {.fill = AppTheme::palette().divider});
+    Look::box(line, {.fill = Edge::divider()});
     return line;
 }
 } // namespace
@@ -120,7 +121,7 @@ IntelligenceUploadDialog::IntelligenceUploadDialog(QString storeId, QWidget *par
     layout->setSpacing(0);
     auto *heading = new QFrame(this);
     heading->setObjectName(QStringLiteral("scannerHeading"));
-    Look::box(heading, {.fill = AppTheme::palette().info, .radius = 16, .gradientEnd = AppTheme::palette().infoBright,
+    Look::box(heading, {.fill = Tones::info().ink, .radius = 16, .gradientEnd = Tones::info().bright,
                         .roundedEdge = Qt::TopEdge});
     auto *headingLayout = new QVBoxLayout(heading);
     headingLayout->setContentsMargins(20, 16, 16, 18);
@@ -130,13 +131,13 @@ IntelligenceUploadDialog::IntelligenceUploadDialog(QString storeId, QWidget *par
     QFont tagFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     tagFont.setWeight(QFont::Bold);
     tag->setFont(tagFont);
-    QColor tagWash = AppTheme::palette().surface;
+    QColor tagWash = Ground::surface();
     tagWash.setAlpha(40);
-    setLabelColor(tag, AppTheme::palette().surface, tagWash);
-    top->addWidget(iconLabel(Icons::sparkle, 16, AppTheme::palette().surface, heading));
+    setLabelColor(tag, Ground::surface(), tagWash);
+    top->addWidget(iconLabel(Icons::sparkle, 16, Ground::surface(), heading));
     top->addWidget(tag);
     top->addStretch();
-    QToolButton *close = roundIconButton(Icons::close, 32, 18, AppTheme::palette().surface, tagWash, heading);
+    QToolButton *close = roundIconButton(Icons::close, 32, 18, Ground::surface(), tagWash, heading);
     close->setObjectName(QStringLiteral("scannerCloseButton"));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setFocusPolicy(Qt::StrongFocus);
@@ -147,11 +148,11 @@ IntelligenceUploadDialog::IntelligenceUploadDialog(QString storeId, QWidget *par
     top->addWidget(close);
     headingLayout->addLayout(top);
     auto *title = scannerBoldLabel(QStringLiteral("Invoice Scanner"), AppTheme::TextStyle::HeadlineSmall, heading);
-    setLabelColor(title, AppTheme::palette().surface);
+    setLabelColor(title, Ground::surface());
     headingLayout->addWidget(title);
     auto *line = new QLabel(QStringLiteral("Upload an invoice and let AI extract the details."), heading);
     line->setWordWrap(true);
-    setLabelColor(line, AppTheme::palette().surface);
+    setLabelColor(line, Ground::surface());
     headingLayout->addWidget(line);
     layout->addWidget(heading);
 
@@ -213,13 +214,13 @@ QWidget *IntelligenceUploadDialog::buildChoosing()
     auto *photo = new QPushButton(QStringLiteral("Take a Photo"), page);
     photo->setObjectName(QStringLiteral("takePhotoButton"));
     photo->setProperty("variant", QStringLiteral("chip"));
-    photo->setIcon(QIcon(svgIconPixmap(Icons::addPhoto, 18, AppTheme::palette().accent, 2.0)));
+    photo->setIcon(QIcon(svgIconPixmap(Icons::addPhoto, 18, Tones::accent().ink, 2.0)));
     photo->setMinimumHeight(44);
     connect(photo, &QPushButton::clicked, this, [this]() { spawn(takePhoto()); });
     buttons->addWidget(photo, 1);
     m_analyze = new QPushButton(QStringLiteral("Analyze with AI"), page);
     m_analyze->setObjectName(QStringLiteral("analyzeButton"));
-    m_analyze->setIcon(QIcon(svgIconPixmap(Icons::sparkle, 18, AppTheme::palette().surface, 2.0)));
+    m_analyze->setIcon(QIcon(svgIconPixmap(Icons::sparkle, 18, Ground::surface(), 2.0)));
     m_analyze->setMinimumHeight(44);
     connect(m_analyze, &QPushButton::clicked, this, &IntelligenceUploadDialog::analyze);
     buttons->addWidget(m_analyze, 1);
@@ -280,20 +281,19 @@ void IntelligenceUploadDialog::setFile(const QString &path)
 
 void IntelligenceUploadDialog::updateView()
 {
-    const auto &colors = AppTheme::palette();
     const bool hasFile = !m_file.isEmpty();
     m_zoneIcon->setPixmap(svgIconPixmap(hasFile ? Icons::document : Icons::cloudUpload, 36,
-                                        hasFile ? colors.accent : AppTheme::palette().hint, 2.0));
+                                        hasFile ? Tones::accent().ink : Ink::faint(), 2.0));
     const QString name = fileNameOf(m_file);
     m_zoneTitle->setText(hasFile ? m_zoneTitle->fontMetrics().elidedText(name, Qt::ElideRight, std::max(120, m_zone->width() - 40))
                                  : QStringLiteral("Tap to Upload Invoice"));
     m_zoneTitle->setToolTip(hasFile ? name : QString());
     m_zoneLine->setText(hasFile ? QStringLiteral("Tap to change file") : QStringLiteral("PDF, JPG, JPEG, PNG supported"));
     m_zone->setAccessibleName(hasFile ? name : QStringLiteral("Tap to Upload Invoice"));
-    QColor wash = colors.accent;
+    QColor wash = Tones::accent().ink;
     wash.setAlpha(hasFile ? 20 : 0);
     // A dashed ring, drawn solid while the zone has the keyboard.
-    const QColor ring = hasFile ? colors.accent : AppTheme::palette().lineStrong;
+    const QColor ring = hasFile ? Tones::accent().ink : Edge::field();
     Look::box(m_zone, {.fill = wash, .radius = 14, .border = ring, .borderWidth = 2, .focusBorder = ring, .dashed = true});
     m_analyze->setEnabled(hasFile);
     m_pages->setCurrentIndex(m_analysis->isAnalyzing() ? 1 : 0);

@@ -16,6 +16,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -50,7 +51,7 @@ RoadBody roadBody(QWidget *strip, const QString &objectName)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *page = new QWidget;
     page->setObjectName(objectName);
-    Look::box(page, {.fill = AppTheme::palette().surfaceAlt});
+    Look::box(page, {.fill = Ground::quiet()});
     auto *outer = new QHBoxLayout(page);
     outer->setContentsMargins(16, 16, 16, 24);
     auto *body = new QWidget(page);
@@ -179,7 +180,6 @@ PaymentInformationScreen::PaymentInformationScreen(Json purchaseData, QString st
     using namespace PaymentReviewView;
     setObjectName(QStringLiteral("PaymentInformationScreen"));
     setTitle(QStringLiteral("Payment Details"));
-    const auto &extra = AppTheme::palette();
     setHeader(PurchaseWidgets::roadHeader(this, QStringLiteral("Payment Details"), QStringLiteral("STEP 2/3"),
                                           QStringLiteral("Finalize payment info")));
     const RoadBody road = roadBody(PurchaseWidgets::stepStrip(4, this), QStringLiteral("paymentPage"));
@@ -187,7 +187,7 @@ PaymentInformationScreen::PaymentInformationScreen(Json purchaseData, QString st
     QVBoxLayout *body = road.layout;
     body->addWidget(noteBox(QStringLiteral("Payment Information"),
                             QStringLiteral("Enter payment details to complete this purchase entry."),
-                            AppTheme::palette().accent, QStringLiteral("paymentNote")));
+                            Tones::accent().ink, QStringLiteral("paymentNote")));
 
     auto *details = new QWidget;
     auto *form = new QVBoxLayout(details);
@@ -265,7 +265,7 @@ PaymentInformationScreen::PaymentInformationScreen(Json purchaseData, QString st
         updateView();
     });
     QFrame *detailsCard = PurchaseWidgets::sectionCard(QStringLiteral("Payment Details"), Icons::paymentCard,
-                                                       extra.purple, details, QStringLiteral("paymentDetailsCard"));
+                                                       Hue::of(Hue::purple), details, QStringLiteral("paymentDetailsCard"));
 
     auto *summary = new QWidget;
     auto *summaryLayout = new QVBoxLayout(summary);
@@ -278,9 +278,9 @@ PaymentInformationScreen::PaymentInformationScreen(Json purchaseData, QString st
                                         QStringLiteral("subtotalValue"), false, QColor(), summary));
     summaryLayout->addWidget(dividerLine(summary));
     summaryLayout->addWidget(summaryRow(QStringLiteral("Total Amount"), Format::rupees(m_value.total()),
-                                        QStringLiteral("totalAmountValue"), true, extra.positiveLight, summary));
+                                        QStringLiteral("totalAmountValue"), true, Tones::positive().light, summary));
     QFrame *summaryCard = PurchaseWidgets::sectionCard(QStringLiteral("Order Summary"), Icons::receiptLong,
-                                                       extra.positiveLight, summary, QStringLiteral("orderSummaryCard"));
+                                                       Tones::positive().light, summary, QStringLiteral("orderSummaryCard"));
     body->addWidget(new SideBySide({{detailsCard, 0, 0}, {summaryCard, 0, 1}}, {1, 1}, kSideBySideAbove));
     body->addStretch();
 
@@ -290,7 +290,7 @@ PaymentInformationScreen::PaymentInformationScreen(Json purchaseData, QString st
     barLayout->setContentsMargins(16, 10, 16, 10);
     auto *next = new QPushButton(QStringLiteral("Review && Confirm"), bar);
     next->setObjectName(QStringLiteral("reviewConfirmButton"));
-    next->setIcon(QIcon(svgIconPixmap(Icons::checkCircle, 18, AppTheme::palette().surface, 2.0)));
+    next->setIcon(QIcon(svgIconPixmap(Icons::checkCircle, 18, Ground::surface(), 2.0)));
     next->setMinimumHeight(48);
     connect(next, &QPushButton::clicked, this, &PaymentInformationScreen::reviewAndConfirm);
     barLayout->addWidget(next);
@@ -310,18 +310,17 @@ void PaymentInformationScreen::chooseStatus(const QString &status)
 
 void PaymentInformationScreen::updateView()
 {
-    const auto &extra = AppTheme::palette();
     const QString status = m_value.status();
     m_amountBox->setVisible(status != PaymentStepValue::kUnpaid);
     const bool paid = status == PaymentStepValue::kPaid;
     m_amountPaid->setReadOnly(paid);
-    QColor tint = extra.positiveLight;
+    QColor tint = Tones::positive().light;
     tint.setAlpha(30);
     // Only the field's fill changes; its border and focus ring stay the theme's.
     Look::box(m_amountPaid, {.fill = paid ? tint : QColor(), .themeGround = true});
     const double due = m_value.due();
     m_due->setText(QStringLiteral("₹ ") + Format::fixed(due, 2));
-    const QColor dueColor = due > 0 ? extra.negativeLight : extra.positiveLight;
+    const QColor dueColor = due > 0 ? Tones::negative().light : Tones::positive().light;
     setLabelColor(m_due, dueColor);
     m_dueIcon->setPixmap(svgIconPixmap(due > 0 ? Icons::reportProblem : Icons::checkCircle, 20, dueColor,
                                        devicePixelRatioF()));
@@ -362,7 +361,6 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
     using namespace PaymentReviewView;
     setObjectName(QStringLiteral("ReviewConfirmScreen"));
     setTitle(QStringLiteral("Review & Confirm"));
-    const auto &extra = AppTheme::palette();
     setHeader(PurchaseWidgets::roadHeader(this, QStringLiteral("Review & Confirm"), QStringLiteral("STEP 3/3"),
                                           QStringLiteral("Finalize submission")));
     const RoadBody road = roadBody(PurchaseWidgets::stepStrip(5, this), QStringLiteral("reviewPage"));
@@ -370,7 +368,7 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
     QVBoxLayout *body = road.layout;
     body->addWidget(noteBox(QStringLiteral("Ready to Submit"),
                             QStringLiteral("Please verify all purchase details below before final submission."),
-                            extra.positiveLight, QStringLiteral("readyNote")));
+                            Tones::positive().light, QStringLiteral("readyNote")));
 
     const Json response = ApiCall::payloadOf(m_purchase);
     const Json supplier = response.is_object() ? response.value("supplier_details", Json()) : Json();
@@ -386,7 +384,7 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
     supplierLayout->addWidget(summaryRow(QStringLiteral("GSTIN"), supplierText("supplier_gst_in"),
                                          QStringLiteral("vendorGstinValue"), false, QColor(), supplierBox));
     QFrame *supplierCard = PurchaseWidgets::sectionCard(QStringLiteral("Supplier"), Icons::store,
-                                                        AppTheme::palette().accent, supplierBox, QStringLiteral("supplierCard"));
+                                                        Tones::accent().ink, supplierBox, QStringLiteral("supplierCard"));
 
     const Json lines = response.is_object() ? response.value("product_data", Json()) : Json();
     const int lineCount = lines.is_array() ? int(lines.size()) : 0;
@@ -405,8 +403,8 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
         square->setObjectName(QStringLiteral("quantitySquare"));
         square->setMinimumSize(40, 40);
         square->setAlignment(Qt::AlignCenter);
-        Look::box(square, {.fill = extra.page, .radius = 8, .padding = QStringLiteral("0 4px"),
-                           .words = {AppTheme::palette().accent, 0, 700}});
+        Look::box(square, {.fill = Ground::page(), .radius = 8, .padding = QStringLiteral("0 4px"),
+                           .words = {Tones::accent().ink, 0, 700}});
         rowLayout->addWidget(square);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
@@ -435,22 +433,22 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
             productsLayout->addWidget(dividerLine(productsBox));
     }
     QFrame *productsCard = PurchaseWidgets::sectionCard(QStringLiteral("Products List (%1)").arg(lineCount), Icons::cart,
-                                                        extra.infoLight, productsBox, QStringLiteral("productsCard"));
+                                                        Tones::info().light, productsBox, QStringLiteral("productsCard"));
 
     auto *paymentBox = new QWidget;
     auto *paymentLayout = new QVBoxLayout(paymentBox);
     paymentLayout->setContentsMargins(0, 0, 0, 0);
     const bool paid = m_paymentStatus.toLower() == QLatin1String("paid");
     paymentLayout->addWidget(summaryRow(QStringLiteral("Payment Status"), m_paymentStatus, QStringLiteral("paymentStatusValue"),
-                                        false, paid ? extra.positiveLight : extra.warningLight, paymentBox));
+                                        false, paid ? Tones::positive().light : Tones::warning().light, paymentBox));
     if (!m_transactionId.isEmpty())
         paymentLayout->addWidget(summaryRow(QStringLiteral("Transaction ID"), m_transactionId,
                                             QStringLiteral("transactionIdValue"), false, QColor(), paymentBox));
     paymentLayout->addWidget(dividerLine(paymentBox));
     paymentLayout->addWidget(summaryRow(QStringLiteral("Grand Total"), Format::rupees(InvoiceEntry::total(m_purchase)),
-                                        QStringLiteral("grandTotalValue"), true, extra.positiveLight, paymentBox));
+                                        QStringLiteral("grandTotalValue"), true, Tones::positive().light, paymentBox));
     QFrame *paymentCard = PurchaseWidgets::sectionCard(QStringLiteral("Payment Context"), Icons::wallet,
-                                                       extra.purple, paymentBox, QStringLiteral("paymentCard"));
+                                                       Hue::of(Hue::purple), paymentBox, QStringLiteral("paymentCard"));
 
     body->addWidget(new SideBySide({{supplierCard, 0, 0}, {productsCard, 0, 1, 2}, {paymentCard, 1, 0}}, {4, 6},
                                    kTwoColumnsAbove));
@@ -462,9 +460,9 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
     barLayout->setContentsMargins(16, 10, 16, 10);
     auto *confirm = new BusyButton(QStringLiteral("Confirm Purchase Order"), bar);
     confirm->setObjectName(QStringLiteral("confirmPurchaseButton"));
-    confirm->setIcon(QIcon(svgIconPixmap(Icons::check, 18, AppTheme::palette().surface, 2.0)));
+    confirm->setIcon(QIcon(svgIconPixmap(Icons::check, 18, Ground::surface(), 2.0)));
     confirm->setMinimumHeight(48);
-    Look::box(confirm, {.fill = extra.positiveLight, .radius = 10, .words = {AppTheme::palette().surface, 0, 700}});
+    Look::box(confirm, {.fill = Tones::positive().light, .radius = 10, .words = {Ground::surface(), 0, 700}});
     connect(confirm, &QPushButton::clicked, this, [this]() { spawn(submit()); });
     m_write = new WriteOnce(QStringLiteral("purchase"), this);
     bindWriteButton(m_write, confirm);

@@ -20,6 +20,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QDateTime>
 #include <QGridLayout>
@@ -81,7 +82,7 @@ QPushButton *linkButton(const QString &text, QStringView icon, const QColor &fil
     // The keyboard's place shows as a dark ring, on the filled buttons as on the light ones.
     Look::box(button, {.fill = fill, .radius = 8, .border = QColor(Qt::transparent), .borderWidth = 2,
                        .padding = QStringLiteral("4px 10px"), .words = {ink, 0, 700},
-                       .focusBorder = AppTheme::palette().ink});
+                       .focusBorder = Ink::text()});
     return button;
 }
 
@@ -96,9 +97,8 @@ public:
         : m_review(review), m_index(index)
     {
         using namespace LineReviewView;
-        const auto &extra = AppTheme::palette();
         setObjectName(QStringLiteral("lineCard%1").arg(index));
-        setOutlinedPanel(this, 14, AppTheme::palette().surface);
+        setOutlinedPanel(this, 14, Ground::surface());
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(14, 12, 14, 12);
         layout->setSpacing(8);
@@ -108,7 +108,7 @@ public:
         auto *badge = new QLabel(QString::number(index + 1), this);
         badge->setFixedSize(28, 28);
         badge->setAlignment(Qt::AlignCenter);
-        Look::box(badge, {.fill = extra.page, .radius = 14, .words = {AppTheme::palette().accent, 0, 700}});
+        Look::box(badge, {.fill = Ground::page(), .radius = 14, .words = {Tones::accent().ink, 0, 700}});
         top->addWidget(badge, 0, Qt::AlignTop);
         m_title = new QLabel(this);
         m_title->setObjectName(QStringLiteral("lineTitle"));
@@ -122,7 +122,7 @@ public:
         m_expand->setAccessibleName(QStringLiteral("Show fields"));
         m_expand->setFocusPolicy(Qt::StrongFocus);
         m_expand->setAutoRaise(true);
-        m_expand->setIcon(QIcon(svgIconPixmap(Icons::expandMore, 20, extra.icon, 2.0)));
+        m_expand->setIcon(QIcon(svgIconPixmap(Icons::expandMore, 20, Ink::muted(), 2.0)));
         top->addWidget(m_expand, 0, Qt::AlignTop);
         layout->addLayout(top);
 
@@ -133,23 +133,23 @@ public:
         m_rateTag = new QLabel(this);
         m_rateTag->setObjectName(QStringLiteral("rateTag"));
         for (QLabel *tag : {m_qtyTag, m_rateTag}) {
-            setLabelColor(tag, AppTheme::palette().mutedGrey, AppTheme::palette().surfaceAlt);
+            setLabelColor(tag, Ink::muted(), Ground::quiet());
             tags->addWidget(tag);
         }
         tags->addStretch();
         layout->addLayout(tags);
 
-        const QColor good = extra.positiveLight;
+        const QColor good = Tones::positive().light;
         QColor goodWash = good;
         goodWash.setAlpha(36);
         m_linked = linkButton(QStringLiteral("Linked — Tap to unlink"), Icons::checkCircle, goodWash, good,
                               QStringLiteral("unlinkButton"), this);
-        m_quick = linkButton(QStringLiteral("Quick Link"), Icons::sparkle, AppTheme::palette().accent,
-                             AppTheme::palette().surface, QStringLiteral("quickLinkButton"), this);
-        m_search = linkButton(QStringLiteral("Search"), Icons::search, AppTheme::palette().surfaceAlt,
-                              AppTheme::palette().ink, QStringLiteral("searchButton"), this);
-        m_searchLink = linkButton(QStringLiteral("Search && Link Product"), Icons::link, AppTheme::palette().surfaceAlt,
-                                  AppTheme::palette().ink, QStringLiteral("searchLinkButton"), this);
+        m_quick = linkButton(QStringLiteral("Quick Link"), Icons::sparkle, Tones::accent().ink,
+                             Ground::surface(), QStringLiteral("quickLinkButton"), this);
+        m_search = linkButton(QStringLiteral("Search"), Icons::search, Ground::quiet(),
+                              Ink::text(), QStringLiteral("searchButton"), this);
+        m_searchLink = linkButton(QStringLiteral("Search && Link Product"), Icons::link, Ground::quiet(),
+                                  Ink::text(), QStringLiteral("searchLinkButton"), this);
         auto *links = new QHBoxLayout;
         links->setSpacing(8);
         links->addWidget(m_linked, 1);
@@ -234,7 +234,7 @@ public:
             const bool open = !m_details->isVisibleTo(this);
             m_details->setVisible(open);
             m_expand->setIcon(QIcon(svgIconPixmap(open ? Icons::expandLess : Icons::expandMore, 20,
-                                                  AppTheme::palette().icon, 2.0)));
+                                                  Ink::muted(), 2.0)));
             m_expand->setAccessibleName(open ? QStringLiteral("Hide fields") : QStringLiteral("Show fields"));
         });
         refreshChoices();
@@ -316,7 +316,7 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("linesPage"));
-    Look::box(page, {.fill = AppTheme::palette().surfaceAlt});
+    Look::box(page, {.fill = Ground::quiet()});
     auto *columns = new QHBoxLayout(page);
     columns->setContentsMargins(16, 16, 16, 24);
     columns->setSpacing(16);
@@ -333,14 +333,14 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
 
     m_banner = new QFrame(page);
     m_banner->setObjectName(QStringLiteral("smartLinkBanner"));
-    QColor bannerFill = AppTheme::palette().accent;
+    QColor bannerFill = Tones::accent().ink;
     bannerFill.setAlpha(22);
     setOutlinedPanel(m_banner, 12, bannerFill);
     auto *bannerLayout = new QHBoxLayout(m_banner);
     bannerLayout->setContentsMargins(14, 10, 14, 10);
-    m_bannerSpinner = new Spinner(16, AppTheme::palette().accent, m_banner);
+    m_bannerSpinner = new Spinner(16, Tones::accent().ink, m_banner);
     bannerLayout->addWidget(m_bannerSpinner);
-    bannerLayout->addWidget(iconLabel(Icons::sparkle, 18, AppTheme::palette().accent, m_banner));
+    bannerLayout->addWidget(iconLabel(Icons::sparkle, 18, Tones::accent().ink, m_banner));
     m_bannerText = new QLabel(m_banner);
     m_bannerText->setObjectName(QStringLiteral("bannerText"));
     bannerLayout->addWidget(m_bannerText, 1);
@@ -381,7 +381,6 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
 
 QWidget *ProductDetailsScreen::buildHeader()
 {
-    const auto &extra = AppTheme::palette();
     auto *headerBox = new QWidget(this);
     auto *headerLayout = new QVBoxLayout(headerBox);
     headerLayout->setContentsMargins(0, 0, 0, 0);
@@ -390,7 +389,7 @@ QWidget *ProductDetailsScreen::buildHeader()
                                                         QStringLiteral("Edit & Verify")));
     auto *summary = new QFrame(headerBox);
     summary->setObjectName(QStringLiteral("lineSummary"));
-    Look::box(summary, {.fill = extra.page});
+    Look::box(summary, {.fill = Ground::page()});
     auto *summaryLayout = new QHBoxLayout(summary);
     summaryLayout->setContentsMargins(20, 10, 20, 10);
     auto *totalBox = new QVBoxLayout;
@@ -467,7 +466,6 @@ QWidget *ProductDetailsScreen::buildInfoTab()
 
 void ProductDetailsScreen::updateView()
 {
-    const auto &extra = AppTheme::palette();
     m_total->setText(Format::rupees(m_review->total()));
     const int matches = m_review->bannerCount();
     const bool linking = m_review->isSmartLinking();
@@ -480,9 +478,9 @@ void ProductDetailsScreen::updateView()
         card->refresh();
     const bool ready = m_review->allLinked();
     m_continue->setText(ready ? QStringLiteral("Continue to Payment") : QStringLiteral("Link all the products"));
-    m_continue->setIcon(QIcon(svgIconPixmap(ready ? Icons::arrowForward : Icons::link, 18, AppTheme::palette().surface, 2.0)));
-    Look::box(m_continue, {.fill = ready ? AppTheme::palette().accent : extra.hint, .radius = 10,
-                           .words = {AppTheme::palette().surface, 0, 700}});
+    m_continue->setIcon(QIcon(svgIconPixmap(ready ? Icons::arrowForward : Icons::link, 18, Ground::surface(), 2.0)));
+    Look::box(m_continue, {.fill = ready ? Tones::accent().ink : Ink::faint(), .radius = 10,
+                           .words = {Ground::surface(), 0, 700}});
 }
 
 void ProductDetailsScreen::continueToPayment()
@@ -574,7 +572,7 @@ ProductSearchSheet::ProductSearchSheet(QString storeId, QString initialQuery, QW
     layout->addWidget(sheetGrip(this), 0, Qt::AlignHCenter);
     auto *top = new QHBoxLayout;
     top->setSpacing(10);
-    top->addWidget(iconLabel(Icons::link, 22, AppTheme::palette().accent, this));
+    top->addWidget(iconLabel(Icons::link, 22, Tones::accent().ink, this));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
     auto *title = new QLabel(QStringLiteral("Link Product"), this);
@@ -584,8 +582,8 @@ ProductSearchSheet::ProductSearchSheet(QString storeId, QString initialQuery, QW
     titles->addWidget(title);
     titles->addWidget(roleLabel(QStringLiteral("Search and link existing product"), TextRole::Muted, this));
     top->addLayout(titles, 1);
-    QToolButton *close = roundIconButton(Icons::close, 36, 18, AppTheme::palette().icon,
-                                         AppTheme::palette().surfaceAlt, this);
+    QToolButton *close = roundIconButton(Icons::close, 36, 18, Ink::muted(),
+                                         Ground::quiet(), this);
     close->setObjectName(QStringLiteral("closeSearchSheet"));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setFocusPolicy(Qt::StrongFocus);
@@ -596,7 +594,7 @@ ProductSearchSheet::ProductSearchSheet(QString storeId, QString initialQuery, QW
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("templateSearchField"));
     m_field->setPlaceholderText(QStringLiteral("Search product name..."));
-    m_field->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::palette().icon, 2.0)),
+    m_field->addAction(QIcon(svgIconPixmap(Icons::search, 18, Ink::muted(), 2.0)),
                        QLineEdit::LeadingPosition);
     layout->addWidget(m_field);
     // The sheet opens with the field focused (the overlay focuses the sheet, which hands it on), not
@@ -630,7 +628,7 @@ ProductSearchSheet::ProductSearchSheet(QString storeId, QString initialQuery, QW
     auto *add = new QPushButton(QStringLiteral("Can't find? Add New Product"), this);
     m_add = add;
     add->setObjectName(QStringLiteral("addNewProductButton"));
-    add->setIcon(QIcon(svgIconPixmap(Icons::add, 18, AppTheme::palette().surface, 2.0)));
+    add->setIcon(QIcon(svgIconPixmap(Icons::add, 18, Ground::surface(), 2.0)));
     add->setMinimumHeight(44);
     connect(add, &QPushButton::clicked, this, [this]() { spawn(addNewProduct()); });
     layout->addWidget(add);
@@ -690,14 +688,13 @@ void ProductSearchSheet::showResults()
             widget->deleteLater();
         delete item;
     }
-    const auto &extra = AppTheme::palette();
     QWidget *previous = m_field;
     for (int row = 0; row < m_results.size(); ++row) {
         const Json &templ = m_results.at(row);
         auto *card = new QPushButton(m_body);
         card->setObjectName(QStringLiteral("templateCard%1").arg(row));
-        Look::box(card, {.fill = AppTheme::palette().surface, .radius = 12, .border = AppTheme::palette().divider,
-                         .focusBorder = AppTheme::palette().accent, .focusBorderWidth = 2});
+        Look::box(card, {.fill = Ground::surface(), .radius = 12, .border = Edge::divider(),
+                         .focusBorder = Tones::accent().ink, .focusBorderWidth = 2});
         auto *cardLayout = new QHBoxLayout(card);
         cardLayout->setContentsMargins(12, 10, 12, 10);
         cardLayout->setSpacing(12);
@@ -706,7 +703,7 @@ void ProductSearchSheet::showResults()
         if (!templ.value("img_url", Json()).is_null() && !image.isEmpty())
             thumb = new CustomCachedNetworkImage(image, 40.0, 40.0);
         else
-            thumb = iconLabel(Icons::shoppingBag, 22, extra.icon, nullptr);
+            thumb = iconLabel(Icons::shoppingBag, 22, Ink::muted(), nullptr);
         thumb->setParent(card);
         thumb->setFixedSize(40, 40);
         cardLayout->addWidget(thumb, 0, Qt::AlignTop);
@@ -722,7 +719,7 @@ void ProductSearchSheet::showResults()
         nameFont.setWeight(QFont::DemiBold);
         nameLabel->setFont(nameFont);
         nameRow->addWidget(nameLabel, 1);
-        nameRow->addWidget(iconLabel(Icons::link, 16, AppTheme::palette().accent, card));
+        nameRow->addWidget(iconLabel(Icons::link, 16, Tones::accent().ink, card));
         texts->addLayout(nameRow);
         const Json gst = templ.value("gst_data", Json());
         const auto gstText = [&gst](const char *key, const QString &absent) {

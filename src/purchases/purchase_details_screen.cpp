@@ -8,6 +8,7 @@
 #include "ui/kit/info_row.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -61,7 +62,7 @@ QWidget *detailSummaryRow(const QString &label, const QString &value, const QStr
         font.setWeight(QFont::Bold);
         name->setFont(font);
         amount->setFont(font);
-        setLabelColor(amount, AppTheme::palette().accent);
+        setLabelColor(amount, Tones::accent().ink);
     }
     layout->addWidget(name, 1);
     layout->addWidget(amount);
@@ -83,7 +84,7 @@ protected:
             return;
         const double step = double(width()) / count;
         for (int i = 0; i < count; ++i)
-            painter.fillRect(QRectF(i * step, 12, 4, 1), AppTheme::palette().divider);
+            painter.fillRect(QRectF(i * step, 12, 4, 1), Edge::divider());
     }
 };
 } // namespace
@@ -135,19 +136,18 @@ QString PurchaseDetailsScreen::formatCurrency(const Json &value)
 
 QColor PurchaseDetailsScreen::statusColor(const Json &status)
 {
-    const auto &extra = AppTheme::palette();
     if (status.is_null())
-        return extra.hint;
+        return Ink::faint();
     const QString upper = jsonText(status).toUpper();
     if (upper == QLatin1String("PAID") || upper == QLatin1String("COMPLETED"))
-        return extra.positiveLight;
+        return Tones::positive().light;
     if (upper == QLatin1String("PENDING"))
-        return extra.warningLight;
+        return Tones::warning().light;
     if (upper == QLatin1String("PARTIAL"))
-        return extra.infoLight;
+        return Tones::info().light;
     if (upper == QLatin1String("CREDIT") || upper == QLatin1String("CANCELLED"))
-        return extra.negativeLight;
-    return AppTheme::palette().ink;
+        return Tones::negative().light;
+    return Ink::text();
 }
 
 QString PurchaseDetailsScreen::hsnOf(const Json &item)
@@ -161,7 +161,6 @@ QString PurchaseDetailsScreen::hsnOf(const Json &item)
 
 QWidget *PurchaseDetailsScreen::informationCard()
 {
-    const auto &extra = AppTheme::palette();
     const Json &status = voucherPart(m_purchase, "status");
     const Json &payment = voucherPart(voucherPart(m_purchase, "payment_info"), "payment_status");
     const bool posted = voucherPart(m_purchase, "is_posted") == Json(true);
@@ -188,7 +187,7 @@ QWidget *PurchaseDetailsScreen::informationCard()
         Icons::checkCircle);
     add(QStringLiteral("Posted"),
         detailValueLabel(posted ? QStringLiteral("Yes") : QStringLiteral("No"), QStringLiteral("postedValue"), content,
-                   posted ? extra.positiveLight : extra.hint),
+                   posted ? Tones::positive().light : Ink::faint()),
         Icons::book);
     add(QStringLiteral("Payment Status"),
         detailValueLabel(voucherText(payment, QStringLiteral("UNKNOWN")), QStringLiteral("paymentStatusValue"), content,
@@ -199,7 +198,6 @@ QWidget *PurchaseDetailsScreen::informationCard()
 
 QWidget *PurchaseDetailsScreen::paymentCard()
 {
-    const auto &extra = AppTheme::palette();
     const Json &info = voucherPart(m_purchase, "payment_info");
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
@@ -212,12 +210,12 @@ QWidget *PurchaseDetailsScreen::paymentCard()
     layout->addWidget(dividerLine(content));
     layout->addWidget(detailInfoRow(QStringLiteral("Amount Paid"),
                               detailValueLabel(formatCurrency(voucherPart(info, "amount_paid")), QStringLiteral("amountPaidValue"), content,
-                                         extra.positiveLight),
+                                         Tones::positive().light),
                               Icons::wallet, content));
     layout->addWidget(dividerLine(content));
     layout->addWidget(detailInfoRow(QStringLiteral("Amount Due"),
                               detailValueLabel(formatCurrency(voucherPart(info, "amount_due")), QStringLiteral("amountDueValue"), content,
-                                         extra.negativeLight),
+                                         Tones::negative().light),
                               Icons::timer, content));
     return Kit::DetailPage::barCard(QStringLiteral("Payment Status"), content, QStringLiteral("paymentCard"));
 }
@@ -239,7 +237,7 @@ QWidget *PurchaseDetailsScreen::itemsCard()
         const Json &item = items[size_t(i)];
         auto *card = new QFrame(content);
         card->setObjectName(QStringLiteral("itemCard%1").arg(i));
-        setOutlinedPanel(card, 12, AppTheme::palette().page);
+        setOutlinedPanel(card, 12, Ground::page());
         auto *cardLayout = new QVBoxLayout(card);
         cardLayout->setContentsMargins(12, 10, 12, 10);
         cardLayout->setSpacing(6);
@@ -252,7 +250,7 @@ QWidget *PurchaseDetailsScreen::itemsCard()
         cardLayout->addWidget(name);
         const QString unit = voucherText(voucherPart(voucherPart(item, "unit"), "name"), QString());
         auto *rateRow = new QHBoxLayout;
-        rateRow->addWidget(iconLabel(Icons::tag, 16, AppTheme::palette().muted, card));
+        rateRow->addWidget(iconLabel(Icons::tag, 16, Ink::muted(), card));
         auto *rate = roleLabel(voucherText(voucherPart(item, "rate"), QStringLiteral("0")) +
                                    (unit.isEmpty() ? QStringLiteral(" each") : QStringLiteral(" per ") + unit),
                                TextRole::Muted, card);

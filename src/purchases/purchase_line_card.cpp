@@ -8,6 +8,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -72,8 +73,8 @@ PurchaseLineCard::PurchaseLineCard(PurchaseWizardState *state, int index, QWidge
         m_state->setLineExpanded(m_index, !open);
     });
     headRow->addWidget(m_header, 1);
-    m_remove = roundIconButton(Icons::deleteBin, 36, 20, AppTheme::palette().negative,
-                               AppTheme::palette().negativeWash, this);
+    m_remove = roundIconButton(Icons::deleteBin, 36, 20, Tones::negative().ink,
+                               Tones::negative().wash, this);
     m_remove->setObjectName(QStringLiteral("removeLineButton"));
     m_remove->setAccessibleName(QStringLiteral("Remove"));
     m_remove->setToolTip(QStringLiteral("Remove"));
@@ -163,8 +164,8 @@ QWidget *PurchaseLineCard::buildBody()
             [this](const QString &text) { m_state->setLineBarcode(m_index, text); });
     auto *barcodeRow = new QHBoxLayout;
     barcodeRow->addWidget(barcode.box, 1);
-    auto *renew = roundIconButton(Icons::refresh, 36, 20, AppTheme::palette().accent,
-                                  AppTheme::palette().accentFill, body);
+    auto *renew = roundIconButton(Icons::refresh, 36, 20, Tones::accent().ink,
+                                  Tones::accent().fill, body);
     renew->setObjectName(QStringLiteral("renewBarcodeButton"));
     renew->setAccessibleName(QStringLiteral("New code"));
     renew->setToolTip(QStringLiteral("New code"));
@@ -220,9 +221,9 @@ void PurchaseLineCard::refresh()
     m_header->setAccessibleName(m_title->text());
     m_subtitle->setVisible(!open);
     m_arrow->setPixmap(svgIconPixmap(open ? Icons::expandLess : Icons::expandMore, 24,
-                                     AppTheme::palette().icon, devicePixelRatioF()));
+                                     Ink::muted(), devicePixelRatioF()));
     m_body->setVisible(open);
-    setOutlinedPanel(this, 12, open ? AppTheme::palette().page : AppTheme::palette().surface);
+    setOutlinedPanel(this, 12, open ? Ground::page() : Ground::surface());
     selectData(m_unit, itemText(item, "unit_id"));
     selectData(m_godown, itemText(item, "godown_id"));
     fillRacks();

@@ -4,6 +4,7 @@
 #include "ui/kit/register_views.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/tones.h"
 #include <cmath>
 
 // ---- the table model ----
@@ -227,28 +228,26 @@ QString PurchaseRegister::money(const Json &voucher)
 
 QColor PurchaseRegister::paymentColor(const QString &status)
 {
-    const auto &extra = AppTheme::palette();
     const QString upper = status.toUpper();
     if (upper == QLatin1String("PAID"))
-        return extra.positiveLight;
+        return Tones::positive().light;
     if (upper == QLatin1String("PENDING"))
-        return extra.warningLight;
+        return Tones::warning().light;
     if (upper == QLatin1String("PARTIAL"))
-        return extra.infoLight;
+        return Tones::info().light;
     if (upper == QLatin1String("CREDIT"))
-        return extra.negativeLight;
-    return extra.hint;
+        return Tones::negative().light;
+    return Ink::faint();
 }
 
 std::optional<PurchaseRegister::Mark> PurchaseRegister::verificationMark(const Json &voucher)
 {
-    const auto &extra = AppTheme::palette();
     const Json status = voucher.is_object() ? voucher.value("status", Json()) : Json();
     if (status == Json("PENDING"))
-        return Mark{Icons::timer, QStringLiteral("Pending"), extra.warningLight};
+        return Mark{Icons::timer, QStringLiteral("Pending"), Tones::warning().light};
     if (status == Json("VERIFIED"))
-        return Mark{Icons::shieldTick, QStringLiteral("Verified"), extra.positiveLight};
+        return Mark{Icons::shieldTick, QStringLiteral("Verified"), Tones::positive().light};
     if (status == Json("REJECTED"))
-        return Mark{Icons::crossedCircle, QStringLiteral("Rejected"), extra.negativeLight};
+        return Mark{Icons::crossedCircle, QStringLiteral("Rejected"), Tones::negative().light};
     return std::nullopt;
 }

@@ -28,6 +28,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,9 +89,9 @@ PurchaseScreen::PurchaseScreen(QString storeId, QString storeName, std::function
     QFont tagFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     tagFont.setWeight(QFont::Bold);
     tag->setFont(tagFont);
-    QColor wash = AppTheme::palette().accent;
+    QColor wash = Tones::accent().ink;
     wash.setAlpha(28);
-    setLabelColor(tag, AppTheme::palette().accent, wash);
+    setLabelColor(tag, Tones::accent().ink, wash);
     auto *banner = new Kit::Banner(QStringLiteral("purchasesBanner"), QStringLiteral("Purchases"), tag, header);
     QToolButton *menu = banner->setLeading(QStringLiteral("MENU"), Icons::menu, QStringLiteral("menuButton"), QStringLiteral("Menu"));
     connect(menu, &QToolButton::clicked, this, &PurchaseScreen::openMenu);
@@ -199,7 +200,6 @@ QWidget *PurchaseScreen::buildStats(QWidget *parent)
     auto *layout = new QHBoxLayout(m_statsRow);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    const auto &extra = AppTheme::palette();
     struct Def
     {
         const char *name;
@@ -207,17 +207,17 @@ QWidget *PurchaseScreen::buildStats(QWidget *parent)
         const char *compact;
         QColor color;
     };
-    const Def defs[] = {{"statTotal", "Total Purchases", "Total", extra.infoLight},
-                        {"statPaid", "Paid", "Paid", extra.positiveLight},
-                        {"statPartial", "Partial", "Partial", extra.warningLight},
-                        {"statCredit", "Credit", "Credit", extra.negativeLight}};
+    const Def defs[] = {{"statTotal", "Total Purchases", "Total", Tones::info().light},
+                        {"statPaid", "Paid", "Paid", Tones::positive().light},
+                        {"statPartial", "Partial", "Partial", Tones::warning().light},
+                        {"statCredit", "Credit", "Credit", Tones::negative().light}};
     for (const Def &def : defs) {
         Stat stat;
         stat.wideLabel = QString::fromLatin1(def.wide);
         stat.compactLabel = QString::fromLatin1(def.compact);
         auto *card = new QFrame(m_statsRow);
         card->setObjectName(QString::fromLatin1(def.name));
-        setOutlinedPanel(card, 12, AppTheme::palette().surface);
+        setOutlinedPanel(card, 12, Ground::surface());
         auto *cardLayout = new QVBoxLayout(card);
         cardLayout->setContentsMargins(10, 8, 10, 8);
         cardLayout->setSpacing(2);
@@ -306,7 +306,7 @@ void PurchaseScreen::updateDateButton()
     m_dateCaption->setText(set ? QStringLiteral("CLEAR") : QStringLiteral("DATE"));
     // "CLEAR" is red; "DATE" takes the muted role's ink again (no ink of its own).
     setTextRole(m_dateCaption, TextRole::Muted);
-    Look::text(m_dateCaption, set ? AppTheme::palette().negative : QColor());
+    Look::text(m_dateCaption, set ? Tones::negative().ink : QColor());
     Kit::setActionHighlighted(m_dateButton, set ? Icons::close : Icons::calendar, false);
     m_dateButton->setAccessibleName(set ? QStringLiteral("Clear") : QStringLiteral("Date"));
     if (m_clearFilter)
@@ -392,8 +392,8 @@ QPushButton *addPurchaseOption(const QString &objectName, QStringView icon, cons
     option->setProperty("variant", QStringLiteral("bare"));
     option->setFocusPolicy(Qt::StrongFocus);
     option->setAccessibleName(title);
-    Look::box(option, {.fill = AppTheme::palette().surface, .radius = 14, .border = AppTheme::palette().divider,
-                       .focusBorder = AppTheme::palette().accent, .hoverBorder = AppTheme::palette().accent});
+    Look::box(option, {.fill = Ground::surface(), .radius = 14, .border = Edge::divider(),
+                       .focusBorder = Tones::accent().ink, .hoverBorder = Tones::accent().ink});
     auto *row = new QHBoxLayout(option);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(14);
@@ -418,9 +418,9 @@ QPushButton *addPurchaseOption(const QString &objectName, QStringView icon, cons
         QFont tagFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
         tagFont.setWeight(QFont::Bold);
         tagLabel->setFont(tagFont);
-        QColor wash = AppTheme::palette().accent;
+        QColor wash = Tones::accent().ink;
         wash.setAlpha(30);
-        setLabelColor(tagLabel, AppTheme::palette().accent, wash);
+        setLabelColor(tagLabel, Tones::accent().ink, wash);
         titleRow->addWidget(tagLabel);
     }
     titleRow->addStretch();
@@ -431,7 +431,7 @@ QPushButton *addPurchaseOption(const QString &objectName, QStringView icon, cons
         texts->addWidget(extra);
     }
     row->addLayout(texts, 1);
-    row->addWidget(iconLabel(Icons::arrowForward, 20, AppTheme::palette().hint, option));
+    row->addWidget(iconLabel(Icons::arrowForward, 20, Ink::faint(), option));
     for (QLabel *label : option->findChildren<QLabel *>())
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     // A button does not take its height from its layout.
@@ -442,7 +442,6 @@ QPushButton *addPurchaseOption(const QString &objectName, QStringView icon, cons
 // The "Add New Purchase" sheet; it closes with "scan" or "manual".
 QWidget *addPurchaseSheet(bool speedKnown)
 {
-    const auto &extra = AppTheme::palette();
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("addPurchaseSheet"));
     auto *layout = new QVBoxLayout(content);
@@ -465,17 +464,17 @@ QWidget *addPurchaseSheet(bool speedKnown)
         auto *checkRow = new QHBoxLayout(checking);
         checkRow->setContentsMargins(0, 2, 0, 0);
         checkRow->setSpacing(6);
-        checkRow->addWidget(new Spinner(12, AppTheme::palette().accent, checking));
+        checkRow->addWidget(new Spinner(12, Tones::accent().ink, checking));
         checkRow->addWidget(roleLabel(QStringLiteral("Checking network speed…"), TextRole::Hint, checking));
         checkRow->addStretch();
     }
-    QPushButton *scan = addPurchaseOption(QStringLiteral("scanInvoiceOption"), Icons::sparkle, extra.infoLight,
-                                    AppTheme::palette().surface, QStringLiteral("Scan Invoice"), QStringLiteral("AI"),
+    QPushButton *scan = addPurchaseOption(QStringLiteral("scanInvoiceOption"), Icons::sparkle, Tones::info().light,
+                                    Ground::surface(), QStringLiteral("Scan Invoice"), QStringLiteral("AI"),
                                     QStringLiteral("Extract details automatically"), checking, content);
     QObject::connect(scan, &QPushButton::clicked, scan, [scan]() { OverlayHost::close(scan, QStringLiteral("scan")); });
     layout->addWidget(scan);
-    QPushButton *manual = addPurchaseOption(QStringLiteral("manualEntryOption"), Icons::note, AppTheme::palette().surfaceAlt,
-                                      extra.icon, QStringLiteral("Manual Entry"), QString(),
+    QPushButton *manual = addPurchaseOption(QStringLiteral("manualEntryOption"), Icons::note, Ground::quiet(),
+                                      Ink::muted(), QStringLiteral("Manual Entry"), QString(),
                                       QStringLiteral("Fill in purchase details form manually"), nullptr, content);
     QObject::connect(manual, &QPushButton::clicked, manual, [manual]() { OverlayHost::close(manual, QStringLiteral("manual")); });
     layout->addWidget(manual);

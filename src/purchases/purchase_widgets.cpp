@@ -9,6 +9,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/card.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,10 +28,10 @@ QWidget *labelRow(const QString &label, QStringView icon, bool required, QWidget
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     if (!icon.isEmpty())
-        layout->addWidget(iconLabel(icon, 16, AppTheme::palette().faint, row));
+        layout->addWidget(iconLabel(icon, 16, Ink::faint(), row));
     QString text = label.toHtmlEscaped();
     if (required)
-        text += QStringLiteral("<span style=\"color:%1\"> *</span>").arg(AppTheme::css(AppTheme::palette().error));
+        text += QStringLiteral("<span style=\"color:%1\"> *</span>").arg(AppTheme::css(Tones::negative().deep));
     auto *title = roleLabel(text, TextRole::FieldLabel, row);
     title->setTextFormat(Qt::RichText);
     title->setAccessibleName(label);
@@ -104,14 +105,13 @@ PickField pickField(const QString &label, QStringView icon, const QString &objec
     field.button->setObjectName(objectName);
     field.button->setAccessibleName(label);
     field.button->setCursor(Qt::PointingHandCursor);
-    const auto &c = AppTheme::palette();
     // The 2px focus ring takes its width from the padding, so the words stay put.
-    Look::box(field.button, {.fill = c.surfaceAlt,
+    Look::box(field.button, {.fill = Ground::quiet(),
                              .radius = 8,
-                             .border = c.outline,
+                             .border = Edge::outline(),
                              .padding = QStringLiteral("12px 16px"),
-                             .words = {.ink = c.ink, .weight = 400},
-                             .focusBorder = c.accent,
+                             .words = {.ink = Ink::text(), .weight = 400},
+                             .focusBorder = Tones::accent().ink,
                              .textLeft = true,
                              .focusBorderWidth = 2,
                              .focusPadding = QStringLiteral("11px 15px")});
@@ -137,7 +137,7 @@ QVBoxLayout *infoCard(const QString &title, const QString &objectName, QVBoxLayo
     head->setSpacing(8);
     auto *bar = new QFrame(card);
     bar->setFixedSize(4, 18);
-    Look::box(bar, {.fill = AppTheme::palette().accent, .radius = 2});
+    Look::box(bar, {.fill = Tones::accent().ink, .radius = 2});
     head->addWidget(bar);
     auto *label = new QLabel(title, card);
     label->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium));
@@ -152,13 +152,13 @@ QWidget *roadHeader(Screen *page, const QString &title, const QString &stepTag, 
 {
     auto *header = new QFrame(page);
     header->setObjectName(QStringLiteral("roadHeader"));
-    Look::box(header, {.fill = AppTheme::palette().surface, .border = AppTheme::palette().divider,
+    Look::box(header, {.fill = Ground::surface(), .border = Edge::divider(),
                        .borderEdges = Qt::BottomEdge});
     auto *layout = new QHBoxLayout(header);
     layout->setContentsMargins(16, 10, 16, 10);
     layout->setSpacing(12);
-    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, AppTheme::palette().accent,
-                                        AppTheme::palette().page, header);
+    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, Tones::accent().ink,
+                                        Ground::page(), header);
     back->setObjectName(QStringLiteral("backButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     back->setFocusPolicy(Qt::StrongFocus);
@@ -180,9 +180,9 @@ QWidget *roadHeader(Screen *page, const QString &title, const QString &stepTag, 
     QFont tagFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     tagFont.setWeight(QFont::Bold);
     tag->setFont(tagFont);
-    QColor wash = AppTheme::palette().positiveLight;
+    QColor wash = Tones::positive().light;
     wash.setAlpha(36);
-    setLabelColor(tag, AppTheme::palette().positiveLight, wash);
+    setLabelColor(tag, Tones::positive().light, wash);
     subRow->addWidget(tag);
     subRow->addWidget(roleLabel(caption, TextRole::Muted, header));
     subRow->addStretch();
@@ -220,7 +220,6 @@ QFrame *sectionCard(const QString &title, QStringView icon, const QColor &accent
 
 QWidget *stepStrip(int current, QWidget *parent)
 {
-    const auto &extra = AppTheme::palette();
     auto *scroll = new QScrollArea(parent);
     scroll->setObjectName(QStringLiteral("stepStrip"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -242,22 +241,22 @@ QWidget *stepStrip(int current, QWidget *parent)
         if (i > 0) {
             auto *connector = new QFrame(row);
             connector->setFixedSize(24, 2);
-            Look::box(connector, {.fill = done || active ? extra.positiveLight : extra.divider});
+            Look::box(connector, {.fill = done || active ? Tones::positive().light : Edge::divider()});
             layout->addWidget(connector);
         }
-        QLabel *badge = done ? iconLabel(Icons::check, 14, extra.positiveLight, row) : new QLabel(QString::number(number), row);
+        QLabel *badge = done ? iconLabel(Icons::check, 14, Tones::positive().light, row) : new QLabel(QString::number(number), row);
         badge->setFixedSize(24, 24);
         badge->setAlignment(Qt::AlignCenter);
-        QColor fill = done ? extra.positiveLight : active ? AppTheme::palette().accent : extra.divider;
+        QColor fill = done ? Tones::positive().light : active ? Tones::accent().ink : Edge::divider();
         if (done)
             fill.setAlpha(40);
-        Look::box(badge, {.fill = fill, .radius = 12, .words = {active ? AppTheme::palette().surface : extra.hint, 0, 700}});
+        Look::box(badge, {.fill = fill, .radius = 12, .words = {active ? Ground::surface() : Ink::faint(), 0, 700}});
         layout->addWidget(badge);
         auto *label = new QLabel(names.at(i), row);
         QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
         font.setBold(active);
         label->setFont(font);
-        setLabelColor(label, done ? extra.positiveLight : active ? AppTheme::palette().ink : extra.hint);
+        setLabelColor(label, done ? Tones::positive().light : active ? Ink::text() : Ink::faint());
         layout->addWidget(label);
     }
     layout->addStretch();

@@ -13,6 +13,7 @@
 #include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -37,9 +38,9 @@ QWidget *supplierInfoRow(const QString &label, const QString &value, const QStri
     font.setWeight(QFont::DemiBold);
     text->setFont(font);
     if (highlighted) {
-        QColor wash = AppTheme::palette().accent;
+        QColor wash = Tones::accent().ink;
         wash.setAlpha(28);
-        setLabelColor(text, AppTheme::palette().accent, wash);
+        setLabelColor(text, Tones::accent().ink, wash);
         layout->addWidget(text, 0, Qt::AlignLeft);
     } else {
         layout->addWidget(text);
@@ -92,12 +93,12 @@ SupplierDetailsScreen::SupplierDetailsScreen(Json purchaseData, QString storeId,
     if (const auto note = m_review->reconciliationWarning()) {
         auto *warning = new QFrame(m_page);
         warning->setObjectName(QStringLiteral("reconciliationWarning"));
-        QColor fill = AppTheme::palette().warningLight;
+        QColor fill = Tones::warning().light;
         fill.setAlpha(30);
         setOutlinedPanel(warning, 12, fill);
         auto *warningLayout = new QHBoxLayout(warning);
         warningLayout->setContentsMargins(14, 12, 14, 12);
-        warningLayout->addWidget(iconLabel(Icons::reportProblem, 22, AppTheme::palette().warningLight, warning), 0, Qt::AlignTop);
+        warningLayout->addWidget(iconLabel(Icons::reportProblem, 22, Tones::warning().light, warning), 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         auto *heading = new QLabel(QStringLiteral("Invoice Reconciliation Warning"), warning);
         QFont headingFont = heading->font();
@@ -174,13 +175,13 @@ QWidget *SupplierDetailsScreen::buildHeader()
 {
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("supplierHeader"));
-    Look::box(header, {.fill = AppTheme::palette().surface, .border = AppTheme::palette().divider,
+    Look::box(header, {.fill = Ground::surface(), .border = Edge::divider(),
                        .borderEdges = Qt::BottomEdge});
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(16, 10, 16, 10);
     headerLayout->setSpacing(12);
-    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, AppTheme::palette().accent,
-                                        AppTheme::palette().page, header);
+    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, Tones::accent().ink,
+                                        Ground::page(), header);
     back->setObjectName(QStringLiteral("backButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     back->setFocusPolicy(Qt::StrongFocus);
@@ -236,10 +237,10 @@ QWidget *SupplierDetailsScreen::buildStatusCard()
     auto *panel = new StatePanel(m_statusCard, QStringLiteral("supplierLookup"));
     panel->setFitted(true);
     panel->setFailureTitle(QStringLiteral("Could not check the database"));
-    auto *spinner = new Spinner(24, AppTheme::palette().warningLight);
+    auto *spinner = new Spinner(24, Tones::warning().light);
     spinner->setObjectName(QStringLiteral("statusSpinner"));
     auto *checkingTitle = new QLabel(QStringLiteral("Checking Database..."));
-    setLabelColor(checkingTitle, AppTheme::palette().warningLight);
+    setLabelColor(checkingTitle, Tones::warning().light);
     panel->setLoadingView(statusRow(spinner, checkingTitle, new QLabel(QStringLiteral("Matching GSTIN with our records"))));
     m_statusIcon = new QLabel;
     m_statusIcon->setObjectName(QStringLiteral("statusIcon"));
@@ -258,7 +259,6 @@ bool SupplierDetailsScreen::showsTwoColumns() const { return m_page->showsTwoCol
 
 void SupplierDetailsScreen::updateState()
 {
-    const auto &extra = AppTheme::palette();
     QString title;
     QString line;
     switch (m_review->status()) {
@@ -280,7 +280,7 @@ void SupplierDetailsScreen::updateState()
         break;
     }
     const bool found = m_review->status() == SupplierReview::Status::Found;
-    const QColor color = found ? extra.positiveLight : extra.warningLight;
+    const QColor color = found ? Tones::positive().light : Tones::warning().light;
     QColor fill = color;
     fill.setAlpha(30);
     setOutlinedPanel(m_statusCard, 12, fill);
@@ -299,17 +299,17 @@ void SupplierDetailsScreen::updateState()
         break;
     case SupplierReview::Action::ContinueToProducts:
         m_action->setText(QStringLiteral("Continue to Products"));
-        m_action->setIcon(QIcon(svgIconPixmap(Icons::arrowForward, 18, AppTheme::palette().surface, 2.0)));
+        m_action->setIcon(QIcon(svgIconPixmap(Icons::arrowForward, 18, Ground::surface(), 2.0)));
         break;
     case SupplierReview::Action::CreateSupplier:
         m_action->setText(QStringLiteral("Create Supplier && Continue"));   // "&&": a lone "&" marks a shortcut
-        m_action->setIcon(QIcon(svgIconPixmap(Icons::addStore, 18, AppTheme::palette().surface, 2.0)));
+        m_action->setIcon(QIcon(svgIconPixmap(Icons::addStore, 18, Ground::surface(), 2.0)));
         break;
     }
-    const QColor buttonColor = m_review->action() == SupplierReview::Action::CreateSupplier ? extra.warningLight
-                                                                                             : AppTheme::palette().accent;
-    Look::box(m_action, {.fill = buttonColor, .radius = 10, .words = {AppTheme::palette().surface, 0, 700},
-                         .disabledFill = extra.hint});
+    const QColor buttonColor = m_review->action() == SupplierReview::Action::CreateSupplier ? Tones::warning().light
+                                                                                             : Tones::accent().ink;
+    Look::box(m_action, {.fill = buttonColor, .radius = 10, .words = {Ground::surface(), 0, 700},
+                         .disabledFill = Ink::faint()});
     m_action->setEnabled(m_review->actionEnabled());
 }
 

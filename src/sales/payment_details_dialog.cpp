@@ -11,6 +11,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,7 +62,7 @@ PaymentDetailsDialog::PaymentDetailsDialog(Payments::PaymentVoucher payment, QSt
 
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("paymentDetailsHeader"));
-    Look::box(header, {.fill = AppTheme::palette().info, .radius = 24, .gradientEnd = AppTheme::palette().infoLight,
+    Look::box(header, {.fill = Tones::info().ink, .radius = 24, .gradientEnd = Tones::info().light,
                        .roundedEdge = Qt::TopEdge});
     auto *headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(20, 14, 14, 18);
@@ -72,7 +73,7 @@ PaymentDetailsDialog::PaymentDetailsDialog(Payments::PaymentVoucher payment, QSt
         if (bold)
             font.setWeight(QFont::Bold);
         label->setFont(font);
-        setLabelColor(label, AppTheme::palette().surface);
+        setLabelColor(label, Ground::surface());
         return label;
     };
     auto *top = new QHBoxLayout;
@@ -80,7 +81,7 @@ PaymentDetailsDialog::PaymentDetailsDialog(Payments::PaymentVoucher payment, QSt
     m_status->setObjectName(QStringLiteral("paymentStatus"));
     top->addWidget(m_status);
     top->addStretch();
-    QToolButton *close = roundIconButton(Icons::close, 32, 18, AppTheme::palette().surface, QColor(Qt::transparent), header);
+    QToolButton *close = roundIconButton(Icons::close, 32, 18, Ground::surface(), QColor(Qt::transparent), header);
     close->setObjectName(QStringLiteral("closeButton"));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setFocusPolicy(Qt::StrongFocus);
@@ -143,11 +144,10 @@ QWidget *PaymentDetailsDialog::buildDetails(const Payments::PaymentDetail &detai
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(20, 16, 20, 20);
     layout->setSpacing(8);
-    const auto &extra = AppTheme::palette();
 
     layout->addWidget(paymentSection(QStringLiteral("PARTY DETAILS"), content));
     auto *party = new QHBoxLayout;
-    party->addWidget(iconLabel(Icons::person, 32, AppTheme::palette().accent, content));
+    party->addWidget(iconLabel(Icons::person, 32, Tones::accent().ink, content));
     auto *names = new QVBoxLayout;
     names->setSpacing(0);
     auto *name = new QLabel(detail.party.name, content);
@@ -164,16 +164,16 @@ QWidget *PaymentDetailsDialog::buildDetails(const Payments::PaymentDetail &detai
 
     layout->addSpacing(6);
     layout->addWidget(paymentSection(QStringLiteral("PAYMENT INFORMATION"), content));
-    layout->addWidget(infoRow(QStringLiteral("Financial Year"), detail.financialYear, Icons::calendar, extra.muted,
+    layout->addWidget(infoRow(QStringLiteral("Financial Year"), detail.financialYear, Icons::calendar, Ink::muted(),
                               QStringLiteral("financialYearValue"), content));
-    layout->addWidget(infoRow(QStringLiteral("Voucher Type"), detail.voucherType, Icons::receipt, extra.purple,
+    layout->addWidget(infoRow(QStringLiteral("Voucher Type"), detail.voucherType, Icons::receipt, Hue::of(Hue::purple),
                               QStringLiteral("voucherTypeValue"), content));
     layout->addWidget(infoRow(QStringLiteral("Status"), detail.isPosted ? QStringLiteral("Posted") : QStringLiteral("Draft"),
                               detail.isPosted ? Icons::checkCircle : Icons::note,
-                              detail.isPosted ? extra.positiveLight : extra.warningLight, QStringLiteral("statusValue"), content));
-    layout->addWidget(infoRow(QStringLiteral("Voucher No."), m_payment.voucherNumber, Icons::ticket, extra.infoLight,
+                              detail.isPosted ? Tones::positive().light : Tones::warning().light, QStringLiteral("statusValue"), content));
+    layout->addWidget(infoRow(QStringLiteral("Voucher No."), m_payment.voucherNumber, Icons::ticket, Tones::info().light,
                               QStringLiteral("voucherNumberValue"), content));
-    layout->addWidget(infoRow(QStringLiteral("Account"), m_payment.paymentAccount, Icons::wallet, extra.warningLight,
+    layout->addWidget(infoRow(QStringLiteral("Account"), m_payment.paymentAccount, Icons::wallet, Tones::warning().light,
                               QStringLiteral("accountValue"), content));
 
     layout->addSpacing(6);
@@ -223,7 +223,7 @@ QWidget *PaymentDetailsDialog::buildDetails(const Payments::PaymentDetail &detai
         box->setObjectName(QStringLiteral("narrationText"));
         box->setWordWrap(true);
         box->setMargin(12);
-        Look::box(box, {.radius = 10, .border = AppTheme::palette().divider});
+        Look::box(box, {.radius = 10, .border = Edge::divider()});
         layout->addWidget(box);
     }
     layout->addStretch();

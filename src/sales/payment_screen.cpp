@@ -14,6 +14,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/widgets.h"
 #include "core/page_loader.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -58,11 +59,11 @@ PaymentScreen::PaymentScreen(QString storeId, QWidget *parent)
 
     QWidget *body = this->body();
     QVBoxLayout *bodyLayout = this->bodyLayout();
-    m_count = addStat(QStringLiteral("Total Payments"), Icons::receipt, AppTheme::palette().indigo, false,
+    m_count = addStat(QStringLiteral("Total Payments"), Icons::receipt, Hue::of(Hue::indigo), false,
                       QStringLiteral("totalPaymentsStat"));
-    m_amount = addStat(QStringLiteral("Total Amount"), Icons::wallet, AppTheme::palette().infoLight, true,
+    m_amount = addStat(QStringLiteral("Total Amount"), Icons::wallet, Tones::info().light, true,
                        QStringLiteral("totalAmountStat"));
-    m_posted = addStat(QStringLiteral("Posted"), Icons::checkCircle, AppTheme::palette().positiveLight, false,
+    m_posted = addStat(QStringLiteral("Posted"), Icons::checkCircle, Tones::positive().light, false,
                        QStringLiteral("postedStat"));
     // Wide: Total Payments, Total Amount, Posted at 1 : 2 : 1; narrow: the amount over the two counts.
     setStatPlaces({{m_count, 0, 0}, {m_amount, 0, 1, 1, 2}, {m_posted, 0, 3}},

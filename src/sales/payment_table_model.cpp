@@ -3,6 +3,7 @@
 #include "ui/kit/register_views.h"
 #include "sales/sales_text.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/tones.h"
 
 void PaymentTableModel::setPayments(std::vector<Payments::PaymentVoucher> payments)
 {
@@ -54,7 +55,7 @@ QVariant PaymentTableModel::data(const QModelIndex &index, int role) const
     case RegisterRoles::BadgeText:
         return status;
     case RegisterRoles::BadgeColor:
-        return p.isPosted ? AppTheme::palette().positiveLight : AppTheme::palette().warningLight;
+        return p.isPosted ? Tones::positive().light : Tones::warning().light;
     case RegisterRoles::CardTitle:
         return p.partyName;
     case RegisterRoles::CardLines:

@@ -9,6 +9,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,7 +88,6 @@ QWidget *ReceiptDetailsScreen::partyCard()
 
 QWidget *ReceiptDetailsScreen::summaryCard()
 {
-    const auto &extra = AppTheme::palette();
     const QString date = ReceiptTableModel::textOf(m_receipt, "date", QString());
     const bool posted = ReceiptTableModel::isPosted(m_receipt);
     auto *content = new QWidget;
@@ -99,7 +99,7 @@ QWidget *ReceiptDetailsScreen::summaryCard()
                                      QStringLiteral("voucherValue"), content));
     layout->addWidget(dividerLine(content));
     layout->addWidget(receiptInfoRow(QStringLiteral("Amount"), ReceiptTableModel::money(m_receipt), Icons::wallet,
-                                     QStringLiteral("amountValue"), content, extra.success, true));
+                                     QStringLiteral("amountValue"), content, Tones::positive().deep, true));
     layout->addWidget(dividerLine(content));
     layout->addWidget(receiptInfoRow(QStringLiteral("Date"), SalesText::receiptDetailDate(date), Icons::calendar,
                                      QStringLiteral("dateValue"), content));
@@ -109,13 +109,12 @@ QWidget *ReceiptDetailsScreen::summaryCard()
     layout->addWidget(dividerLine(content));
     layout->addWidget(receiptInfoRow(QStringLiteral("Status"), posted ? QStringLiteral("Posted") : QStringLiteral("Unposted"),
                                      Icons::checkCircle, QStringLiteral("statusValue"), content,
-                                     posted ? extra.success : extra.warningLight));
+                                     posted ? Tones::positive().deep : Tones::warning().light));
     return Kit::DetailPage::barCard(QStringLiteral("Receipt Summary"), content, QStringLiteral("summaryCard"), nullptr, 16);
 }
 
 QWidget *ReceiptDetailsScreen::ledgerCard()
 {
-    const auto &extra = AppTheme::palette();
     auto *content = new QWidget;
     auto *grid = new QGridLayout(content);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -126,7 +125,7 @@ QWidget *ReceiptDetailsScreen::ledgerCard()
     grid->setColumnStretch(2, 3);
     auto *band = new QFrame(content);
     band->setObjectName(QStringLiteral("ledgerHeader"));
-    Look::box(band, {.fill = extra.page, .radius = 8});
+    Look::box(band, {.fill = Ground::page(), .radius = 8});
     auto *bandLayout = new QGridLayout(band);
     bandLayout->setContentsMargins(12, 8, 12, 8);
     bandLayout->setColumnStretch(0, 4);
@@ -135,7 +134,7 @@ QWidget *ReceiptDetailsScreen::ledgerCard()
     const char *const heads[] = {"ACCOUNT", "DEBIT", "CREDIT"};
     for (int column = 0; column < 3; ++column)
         bandLayout->addWidget(ledgerCell(QString::fromLatin1(heads[column]), QString(), band,
-                                         column == 0 ? Qt::AlignLeft : Qt::AlignRight, extra.muted, true),
+                                         column == 0 ? Qt::AlignLeft : Qt::AlignRight, Ink::muted(), true),
                               0, column);
     grid->addWidget(band, 0, 0, 1, 3);
     const QString amount = ReceiptTableModel::money(m_receipt);
@@ -143,8 +142,8 @@ QWidget *ReceiptDetailsScreen::ledgerCard()
     grid->addWidget(ledgerCell(ReceiptTableModel::textOf(m_receipt, "receipt_account", QStringLiteral("Unknown Account")),
                                QStringLiteral("debitAccount"), content, Qt::AlignLeft, QColor(), true),
                     1, 0);
-    grid->addWidget(ledgerCell(amount, QStringLiteral("debitAmount"), content, Qt::AlignRight, extra.negative, true), 1, 1);
-    grid->addWidget(ledgerCell(QStringLiteral("-"), QStringLiteral("debitCredit"), content, Qt::AlignRight, extra.hint), 1, 2);
+    grid->addWidget(ledgerCell(amount, QStringLiteral("debitAmount"), content, Qt::AlignRight, Tones::negative().ink, true), 1, 1);
+    grid->addWidget(ledgerCell(QStringLiteral("-"), QStringLiteral("debitCredit"), content, Qt::AlignRight, Ink::faint()), 1, 2);
     grid->addWidget(dividerLine(content), 2, 0, 1, 3);
     auto *customer = new QWidget(content);
     auto *customerLayout = new QVBoxLayout(customer);
@@ -159,8 +158,8 @@ QWidget *ReceiptDetailsScreen::ledgerCard()
         customerLayout->addWidget(name);
     }
     grid->addWidget(customer, 3, 0);
-    grid->addWidget(ledgerCell(QStringLiteral("-"), QStringLiteral("creditDebit"), content, Qt::AlignRight, extra.hint), 3, 1);
-    grid->addWidget(ledgerCell(amount, QStringLiteral("creditAmount"), content, Qt::AlignRight, extra.success, true), 3, 2);
+    grid->addWidget(ledgerCell(QStringLiteral("-"), QStringLiteral("creditDebit"), content, Qt::AlignRight, Ink::faint()), 3, 1);
+    grid->addWidget(ledgerCell(amount, QStringLiteral("creditAmount"), content, Qt::AlignRight, Tones::positive().deep, true), 3, 2);
     return Kit::DetailPage::barCard(QStringLiteral("Ledger Entries"), content, QStringLiteral("ledgerCard"), nullptr, 16);
 }
 

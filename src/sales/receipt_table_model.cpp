@@ -2,6 +2,7 @@
 #include "ui/kit/register_views.h"
 #include "sales/sales_text.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/tones.h"
 
 void ReceiptTableModel::replaceRecords(const Json &rows)
 {
@@ -95,7 +96,7 @@ QVariant ReceiptTableModel::data(const QModelIndex &index, int role) const
     case RegisterRoles::BadgeText:
         return status;
     case RegisterRoles::BadgeColor:
-        return posted ? AppTheme::palette().positiveLight : AppTheme::palette().warningLight;
+        return posted ? Tones::positive().light : Tones::warning().light;
     case RegisterRoles::CardTitle:
         return party;
     case RegisterRoles::CardLines:
@@ -103,7 +104,7 @@ QVariant ReceiptTableModel::data(const QModelIndex &index, int role) const
     case RegisterRoles::CardAmount:
         return money(row);
     case RegisterRoles::CardAmountColor:
-        return AppTheme::palette().success;   // money taken in, in dark green
+        return Tones::positive().deep;   // money taken in, in dark green
     default:
         return {};
     }

@@ -12,6 +12,7 @@
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
@@ -48,9 +49,9 @@ ReceiptsScreen::ReceiptsScreen(QString storeId, QString storeName, std::function
     QFont badgeFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     badgeFont.setWeight(QFont::Bold);
     m_badge->setFont(badgeFont);
-    QColor wash = AppTheme::palette().positiveLight;
+    QColor wash = Tones::positive().light;
     wash.setAlpha(36);
-    setLabelColor(m_badge, AppTheme::palette().success, wash);
+    setLabelColor(m_badge, Tones::positive().deep, wash);
     Kit::Banner *banner = addBanner(QStringLiteral("receiptsBanner"), m_badge);
     QToolButton *menu = banner->setLeading(QStringLiteral("MENU"), Icons::menu, QStringLiteral("menuButton"), QStringLiteral("Menu"));
     connect(menu, &QToolButton::clicked, this, &ReceiptsScreen::openMenu);

@@ -7,6 +7,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,7 +45,7 @@ QLabel *onHeader(const QString &text, AppTheme::TextStyle style, bool bold, QWid
     if (bold)
         font.setWeight(QFont::Bold);
     label->setFont(font);
-    setLabelColor(label, AppTheme::palette().surface);
+    setLabelColor(label, Ground::surface());
     return label;
 }
 } // namespace
@@ -71,11 +72,10 @@ SalesDetailsDialog::SalesDetailsDialog(Sales::Voucher voucher, QWidget *parent) 
 
 QWidget *SalesDetailsDialog::buildHeader()
 {
-    const auto &extra = AppTheme::palette();
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("salesDetailsHeader"));
-    const QColor start = m_voucher.isPosted ? extra.info : extra.urgentEnd;
-    const QColor end = m_voucher.isPosted ? extra.infoBright : extra.warningLight;
+    const QColor start = m_voucher.isPosted ? Tones::info().ink : Hue::of(Hue::urgentEnd);
+    const QColor end = m_voucher.isPosted ? Tones::info().bright : Tones::warning().light;
     header->setProperty("posted", m_voucher.isPosted);
     Look::box(header, {.fill = start, .radius = 16, .gradientEnd = end, .roundedEdge = Qt::TopEdge});
     auto *layout = new QVBoxLayout(header);
@@ -87,7 +87,7 @@ QWidget *SalesDetailsDialog::buildHeader()
     status->setObjectName(QStringLiteral("saleStatus"));
     top->addWidget(status);
     top->addStretch();
-    QToolButton *close = roundIconButton(Icons::close, 32, 18, AppTheme::palette().surface, QColor(Qt::transparent), header);
+    QToolButton *close = roundIconButton(Icons::close, 32, 18, Ground::surface(), QColor(Qt::transparent), header);
     close->setObjectName(QStringLiteral("closeButton"));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setFocusPolicy(Qt::StrongFocus);
@@ -106,10 +106,10 @@ QWidget *SalesDetailsDialog::buildHeader()
         auto *chip = new QLabel(text, header);
         chip->setObjectName(QString::fromLatin1(name));
         chip->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelMedium));
-        QColor wash = AppTheme::palette().surface;
+        QColor wash = Ground::surface();
         wash.setAlpha(48);
-        setLabelColor(chip, AppTheme::palette().surface, wash);
-        chips->addWidget(iconLabel(icon, 16, AppTheme::palette().surface, header));
+        setLabelColor(chip, Ground::surface(), wash);
+        chips->addWidget(iconLabel(icon, 16, Ground::surface(), header));
         chips->addWidget(chip);
         chips->addSpacing(10);
     }
@@ -128,7 +128,7 @@ QWidget *SalesDetailsDialog::buildBody()
 
     layout->addWidget(sectionHeader(QStringLiteral("CUSTOMER DETAILS"), body));
     auto *customer = new QHBoxLayout;
-    customer->addWidget(iconLabel(Icons::person, 36, AppTheme::palette().accent, body));
+    customer->addWidget(iconLabel(Icons::person, 36, Tones::accent().ink, body));
     auto *names = new QVBoxLayout;
     names->setSpacing(0);
     auto *name = boldLabel(m_voucher.customer ? m_voucher.customer->name : QStringLiteral("Unknown"), body);
@@ -172,7 +172,7 @@ QWidget *SalesDetailsDialog::buildBody()
                             : new QLabel(Format::rupees(value), body);
         right->setObjectName(QString::fromLatin1(objectName));
         if (grand)
-            setLabelColor(right, AppTheme::palette().accent);
+            setLabelColor(right, Tones::accent().ink);
         summary->addWidget(left, row, 0);
         summary->addWidget(right, row, 1, Qt::AlignRight);
     };
@@ -199,7 +199,7 @@ QWidget *SalesDetailsDialog::itemEntry(const Sales::SalesItem &item)
     badge->setObjectName(QStringLiteral("quantityBadge"));
     badge->setAlignment(Qt::AlignCenter);
     badge->setMinimumWidth(40);
-    setLabelColor(badge, AppTheme::palette().accent, AppTheme::palette().accentFill);
+    setLabelColor(badge, Tones::accent().ink, Tones::accent().fill);
     row->addWidget(badge, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -221,7 +221,7 @@ QWidget *SalesDetailsDialog::itemEntry(const Sales::SalesItem &item)
     if (item.taxDetails) {
         auto *strip = new QFrame(entry);
         strip->setObjectName(QStringLiteral("taxStrip"));
-        Look::box(strip, {.fill = AppTheme::palette().surfaceAlt});
+        Look::box(strip, {.fill = Ground::quiet()});
         auto *stripLayout = new QHBoxLayout(strip);
         stripLayout->setContentsMargins(12, 6, 12, 6);
         const Sales::TaxDetails &tax = *item.taxDetails;
@@ -253,17 +253,17 @@ QWidget *SalesDetailsDialog::taxBreakdown()
     m_taxToggle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_taxToggle->setFocusPolicy(Qt::StrongFocus);
     m_taxToggle->setCheckable(true);
-    m_taxToggle->setIcon(QIcon(svgIconPixmap(Icons::percent, 20, AppTheme::palette().accent, 2.0)));
+    m_taxToggle->setIcon(QIcon(svgIconPixmap(Icons::percent, 20, Tones::accent().ink, 2.0)));
     m_taxToggle->setText(QStringLiteral("Total Tax    ") + Format::rupees(tax.totalTax));
     // The keyboard's place fills the row.
     Look::box(m_taxToggle, {.padding = QStringLiteral("12px"), .words = {.weight = 700}, .textLeft = true,
-                            .focusFill = AppTheme::palette().accentFill});
+                            .focusFill = Tones::accent().fill});
     m_taxToggle->setAccessibleName(QStringLiteral("Total Tax ") + Format::rupees(tax.totalTax));
     connect(m_taxToggle, &QToolButton::clicked, this, &SalesDetailsDialog::toggleTax);
     auto *top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 12, 0);
     top->addWidget(m_taxToggle, 1);
-    auto *arrow = iconLabel(Icons::expandMore, 22, AppTheme::palette().icon, box);
+    auto *arrow = iconLabel(Icons::expandMore, 22, Ink::muted(), box);
     arrow->setObjectName(QStringLiteral("taxArrow"));
     top->addWidget(arrow);
     layout->addLayout(top);
@@ -272,11 +272,10 @@ QWidget *SalesDetailsDialog::taxBreakdown()
     m_taxBoxes->setObjectName(QStringLiteral("taxBoxes"));
     auto *grid = new QGridLayout(m_taxBoxes);
     grid->setContentsMargins(12, 8, 12, 12);
-    const auto &extra = AppTheme::palette();
-    const std::tuple<const char *, double, QColor> boxes[] = {{"CGST", tax.totalCgst, extra.infoLight},
-                                                              {"SGST", tax.totalSgst, extra.positiveLight},
-                                                              {"IGST", tax.totalIgst, extra.purple},
-                                                              {"CESS", tax.totalCess, extra.warningLight}};
+    const std::tuple<const char *, double, QColor> boxes[] = {{"CGST", tax.totalCgst, Tones::info().light},
+                                                              {"SGST", tax.totalSgst, Tones::positive().light},
+                                                              {"IGST", tax.totalIgst, Hue::of(Hue::purple)},
+                                                              {"CESS", tax.totalCess, Tones::warning().light}};
     int index = 0;
     for (const auto &[label, value, color] : boxes) {
         auto *cell = new QWidget(m_taxBoxes);
@@ -316,7 +315,7 @@ void SalesDetailsDialog::toggleTax()
     m_taxToggle->setChecked(m_taxExpanded);
     if (auto *arrow = findChild<QLabel *>(QStringLiteral("taxArrow")))
         arrow->setPixmap(svgIconPixmap(m_taxExpanded ? Icons::expandLess : Icons::expandMore, 22,
-                                       AppTheme::palette().icon, devicePixelRatioF()));
+                                       Ink::muted(), devicePixelRatioF()));
 }
 
 bool SalesDetailsDialog::eventFilter(QObject *watched, QEvent *event)

@@ -17,6 +17,7 @@
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -90,9 +91,8 @@ protected:
         const QFontMetrics metrics = fontMetrics();
         const int lineHeight = metrics.height();
         int y = textRect.center().y() - lineHeight * int(lines.size()) / 2;
-        const auto &extra = AppTheme::palette();
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            painter.setPen(i > 0 && m_unset ? extra.hint : extra.inkBody);
+            painter.setPen(i > 0 && m_unset ? Ink::faint() : Ink::body());
             painter.drawText(QRect(textRect.left(), y, textRect.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
                              metrics.elidedText(lines.at(i), Qt::ElideRight, textRect.width()));
             y += lineHeight;
@@ -107,13 +107,12 @@ QPushButton *dateField(const QString &objectName, QWidget *parent)
 {
     auto *button = new DateFieldButton(parent);
     button->setObjectName(objectName);
-    button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 20, AppTheme::palette().accent, 2.0)));
+    button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 20, Tones::accent().ink, 2.0)));
     button->setIconSize(QSize(20, 20));
     button->setLayoutDirection(Qt::RightToLeft);
     button->setMinimumHeight(52);
-    const auto &c = AppTheme::palette();
-    Look::box(button, {.fill = c.surface, .radius = 10, .border = c.lineStrong, .padding = QStringLiteral("6px 12px"),
-                       .words = {c.inkBody}, .focusBorder = c.accent, .textLeft = true, .focusBorderWidth = 2});
+    Look::box(button, {.fill = Ground::surface(), .radius = 10, .border = Edge::field(), .padding = QStringLiteral("6px 12px"),
+                       .words = {Ink::body()}, .focusBorder = Tones::accent().ink, .textLeft = true, .focusBorderWidth = 2});
     return button;
 }
 } // namespace
@@ -247,13 +246,12 @@ QWidget *SalesScreen::buildControls()
 
 void SalesScreen::buildStats()
 {
-    const auto &extra = AppTheme::palette();
-    m_revenue = addStat(QStringLiteral("Revenue"), Icons::wallet, extra.accent, true, QStringLiteral("revenueStat"));
+    m_revenue = addStat(QStringLiteral("Revenue"), Icons::wallet, Tones::accent().ink, true, QStringLiteral("revenueStat"));
     statsRow()->setObjectName(QStringLiteral("salesStats"));
-    m_invoices = addStat(QStringLiteral("Invoices"), Icons::receipt, extra.purple, false, QStringLiteral("invoicesStat"));
-    m_totalSales = addStat(QStringLiteral("Total Sales"), Icons::timeline, extra.positiveLight, false,
+    m_invoices = addStat(QStringLiteral("Invoices"), Icons::receipt, Hue::of(Hue::purple), false, QStringLiteral("invoicesStat"));
+    m_totalSales = addStat(QStringLiteral("Total Sales"), Icons::timeline, Tones::positive().light, false,
                            QStringLiteral("totalSalesStat"));
-    m_totalTax = addStat(QStringLiteral("Total Tax"), Icons::calculator, extra.warningLight, false,
+    m_totalTax = addStat(QStringLiteral("Total Tax"), Icons::calculator, Tones::warning().light, false,
                          QStringLiteral("totalTaxStat"));
     // Wide: six equal columns, Revenue (four) beside Invoices (two), then Total Sales beside Total Tax
     // (three each); narrow: Revenue, then Invoices beside Total Tax, then Total Sales.
@@ -417,7 +415,7 @@ QCoro::Task<> SalesScreen::showSortOptions()
         option->setProperty("sortKey", int(key));
         option->setProperty("variant", QStringLiteral("bare"));
         // The tick marks the sort in force; the others keep its room so the labels line up.
-        QPixmap tick(svgIconPixmap(Icons::checkCircle, 20, AppTheme::palette().accent, 2.0));
+        QPixmap tick(svgIconPixmap(Icons::checkCircle, 20, Tones::accent().ink, 2.0));
         if (!chosen)
             tick.fill(Qt::transparent);
         option->setIcon(QIcon(tick));
@@ -425,10 +423,9 @@ QCoro::Task<> SalesScreen::showSortOptions()
         if (chosen)
             current = option;
         // The keyboard's place fills the row.
-        const auto &c = AppTheme::palette();
         Look::box(option, {.padding = QStringLiteral("12px 8px"),
-                           .words = {.ink = chosen ? c.accent : c.ink, .weight = chosen ? 700 : 400}, .textLeft = true,
-                           .focusFill = c.accentFill});
+                           .words = {.ink = chosen ? Tones::accent().ink : Ink::text(), .weight = chosen ? 700 : 400}, .textLeft = true,
+                           .focusFill = Tones::accent().fill});
         option->setAccessibleName(chosen ? label + QStringLiteral(", chosen") : label);
         option->installEventFilter(new ReturnClicks(option));
         connect(option, &QPushButton::clicked, option, [option, key]() { OverlayHost::close(option, QVariant(int(key))); });

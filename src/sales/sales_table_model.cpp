@@ -4,6 +4,7 @@
 #include "sales/sales_register.h"
 #include "sales/sales_text.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/tones.h"
 
 SalesTableModel::SalesTableModel(const SalesRegister *sales, QObject *parent) : QAbstractTableModel(parent), m_sales(sales)
 {
@@ -36,7 +37,7 @@ QVariant SalesTableModel::data(const QModelIndex &index, int role) const
         return {};
     const Sales::Voucher &sale = m_sales->shownSale(index.row());
     const QString status = sale.isPosted ? QStringLiteral("Posted") : QStringLiteral("Draft");
-    const QColor statusColor = sale.isPosted ? AppTheme::palette().positiveLight : AppTheme::palette().warningLight;
+    const QColor statusColor = sale.isPosted ? Tones::positive().light : Tones::warning().light;
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {

@@ -6,6 +6,7 @@
 #include "ui/theme/icons.h"
 #include "ui/navigation/navigator.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -70,9 +71,9 @@ protected:
         veil.setFillRule(Qt::OddEvenFill);
         veil.addRect(QRectF(rect()));
         veil.addRoundedRect(box, kWindowRadius, kWindowRadius);
-        p.fillPath(veil, AppTheme::withAlpha(AppTheme::palette().scrim, kVeilAlpha));
+        p.fillPath(veil, AppTheme::withAlpha(Ground::scrim(), kVeilAlpha));
 
-        const QColor blue = AppTheme::palette().brand;
+        const QColor blue = Hue::of(Hue::brand);
         QPen pen(blue, kBracketWidth, Qt::SolidLine, Qt::RoundCap);
         p.setPen(pen);
         const auto bracket = [&](QPointF corner, double dx, double dy) {
@@ -109,7 +110,6 @@ QRScannerScreen::QRScannerScreen(CodeFrameSource *source, ScanOptions options, Q
     m_source->setParent(this);
     // A dark page: palettes lose to the application's style sheet, so its colours are named here. One sheet
     // over the page: it reaches the app bar's own title and buttons and turns off the focus outline.
-    const auto &extra = AppTheme::palette();
     setStyleSheet(QStringLiteral("QWidget#scannerAppBar, QWidget#scannerBody, QWidget#scannerBottom { background: %1; }"
                                  "QWidget#scannerAppBar QLabel, QLabel#scannerUnavailableText, QLabel#scannerHint"
                                  " { color: %2; }"
@@ -119,7 +119,7 @@ QRScannerScreen::QRScannerScreen(CodeFrameSource *source, ScanOptions options, Q
                                  "QPushButton#scannerOtherWayButton { color: %2; background: transparent; border: 1px solid %2;"
                                  " border-radius: 12px; padding: 12px; outline: none; }"
                                  "QPushButton#scannerOtherWayButton:focus { border: 2px solid %2; }")
-                      .arg(extra.scrim.name(), extra.surface.name()));
+                      .arg(Ground::scrim().name(), Ground::surface().name()));
 
     auto *bar = new AppBar(title, AppBar::Tone::Primary, this);
     bar->setObjectName(QStringLiteral("scannerAppBar"));
@@ -179,7 +179,7 @@ QRScannerScreen::QRScannerScreen(CodeFrameSource *source, ScanOptions options, Q
         row->setContentsMargins(20, 12, 20, 20);
         m_otherWayButton = new QPushButton(m_options.otherWayLabel, bottom);
         m_otherWayButton->setObjectName(QStringLiteral("scannerOtherWayButton"));
-        m_otherWayButton->setIcon(QIcon(svgIconPixmap(Icons::keyboard, 20, extra.surface)));
+        m_otherWayButton->setIcon(QIcon(svgIconPixmap(Icons::keyboard, 20, Ground::surface())));
         m_otherWayButton->setCursor(Qt::PointingHandCursor);
         connect(m_otherWayButton, &QPushButton::clicked, this, [this] { spawn(useOtherWay()); });
         row->addWidget(m_otherWayButton);
@@ -234,9 +234,8 @@ void QRScannerScreen::switchCamera() { m_source->switchCamera(); }
 
 void QRScannerScreen::updateTorchIcon()
 {
-    const auto &extra = AppTheme::palette();
     m_torchButton->setIcon(QIcon(svgIconPixmap(m_torch ? Icons::flashOn : Icons::flashOff, 24,
-                                               m_torch ? extra.warningLight : extra.surface)));
+                                               m_torch ? Tones::warning().light : Ground::surface())));
     m_torchButton->setAccessibleDescription(m_torch ? QStringLiteral("On") : QStringLiteral("Off"));
 }
 

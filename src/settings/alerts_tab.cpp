@@ -11,6 +11,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -20,8 +21,7 @@ namespace {
 // Each group's accent: its bar and its switches' emblems.
 QColor groupAccent(int group)
 {
-    const auto &c = AppTheme::palette();
-    const QColor accents[] = {c.info, c.violet, c.teal};
+    const QColor accents[] = {Tones::info().ink, Hue::of(Hue::violet), Hue::of(Hue::teal)};
     return accents[group % 3];
 }
 } // namespace
@@ -52,7 +52,6 @@ bool AlertsTab::isLoading() const { return m_model->isLoading(); }
 
 QWidget *AlertsTab::buildGroups()
 {
-    const auto &c = AppTheme::palette();
     auto *page = new QWidget(m_panel);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
@@ -74,7 +73,7 @@ QWidget *AlertsTab::buildGroups()
         font.setPointSizeF(std::max(6.0, font.pointSizeF() - 1.5));
         font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
         title->setFont(font);
-        setLabelColor(title, c.muted);
+        setLabelColor(title, Ink::muted());
         head->addWidget(title);
         head->addStretch(1);
         column->addLayout(head);
@@ -107,11 +106,11 @@ QWidget *AlertsTab::buildGroups()
             QFont bold = name->font();
             bold.setBold(true);
             name->setFont(bold);
-            setLabelColor(name, c.inkSlate);
+            setLabelColor(name, Ink::title());
             texts->addWidget(name);
             auto *subtitle = new QLabel(entry.subtitle, tile);
             subtitle->setWordWrap(true);
-            setLabelColor(subtitle, c.muted);
+            setLabelColor(subtitle, Ink::muted());
             texts->addWidget(subtitle);
             row->addLayout(texts, 1);
             auto *toggle = new ToggleSwitch(tile);

@@ -13,6 +13,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,7 +49,7 @@ QWidget *textField(QLineEdit **out, const QString &hint, QStringView icon, const
     auto *title = new QLabel(box);
     title->setTextFormat(Qt::RichText);
     title->setText(label.toHtmlEscaped()
-                   + (required ? QStringLiteral(" <span style=\"color:%1\">*</span>").arg(AppTheme::palette().error.name())
+                   + (required ? QStringLiteral(" <span style=\"color:%1\">*</span>").arg(Tones::negative().deep.name())
                                : QString()));
     setTextRole(title, TextRole::FieldLabel);
     column->addWidget(title);
@@ -56,7 +57,7 @@ QWidget *textField(QLineEdit **out, const QString &hint, QStringView icon, const
     field->setObjectName(objectName);
     field->setPlaceholderText(hint);
     field->setAccessibleName(label);
-    field->addAction(QIcon(svgIconPixmap(icon, 18, AppTheme::palette().icon, 2.0)), QLineEdit::LeadingPosition);
+    field->addAction(QIcon(svgIconPixmap(icon, 18, Ink::muted(), 2.0)), QLineEdit::LeadingPosition);
     field->setMinimumHeight(compact ? 40 : 46);
     column->addWidget(field);
     title->setBuddy(field);
@@ -69,10 +70,9 @@ QPushButton *darkButton(const QString &text, const QString &objectName, QWidget 
     auto *button = new QPushButton(text, parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
-    const auto &c = AppTheme::palette();
-    Look::box(button, {.fill = c.ink, .radius = 18, .padding = QStringLiteral("8px 22px"),
-                       .words = {.ink = c.surface, .weight = 600}, .focusBorder = c.accent, .focusBorderWidth = 2,
-                       .disabledFill = c.outline});
+    Look::box(button, {.fill = Ink::text(), .radius = 18, .padding = QStringLiteral("8px 22px"),
+                       .words = {.ink = Ground::surface(), .weight = 600}, .focusBorder = Tones::accent().ink, .focusBorderWidth = 2,
+                       .disabledFill = Edge::outline()});
     return button;
 }
 
@@ -80,7 +80,7 @@ BusyButton *primaryButton(const QString &text, QStringView icon, const QString &
 {
     auto *button = new BusyButton(text, parent);
     button->setObjectName(objectName);
-    button->setIcon(QIcon(svgIconPixmap(icon, 18, AppTheme::palette().surface, 2.0)));
+    button->setIcon(QIcon(svgIconPixmap(icon, 18, Ground::surface(), 2.0)));
     button->setMinimumHeight(48);
     return button;
 }
@@ -110,11 +110,11 @@ CreateStaffBottomSheet::CreateStaffBottomSheet(QString storeId, QList<Json> role
     m_progressRow->setObjectName(QStringLiteral("staffStepProgress"));
     m_progressRow->setFixedHeight(4);
     m_progressRow->setAttribute(Qt::WA_StyledBackground);
-    Look::box(m_progressRow, {.fill = AppTheme::palette().hover});
+    Look::box(m_progressRow, {.fill = Ground::hover()});
     m_progressFill = new QWidget(m_progressRow);
     m_progressFill->setObjectName(QStringLiteral("staffStepFill"));
     m_progressFill->setAttribute(Qt::WA_StyledBackground);
-    Look::box(m_progressFill, {.fill = AppTheme::palette().accent});
+    Look::box(m_progressFill, {.fill = Tones::accent().ink});
     column->addWidget(m_progressRow);
 
     m_steps = new QStackedWidget(this);
@@ -152,8 +152,6 @@ int CreateStaffBottomSheet::shownStep() const { return m_steps->currentIndex(); 
 
 QWidget *CreateStaffBottomSheet::buildContactStep()
 {
-    const auto &colors = AppTheme::palette();
-    const auto &extra = AppTheme::palette();
     auto *page = new QWidget(this);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(kPad, 4, kPad, kPad);
@@ -168,11 +166,11 @@ QWidget *CreateStaffBottomSheet::buildContactStep()
 
     auto *preview = new QFrame(page);
     preview->setObjectName(QStringLiteral("staffPreview"));
-    setOutlinedPanel(preview, 14, extra.surfaceAlt);
+    setOutlinedPanel(preview, 14, Ground::quiet());
     auto *previewRow = new QHBoxLayout(preview);
     previewRow->setContentsMargins(14, 12, 14, 12);
     previewRow->setSpacing(12);
-    previewRow->addWidget(iconLabel(Icons::person, 28, colors.accent, preview));
+    previewRow->addWidget(iconLabel(Icons::person, 28, Tones::accent().ink, preview));
     auto *previewText = new QVBoxLayout;
     previewText->setSpacing(4);
     m_previewPhone = new QLabel(preview);
@@ -183,11 +181,11 @@ QWidget *CreateStaffBottomSheet::buildContactStep()
     previewText->addWidget(m_previewPhone);
     m_previewRole = new QLabel(preview);
     m_previewRole->setObjectName(QStringLiteral("previewRole"));
-    setLabelColor(m_previewRole, colors.accent, AppTheme::withAlpha(colors.accent, 24));
+    setLabelColor(m_previewRole, Tones::accent().ink, AppTheme::withAlpha(Tones::accent().ink, 24));
     previewText->addWidget(m_previewRole, 0, Qt::AlignLeft);
     previewRow->addLayout(previewText, 1);
     auto *pending = new QLabel(QStringLiteral("PENDING"), preview);
-    setLabelColor(pending, extra.warningLight, AppTheme::withAlpha(extra.warningLight, 30));
+    setLabelColor(pending, Tones::warning().light, AppTheme::withAlpha(Tones::warning().light, 30));
     previewRow->addWidget(pending);
     column->addWidget(preview);
 
@@ -195,8 +193,8 @@ QWidget *CreateStaffBottomSheet::buildContactStep()
     m_tabs->setObjectName(QStringLiteral("staffSheetTabs"));
     m_tabs->setExpanding(true);
     m_tabs->setDrawBase(false);
-    m_tabs->addTab(QIcon(svgIconPixmap(Icons::badge, 18, extra.icon, 2.0)), QStringLiteral("Account"));
-    m_tabs->addTab(QIcon(svgIconPixmap(Icons::shieldTick, 18, extra.icon, 2.0)), QStringLiteral("Role && Access"));   // "&&": a single "&" would be a mnemonic
+    m_tabs->addTab(QIcon(svgIconPixmap(Icons::badge, 18, Ink::muted(), 2.0)), QStringLiteral("Account"));
+    m_tabs->addTab(QIcon(svgIconPixmap(Icons::shieldTick, 18, Ink::muted(), 2.0)), QStringLiteral("Role && Access"));   // "&&": a single "&" would be a mnemonic
     column->addWidget(m_tabs);
     m_tabPages = new QStackedWidget(page);
     m_tabPages->addWidget(scrolled(buildAccountTab(), page));
@@ -208,7 +206,6 @@ QWidget *CreateStaffBottomSheet::buildContactStep()
 
 QWidget *CreateStaffBottomSheet::buildAccountTab()
 {
-    const auto &extra = AppTheme::palette();
     auto *page = new QWidget(this);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 8, 0, 8);
@@ -229,7 +226,7 @@ QWidget *CreateStaffBottomSheet::buildAccountTab()
 
     m_refusalBox = new QFrame(page);
     m_refusalBox->setObjectName(QStringLiteral("staffRefusal"));
-    setOutlinedPanel(m_refusalBox, 12, AppTheme::withAlpha(extra.warningLight, 26));
+    setOutlinedPanel(m_refusalBox, 12, AppTheme::withAlpha(Tones::warning().light, 26));
     auto *refusalColumn = new QVBoxLayout(m_refusalBox);
     refusalColumn->setContentsMargins(14, 12, 14, 12);
     m_refusal = new QLabel(m_refusalBox);
@@ -247,7 +244,7 @@ QWidget *CreateStaffBottomSheet::buildAccountTab()
 
     auto *info = new QFrame(page);
     info->setObjectName(QStringLiteral("staffInfoBox"));
-    setOutlinedPanel(info, 12, extra.page);
+    setOutlinedPanel(info, 12, Ground::page());
     auto *infoColumn = new QVBoxLayout(info);
     infoColumn->setContentsMargins(14, 12, 14, 12);
     auto *infoTitle = new QLabel(QStringLiteral("How it works"), info);
@@ -268,7 +265,6 @@ QWidget *CreateStaffBottomSheet::buildAccountTab()
 
 QWidget *CreateStaffBottomSheet::buildRoleTab()
 {
-    const auto &colors = AppTheme::palette();
     auto *page = new QWidget(this);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 8, 0, 8);
@@ -288,7 +284,7 @@ QWidget *CreateStaffBottomSheet::buildRoleTab()
         auto *row = new QHBoxLayout(tile);
         row->setContentsMargins(14, 10, 14, 10);
         row->setSpacing(12);
-        row->addWidget(iconLabel(Icons::shieldTick, 22, colors.accent, tile));
+        row->addWidget(iconLabel(Icons::shieldTick, 22, Tones::accent().ink, tile));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto *title = new QLabel(name, tile);
@@ -302,7 +298,7 @@ QWidget *CreateStaffBottomSheet::buildRoleTab()
             texts->addWidget(line);
         }
         row->addLayout(texts, 1);
-        auto *tick = iconLabel(Icons::checkCircle, 22, colors.accent, tile);
+        auto *tick = iconLabel(Icons::checkCircle, 22, Tones::accent().ink, tile);
         tick->setObjectName(QStringLiteral("roleTick"));
         row->addWidget(tick);
         tile->setMinimumHeight(description.isEmpty() ? 52 : 68);
@@ -316,8 +312,6 @@ QWidget *CreateStaffBottomSheet::buildRoleTab()
 
 QWidget *CreateStaffBottomSheet::buildCodeStep()
 {
-    const auto &colors = AppTheme::palette();
-    const auto &extra = AppTheme::palette();
     auto *page = new QWidget(this);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(kPad, 12, kPad, kPad);
@@ -325,10 +319,10 @@ QWidget *CreateStaffBottomSheet::buildCodeStep()
 
     auto *card = new QFrame(page);
     card->setObjectName(QStringLiteral("codeTargetCard"));
-    setOutlinedPanel(card, 14, extra.surfaceAlt);
+    setOutlinedPanel(card, 14, Ground::quiet());
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(14, 12, 14, 12);
-    cardRow->addWidget(iconLabel(Icons::phone, 24, colors.accent, card));
+    cardRow->addWidget(iconLabel(Icons::phone, 24, Tones::accent().ink, card));
     auto *cardText = new QVBoxLayout;
     cardText->addWidget(roleLabel(QStringLiteral("Verification code sent to"), TextRole::Muted, card));
     m_codeTarget = new QLabel(card);
@@ -338,7 +332,7 @@ QWidget *CreateStaffBottomSheet::buildCodeStep()
     m_codeTarget->setFont(bold);
     cardText->addWidget(m_codeTarget);
     cardRow->addLayout(cardText, 1);
-    m_sendingSpinner = new Spinner(18, colors.accent, card);
+    m_sendingSpinner = new Spinner(18, Tones::accent().ink, card);
     cardRow->addWidget(m_sendingSpinner);
     column->addWidget(card);
 
@@ -379,7 +373,6 @@ QWidget *CreateStaffBottomSheet::buildCodeStep()
 
 QWidget *CreateStaffBottomSheet::buildDetailsStep()
 {
-    const auto &extra = AppTheme::palette();
     auto *page = new QWidget(this);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(kPad, 12, kPad, kPad);
@@ -387,10 +380,10 @@ QWidget *CreateStaffBottomSheet::buildDetailsStep()
 
     auto *strip = new QFrame(page);
     strip->setObjectName(QStringLiteral("verifiedStrip"));
-    setOutlinedPanel(strip, 12, AppTheme::withAlpha(extra.success, 24));
+    setOutlinedPanel(strip, 12, AppTheme::withAlpha(Tones::positive().deep, 24));
     auto *stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(12, 10, 12, 10);
-    stripRow->addWidget(iconLabel(Icons::checkCircle, 20, extra.success, strip));
+    stripRow->addWidget(iconLabel(Icons::checkCircle, 20, Tones::positive().deep, strip));
     stripRow->addWidget(new QLabel(QStringLiteral("Phone Verified:"), strip));
     m_verifiedPhone = new QLabel(strip);
     m_verifiedPhone->setObjectName(QStringLiteral("verifiedPhone"));
@@ -469,16 +462,15 @@ void CreateStaffBottomSheet::sync()
         m_tabs->setCurrentIndex(0);
     if (newRefusal)
         m_sendCode->setFocus();
-    const auto &colors = AppTheme::palette();
     for (int i = 0; i < m_roleTiles.size(); ++i) {
         const Json &role = m_roles[i];
         const bool selected = m_flow->selectedRoleId() && role.is_object() && role.contains("id")
                               && role["id"] == *m_flow->selectedRoleId();
         QPushButton *tile = m_roleTiles[i];
         tile->setChecked(selected);
-        Look::box(tile, {.fill = selected ? AppTheme::withAlpha(colors.accent, 22) : colors.surface, .radius = 12,
-                         .border = selected ? colors.accent : colors.lineStrong, .borderWidth = selected ? 2 : 1,
-                         .focusBorder = colors.accent});
+        Look::box(tile, {.fill = selected ? AppTheme::withAlpha(Tones::accent().ink, 22) : Ground::surface(), .radius = 12,
+                         .border = selected ? Tones::accent().ink : Edge::field(), .borderWidth = selected ? 2 : 1,
+                         .focusBorder = Tones::accent().ink});
         if (auto *tick = tile->findChild<QLabel *>(QStringLiteral("roleTick")))
             tick->setVisible(selected);
     }

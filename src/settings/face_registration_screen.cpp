@@ -14,6 +14,7 @@
 #include "ui/translated_text.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -45,7 +46,6 @@ FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffNam
     setObjectName(QStringLiteral("FaceRegistrationScreen"));
     const QString title = QStringLiteral("Register Face for ") + staffName;
     setTitle(title);
-    const auto &colors = AppTheme::palette();
 
     auto *bar = new AppBar(title, AppBar::Tone::Surface, this);
     bar->setBackButton(this);
@@ -59,17 +59,17 @@ FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffNam
     auto *preview = new QWidget(body);
     preview->setObjectName(QStringLiteral("facePreviewArea"));
     preview->setAttribute(Qt::WA_StyledBackground);
-    Look::box(preview, {.fill = AppTheme::palette().scrim});
+    Look::box(preview, {.fill = Ground::scrim()});
     m_previewPages = new QStackedLayout(preview);
     m_previewSpinner = new QWidget(preview);
     auto *spinnerColumn = new QVBoxLayout(m_previewSpinner);
-    spinnerColumn->addWidget(new Spinner(36, AppTheme::palette().surface, m_previewSpinner), 0, Qt::AlignCenter);
+    spinnerColumn->addWidget(new Spinner(36, Ground::surface(), m_previewSpinner), 0, Qt::AlignCenter);
     m_previewPages->addWidget(m_previewSpinner);
     m_previewMessage = new QLabel(preview);
     m_previewMessage->setObjectName(QStringLiteral("facePreviewMessage"));
     m_previewMessage->setAlignment(Qt::AlignCenter);
     m_previewMessage->setWordWrap(true);
-    Look::box(m_previewMessage, {.padding = QStringLiteral("24px"), .words = {AppTheme::palette().surface}});
+    Look::box(m_previewMessage, {.padding = QStringLiteral("24px"), .words = {Ground::surface()}});
     m_previewMessage->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium));
     m_previewPages->addWidget(m_previewMessage);
     m_previewHost = new QWidget(preview);
@@ -81,7 +81,7 @@ FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffNam
     auto *panel = new QWidget(body);
     panel->setObjectName(QStringLiteral("faceControlPanel"));
     panel->setAttribute(Qt::WA_StyledBackground);
-    Look::box(panel, {.fill = colors.surface});
+    Look::box(panel, {.fill = Ground::surface()});
     auto *panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(24, 20, 24, 24);
     panelColumn->setSpacing(16);
@@ -92,13 +92,13 @@ FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffNam
     QFont promptFont = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
     promptFont.setBold(true);
     m_prompt->setFont(promptFont);
-    Look::text(m_prompt, colors.accent);
+    Look::text(m_prompt, Tones::accent().ink);
     panelColumn->addWidget(m_prompt);
 
     m_controls = new QStackedWidget(panel);
     m_startButton = new QPushButton(panel);
     m_startButton->setObjectName(QStringLiteral("startRecordingButton"));
-    m_startButton->setIcon(QIcon(svgIconPixmap(Icons::videocam, 20, colors.surface, 2.0)));
+    m_startButton->setIcon(QIcon(svgIconPixmap(Icons::videocam, 20, Ground::surface(), 2.0)));
     m_startButton->setText(QStringLiteral("Start Recording"));
     m_startButton->setMinimumHeight(48);
     m_startButton->setEnabled(false);
@@ -119,7 +119,7 @@ FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffNam
     m_controls->addWidget(m_recordingRow);
     m_uploadingRow = new QWidget(panel);
     auto *uploadingColumn = new QVBoxLayout(m_uploadingRow);
-    uploadingColumn->addWidget(new Spinner(32, colors.accent, m_uploadingRow), 0, Qt::AlignCenter);
+    uploadingColumn->addWidget(new Spinner(32, Tones::accent().ink, m_uploadingRow), 0, Qt::AlignCenter);
     m_controls->addWidget(m_uploadingRow);
     m_controls->setFixedHeight(64);
     panelColumn->addWidget(m_controls);

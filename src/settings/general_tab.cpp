@@ -17,6 +17,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,7 +43,6 @@ void clearLayout(QLayout *layout)
 // A branding picture with its caption: loaded when its address has a path, else a person emblem.
 QWidget *brandingTile(const QString &caption, const QString &url, bool circle, QWidget *parent)
 {
-    const auto &c = AppTheme::palette();
     auto *tile = new QWidget(parent);
     tile->setObjectName(QStringLiteral("brandingTile"));
     auto *column = new QVBoxLayout(tile);
@@ -59,18 +59,18 @@ QWidget *brandingTile(const QString &caption, const QString &url, bool circle, Q
         auto *emblem = new QLabel(tile);
         emblem->setObjectName(QStringLiteral("brandingPlaceholder"));
         emblem->setAlignment(Qt::AlignCenter);
-        emblem->setPixmap(svgIconPixmap(Icons::person, 36, c.faint, tile->devicePixelRatioF()));
+        emblem->setPixmap(svgIconPixmap(Icons::person, 36, Ink::faint(), tile->devicePixelRatioF()));
         emblem->setFixedHeight(kHeight);
         if (circle)
             emblem->setFixedWidth(kHeight);
-        Look::box(emblem, {.fill = c.surfaceAlt, .radius = circle ? kHeight / 2 : 10});
+        Look::box(emblem, {.fill = Ground::quiet(), .radius = circle ? kHeight / 2 : 10});
         picture = emblem;
     }
     picture->setAccessibleName(caption);
     column->addWidget(picture, 0, circle ? Qt::AlignHCenter : Qt::Alignment());
     auto *label = new QLabel(caption, tile);
     label->setAlignment(Qt::AlignHCenter);
-    setLabelColor(label, c.muted);
+    setLabelColor(label, Ink::muted());
     column->addWidget(label);
     return tile;
 }
@@ -80,9 +80,8 @@ QWidget *brandingTile(const QString &caption, const QString &url, bool circle, Q
 
 KycTile::KycTile(QString key, QString label, QWidget *parent) : QFrame(parent), m_key(std::move(key)), m_label(label)
 {
-    const auto &c = AppTheme::palette();
     setObjectName(QStringLiteral("kyc_") + m_key);
-    Look::box(this, {.fill = c.surface, .radius = 10, .border = c.line});
+    Look::box(this, {.fill = Ground::surface(), .radius = 10, .border = Edge::line()});
     setMinimumWidth(110);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
@@ -106,7 +105,7 @@ KycTile::KycTile(QString key, QString label, QWidget *parent) : QFrame(parent), 
     QFont font = name->font();
     font.setBold(true);
     name->setFont(font);
-    setLabelColor(name, c.inkSlate);
+    setLabelColor(name, Ink::title());
     column->addWidget(name);
     column->addStretch(1);
     m_button = new QPushButton(QStringLiteral("Upload"), this);
@@ -131,7 +130,6 @@ void KycTile::showDocument(const QString &pickedPath, const QString &url)
     m_state = state;
     m_picked = pickedPath;
     m_url = url;
-    const auto &c = AppTheme::palette();
     QLayout *area = m_picture->layout();
     clearLayout(area);
     QWidget *shown = nullptr;
@@ -142,17 +140,17 @@ void KycTile::showDocument(const QString &pickedPath, const QString &url)
         image->setObjectName(QStringLiteral("kycImage"));
         shown = image;
         markIcon = Icons::checkCircle;
-        markColour = c.positive;
+        markColour = Tones::positive().ink;
     } else {
         auto *box = new QFrame(m_picture);
         box->setObjectName(QStringLiteral("kycPlaceholder"));
-        const QColor fill = state == State::Picked ? c.accentFill : c.surfaceAlt;
+        const QColor fill = state == State::Picked ? Tones::accent().fill : Ground::quiet();
         Look::box(box, {.fill = fill, .radius = 8});
         auto *inner = new QVBoxLayout(box);
         inner->setContentsMargins(4, 6, 4, 6);
         inner->setSpacing(2);
         const bool picked = state == State::Picked;
-        inner->addWidget(iconLabel(picked ? Icons::image : Icons::document, 22, picked ? c.indigo : c.faint, box),
+        inner->addWidget(iconLabel(picked ? Icons::image : Icons::document, 22, picked ? Hue::of(Hue::indigo) : Ink::faint(), box),
                          0, Qt::AlignHCenter);
         auto *caption = new QLabel(box);
         caption->setObjectName(QStringLiteral("kycCaption"));
@@ -165,18 +163,18 @@ void KycTile::showDocument(const QString &pickedPath, const QString &url)
         QFont font = caption->font();
         font.setPointSizeF(std::max(6.0, font.pointSizeF() - 1.5));
         caption->setFont(font);
-        setLabelColor(caption, picked ? c.indigo : c.muted);
+        setLabelColor(caption, picked ? Hue::of(Hue::indigo) : Ink::muted());
         inner->addWidget(caption);
         shown = box;
         markIcon = picked ? Icons::checkCircle : Icons::reportProblem;
-        markColour = picked ? c.indigo : c.warning;
+        markColour = picked ? Hue::of(Hue::indigo) : Tones::warning().ink;
     }
     area->addWidget(shown);
     m_mark->setPixmap(svgIconPixmap(markIcon, 18, markColour, devicePixelRatioF()));
     const bool view = state == State::Uploaded;
     m_button->setText(view ? QStringLiteral("View") : QStringLiteral("Upload"));
     m_button->setAccessibleName(m_button->text() + QStringLiteral(" ") + m_label);
-    const QColor accent = view ? c.positive : c.info;
+    const QColor accent = view ? Tones::positive().ink : Tones::info().ink;
     Look::box(m_button, {.fill = AppTheme::withAlpha(accent, 18), .radius = 6, .border = AppTheme::withAlpha(accent, 90),
                          .padding = QStringLiteral("4px 6px"), .words = {.ink = accent}, .focusBorder = accent,
                          .focusBorderWidth = 2});
@@ -238,16 +236,15 @@ void GeneralTab::buildProfile()
     m_tiles.clear();
     m_workflowRows.clear();
     const Json &record = m_profile->record();
-    const auto &c = AppTheme::palette();
     if (StoreProfile::isPending(record))
         m_profileLayout->addWidget(buildPendingNotice());
     m_profileLayout->addWidget(buildIdentityCard());
-    m_profileLayout->addWidget(buildInfoCard(QStringLiteral("contact"), Icons::phone, c.teal));
-    m_profileLayout->addWidget(buildInfoCard(QStringLiteral("address"), Icons::locationPin, c.violet));
+    m_profileLayout->addWidget(buildInfoCard(QStringLiteral("contact"), Icons::phone, Hue::of(Hue::teal)));
+    m_profileLayout->addWidget(buildInfoCard(QStringLiteral("address"), Icons::locationPin, Hue::of(Hue::violet)));
     m_profileLayout->addWidget(buildBrandingCard());
     m_profileLayout->addWidget(buildKycCard());
     m_profileLayout->addWidget(buildGstCard());
-    m_profileLayout->addWidget(buildInfoCard(QStringLiteral("currency"), Icons::wallet, c.positive));
+    m_profileLayout->addWidget(buildInfoCard(QStringLiteral("currency"), Icons::wallet, Tones::positive().ink));
     // Built with the cards, so Tab reaches it after them.
     m_profileLayout->addWidget(buildWorkflowCard());
     showWorkflow();
@@ -255,20 +252,19 @@ void GeneralTab::buildProfile()
 
 QWidget *GeneralTab::buildPendingNotice()
 {
-    const auto &c = AppTheme::palette();
     auto *notice = new QFrame(this);
     notice->setObjectName(QStringLiteral("pendingNotice"));
-    Look::box(notice, {.fill = c.warningFill, .radius = 12, .border = AppTheme::withAlpha(c.warning, 90)});
+    Look::box(notice, {.fill = Tones::warning().fill, .radius = 12, .border = AppTheme::withAlpha(Tones::warning().ink, 90)});
     auto *row = new QHBoxLayout(notice);
     row->setContentsMargins(14, 10, 10, 10);
     row->setSpacing(10);
-    row->addWidget(iconLabel(Icons::reportProblem, 22, c.warning, notice), 0, Qt::AlignTop);
+    row->addWidget(iconLabel(Icons::reportProblem, 22, Tones::warning().ink, notice), 0, Qt::AlignTop);
     auto *text = new QLabel(notice);
     text->setObjectName(QStringLiteral("pendingText"));
     text->setTextFormat(Qt::RichText);
     text->setWordWrap(true);
     text->setText(QStringLiteral("Your store is <b>pending approval</b>. Upload all KYC documents to speed up verification."));
-    setLabelColor(text, c.inkSlate);
+    setLabelColor(text, Ink::title());
     row->addWidget(text, 1);
     auto *contact = new QPushButton(QStringLiteral("Contact Us"), notice);
     contact->setObjectName(QStringLiteral("noticeContactUs"));
@@ -281,13 +277,12 @@ QWidget *GeneralTab::buildPendingNotice()
 
 QWidget *GeneralTab::buildIdentityCard()
 {
-    const auto &c = AppTheme::palette();
     const Json &record = m_profile->record();
     const StoreProfile::InfoCard info = StoreProfile::infoCards(record).at(0);
-    Kit::SectionCard *frame = SettingsWidgets::headedCard(QStringLiteral("card_identity"), Icons::store, c.info,
+    Kit::SectionCard *frame = SettingsWidgets::headedCard(QStringLiteral("card_identity"), Icons::store, Tones::info().ink,
                                                           info.title, info.subtitle, true, this);
     if (StoreProfile::isPending(record)) {
-        QLabel *pending = SettingsWidgets::badge(QStringLiteral("Pending Review"), c.warning, c.warningFill, frame);
+        QLabel *pending = SettingsWidgets::badge(QStringLiteral("Pending Review"), Tones::warning().ink, Tones::warning().fill, frame);
         pending->setObjectName(QStringLiteral("pendingReviewBadge"));
         frame->titleRow()->addWidget(pending);
     }
@@ -316,10 +311,9 @@ QWidget *GeneralTab::buildInfoCard(const QString &name, QStringView icon, const 
 
 QWidget *GeneralTab::buildBrandingCard()
 {
-    const auto &c = AppTheme::palette();
     const Json branding = StoreProfile::nested(m_profile->record(), "branding");
     const StoreProfile::InfoCard info = StoreProfile::brandingRows(m_profile->record());
-    QFrame *frame = SettingsWidgets::headedCard(QStringLiteral("card_branding"), Icons::image, c.indigo, info.title,
+    QFrame *frame = SettingsWidgets::headedCard(QStringLiteral("card_branding"), Icons::image, Hue::of(Hue::indigo), info.title,
                                                 info.subtitle, true, this);
     frame->layout()->addWidget(dividerLine(frame));
     auto *tiles = new QHBoxLayout;
@@ -336,12 +330,11 @@ QWidget *GeneralTab::buildBrandingCard()
 
 QWidget *GeneralTab::buildKycCard()
 {
-    const auto &c = AppTheme::palette();
     Kit::SectionCard *frame = SettingsWidgets::headedCard(
-        QStringLiteral("card_kyc"), Icons::shieldTick, c.warning, QStringLiteral("KYC Verification"),
+        QStringLiteral("card_kyc"), Icons::shieldTick, Tones::warning().ink, QStringLiteral("KYC Verification"),
         QStringLiteral("Identity and business documents for compliance — one-time upload only"), true, this);
     QHBoxLayout *titleRow = frame->titleRow();
-    m_kycCount = SettingsWidgets::badge(StoreProfile::countText(m_profile->record()), c.warning, c.warningFill, frame);
+    m_kycCount = SettingsWidgets::badge(StoreProfile::countText(m_profile->record()), Tones::warning().ink, Tones::warning().fill, frame);
     m_kycCount->setObjectName(QStringLiteral("kycCount"));
     titleRow->insertWidget(titleRow->count() - 1, m_kycCount);
     frame->layout()->addWidget(dividerLine(frame));
@@ -368,16 +361,16 @@ QWidget *GeneralTab::buildKycCard()
 
     auto *footer = new QFrame(frame);
     footer->setObjectName(QStringLiteral("cardFooter"));
-    Look::box(footer, {.fill = c.page, .radius = 10});
+    Look::box(footer, {.fill = Ground::page(), .radius = 10});
     auto *row = new QHBoxLayout(footer);
     row->setContentsMargins(12, 8, 8, 8);
     auto *line = new QLabel(QStringLiteral("Upload missing documents above, then submit. Submitted documents cannot be replaced."),
                             footer);
     line->setWordWrap(true);
-    setLabelColor(line, c.muted);
+    setLabelColor(line, Ink::muted());
     row->addWidget(line, 1);
     row->addWidget(SettingsWidgets::contactUsButton(footer));
-    m_submit = SettingsWidgets::solidButton(QStringLiteral("Submit"), QStringLiteral("kycSubmit"), c.positive, footer);
+    m_submit = SettingsWidgets::solidButton(QStringLiteral("Submit"), QStringLiteral("kycSubmit"), Tones::positive().ink, footer);
     connect(m_submit, &QPushButton::clicked, this, [this] { spawn(m_profile->submit()); });
     bindWriteButton(m_profile->submitWrite(), m_submit);
     row->addWidget(m_submit);
@@ -397,21 +390,20 @@ void GeneralTab::showKyc()
         return;
     const bool busy = m_profile->isSubmitting();
     m_submit->setVisible(!picked.isEmpty());
-    m_submit->setIcon(QIcon(busy ? Spinner::pixmap(32, AppTheme::palette().surface, 0)
-                                 : svgIconPixmap(Icons::cloudUpload, 16, AppTheme::palette().surface, 2.0)));
+    m_submit->setIcon(QIcon(busy ? Spinner::pixmap(32, Ground::surface(), 0)
+                                 : svgIconPixmap(Icons::cloudUpload, 16, Ground::surface(), 2.0)));
 }
 
 QWidget *GeneralTab::buildGstCard()
 {
-    const auto &c = AppTheme::palette();
     const Json gst = StoreProfile::nested(m_profile->record(), "gst");
     const StoreProfile::InfoCard info = StoreProfile::gstCard(m_profile->record());
-    Kit::SectionCard *frame = SettingsWidgets::headedCard(QStringLiteral("card_gst"), Icons::percent, c.positive,
+    Kit::SectionCard *frame = SettingsWidgets::headedCard(QStringLiteral("card_gst"), Icons::percent, Tones::positive().ink,
                                                           info.title, info.subtitle, true, this);
     QHBoxLayout *titleRow = frame->titleRow();
     const QString gstin = StoreProfile::text(gst, "gst_in");
     if (!gstin.isEmpty()) {
-        QLabel *chip = SettingsWidgets::badge(gstin, c.info, c.accentFill, frame);
+        QLabel *chip = SettingsWidgets::badge(gstin, Tones::info().ink, Tones::accent().fill, frame);
         chip->setObjectName(QStringLiteral("gstinChip"));
         chip->setToolTip(gstin);
         chip->setText(chip->fontMetrics().elidedText(gstin, Qt::ElideRight, 160));
@@ -430,8 +422,7 @@ QWidget *GeneralTab::buildGstCard()
 
 QWidget *GeneralTab::buildWorkflowCard()
 {
-    const auto &c = AppTheme::palette();
-    QFrame *frame = SettingsWidgets::headedCard(QStringLiteral("card_workflow"), Icons::workflow, c.info,
+    QFrame *frame = SettingsWidgets::headedCard(QStringLiteral("card_workflow"), Icons::workflow, Tones::info().ink,
                                                 QStringLiteral("POS Customer Workflow"),
                                                 QStringLiteral("How customer phone number is collected"), false, this);
     frame->layout()->addWidget(dividerLine(frame));
@@ -453,11 +444,11 @@ QWidget *GeneralTab::buildWorkflowCard()
         texts->setSpacing(2);
         auto *title = new QLabel(option.title, row);
         title->setObjectName(QStringLiteral("workflowTitle"));
-        setLabelColor(title, c.inkSlate);
+        setLabelColor(title, Ink::title());
         texts->addWidget(title);
         auto *description = new QLabel(option.description, row);
         description->setWordWrap(true);
-        setLabelColor(description, c.muted);
+        setLabelColor(description, Ink::muted());
         texts->addWidget(description);
         layout->addLayout(texts, 1);
         row->setMinimumHeight(layout->sizeHint().height());
@@ -471,20 +462,19 @@ QWidget *GeneralTab::buildWorkflowCard()
 
 void GeneralTab::showWorkflow()
 {
-    const auto &c = AppTheme::palette();
     for (QPushButton *row : std::as_const(m_workflowRows)) {
         const bool chosen = row->property("value").toString() == m_workflow->workflow();
         row->setProperty("chosen", chosen);
-        Look::box(row, {.fill = chosen ? c.accentFill : c.surface, .radius = 10, .border = chosen ? c.info : c.line,
-                        .borderWidth = chosen ? 2 : 1, .focusBorder = c.inkSlate, .textLeft = true,
+        Look::box(row, {.fill = chosen ? Tones::accent().fill : Ground::surface(), .radius = 10, .border = chosen ? Tones::info().ink : Edge::line(),
+                        .borderWidth = chosen ? 2 : 1, .focusBorder = Ink::title(), .textLeft = true,
                         .focusBorderWidth = 2});
         auto *marker = row->findChild<QLabel *>(QStringLiteral("workflowMarker"));
         if (chosen) {
             Look::box(marker, {});
-            marker->setPixmap(svgIconPixmap(Icons::checkCircle, 22, c.info, devicePixelRatioF()));
+            marker->setPixmap(svgIconPixmap(Icons::checkCircle, 22, Tones::info().ink, devicePixelRatioF()));
         } else {
             marker->setPixmap(QPixmap());
-            Look::box(marker, {.radius = 11, .border = c.faint, .borderWidth = 2});
+            Look::box(marker, {.radius = 11, .border = Ink::faint(), .borderWidth = 2});
         }
         auto *title = row->findChild<QLabel *>(QStringLiteral("workflowTitle"));
         QFont font = title->font();

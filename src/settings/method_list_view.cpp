@@ -5,6 +5,7 @@
 #include "ui/theme/icons.h"
 #include "ui/picture_cache.h"
 #include "ui/kit/toggle_switch.h"
+#include "ui/theme/tones.h"
 #include <QPainter>
 #include <QPainterPath>
 
@@ -135,16 +136,15 @@ QList<CardControl> MethodCardDelegate::controls(const QRect &card, const QModelI
 
 void MethodCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const auto &c = AppTheme::palette();
     const bool on = index.data(MethodListModel::OnRole).toBool();
-    const QColor tone = on ? c.info : c.muted;
+    const QColor tone = on ? Tones::info().ink : Ink::muted();
     const qreal ratio = painter->device()->devicePixelRatioF();
     const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(card, 14, 14);
-    painter->fillPath(shape, c.surface);
+    painter->fillPath(shape, Ground::surface());
 
     // The leading square: the provider's logo once it came, else the emblem on its tint.
     const QRectF emblem = emblemRect(card);
@@ -158,7 +158,7 @@ void MethodCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->drawPixmap(emblem, logo, QRectF(logo.rect()));
         painter->restore();
     } else {
-        painter->fillPath(square, on ? c.accentFill : c.surfaceAlt);
+        painter->fillPath(square, on ? Tones::accent().fill : Ground::quiet());
         painter->drawPixmap(QPointF(emblem.center().x() - 11, emblem.center().y() - 11), icon(m_icon, 22, tone, ratio));
     }
 
@@ -168,7 +168,7 @@ void MethodCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const double width = std::max(0.0, edit.left() - 8 - left);
     const QFont title = titleFont();
     painter->setFont(title);
-    painter->setPen(c.inkSlate);
+    painter->setPen(Ink::title());
     const QRectF titleBox(left, card.center().y() - 21, width, 22);
     painter->drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetricsF(title).elidedText(index.data(MethodListModel::TitleRole).toString(), Qt::ElideRight, width));
@@ -187,12 +187,12 @@ void MethodCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const int focusedAction = current && grid ? grid->focusedControl().value_or(0) : 0;
     if (option.state.testFlag(QStyle::State_MouseOver)) {
         painter->setPen(Qt::NoPen);
-        painter->setBrush(c.surfaceAlt);
+        painter->setBrush(Ground::quiet());
         painter->drawEllipse(edit);
     }
-    painter->drawPixmap(QPointF(edit.center().x() - 9, edit.center().y() - 9), icon(Icons::edit, 18, c.muted, ratio));
+    painter->drawPixmap(QPointF(edit.center().x() - 9, edit.center().y() - 9), icon(Icons::edit, 18, Ink::muted(), ratio));
     if (focusedAction == Edit) {
-        painter->setPen(QPen(c.info, 2));
+        painter->setPen(QPen(Tones::info().ink, 2));
         painter->setBrush(Qt::NoBrush);
         painter->drawEllipse(edit.adjusted(1, 1, -1, -1));
     }
@@ -201,9 +201,9 @@ void MethodCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     // The outline: faint blue when on; the primary colour around the card that has the keyboard.
     painter->setBrush(Qt::NoBrush);
     if (current && focusedAction == 0)
-        painter->setPen(QPen(AppTheme::palette().accent, 2));
+        painter->setPen(QPen(Tones::accent().ink, 2));
     else
-        painter->setPen(QPen(on ? AppTheme::withAlpha(c.info, 70) : c.line, 1));
+        painter->setPen(QPen(on ? AppTheme::withAlpha(Tones::info().ink, 70) : Edge::line(), 1));
     painter->drawPath(shape);
     painter->restore();
 }

@@ -14,6 +14,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -59,7 +60,7 @@ QCoro::Task<std::optional<QString>> sendMethod(MethodKind kind, bool create, Jso
 void paintSaveButton(FormDialog *sheet, const QString &objectName)
 {
     sheet->saveButton()->setObjectName(objectName);
-    SettingsWidgets::paintSolid(sheet->saveButton(), AppTheme::palette().inkSlate);
+    SettingsWidgets::paintSolid(sheet->saveButton(), Ink::title());
 }
 } // namespace
 
@@ -246,7 +247,6 @@ PaymentMethodSheet::PaymentMethodSheet(MethodSettingsModel *model, std::optional
     setThing(model->thing());
     titleLabel()->setObjectName(QStringLiteral("sheetTitle"));
     paintSaveButton(this, QStringLiteral("saveConfigurationButton"));
-    const auto &c = AppTheme::palette();
     const bool editing = m_method.has_value();
     if (editing) {
         const auto chosen = m_method->find("payment_method_template_id");
@@ -256,7 +256,7 @@ PaymentMethodSheet::PaymentMethodSheet(MethodSettingsModel *model, std::optional
     QVBoxLayout *body = formLayout();
     auto *box = new QFrame(this);
     box->setObjectName(QStringLiteral("passChargesBox"));
-    Look::box(box, {.fill = c.accentFill, .radius = 10});
+    Look::box(box, {.fill = Tones::accent().fill, .radius = 10});
     auto *boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(12, 10, 12, 10);
     m_passCharges = new QCheckBox(QStringLiteral("Pass gateway charges to customer"), box);

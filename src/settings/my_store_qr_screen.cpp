@@ -23,6 +23,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -74,7 +75,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, kPanelRadius), kPanelRadius, kPanelRadius);
-        p.fillPath(shape, AppTheme::palette().surface);
+        p.fillPath(shape, Ground::surface());
     }
 };
 } // namespace
@@ -117,17 +118,16 @@ public:
         const Json *entry = RecordListModel::recordAt(index);
         if (!entry)
             return;
-        const auto &c = AppTheme::palette();
         const bool active = StoreQrModel::isActive(*entry);
         const bool known = StoreQrModel::qrIdOf(*entry).has_value();
-        const QColor tone = active ? c.positive : c.muted;
+        const QColor tone = active ? Tones::positive().ink : Ink::muted();
         const qreal ratio = painter->device()->devicePixelRatioF();
         const QRectF card = QRectF(option.rect).adjusted(1, 1, -1, -1);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
         shape.addRoundedRect(card, 14, 14);
-        painter->fillPath(shape, c.surface);
+        painter->fillPath(shape, Ground::surface());
 
         // The faint glyph in the lower right corner.
         painter->save();
@@ -140,18 +140,18 @@ public:
         // The date and the status pill.
         const double pad = 14;
         QFont small = AppTheme::textStyle(AppTheme::TextStyle::BodySmall);
-        painter->drawPixmap(QPointF(card.left() + pad, card.top() + pad + 1), icon(Icons::calendar, 16, c.muted, ratio));
+        painter->drawPixmap(QPointF(card.left() + pad, card.top() + pad + 1), icon(Icons::calendar, 16, Ink::muted(), ratio));
         QFont pillFont = boldFont(AppTheme::TextStyle::LabelSmall);
         const QString status = active ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE");
         const double pillWidth = QFontMetricsF(pillFont).horizontalAdvance(status) + 36;
         const QRectF pill(card.right() - pad - pillWidth, card.top() + pad - 2, pillWidth, 22);
         painter->setFont(small);
-        painter->setPen(c.muted);
+        painter->setPen(Ink::muted());
         const QRectF date(card.left() + pad + 22, card.top() + pad - 2, pill.left() - card.left() - pad - 30, 22);
         painter->drawText(date, Qt::AlignLeft | Qt::AlignVCenter,
                           QFontMetricsF(small).elidedText(StoreQrModel::linkedDateText(*entry), Qt::ElideRight, date.width()));
         painter->setPen(QPen(AppTheme::withAlpha(tone, 90), 1));
-        painter->setBrush(active ? c.positiveFill : c.surfaceAlt);
+        painter->setBrush(active ? Tones::positive().fill : Ground::quiet());
         painter->drawRoundedRect(pill, 11, 11);
         painter->drawPixmap(QPointF(pill.left() + 8, pill.center().y() - 7),
                             icon(active ? Icons::checkCircle : Icons::crossedCircle, 14, tone, ratio));
@@ -163,19 +163,19 @@ public:
         const QRectF verify = verifyRect(card);
         QFont caption = boldFont(AppTheme::TextStyle::LabelSmall);
         painter->setFont(caption);
-        painter->setPen(c.faint);
+        painter->setPen(Ink::faint());
         const double textWidth = verify.left() - card.left() - pad - 10;
         painter->drawText(QRectF(card.left() + pad, verify.top() - 4, textWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
                           QStringLiteral("QR IDENTIFIER"));
         const QFont mono = monospaceFont(13);
         painter->setFont(mono);
-        painter->setPen(c.inkSlate);
+        painter->setPen(Ink::title());
         painter->drawText(QRectF(card.left() + pad, verify.top() + 14, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
                           QFontMetricsF(mono).elidedText(StoreQrModel::qrIdText(*entry), Qt::ElideRight, textWidth));
 
-        const QColor action = known ? c.info : c.faint;
+        const QColor action = known ? Tones::info().ink : Ink::faint();
         painter->setPen(QPen(AppTheme::withAlpha(action, 80), 1));
-        painter->setBrush(known ? c.accentFill : c.surfaceAlt);
+        painter->setBrush(known ? Tones::accent().fill : Ground::quiet());
         painter->drawRoundedRect(verify, 10, 10);
         QFont button = boldFont(AppTheme::TextStyle::LabelLarge);
         painter->setFont(button);
@@ -186,7 +186,7 @@ public:
         // The border in the status colour; the primary colour around the card that has the keyboard.
         const bool focused = (option.state & QStyle::State_HasFocus) != 0;
         painter->setBrush(Qt::NoBrush);
-        painter->setPen(QPen(focused ? AppTheme::palette().accent : AppTheme::withAlpha(tone, 150), focused ? 2 : 1.5));
+        painter->setPen(QPen(focused ? Tones::accent().ink : AppTheme::withAlpha(tone, 150), focused ? 2 : 1.5));
         painter->drawPath(shape);
         painter->restore();
     }
@@ -243,7 +243,7 @@ MyStoreQrScreen::MyStoreQrScreen(QString storeId, QString storeName, QWidget *pa
     setObjectName(QStringLiteral("MyStoreQrScreen"));
     setTitle(QStringLiteral("Store QR Assets"));
     setAttribute(Qt::WA_StyledBackground);
-    Look::box(this, {.fill = AppTheme::palette().accentFill});
+    Look::box(this, {.fill = Tones::accent().fill});
     m_records = new LinkedQrListModel(this);
     setHeader(buildExpandedBanner());
     setContent(buildBody());
@@ -261,7 +261,6 @@ CardGridView *MyStoreQrScreen::linkedList() const { return m_grid; }
 
 QWidget *MyStoreQrScreen::buildExpandedBanner()
 {
-    const auto &c = AppTheme::palette();
     // The banner's pale blue ground with a large, faint scanner emblem at its top right.
     const Kit::BannerWash::Mark mark{.icon = Icons::qrCodeScanner, .fromRight = 95, .top = 45, .role = Kit::Role::info};
     auto *banner = new Kit::BannerWash(mark, this);
@@ -278,13 +277,13 @@ QWidget *MyStoreQrScreen::buildExpandedBanner()
     auto *title = new QLabel(QStringLiteral("Store QR Assets"), banner);
     title->setObjectName(QStringLiteral("qrTitle"));
     title->setFont(boldFont(AppTheme::TextStyle::HeadlineSmall));
-    setLabelColor(title, c.inkSlate);
+    setLabelColor(title, Ink::title());
     titles->addWidget(title);
     m_countTag = new QLabel(banner);
     m_countTag->setObjectName(QStringLiteral("qrCountTag"));
     m_countTag->setFont(boldFont(AppTheme::TextStyle::LabelSmall));
     m_countTag->setContentsMargins(2, 0, 2, 0);
-    setLabelColor(m_countTag, c.info, c.surface, c.line);
+    setLabelColor(m_countTag, Tones::info().ink, Ground::surface(), Edge::line());
     titles->addWidget(m_countTag, 0, Qt::AlignLeft);
     row->addLayout(titles, 1);
 
@@ -293,9 +292,9 @@ QWidget *MyStoreQrScreen::buildExpandedBanner()
     auto *label = new QLabel(QStringLiteral("REGISTER"), banner);
     label->setFont(boldFont(AppTheme::TextStyle::LabelSmall));
     label->setAlignment(Qt::AlignHCenter);
-    setLabelColor(label, c.info);
+    setLabelColor(label, Tones::info().ink);
     register_->addWidget(label, 0, Qt::AlignHCenter);
-    QToolButton *add = roundIconButton(Icons::add, 44, 24, AppTheme::palette().surface, c.info, banner);
+    QToolButton *add = roundIconButton(Icons::add, 44, 24, Ground::surface(), Tones::info().ink, banner);
     add->setObjectName(QStringLiteral("registerQrButton"));
     add->setAccessibleName(QStringLiteral("Register a QR sticker"));
     add->setToolTip(QStringLiteral("Register a QR sticker"));
@@ -312,7 +311,7 @@ QWidget *MyStoreQrScreen::buildBody()
     // on the page's panel in place of the cards.
     auto *loadingPanel = new BodyPanel(this);
     auto *loadingLayout = new QVBoxLayout(loadingPanel);
-    auto *spinner = new Spinner(36, AppTheme::palette().info, loadingPanel);
+    auto *spinner = new Spinner(36, Tones::info().ink, loadingPanel);
     spinner->setObjectName(QStringLiteral("qrSpinner"));
     loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
     statePanel()->setLoadingView(loadingPanel);
@@ -345,10 +344,9 @@ QWidget *MyStoreQrScreen::buildBody()
 
 QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
 {
-    const auto &c = AppTheme::palette();
     auto *card = new QFrame(parent);
     card->setObjectName(QStringLiteral("stickerCard"));
-    Look::box(card, {.fill = c.surface, .radius = 16, .border = c.line});
+    Look::box(card, {.fill = Ground::surface(), .radius = 16, .border = Edge::line()});
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 16);
     column->setSpacing(12);
@@ -358,7 +356,7 @@ QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
     head->setFont(boldFont(AppTheme::TextStyle::LabelMedium));
     head->setAlignment(Qt::AlignCenter);
     head->setMinimumHeight(40);
-    Look::box(head, {.fill = c.accentFill, .radius = 16, .words = {.ink = c.info}, .roundedEdge = Qt::TopEdge});
+    Look::box(head, {.fill = Tones::accent().fill, .radius = 16, .words = {.ink = Tones::info().ink}, .roundedEdge = Qt::TopEdge});
     column->addWidget(head);
 
     // The sticker's loading and its failure with Retry ("stickerSpinner", "stickerError", "stickerRetry")
@@ -371,10 +369,10 @@ QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
     missing->setObjectName(QStringLiteral("stickerMissing"));
     auto *missingLayout = new QVBoxLayout(missing);
     missingLayout->addStretch(1);
-    missingLayout->addWidget(iconLabel(Icons::qrCode, 64, c.faint, missing), 0, Qt::AlignHCenter);
+    missingLayout->addWidget(iconLabel(Icons::qrCode, 64, Ink::faint(), missing), 0, Qt::AlignHCenter);
     auto *missingText = new QLabel(QStringLiteral("Sticker not available"), missing);
     missingText->setObjectName(QStringLiteral("stickerMissingText"));
-    setLabelColor(missingText, c.muted);
+    setLabelColor(missingText, Ink::muted());
     missingLayout->addWidget(missingText, 0, Qt::AlignHCenter);
     missingLayout->addStretch(1);
     m_picture->addWidget(missing);
@@ -391,9 +389,9 @@ QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
     m_save->setObjectName(QStringLiteral("saveStickerButton"));
     m_save->setCursor(Qt::PointingHandCursor);
     m_save->setMinimumHeight(44);
-    Look::box(m_save, {.fill = c.info, .radius = 12, .padding = QStringLiteral("10px 16px"),
-                       .words = {.ink = AppTheme::palette().surface, .weight = 700}, .focusBorder = c.inkSlate,
-                       .focusBorderWidth = 2, .disabledFill = c.surfaceAlt, .disabledInk = c.faint});
+    Look::box(m_save, {.fill = Tones::info().ink, .radius = 12, .padding = QStringLiteral("10px 16px"),
+                       .words = {.ink = Ground::surface(), .weight = 700}, .focusBorder = Ink::title(),
+                       .focusBorderWidth = 2, .disabledFill = Ground::quiet(), .disabledInk = Ink::faint()});
     connect(m_save, &QPushButton::clicked, this, [this] { spawn(m_model->downloadSticker()); });
     auto *saveRow = new QHBoxLayout;
     saveRow->setContentsMargins(16, 0, 16, 0);
@@ -404,7 +402,6 @@ QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
 
 QWidget *MyStoreQrScreen::buildLinkedQRsList(QWidget *parent)
 {
-    const auto &c = AppTheme::palette();
     auto *section = new QWidget(parent);
     section->setObjectName(QStringLiteral("linkedSection"));
     auto *column = new QVBoxLayout(section);
@@ -415,11 +412,11 @@ QWidget *MyStoreQrScreen::buildLinkedQRsList(QWidget *parent)
     auto *title = new QLabel(QStringLiteral("LINKED QR UUIDS"), section);
     title->setObjectName(QStringLiteral("linkedHeader"));
     title->setFont(boldFont(AppTheme::TextStyle::LabelLarge));
-    setLabelColor(title, c.muted);
+    setLabelColor(title, Ink::muted());
     head->addWidget(title, 1);
     auto *refresh = new QToolButton(section);
     refresh->setObjectName(QStringLiteral("refreshLinksButton"));
-    refresh->setIcon(QIcon(svgIconPixmap(Icons::refresh, 22, c.info)));
+    refresh->setIcon(QIcon(svgIconPixmap(Icons::refresh, 22, Tones::info().ink)));
     refresh->setToolTip(QStringLiteral("Refresh Links"));
     refresh->setAccessibleName(QStringLiteral("Refresh Links"));
     refresh->setAutoRaise(true);
@@ -440,14 +437,14 @@ QWidget *MyStoreQrScreen::buildLinkedQRsList(QWidget *parent)
     auto *empty = new QVBoxLayout(m_noLinks);
     empty->setContentsMargins(0, 32, 0, 32);
     empty->setSpacing(8);
-    empty->addWidget(iconLabel(Icons::linkOff, 48, c.faint, m_noLinks), 0, Qt::AlignHCenter);
+    empty->addWidget(iconLabel(Icons::linkOff, 48, Ink::faint(), m_noLinks), 0, Qt::AlignHCenter);
     auto *emptyTitle = new QLabel(QStringLiteral("No tags linked"), m_noLinks);
     emptyTitle->setObjectName(QStringLiteral("noLinksTitle"));
     emptyTitle->setFont(boldFont(AppTheme::TextStyle::TitleMedium));
-    setLabelColor(emptyTitle, c.inkSlate);
+    setLabelColor(emptyTitle, Ink::title());
     empty->addWidget(emptyTitle, 0, Qt::AlignHCenter);
     auto *emptyText = new QLabel(QStringLiteral("Tap the + ADD icon above to register."), m_noLinks);
-    setLabelColor(emptyText, c.muted);
+    setLabelColor(emptyText, Ink::muted());
     empty->addWidget(emptyText, 0, Qt::AlignHCenter);
     listColumn->addWidget(m_noLinks);
     m_grid = new LinkedQrGrid(listBody);
@@ -538,10 +535,10 @@ void MyStoreQrScreen::updateView()
     m_save->setEnabled(m_model->canSaveSticker());
     if (m_model->isDownloading()) {
         m_save->setText(QStringLiteral("Downloading..."));
-        m_save->setIcon(QIcon(Spinner::pixmap(18, AppTheme::palette().faint, 0)));
+        m_save->setIcon(QIcon(Spinner::pixmap(18, Ink::faint(), 0)));
     } else {
         m_save->setText(QStringLiteral("Save Sticker"));
-        m_save->setIcon(QIcon(svgIconPixmap(Icons::download, 18, AppTheme::palette().surface)));
+        m_save->setIcon(QIcon(svgIconPixmap(Icons::download, 18, Ground::surface())));
     }
 
     if (m_records->records() != linked)

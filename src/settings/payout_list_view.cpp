@@ -3,6 +3,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
@@ -187,7 +188,6 @@ void PayoutCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     if (!accounts || index.row() >= accounts->rowCount())
         return;
     const StoreBankDetails &account = accounts->account(index.row());
-    const auto &c = AppTheme::palette();
     const bool cash = account.isCash();
     const qreal ratio = painter->device()->devicePixelRatioF();
     const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -195,13 +195,13 @@ void PayoutCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(card, 14, 14);
-    painter->fillPath(shape, c.surface);
+    painter->fillPath(shape, Ground::surface());
 
     // The head: the emblem, the title over the subtitle, the edit button.
-    const QColor accent = cash ? c.warning : c.indigo;
+    const QColor accent = cash ? Tones::warning().ink : Hue::of(Hue::indigo);
     const QRectF emblem(card.left() + kPad, card.top() + kPad, kHead, kHead);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(cash ? c.warningFill : c.accentFill);
+    painter->setBrush(cash ? Tones::warning().fill : Tones::accent().fill);
     painter->drawRoundedRect(emblem, 10, 10);
     painter->drawPixmap(QPointF(emblem.center().x() - 11, emblem.center().y() - 11),
                         icon(cash ? Icons::wallet : Icons::bank, 22, accent, ratio));
@@ -210,12 +210,12 @@ void PayoutCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const double textWidth = std::max(0.0, edit.left() - 8 - textLeft);
     const QFont titleFont = boldFont(AppTheme::TextStyle::BodyLarge);
     painter->setFont(titleFont);
-    painter->setPen(c.inkSlate);
+    painter->setPen(Ink::title());
     painter->drawText(QRectF(textLeft, emblem.top(), textWidth, 24), Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetricsF(titleFont).elidedText(PayoutListModel::titleOf(account), Qt::ElideRight, textWidth));
     const QFont small = AppTheme::textStyle(AppTheme::TextStyle::BodySmall);
     painter->setFont(small);
-    painter->setPen(c.muted);
+    painter->setPen(Ink::muted());
     painter->drawText(QRectF(textLeft, emblem.top() + 24, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetricsF(small).elidedText(PayoutListModel::subtitleOf(account), Qt::ElideRight, textWidth));
     const bool current = option.state.testFlag(QStyle::State_HasFocus);
@@ -223,19 +223,19 @@ void PayoutCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const bool editFocused = current && grid && grid->focusedControl() == Edit;
     if (option.state.testFlag(QStyle::State_MouseOver)) {
         painter->setPen(Qt::NoPen);
-        painter->setBrush(c.surfaceAlt);
+        painter->setBrush(Ground::quiet());
         painter->drawEllipse(edit);
     }
-    painter->drawPixmap(QPointF(edit.center().x() - 9, edit.center().y() - 9), icon(Icons::edit, 18, c.muted, ratio));
+    painter->drawPixmap(QPointF(edit.center().x() - 9, edit.center().y() - 9), icon(Icons::edit, 18, Ink::muted(), ratio));
     if (editFocused) {
-        painter->setPen(QPen(c.info, 2));
+        painter->setPen(QPen(Tones::info().ink, 2));
         painter->setBrush(Qt::NoBrush);
         painter->drawEllipse(edit.adjusted(1, 1, -1, -1));
     }
 
     // The divider and the detail rows: the label at the left in grey, the value at the right.
     double y = emblem.bottom() + 12;
-    painter->setPen(QPen(c.line, 1));
+    painter->setPen(QPen(Edge::line(), 1));
     painter->drawLine(QPointF(card.left() + kPad, y + 0.5), QPointF(card.right() - kPad, y + 0.5));
     y += 1 + 12;
     const QFont body = AppTheme::textStyle(AppTheme::TextStyle::BodyMedium);
@@ -243,14 +243,14 @@ void PayoutCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     for (const DetailRow &row : detailRows(account)) {
         const QRectF line(card.left() + kPad, y, card.width() - 2 * kPad, kRow);
         painter->setFont(body);
-        painter->setPen(c.muted);
+        painter->setPen(Ink::muted());
         const double labelWidth = bodyMetrics.horizontalAdvance(row.label) + 2;
         painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter, row.label);
         if (row.badge) {
-            paintPill(painter, line.right(), line.center().y(), true, row.value, c.info, c.accentFill, {}, ratio);
+            paintPill(painter, line.right(), line.center().y(), true, row.value, Tones::info().ink, Tones::accent().fill, {}, ratio);
         } else {
             painter->setFont(body);
-            painter->setPen(c.inkSlate);
+            painter->setPen(Ink::title());
             const double room = std::max(0.0, line.width() - labelWidth - 16);
             painter->drawText(line, Qt::AlignRight | Qt::AlignVCenter,
                               bodyMetrics.elidedText(row.value, Qt::ElideMiddle, room));
@@ -259,10 +259,10 @@ void PayoutCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     }
     if (account.isDefault)
         paintPill(painter, card.left() + kPad, y - kRowGap + 12 + kBadgeHeight / 2.0, false,
-                  QStringLiteral("Default Account"), c.positive, c.positiveFill, Icons::checkCircle, ratio);
+                  QStringLiteral("Default Account"), Tones::positive().ink, Tones::positive().fill, Icons::checkCircle, ratio);
 
     painter->setBrush(Qt::NoBrush);
-    painter->setPen(current && !editFocused ? QPen(AppTheme::palette().accent, 2) : QPen(c.line, 1));
+    painter->setPen(current && !editFocused ? QPen(Tones::accent().ink, 2) : QPen(Edge::line(), 1));
     painter->drawPath(shape);
     painter->restore();
 }
@@ -309,13 +309,12 @@ QRectF YearFilterBox::badgeRect(const QRectF &area)
 
 void YearFilterBox::paintBadge(QPainter *painter, const QRectF &area)
 {
-    const auto &c = AppTheme::palette();
     const QRectF badge = badgeRect(area);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(c.positiveFill);
+    painter->setBrush(Tones::positive().fill);
     painter->drawRoundedRect(badge, 10, 10);
     painter->setFont(boldFont(AppTheme::TextStyle::LabelSmall));
-    painter->setPen(c.positive);
+    painter->setPen(Tones::positive().ink);
     painter->drawText(badge, Qt::AlignCenter, QLatin1String(kBadge));
 }
 

@@ -13,6 +13,7 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,7 +32,7 @@ QLabel *boldLabel(const QString &text, QWidget *parent)
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
-    setLabelColor(label, AppTheme::palette().inkSlate);
+    setLabelColor(label, Ink::title());
     return label;
 }
 
@@ -187,8 +188,7 @@ PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccount
     setThing(QStringLiteral("payout account"));
     titleLabel()->setObjectName(QStringLiteral("sheetTitle"));
     saveButton()->setObjectName(QStringLiteral("savePayoutButton"));
-    SettingsWidgets::paintSolid(saveButton(), AppTheme::palette().info);
-    const auto &c = AppTheme::palette();
+    SettingsWidgets::paintSolid(saveButton(), Tones::info().ink);
     QVBoxLayout *body = formLayout();
     QWidget *bodyWidget = body->parentWidget();
 
@@ -243,17 +243,17 @@ PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccount
 
     auto *flags = new QFrame(bodyWidget);
     flags->setObjectName(QStringLiteral("payoutFlags"));
-    Look::box(flags, {.fill = c.surfaceAlt, .radius = 10});
+    Look::box(flags, {.fill = Ground::quiet(), .radius = 10});
     auto *flagColumn = new QVBoxLayout(flags);
     flagColumn->setContentsMargins(14, 8, 14, 8);
-    const auto flagRow = [flags, flagColumn, &c](const QString &title, const QString &note, const QString &name, bool on) {
+    const auto flagRow = [flags, flagColumn](const QString &title, const QString &note, const QString &name, bool on) {
         auto *row = new QHBoxLayout;
         auto *texts = new QVBoxLayout;
         texts->setSpacing(1);
         texts->addWidget(boldLabel(title, flags));
         auto *noteLabel = new QLabel(note, flags);
         noteLabel->setWordWrap(true);
-        setLabelColor(noteLabel, c.muted);
+        setLabelColor(noteLabel, Ink::muted());
         texts->addWidget(noteLabel);
         row->addLayout(texts, 1);
         auto *toggle = new ToggleSwitch(flags);

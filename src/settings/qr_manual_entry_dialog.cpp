@@ -6,6 +6,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -37,7 +38,7 @@ QrManualEntryDialog::QrManualEntryDialog(QWidget *parent) : QWidget(parent)
     m_field->setObjectName(QStringLiteral("qrUuidField"));
     m_field->setAccessibleName(QStringLiteral("QR UUID"));
     m_field->setPlaceholderText(QStringLiteral("xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx"));
-    QAction *paste = m_field->addAction(QIcon(svgIconPixmap(Icons::contentPaste, 20, AppTheme::palette().muted)),
+    QAction *paste = m_field->addAction(QIcon(svgIconPixmap(Icons::contentPaste, 20, Ink::muted())),
                                         QLineEdit::TrailingPosition);
     paste->setObjectName(QStringLiteral("qrPasteAction"));
     paste->setToolTip(QStringLiteral("Paste"));

@@ -14,6 +14,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -36,17 +37,16 @@ QrVerifyDialog::QrVerifyDialog(QString qrId, QString storeId, QWidget *parent)
     : QWidget(parent), m_qrId(std::move(qrId)), m_storeId(std::move(storeId))
 {
     setObjectName(QStringLiteral("qrVerify"));
-    const auto &c = AppTheme::palette();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 18, 20, 14);
     column->setSpacing(14);
 
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(10);
-    auto *emblem = iconLabel(Icons::verified, 22, c.indigo, this);
+    auto *emblem = iconLabel(Icons::verified, 22, Hue::of(Hue::indigo), this);
     emblem->setFixedSize(40, 40);
     emblem->setAlignment(Qt::AlignCenter);
-    Look::box(emblem, {.fill = c.accentFill, .radius = 20});
+    Look::box(emblem, {.fill = Tones::accent().fill, .radius = 20});
     titleRow->addWidget(emblem);
     auto *title = new QLabel(QStringLiteral("QR Verification"), this);
     title->setObjectName(QStringLiteral("qrVerifyTitle"));
@@ -54,7 +54,7 @@ QrVerifyDialog::QrVerifyDialog(QString qrId, QString storeId, QWidget *parent)
     titleRow->addWidget(title, 1);
     auto *close = new QToolButton(this);
     close->setObjectName(QStringLiteral("qrVerifyCloseIcon"));
-    close->setIcon(QIcon(svgIconPixmap(Icons::close, 20, c.muted)));
+    close->setIcon(QIcon(svgIconPixmap(Icons::close, 20, Ink::muted())));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setToolTip(QStringLiteral("Close"));
     close->setAutoRaise(true);
@@ -123,9 +123,8 @@ void QrVerifyDialog::showAnswer()
 
 void QrVerifyDialog::showResult(const QrVerifyResult &result)
 {
-    const auto &c = AppTheme::palette();
-    const QColor tone = result.matches ? c.positive : c.warning;
-    QFrame *status = tintedBox(QStringLiteral("qrVerifyStatusBox"), result.matches ? c.positiveFill : c.warningFill,
+    const QColor tone = result.matches ? Tones::positive().ink : Tones::warning().ink;
+    QFrame *status = tintedBox(QStringLiteral("qrVerifyStatusBox"), result.matches ? Tones::positive().fill : Tones::warning().fill,
                                AppTheme::withAlpha(tone, 70), m_result);
     auto *statusRow = new QHBoxLayout(status);
     statusRow->setContentsMargins(12, 10, 12, 10);
@@ -151,10 +150,10 @@ void QrVerifyDialog::showResult(const QrVerifyResult &result)
 
     auto *badges = new QHBoxLayout;
     badges->setSpacing(8);
-    badges->addWidget(result.active ? badge(Icons::checkCircle, QStringLiteral("Active"), c.positive, c.positiveFill)
-                                    : badge(Icons::crossedCircle, QStringLiteral("Inactive"), c.muted, c.surfaceAlt));
-    badges->addWidget(result.matches ? badge(Icons::store, QStringLiteral("Matches this store"), c.indigo, c.accentFill)
-                                     : badge(Icons::storefront, QStringLiteral("Wrong store"), c.warning, c.warningFill));
+    badges->addWidget(result.active ? badge(Icons::checkCircle, QStringLiteral("Active"), Tones::positive().ink, Tones::positive().fill)
+                                    : badge(Icons::crossedCircle, QStringLiteral("Inactive"), Ink::muted(), Ground::quiet()));
+    badges->addWidget(result.matches ? badge(Icons::store, QStringLiteral("Matches this store"), Hue::of(Hue::indigo), Tones::accent().fill)
+                                     : badge(Icons::storefront, QStringLiteral("Wrong store"), Tones::warning().ink, Tones::warning().fill));
     badges->addStretch(1);
     m_resultLayout->addLayout(badges);
 }
@@ -172,7 +171,7 @@ QWidget *QrVerifyDialog::infoRow(const QString &label, const QString &value, boo
         mono.setStyleHint(QFont::Monospace);
         text->setFont(mono);
     }
-    setLabelColor(text, AppTheme::palette().inkSlate);
+    setLabelColor(text, Ink::title());
     auto *row = new Kit::InfoRow(label, text, {}, m_result);
     // A small bold caption close over the value; the rows stand tight in the result.
     QFont small = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);

@@ -13,6 +13,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,15 +31,14 @@ public:
     explicit ShippingTab(QWidget *parent) : SettingsTab(parent)
     {
         setObjectName(QStringLiteral("shippingTab"));
-        const auto &c = AppTheme::palette();
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(24, 60, 24, 60);
         column->setSpacing(12);
-        column->addWidget(iconLabel(Icons::construction, 56, c.faint, this), 0, Qt::AlignHCenter);
+        column->addWidget(iconLabel(Icons::construction, 56, Ink::faint(), this), 0, Qt::AlignHCenter);
         auto *text = new QLabel(QStringLiteral("Shipping configuration coming soon"), this);
         text->setObjectName(QStringLiteral("shippingText"));
         text->setAlignment(Qt::AlignHCenter);
-        setLabelColor(text, c.muted);
+        setLabelColor(text, Ink::muted());
         column->addWidget(text);
     }
 };
@@ -54,9 +54,8 @@ SettingsScreen::SettingsScreen(QString storeId, QWidget *parent) : Screen(parent
 {
     setObjectName(QStringLiteral("SettingsScreen"));
     setTitle(QStringLiteral("Settings"));
-    const auto &c = AppTheme::palette();
     setAttribute(Qt::WA_StyledBackground);
-    Look::box(this, {.fill = c.page});
+    Look::box(this, {.fill = Ground::page()});
     setHeader(buildBanner());
 
     m_scroll = new QScrollArea(this);
@@ -66,7 +65,7 @@ SettingsScreen::SettingsScreen(QString storeId, QWidget *parent) : Screen(parent
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *column = new QWidget(m_scroll);
     column->setObjectName(QStringLiteral("settingsColumn"));
-    Look::box(column, {.fill = c.page});
+    Look::box(column, {.fill = Ground::page()});
     auto *inner = new QVBoxLayout(column);
     inner->setContentsMargins(16, 12, 16, 0);
     inner->setSpacing(14);
@@ -136,7 +135,6 @@ void SettingsScreen::onTabChanged(const QString &label)
 
 QWidget *SettingsScreen::buildBanner()
 {
-    const auto &c = AppTheme::palette();
     // The banner's ground, with a large faint settings emblem tilted behind its right end.
     const Kit::BannerWash::Mark mark{.icon = Icons::settings, .size = 160, .fromRight = 60, .rise = 0.5, .angle = -20,
                                          .role = Kit::Role::info, .alpha = 20};
@@ -154,11 +152,11 @@ QWidget *SettingsScreen::buildBanner()
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
     font.setBold(true);
     title->setFont(font);
-    setLabelColor(title, c.inkSlate);
+    setLabelColor(title, Ink::title());
     titles->addWidget(title);
     auto *subtitle = new QLabel(QStringLiteral("Configure Store Preferences"), banner);
     subtitle->setObjectName(QStringLiteral("settingsSubtitle"));
-    setLabelColor(subtitle, c.muted);
+    setLabelColor(subtitle, Ink::muted());
     titles->addWidget(subtitle);
     row->addLayout(titles, 1);
     return banner;
@@ -166,7 +164,6 @@ QWidget *SettingsScreen::buildBanner()
 
 QWidget *SettingsScreen::buildChips(QWidget *parent)
 {
-    const auto &c = AppTheme::palette();
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 2, 0, 2);
@@ -178,9 +175,9 @@ QWidget *SettingsScreen::buildChips(QWidget *parent)
         chip->setObjectName(QStringLiteral("chip_") + label);
         chip->setCheckable(true);
         chip->setCursor(Qt::PointingHandCursor);
-        Look::box(chip, {.fill = c.surface, .radius = 16, .border = c.line, .padding = QStringLiteral("6px 16px"),
-                         .words = {.ink = c.muted}, .focusBorder = c.info, .focusBorderWidth = 2,
-                         .checkedFill = c.accentFill, .checkedBorder = c.info, .checkedInk = c.info});
+        Look::box(chip, {.fill = Ground::surface(), .radius = 16, .border = Edge::line(), .padding = QStringLiteral("6px 16px"),
+                         .words = {.ink = Ink::muted()}, .focusBorder = Tones::info().ink, .focusBorderWidth = 2,
+                         .checkedFill = Tones::accent().fill, .checkedBorder = Tones::info().ink, .checkedInk = Tones::info().ink});
         m_chipGroup->addButton(chip);
         connect(chip, &QPushButton::clicked, this, [this, label] { onTabChanged(label); });
         layout->addWidget(chip);

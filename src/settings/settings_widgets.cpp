@@ -11,6 +11,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QApplication>
@@ -57,32 +58,30 @@ QLabel *badge(const QString &text, const QColor &colour, const QColor &fill, QWi
 
 QLabel *toneBadge(const QString &text, StoreProfile::Tone tone, QWidget *parent)
 {
-    const auto &c = AppTheme::palette();
     switch (tone) {
     case StoreProfile::Tone::Green:
-        return badge(text, c.positive, c.positiveFill, parent);
+        return badge(text, Tones::positive().ink, Tones::positive().fill, parent);
     case StoreProfile::Tone::Amber:
-        return badge(text, c.warning, c.warningFill, parent);
+        return badge(text, Tones::warning().ink, Tones::warning().fill, parent);
     case StoreProfile::Tone::Grey:
     case StoreProfile::Tone::None:
         break;
     }
-    return badge(text, c.muted, c.surfaceAlt, parent);
+    return badge(text, Ink::muted(), Ground::quiet(), parent);
 }
 
 QWidget *readOnlyBadge(QWidget *parent)
 {
-    const auto &c = AppTheme::palette();
     auto *box = new QFrame(parent);
     box->setObjectName(QStringLiteral("readOnlyBadge"));
-    Look::box(box, {.fill = c.surfaceAlt, .radius = 9});
+    Look::box(box, {.fill = Ground::quiet(), .radius = 9});
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(6, 2, 8, 2);
     row->setSpacing(3);
-    row->addWidget(iconLabel(Icons::lock, 11, c.muted, box));
+    row->addWidget(iconLabel(Icons::lock, 11, Ink::muted(), box));
     auto *word = new QLabel(QStringLiteral("read-only"), box);
     word->setFont(sized(word->font(), -2, false));
-    setLabelColor(word, c.muted);
+    setLabelColor(word, Ink::muted());
     row->addWidget(word);
     box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     box->setAccessibleName(QStringLiteral("read-only"));
@@ -91,7 +90,6 @@ QWidget *readOnlyBadge(QWidget *parent)
 
 QWidget *infoRow(const StoreProfile::InfoRow &row, QWidget *parent)
 {
-    const auto &c = AppTheme::palette();
     QLabel *value = nullptr;
     if (row.badge) {
         value = toneBadge(row.value, row.tone, nullptr);
@@ -100,13 +98,13 @@ QWidget *infoRow(const StoreProfile::InfoRow &row, QWidget *parent)
         QFont font = value->font();
         font.setItalic(true);
         value->setFont(font);
-        setLabelColor(value, c.faint);
+        setLabelColor(value, Ink::faint());
     } else {
         value = new QLabel(row.value);
         value->setFont(sized(value->font(), 0, true));
         value->setWordWrap(true);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        setLabelColor(value, c.inkSlate);
+        setLabelColor(value, Ink::title());
     }
     value->setObjectName(QStringLiteral("infoValue"));
     // A text takes the rest of the row at its right and wraps only where the row is too narrow.
@@ -123,19 +121,18 @@ QWidget *infoRow(const StoreProfile::InfoRow &row, QWidget *parent)
 
 QWidget *sectionLabel(const QString &text, QStringView icon, QWidget *parent)
 {
-    const auto &c = AppTheme::palette();
     auto *box = new QWidget(parent);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 6, 0, 2);
     row->setSpacing(6);
     if (!icon.isEmpty())
-        row->addWidget(iconLabel(icon, 14, c.muted, box));
+        row->addWidget(iconLabel(icon, 14, Ink::muted(), box));
     auto *label = new QLabel(text, box);
     label->setObjectName(QStringLiteral("sectionLabel"));
     QFont font = sized(label->font(), -2, true);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     label->setFont(font);
-    setLabelColor(label, c.muted);
+    setLabelColor(label, Ink::muted());
     row->addWidget(label);
     row->addStretch(1);
     return box;
@@ -143,13 +140,12 @@ QWidget *sectionLabel(const QString &text, QStringView icon, QWidget *parent)
 
 QPushButton *contactUsButton(QWidget *parent)
 {
-    const auto &c = AppTheme::palette();
     auto *button = new QPushButton(QStringLiteral("Contact Us"), parent);
     button->setObjectName(QStringLiteral("contactUsButton"));
-    button->setIcon(QIcon(svgIconPixmap(Icons::chat, 16, c.info, 2.0)));
+    button->setIcon(QIcon(svgIconPixmap(Icons::chat, 16, Tones::info().ink, 2.0)));
     button->setCursor(Qt::PointingHandCursor);
-    Look::box(button, {.fill = c.surface, .radius = 8, .border = c.info, .padding = QStringLiteral("6px 12px"),
-                       .words = {.ink = c.info}, .hoverFill = c.accentFill, .focusBorder = c.info,
+    Look::box(button, {.fill = Ground::surface(), .radius = 8, .border = Tones::info().ink, .padding = QStringLiteral("6px 12px"),
+                       .words = {.ink = Tones::info().ink}, .hoverFill = Tones::accent().fill, .focusBorder = Tones::info().ink,
                        .focusBorderWidth = 2});
     QObject::connect(button, &QPushButton::clicked, button, [] { openSupportPage(); });
     return button;
@@ -157,16 +153,15 @@ QPushButton *contactUsButton(QWidget *parent)
 
 QWidget *cardFooter(QWidget *parent)
 {
-    const auto &c = AppTheme::palette();
     auto *footer = new QFrame(parent);
     footer->setObjectName(QStringLiteral("cardFooter"));
-    Look::box(footer, {.fill = c.page, .radius = 10});
+    Look::box(footer, {.fill = Ground::page(), .radius = 10});
     auto *row = new QHBoxLayout(footer);
     row->setContentsMargins(12, 8, 8, 8);
     auto *line = new QLabel(QStringLiteral("Need to make changes? Contact our support team."), footer);
     line->setWordWrap(true);
     line->setFont(sized(line->font(), -1, false));
-    setLabelColor(line, c.muted);
+    setLabelColor(line, Ink::muted());
     row->addWidget(line, 1);
     row->addWidget(contactUsButton(footer));
     return footer;
@@ -204,8 +199,8 @@ QPushButton *solidButton(const QString &text, const QString &objectName, const Q
 void paintSolid(QPushButton *button, const QColor &fill)
 {
     Look::box(button, {.fill = fill, .radius = 8, .padding = QStringLiteral("7px 14px"),
-                       .words = {.ink = AppTheme::palette().surface, .weight = 600},
-                       .focusBorder = AppTheme::palette().inkSlate, .focusBorderWidth = 2,
+                       .words = {.ink = Ground::surface(), .weight = 600},
+                       .focusBorder = Ink::title(), .focusBorderWidth = 2,
                        .disabledFill = AppTheme::withAlpha(fill, 140)});
 }
 
@@ -226,29 +221,28 @@ void openAddress(const QString &address)
 QWidget *tabHeader(const QString &title, const QString &buttonText, const QString &buttonName, QWidget *parent,
                    QPushButton **button)
 {
-    const auto &c = AppTheme::palette();
     auto *head = new QWidget(parent);
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(4, 0, 0, 0);
     row->setSpacing(8);
     auto *bar = new QFrame(head);
     bar->setFixedSize(4, 14);
-    Look::box(bar, {.fill = c.info, .radius = 2});
+    Look::box(bar, {.fill = Tones::info().ink, .radius = 2});
     row->addWidget(bar);
     auto *label = new QLabel(title.toUpper(), head);
     label->setObjectName(QStringLiteral("tabHeaderTitle"));
     QFont font = sized(label->font(), -1, true);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     label->setFont(font);
-    setLabelColor(label, c.muted);
+    setLabelColor(label, Ink::muted());
     row->addWidget(label);
     row->addStretch(1);
     auto *add = new QPushButton(buttonText, head);
     add->setObjectName(buttonName);
     add->setCursor(Qt::PointingHandCursor);
-    add->setIcon(QIcon(svgIconPixmap(Icons::add, 16, c.inkSlate, 2.0)));
-    Look::box(add, {.fill = c.surface, .radius = 8, .border = c.line, .padding = QStringLiteral("6px 12px"),
-                    .words = {.ink = c.inkSlate, .weight = 600}, .focusBorder = c.info, .focusBorderWidth = 2});
+    add->setIcon(QIcon(svgIconPixmap(Icons::add, 16, Ink::title(), 2.0)));
+    Look::box(add, {.fill = Ground::surface(), .radius = 8, .border = Edge::line(), .padding = QStringLiteral("6px 12px"),
+                    .words = {.ink = Ink::title(), .weight = 600}, .focusBorder = Tones::info().ink, .focusBorderWidth = 2});
     row->addWidget(add);
     if (button)
         *button = add;
@@ -266,7 +260,7 @@ QLabel *fieldLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(sized(label->font(), -1, true));
-    setLabelColor(label, AppTheme::palette().muted);
+    setLabelColor(label, Ink::muted());
     return label;
 }
 
@@ -300,8 +294,8 @@ SheetInput sheetInput(const QString &label, const QString &text, const QString &
     input.edit->setPlaceholderText(QStringLiteral("Enter value"));
     input.edit->setAccessibleName(label);
     input.edit->setMinimumHeight(36);
-    Look::box(input.edit, {.fill = AppTheme::palette().page, .radius = 8, .border = AppTheme::palette().line,
-                           .padding = QStringLiteral("6px 8px"), .focusBorder = AppTheme::palette().info,
+    Look::box(input.edit, {.fill = Ground::page(), .radius = 8, .border = Edge::line(),
+                           .padding = QStringLiteral("6px 8px"), .focusBorder = Tones::info().ink,
                            .focusBorderWidth = 2});
     caption->setBuddy(input.edit);
     column->addWidget(input.edit);
@@ -316,7 +310,6 @@ SheetInput sheetInput(const QString &label, const QString &text, const QString &
 
 QToolButton *bannerBackButton(QWidget *banner, QWidget *page)
 {
-    const auto &c = AppTheme::palette();
     auto *back = new QToolButton(banner);
     back->setObjectName(QStringLiteral("backButton"));
     back->setAccessibleName(QStringLiteral("Back"));
@@ -324,8 +317,8 @@ QToolButton *bannerBackButton(QWidget *banner, QWidget *page)
     back->setCursor(Qt::PointingHandCursor);
     back->setFixedSize(44, 44);
     back->setIconSize(QSize(22, 22));
-    back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 22, c.inkSlate, 2.0)));
-    Look::box(back, {.fill = c.surface, .radius = 12, .border = c.line, .focusBorder = c.info, .focusBorderWidth = 2});
+    back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 22, Ink::title(), 2.0)));
+    Look::box(back, {.fill = Ground::surface(), .radius = 12, .border = Edge::line(), .focusBorder = Tones::info().ink, .focusBorderWidth = 2});
     QObject::connect(back, &QToolButton::clicked, page, [page] { AppBar::leavePage(page); });
     return back;
 }

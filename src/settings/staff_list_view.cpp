@@ -3,6 +3,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -22,15 +23,14 @@ QRect moreRect(const QRect &cell, bool wide)
 
 void paintAvatar(QPainter &p, const QRect &box, const QString &initial)
 {
-    const auto &colors = AppTheme::palette();
     p.setPen(Qt::NoPen);
-    p.setBrush(AppTheme::withAlpha(colors.accent, 30));
+    p.setBrush(AppTheme::withAlpha(Tones::accent().ink, 30));
     p.drawEllipse(box);
     QFont font = p.font();
     font.setBold(true);
     font.setPixelSize(box.height() * 2 / 5);
     p.setFont(font);
-    p.setPen(colors.accent);
+    p.setPen(Tones::accent().ink);
     p.drawText(box, Qt::AlignCenter, initial);
 }
 
@@ -68,42 +68,38 @@ private:
     {
         const QRect more = moreRect(option.rect, m_view->isWide());
         p.drawPixmap(more.center() - QPoint(10, 10),
-                     icon(Icons::moreVert, 20, AppTheme::palette().icon, p.device()->devicePixelRatioF()));
+                     icon(Icons::moreVert, 20, Ink::muted(), p.device()->devicePixelRatioF()));
     }
 
     void paintRow(QPainter &p, const QStyleOptionViewItem &option, const Json &member) const
     {
-        const auto &colors = AppTheme::palette();
-        const auto &extra = AppTheme::palette();
         const QRect r = option.rect;
         if (option.state & QStyle::State_MouseOver)
-            p.fillRect(r, extra.accentFill);
-        p.setPen(extra.divider);
+            p.fillRect(r, Tones::accent().fill);
+        p.setPen(Edge::divider());
         p.drawLine(r.bottomLeft(), r.bottomRight());
         const QList<QRect> cells = StaffListView::columnRects(r);
         const QRect avatar(cells[0].left(), r.center().y() - 16, 32, 32);
         paintAvatar(p, avatar, StaffRoster::initial(member));
         p.setFont(option.font);
-        p.setPen(colors.ink);
+        p.setPen(Ink::text());
         const auto cellText = [&](const QRect &cell, const QString &text) {
             const QRect room = cell.adjusted(0, 0, -8, 0);
             p.drawText(room, Qt::AlignVCenter | Qt::AlignLeft, option.fontMetrics.elidedText(text, Qt::ElideRight, room.width()));
         };
         cellText(cells[0].adjusted(44, 0, 0, 0), StaffRoster::firstName(member));
         cellText(cells[1], StaffRoster::roleShown(member));
-        p.setPen(extra.muted);
+        p.setPen(Ink::muted());
         cellText(cells[2], StaffRoster::phone(member));
     }
 
     void paintCard(QPainter &p, const QStyleOptionViewItem &option, const Json &member) const
     {
-        const auto &colors = AppTheme::palette();
-        const auto &extra = AppTheme::palette();
         const QRect card = option.rect.adjusted(0, 0, 0, -StaffListView::kCardGap);
         QPainterPath shape;
         shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-        p.setPen(QPen(option.state & QStyle::State_HasFocus ? colors.accent : extra.lineStrong, 1));
-        p.setBrush(option.state & QStyle::State_MouseOver ? extra.page : colors.surface);
+        p.setPen(QPen(option.state & QStyle::State_HasFocus ? Tones::accent().ink : Edge::field(), 1));
+        p.setBrush(option.state & QStyle::State_MouseOver ? Ground::page() : Ground::surface());
         p.drawPath(shape);
         const QRect avatar(card.left() + kPad, card.top() + (kCardTop - 44) / 2, 44, 44);
         paintAvatar(p, avatar, StaffRoster::initial(member));
@@ -113,26 +109,26 @@ private:
         nameFont.setBold(true);
         nameFont.setPointSizeF(nameFont.pointSizeF() * 1.1);
         p.setFont(nameFont);
-        p.setPen(colors.ink);
+        p.setPen(Ink::text());
         const QFontMetrics nameMetrics(nameFont);
         p.drawText(QRect(textLeft, card.top() + 14, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                    nameMetrics.elidedText(StaffRoster::firstName(member), Qt::ElideRight, textWidth));
         p.setFont(option.font);
-        p.setPen(extra.muted);
+        p.setPen(Ink::muted());
         p.drawText(QRect(textLeft, card.top() + 16 + nameMetrics.height(), textWidth, option.fontMetrics.height() + 4),
                    Qt::AlignLeft | Qt::AlignVCenter,
                    option.fontMetrics.elidedText(StaffRoster::roleShown(member), Qt::ElideRight, textWidth));
         if (!StaffRoster::hasContactStrip(member))
             return;
-        p.setPen(extra.divider);
+        p.setPen(Edge::divider());
         p.drawLine(card.left() + kPad, card.top() + kCardTop, card.right() - kPad, card.top() + kCardTop);
         const QString phone = StaffRoster::phone(member);
         if (phone.isEmpty())
             return;
         const QRect strip(card.left() + kPad, card.top() + kCardTop, card.width() - 2 * kPad, kCardStrip);
         p.drawPixmap(strip.left(), strip.center().y() - 8,
-                     icon(Icons::phone, 16, extra.muted, p.device()->devicePixelRatioF()));
-        p.setPen(colors.ink);
+                     icon(Icons::phone, 16, Ink::muted(), p.device()->devicePixelRatioF()));
+        p.setPen(Ink::text());
         p.drawText(strip.adjusted(24, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, phone);
     }
 

@@ -19,6 +19,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -44,14 +45,13 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        const auto &extra = AppTheme::palette();
-        p.fillRect(rect(), extra.surfaceAlt);
-        p.setPen(extra.divider);
+        p.fillRect(rect(), Ground::quiet());
+        p.setPen(Edge::divider());
         p.drawLine(0, height() - 1, width(), height() - 1);
         QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
         font.setBold(true);
         p.setFont(font);
-        p.setPen(extra.muted);
+        p.setPen(Ink::muted());
         const QList<QRect> cells = StaffListView::columnRects(QRect(0, 0, m_list->rowWidth(), height()));
         const QStringList texts = headings();
         for (int i = 0; i < cells.size() && i < texts.size(); ++i)
@@ -74,7 +74,7 @@ QToolButton *roundButton(QStringView icon, const QString &name, const QString &o
     button->setFixedSize(kSize, kSize);
     button->setIconSize(QSize(kSize / 2, kSize / 2));
     button->setIcon(QIcon(svgIconPixmap(icon, kSize / 2, ink, 2.0)));
-    Look::box(button, {.fill = fill, .radius = radius, .focusBorder = AppTheme::palette().ink, .focusBorderWidth = 2});
+    Look::box(button, {.fill = fill, .radius = radius, .focusBorder = Ink::text(), .focusBorderWidth = 2});
     return button;
 }
 
@@ -159,7 +159,6 @@ StaffManagementScreen::StaffManagementScreen(QString storeId, QWidget *parent)
 
 QWidget *StaffManagementScreen::buildBanner()
 {
-    const auto &colors = AppTheme::palette();
     // The banner's ground: a pale strip with a large faint group pictogram at its right edge.
     const Kit::BannerWash::Mark mark{.icon = Icons::people, .fromRight = 255, .top = 65, .alpha = 14};
     auto *banner = new Kit::BannerWash(mark, this);
@@ -169,8 +168,8 @@ QWidget *StaffManagementScreen::buildBanner()
     row->setContentsMargins(20, 12, 20, 12);
     row->setSpacing(16);
 
-    auto *back = roundButton(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"), colors.surface,
-                             colors.ink, 12, banner);
+    auto *back = roundButton(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"), Ground::surface(),
+                             Ink::text(), 12, banner);
     connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
     row->addWidget(back);
 
@@ -183,8 +182,8 @@ QWidget *StaffManagementScreen::buildBanner()
     titles->addWidget(title, 0, Qt::AlignLeft);
     auto *tag = smallLabel(QStringLiteral("MANAGEMENT"), banner);
     tag->setObjectName(QStringLiteral("staffTag"));
-    Look::box(tag, {.fill = AppTheme::withAlpha(colors.accent, 30), .radius = 8, .padding = QStringLiteral("3px 8px"),
-                    .words = {.ink = colors.accent,
+    Look::box(tag, {.fill = AppTheme::withAlpha(Tones::accent().ink, 30), .radius = 8, .padding = QStringLiteral("3px 8px"),
+                    .words = {.ink = Tones::accent().ink,
                               .px = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall).pixelSize(),
                               .weight = 700}});
     titles->addWidget(tag, 0, Qt::AlignLeft);
@@ -204,10 +203,10 @@ QWidget *StaffManagementScreen::buildBanner()
         return button;
     };
     auto *refreshButton = action(QStringLiteral("REFRESH"), Icons::refresh, QStringLiteral("Refresh"),
-                                 QStringLiteral("refreshStaffButton"), colors.surface, colors.ink);
+                                 QStringLiteral("refreshStaffButton"), Ground::surface(), Ink::text());
     connect(refreshButton, &QToolButton::clicked, this, [this] { refresh(); });
     auto *add = action(QStringLiteral("NEW"), Icons::add, QStringLiteral("Add staff member"),
-                       QStringLiteral("addStaffButton"), colors.accent, colors.surface);
+                       QStringLiteral("addStaffButton"), Tones::accent().ink, Ground::surface());
     connect(add, &QToolButton::clicked, this, [this] { spawn(openAddStaff()); });
     return banner;
 }
@@ -252,7 +251,6 @@ void StaffManagementScreen::resizeEvent(QResizeEvent *event)
 
 QMenu *StaffManagementScreen::actionMenu(int row, QWidget *parent)
 {
-    const auto &extra = AppTheme::palette();
     auto *menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("staffActionMenu"));
     const Json member = m_staff->record(row);
@@ -260,18 +258,18 @@ QMenu *StaffManagementScreen::actionMenu(int row, QWidget *parent)
     QPointer<StaffManagementScreen> self(this);
     // The row may have moved by the time an entry is chosen: the member is found again by id.
     const auto rowNow = [self, staffId] { return self ? self->m_staff->rowOf(staffId) : -1; };
-    QAction *role = menu->addAction(QIcon(svgIconPixmap(Icons::edit, 18, extra.icon, 2.0)), QStringLiteral("Edit Role"));
+    QAction *role = menu->addAction(QIcon(svgIconPixmap(Icons::edit, 18, Ink::muted(), 2.0)), QStringLiteral("Edit Role"));
     role->setData(QStringLiteral("role"));
     connect(role, &QAction::triggered, this, [this, rowNow] {
         if (const int r = rowNow(); r >= 0)
             spawn(openRolePicker(r));
     });
-    QAction *attendance = menu->addAction(QIcon(svgIconPixmap(Icons::calendar, 18, extra.icon, 2.0)),
+    QAction *attendance = menu->addAction(QIcon(svgIconPixmap(Icons::calendar, 18, Ink::muted(), 2.0)),
                                           QStringLiteral("View Attendance"));
     attendance->setData(QStringLiteral("attendance"));
     connect(attendance, &QAction::triggered, this,
             [this] { showSnackMessage(this, QStringLiteral("Attendance feature coming soon!"), SnackKind::Plain); });
-    QAction *face = menu->addAction(QIcon(svgIconPixmap(Icons::face, 18, extra.icon, 2.0)), QStringLiteral("Register Face"));
+    QAction *face = menu->addAction(QIcon(svgIconPixmap(Icons::face, 18, Ink::muted(), 2.0)), QStringLiteral("Register Face"));
     face->setData(QStringLiteral("face"));
     connect(face, &QAction::triggered, this, [this, rowNow] {
         if (const int r = rowNow(); r >= 0)
@@ -299,7 +297,6 @@ QCoro::Task<> StaffManagementScreen::openRolePicker(int row)
     QPointer<OverlayHost> host = OverlayHost::of(this);
     if (!host || row < 0 || row >= m_staff->rowCount())
         co_return;
-    const auto &colors = AppTheme::palette();
     const Json member = m_staff->record(row);
     const Json staffId = member.value("id", Json());
     if (!roleWrite(staffId)->isOpen())
@@ -327,13 +324,13 @@ QCoro::Task<> StaffManagementScreen::openRolePicker(int row)
         tile->setCursor(Qt::PointingHandCursor);
         const QString name = StaffRoster::roleName(role, QStringLiteral("Unknown"));
         tile->setAccessibleName(current ? name + QStringLiteral(", current") : name);
-        Look::box(tile, {.fill = current ? AppTheme::withAlpha(colors.accent, 22) : colors.surface, .radius = 12,
-                         .border = current ? colors.accent : colors.lineStrong, .borderWidth = current ? 2 : 1,
-                         .focusBorder = colors.ink});
+        Look::box(tile, {.fill = current ? AppTheme::withAlpha(Tones::accent().ink, 22) : Ground::surface(), .radius = 12,
+                         .border = current ? Tones::accent().ink : Edge::field(), .borderWidth = current ? 2 : 1,
+                         .focusBorder = Ink::text()});
         auto *line = new QHBoxLayout(tile);
         line->setContentsMargins(14, 10, 14, 10);
         line->setSpacing(12);
-        line->addWidget(iconLabel(Icons::shieldTick, 22, colors.accent, tile));
+        line->addWidget(iconLabel(Icons::shieldTick, 22, Tones::accent().ink, tile));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto *label = new QLabel(name, tile);
@@ -348,7 +345,7 @@ QCoro::Task<> StaffManagementScreen::openRolePicker(int row)
         if (current) {
             auto *badge = new QLabel(QStringLiteral("CURRENT"), tile);
             badge->setObjectName(QStringLiteral("currentBadge"));
-            setLabelColor(badge, colors.surface, colors.accent);
+            setLabelColor(badge, Ground::surface(), Tones::accent().ink);
             badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             line->addWidget(badge, 0, Qt::AlignVCenter);
         }

@@ -2,6 +2,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QPainter>
 #include <QStringList>
 
@@ -21,34 +22,32 @@ QFont billFont(AppTheme::TextStyle style, QFont::Weight weight = QFont::Normal)
 
 QColor billStatusColor(TaxReports::BillLook look)
 {
-    const auto &c = AppTheme::palette();
     switch (look) {
     case TaxReports::BillLook::Active:
-        return c.positiveDeep;
+        return Tones::positive().deep;
     case TaxReports::BillLook::Expired:
-        return c.negative;
+        return Tones::negative().ink;
     case TaxReports::BillLook::Cancelled:
-        return c.faint;
+        return Ink::faint();
     case TaxReports::BillLook::Other:
         break;
     }
-    return c.muted;
+    return Ink::muted();
 }
 
 QColor billStatusFill(TaxReports::BillLook look)
 {
-    const auto &c = AppTheme::palette();
     switch (look) {
     case TaxReports::BillLook::Active:
-        return c.positiveFill;
+        return Tones::positive().fill;
     case TaxReports::BillLook::Expired:
-        return c.negativeFill;
+        return Tones::negative().fill;
     case TaxReports::BillLook::Cancelled:
-        return c.surfaceAlt;
+        return Ground::quiet();
     case TaxReports::BillLook::Other:
         break;
     }
-    return c.page;
+    return Ground::page();
 }
 
 QString EWayBillModel::displayText(const Json &record) const { return TaxReports::bill(record).number; }
@@ -72,22 +71,21 @@ void EWayBillDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     if (!record)
         return;
     const TaxReports::Bill bill = TaxReports::bill(*record);
-    const auto &c = AppTheme::palette();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(option.rect).adjusted(0.5, kMargin + 0.5, -8.5, -kMargin - 0.5);
     const bool focused = option.state & QStyle::State_HasFocus;
-    painter->setPen(QPen(focused ? AppTheme::palette().accent : c.line, focused ? 2 : 1));
-    painter->setBrush(c.surface);
+    painter->setPen(QPen(focused ? Tones::accent().ink : Edge::line(), focused ? 2 : 1));
+    painter->setBrush(Ground::surface());
     painter->drawRoundedRect(card, 12, 12);
     const QRectF inner = card.adjusted(kPadding, 12, -kPadding, -12);
 
     // Head: the lorry, the number over the party, the status badge at the right.
     const QRectF iconBox(inner.left(), inner.top(), kHeadHeight, kHeadHeight);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(AppTheme::withAlpha(c.orange, 28));
+    painter->setBrush(AppTheme::withAlpha(Hue::of(Hue::orange), 28));
     painter->drawRoundedRect(iconBox, 10, 10);
-    paintSvgIcon(*painter, iconBox.adjusted(9, 9, -9, -9), Icons::truck, c.orange);
+    paintSvgIcon(*painter, iconBox.adjusted(9, 9, -9, -9), Icons::truck, Hue::of(Hue::orange));
 
     const QFont badgeFont = billFont(AppTheme::TextStyle::LabelSmall, QFont::Bold);
     const QFontMetrics badgeMetrics(badgeFont);
@@ -112,17 +110,17 @@ void EWayBillDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QFontMetrics smallMetrics(smallFont);
     const qreal textTop = inner.top() + (kHeadHeight - numberMetrics.height() - smallMetrics.height()) / 2;
     painter->setFont(numberFont);
-    painter->setPen(c.inkSlate);
+    painter->setPen(Ink::title());
     painter->drawText(QRectF(textLeft, textTop, textWidth, numberMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       numberMetrics.elidedText(bill.number, Qt::ElideRight, int(textWidth)));
     painter->setFont(smallFont);
-    painter->setPen(c.muted);
+    painter->setPen(Ink::muted());
     painter->drawText(QRectF(textLeft, textTop + numberMetrics.height(), textWidth, smallMetrics.height()),
                       Qt::AlignLeft | Qt::AlignVCenter, smallMetrics.elidedText(bill.party, Qt::ElideRight, int(textWidth)));
 
     // Amount and validity in three equal columns.
     qreal y = inner.top() + kHeadHeight + 10;
-    painter->setPen(QPen(c.line, 1));
+    painter->setPen(QPen(Edge::line(), 1));
     painter->drawLine(QPointF(inner.left(), y + 0.5), QPointF(inner.right(), y + 0.5));
     y += 10;
     const QFont labelFont = billFont(AppTheme::TextStyle::LabelSmall, QFont::Bold);
@@ -135,11 +133,11 @@ void EWayBillDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     for (int i = 0; i < 3; ++i) {
         const qreal left = inner.left() + i * columnWidth;
         painter->setFont(labelFont);
-        painter->setPen(c.faint);
+        painter->setPen(Ink::faint());
         painter->drawText(QRectF(left, y, columnWidth - 8, labelMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                           labels[i]);
         painter->setFont(valueFont);
-        painter->setPen(c.inkSlate);
+        painter->setPen(Ink::title());
         painter->drawText(QRectF(left, y + labelMetrics.height() + 2, columnWidth - 8, valueMetrics.height()),
                           Qt::AlignLeft | Qt::AlignVCenter,
                           valueMetrics.elidedText(values[i], Qt::ElideRight, int(columnWidth - 8)));
@@ -149,16 +147,16 @@ void EWayBillDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     // The vehicle and the distance, when the bill has either.
     if (bill.travels) {
         y += 10;
-        painter->setPen(QPen(c.line, 1));
+        painter->setPen(QPen(Edge::line(), 1));
         painter->drawLine(QPointF(inner.left(), y + 0.5), QPointF(inner.right(), y + 0.5));
         y += 10;
         painter->setFont(smallFont);
         qreal x = inner.left();
         const auto item = [&](QStringView icon, const QString &text) {
-            paintSvgIcon(*painter, QRectF(x, y + 2, 16, 16), icon, c.muted);
+            paintSvgIcon(*painter, QRectF(x, y + 2, 16, 16), icon, Ink::muted());
             x += 22;
             const qreal width = std::min<qreal>(smallMetrics.horizontalAdvance(text) + 2, inner.right() - x);
-            painter->setPen(c.inkBody);
+            painter->setPen(Ink::body());
             painter->drawText(QRectF(x, y, width, kTravelHeight), Qt::AlignLeft | Qt::AlignVCenter,
                               smallMetrics.elidedText(text, Qt::ElideRight, int(width)));
             x += width + 20;

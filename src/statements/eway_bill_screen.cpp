@@ -11,6 +11,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +27,7 @@ EWayBillScreen::EWayBillScreen(QString storeId, QString label, QWidget *parent)
                     .fallbackError = QStringLiteral("Failed to load E-Way Bills"),
                     .title = QStringLiteral("E-Way Bill Register"),
                     .errorTitle = QStringLiteral("Failed to load E-Way Bills"),
-                    .accent = AppTheme::palette().orange},
+                    .accent = Hue::of(Hue::orange)},
                    std::move(storeId), QString(), std::move(label), parent),
       m_status(QString::fromLatin1(TaxReports::kAll))
 {
@@ -37,11 +38,10 @@ EWayBillScreen::EWayBillScreen(QString storeId, QString label, QWidget *parent)
 
 QWidget *EWayBillScreen::buildContent()
 {
-    const auto &c = AppTheme::palette();
     auto *content = new QWidget(this);
     content->setObjectName(QStringLiteral("ewayContent"));
     content->setAttribute(Qt::WA_StyledBackground);
-    Look::box(content, {.fill = AppTheme::palette().page});
+    Look::box(content, {.fill = Ground::page()});
     auto *outer = new QHBoxLayout(content);
     outer->setContentsMargins(16, 12, 16, 0);
     auto *inner = new QWidget(content);
@@ -54,11 +54,11 @@ QWidget *EWayBillScreen::buildContent()
     auto *heading = new QVBoxLayout;
     heading->setContentsMargins(4, 0, 4, 0);
     heading->setSpacing(2);
-    heading->addWidget(TaxWidgets::text(QStringLiteral("E-Way Bill Register"), inner, TaxWidgets::font(16, QFont::Bold), c.inkSlate));
-    m_countLine = TaxWidgets::text(QString(), inner, TaxWidgets::font(10.5), c.muted);
+    heading->addWidget(TaxWidgets::text(QStringLiteral("E-Way Bill Register"), inner, TaxWidgets::font(16, QFont::Bold), Ink::title()));
+    m_countLine = TaxWidgets::text(QString(), inner, TaxWidgets::font(10.5), Ink::muted());
     m_countLine->setObjectName(QStringLiteral("billCount"));
     heading->addWidget(m_countLine);
-    m_skipped = TaxWidgets::text(QString(), inner, TaxWidgets::font(10), c.muted);
+    m_skipped = TaxWidgets::text(QString(), inner, TaxWidgets::font(10), Ink::muted());
     m_skipped->setObjectName(QStringLiteral("billsSkipped"));
     m_skipped->hide();
     heading->addWidget(m_skipped);
@@ -72,16 +72,16 @@ QWidget *EWayBillScreen::buildContent()
         const char *label;
         QColor colour;
         QColor fill;
-    } countChips[] = {{"TOTAL", c.inkBody, c.surfaceAlt},
-                      {"ACTIVE", c.positiveDeep, c.positiveFill},
-                      {"EXPIRED", c.negative, c.negativeFill},
-                      {"CANCELLED", c.faint, c.page}};
+    } countChips[] = {{"TOTAL", Ink::body(), Ground::quiet()},
+                      {"ACTIVE", Tones::positive().deep, Tones::positive().fill},
+                      {"EXPIRED", Tones::negative().ink, Tones::negative().fill},
+                      {"CANCELLED", Ink::faint(), Ground::page()}};
     for (const auto &chip : countChips) {
         auto *box = new QFrame(inner);
         const QString name = QStringLiteral("count_") + QLatin1String(chip.label);
         box->setObjectName(name);
         // Outlined, so the pale cancelled count stands out from the page.
-        Look::box(box, {.fill = chip.fill, .radius = 10, .border = c.line});
+        Look::box(box, {.fill = chip.fill, .radius = 10, .border = Edge::line()});
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(8, 8, 8, 8);
         layout->setSpacing(0);
@@ -134,7 +134,7 @@ QWidget *EWayBillScreen::buildContent()
     m_list = new QListView(m_listPlace);
     m_list->setObjectName(QStringLiteral("ewayBills"));
     m_list->setAccessibleName(QStringLiteral("E-Way bills"));
-    setUpCardList(m_list, AppTheme::palette().page);
+    setUpCardList(m_list, Ground::page());
     m_list->setItemDelegate(new EWayBillDelegate(m_list));
     m_list->setModel(m_bills);
     PullToRefresh::install(
@@ -148,10 +148,10 @@ QWidget *EWayBillScreen::buildContent()
     auto *emptyLayout = new QVBoxLayout(empty);
     emptyLayout->setContentsMargins(16, 28, 16, 28);
     emptyLayout->setSpacing(6);
-    emptyLayout->addWidget(iconLabel(Icons::truck, 44, c.faint, empty), 0, Qt::AlignHCenter);
-    emptyLayout->addWidget(TaxWidgets::text(QStringLiteral("No E-Way Bills found"), empty, TaxWidgets::font(12, QFont::Bold), c.inkSlate),
+    emptyLayout->addWidget(iconLabel(Icons::truck, 44, Ink::faint(), empty), 0, Qt::AlignHCenter);
+    emptyLayout->addWidget(TaxWidgets::text(QStringLiteral("No E-Way Bills found"), empty, TaxWidgets::font(12, QFont::Bold), Ink::title()),
                            0, Qt::AlignHCenter);
-    m_emptyText = TaxWidgets::text(QString(), empty, TaxWidgets::font(10), c.muted);
+    m_emptyText = TaxWidgets::text(QString(), empty, TaxWidgets::font(10), Ink::muted());
     m_emptyText->setObjectName(QStringLiteral("ewayEmptyText"));
     m_emptyText->setWordWrap(true);
     m_emptyText->setAlignment(Qt::AlignHCenter);

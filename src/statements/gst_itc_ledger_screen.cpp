@@ -5,6 +5,7 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +18,7 @@ GstItcLedgerScreen::GstItcLedgerScreen(QString storeId, QString financialYearId,
                     .fallbackError = QStringLiteral("Failed to load GST ITC Ledger"),
                     .title = QStringLiteral("GST Electronic Credit Ledger"),
                     .errorTitle = QStringLiteral("Failed to load GST ITC Ledger"),
-                    .accent = AppTheme::palette().teal},
+                    .accent = Hue::of(Hue::teal)},
                    std::move(storeId), std::move(financialYearId), std::move(label), parent)
 {
     setObjectName(QString::fromLatin1(ScreenNames::GstItcLedger));
@@ -30,7 +31,6 @@ GstItcLedgerScreen::GstItcLedgerScreen(QString storeId, QString financialYearId,
 
 void GstItcLedgerScreen::showReport(const Json &report)
 {
-    const auto &c = AppTheme::palette();
     m_view = TaxReports::creditLedger(report);
     m_page->clear();
     auto *heading = new QWidget(m_page);
@@ -38,8 +38,8 @@ void GstItcLedgerScreen::showReport(const Json &report)
     column->setContentsMargins(4, 4, 4, 0);
     column->setSpacing(4);
     column->addWidget(
-        TaxWidgets::text(QStringLiteral("GST Electronic Credit Ledger"), heading, TaxWidgets::font(16, QFont::Bold), c.inkSlate));
-    auto *subtitle = TaxWidgets::text(m_view.subtitle, heading, TaxWidgets::font(10.5), c.muted);
+        TaxWidgets::text(QStringLiteral("GST Electronic Credit Ledger"), heading, TaxWidgets::font(16, QFont::Bold), Ink::title()));
+    auto *subtitle = TaxWidgets::text(m_view.subtitle, heading, TaxWidgets::font(10.5), Ink::muted());
     subtitle->setObjectName(QStringLiteral("itcSubtitle"));
     subtitle->setWordWrap(true);
     column->addWidget(subtitle);
@@ -52,7 +52,6 @@ void GstItcLedgerScreen::showReport(const Json &report)
 
 void GstItcLedgerScreen::addCreditTable()
 {
-    const auto &c = AppTheme::palette();
     auto *card = TaxWidgets::card(QStringLiteral("creditTable"), m_page);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(1, 1, 1, 1);
@@ -62,15 +61,15 @@ void GstItcLedgerScreen::addCreditTable()
         auto *row = new QFrame(card);
         row->setObjectName(name);
         if (head)
-            Look::box(row, {.fill = c.page, .radius = 13, .roundedEdge = Qt::TopEdge});
+            Look::box(row, {.fill = Ground::page(), .radius = 13, .roundedEdge = Qt::TopEdge});
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(14, 10, 14, 10);
         layout->setSpacing(8);
         // Each column keeps its colour whatever the amount: opening slate, credits green, utilised red.
-        const QColor colours[] = {c.inkSlate, c.inkBody, c.positiveDeep, c.negative, c.inkSlate};
+        const QColor colours[] = {Ink::title(), Ink::body(), Tones::positive().deep, Tones::negative().ink, Ink::title()};
         for (int i = 0; i < 5; ++i) {
             const QFont f = head ? TaxWidgets::font(8.5, QFont::Bold) : TaxWidgets::font(10, i == 0 || i == 4 ? QFont::DemiBold : QFont::Normal);
-            auto *cell = TaxWidgets::text(cells[i], row, f, head ? c.faint : colours[i]);
+            auto *cell = TaxWidgets::text(cells[i], row, f, head ? Ink::faint() : colours[i]);
             cell->setObjectName(name + QStringLiteral("_") + QString::number(i));
             if (i > 0)
                 cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -94,18 +93,17 @@ void GstItcLedgerScreen::addCreditTable()
 
 void GstItcLedgerScreen::addClosingBand()
 {
-    const auto &c = AppTheme::palette();
     auto *band = new QFrame(m_page);
     band->setObjectName(QStringLiteral("closingBand"));
-    Look::box(band, {.fill = c.positiveFill, .radius = 14, .border = AppTheme::withAlpha(c.teal, 60)});
+    Look::box(band, {.fill = Tones::positive().fill, .radius = 14, .border = AppTheme::withAlpha(Hue::of(Hue::teal), 60)});
     auto *row = new QHBoxLayout(band);
     row->setContentsMargins(16, 14, 16, 14);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(TaxWidgets::text(QStringLiteral("TOTAL CLOSING ITC"), band, TaxWidgets::font(9, QFont::Bold), c.teal));
-    texts->addWidget(TaxWidgets::text(QStringLiteral("Available credit after utilization"), band, TaxWidgets::font(10), c.muted));
+    texts->addWidget(TaxWidgets::text(QStringLiteral("TOTAL CLOSING ITC"), band, TaxWidgets::font(9, QFont::Bold), Hue::of(Hue::teal)));
+    texts->addWidget(TaxWidgets::text(QStringLiteral("Available credit after utilization"), band, TaxWidgets::font(10), Ink::muted()));
     row->addLayout(texts, 1);
-    auto *total = TaxWidgets::text(m_view.totalClosing, band, TaxWidgets::font(17, QFont::Bold), c.teal);
+    auto *total = TaxWidgets::text(m_view.totalClosing, band, TaxWidgets::font(17, QFont::Bold), Hue::of(Hue::teal));
     total->setObjectName(QStringLiteral("totalClosingItc"));
     row->addWidget(total);
     m_page->column()->addWidget(band);
@@ -113,14 +111,13 @@ void GstItcLedgerScreen::addClosingBand()
 
 void GstItcLedgerScreen::addOutputCard()
 {
-    const auto &c = AppTheme::palette();
     auto *card = TaxWidgets::card(QStringLiteral("outputCard"), m_page);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 12, 16, 8);
     column->setSpacing(8);
     auto *head = new QHBoxLayout;
-    head->addWidget(TaxWidgets::text(QStringLiteral("Output Tax Liability"), card, TaxWidgets::font(12, QFont::Bold), c.inkSlate), 1);
-    auto *total = TaxWidgets::text(m_view.outputTotal, card, TaxWidgets::font(11, QFont::Bold), c.negative);
+    head->addWidget(TaxWidgets::text(QStringLiteral("Output Tax Liability"), card, TaxWidgets::font(12, QFont::Bold), Ink::title()), 1);
+    auto *total = TaxWidgets::text(m_view.outputTotal, card, TaxWidgets::font(11, QFont::Bold), Tones::negative().ink);
     total->setObjectName(QStringLiteral("outputTotal"));
     head->addWidget(total);
     column->addLayout(head);
@@ -128,7 +125,7 @@ void GstItcLedgerScreen::addOutputCard()
     for (qsizetype i = 0; i < m_view.output.size(); ++i) {
         const TaxReports::OutputRow &output = m_view.output[i];
         auto *row = new QHBoxLayout;
-        row->addWidget(TaxWidgets::text(output.head, card, TaxWidgets::font(10.5), c.inkSlate), 1);
+        row->addWidget(TaxWidgets::text(output.head, card, TaxWidgets::font(10.5), Ink::title()), 1);
         auto *amount = TaxWidgets::text(output.amount, card, TaxWidgets::font(10.5, QFont::DemiBold), toneColor(output.tone));
         amount->setObjectName(QStringLiteral("output_") + output.head);
         row->addWidget(amount);
@@ -141,21 +138,20 @@ void GstItcLedgerScreen::addOutputCard()
 
 void GstItcLedgerScreen::addNetPayableCard()
 {
-    const auto &c = AppTheme::palette();
     auto *card = TaxWidgets::card(QStringLiteral("netPayableCard"), m_page);
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(TaxWidgets::text(QStringLiteral("Net Cash Payable"), card, TaxWidgets::font(12, QFont::Bold), c.inkSlate));
-    auto *note = TaxWidgets::text(m_view.netNote, card, TaxWidgets::font(9), c.faint);
+    texts->addWidget(TaxWidgets::text(QStringLiteral("Net Cash Payable"), card, TaxWidgets::font(12, QFont::Bold), Ink::title()));
+    auto *note = TaxWidgets::text(m_view.netNote, card, TaxWidgets::font(9), Ink::faint());
     note->setObjectName(QStringLiteral("netNote"));
     note->setWordWrap(true);
     texts->addWidget(note);
     row->addLayout(texts, 1);
     // Red whatever the amount, zero included.
-    auto *total = TaxWidgets::text(m_view.netPayable, card, TaxWidgets::font(17, QFont::Bold), c.negative);
+    auto *total = TaxWidgets::text(m_view.netPayable, card, TaxWidgets::font(17, QFont::Bold), Tones::negative().ink);
     total->setObjectName(QStringLiteral("netPayable"));
     row->addWidget(total);
     m_page->column()->addWidget(card);

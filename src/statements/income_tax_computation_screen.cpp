@@ -5,6 +5,7 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,12 +34,11 @@ QWidget *valueRow(QWidget *parent, QLabel *label, QLabel *value, const QMargins 
 
 QLabel *cardHeading(const QString &text, QWidget *parent)
 {
-    return TaxWidgets::text(text, parent, TaxWidgets::font(12, QFont::Bold), AppTheme::palette().inkSlate);
+    return TaxWidgets::text(text, parent, TaxWidgets::font(12, QFont::Bold), Ink::title());
 }
 
 QWidget *lineWidget(const Line &line, QWidget *parent)
 {
-    const auto &c = AppTheme::palette();
     switch (line.kind) {
     case Line::Kind::Rule: {
         auto *holder = new QWidget(parent);
@@ -48,7 +48,7 @@ QWidget *lineWidget(const Line &line, QWidget *parent)
         return holder;
     }
     case Line::Kind::Caption: {
-        auto *label = TaxWidgets::text(line.label, parent, TaxWidgets::font(8.5, QFont::Bold), c.faint);
+        auto *label = TaxWidgets::text(line.label, parent, TaxWidgets::font(8.5, QFont::Bold), Ink::faint());
         QFont spaced = label->font();
         spaced.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
         label->setFont(spaced);
@@ -57,12 +57,12 @@ QWidget *lineWidget(const Line &line, QWidget *parent)
     }
     case Line::Kind::Main: {
         const QFont f = line.emphasised ? TaxWidgets::font(11.5, QFont::Bold) : TaxWidgets::font(10.5);
-        auto *label = TaxWidgets::text(line.label, nullptr, f, line.emphasised ? c.inkSlate : c.inkBody);
+        auto *label = TaxWidgets::text(line.label, nullptr, f, line.emphasised ? Ink::title() : Ink::body());
         auto *value = TaxWidgets::text(line.value, nullptr, f, toneColor(line.tone));
         return valueRow(parent, label, value, QMargins(16, 12, 16, 12));
     }
     case Line::Kind::Section: {
-        auto *label = TaxWidgets::text(line.label, nullptr, TaxWidgets::font(10), c.muted);
+        auto *label = TaxWidgets::text(line.label, nullptr, TaxWidgets::font(10), Ink::muted());
         auto *value = TaxWidgets::text(line.value, nullptr, TaxWidgets::font(10), toneColor(line.tone));
         return valueRow(parent, label, value, QMargins(32, 4, 16, 4));
     }
@@ -83,7 +83,7 @@ QWidget *lineWidget(const Line &line, QWidget *parent)
         return holder;
     }
     case Line::Kind::Tax: {
-        auto *label = TaxWidgets::text(line.label, nullptr, TaxWidgets::font(10.5), c.inkSlate);
+        auto *label = TaxWidgets::text(line.label, nullptr, TaxWidgets::font(10.5), Ink::title());
         auto *value = TaxWidgets::text(line.value, nullptr, TaxWidgets::font(10.5, QFont::DemiBold), toneColor(line.tone));
         return valueRow(parent, label, value, QMargins(16, 5, 16, 5));
     }
@@ -115,7 +115,7 @@ IncomeTaxComputationScreen::IncomeTaxComputationScreen(QString storeId, QString 
                     .fallbackError = QStringLiteral("Failed to load Tax Computation"),
                     .title = QStringLiteral("Income Tax Computation"),
                     .errorTitle = QStringLiteral("Failed to load Tax Computation"),
-                    .accent = AppTheme::palette().violet},
+                    .accent = Hue::of(Hue::violet)},
                    std::move(storeId), std::move(financialYearId), std::move(label), parent)
 {
     setObjectName(QString::fromLatin1(ScreenNames::IncomeTaxComputation));
@@ -143,20 +143,19 @@ void IncomeTaxComputationScreen::showReport(const Json &report)
 
 void IncomeTaxComputationScreen::addHeading()
 {
-    const auto &c = AppTheme::palette();
     auto *block = new QWidget(m_page);
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(4);
-    auto *title = TaxWidgets::text(m_view.title, block, TaxWidgets::font(16, QFont::Bold), c.inkSlate);
+    auto *title = TaxWidgets::text(m_view.title, block, TaxWidgets::font(16, QFont::Bold), Ink::title());
     title->setObjectName(QStringLiteral("incomeTaxTitle"));
     column->addWidget(title);
-    auto *heading = TaxWidgets::text(m_view.heading, block, TaxWidgets::font(10.5), c.muted);
+    auto *heading = TaxWidgets::text(m_view.heading, block, TaxWidgets::font(10.5), Ink::muted());
     heading->setObjectName(QStringLiteral("incomeTaxHeading"));
     heading->setWordWrap(true);
     column->addWidget(heading);
     if (!m_view.entity.isEmpty()) {
-        auto *entity = TaxWidgets::chip(m_view.entity, c.violet, c.violetFill, block);
+        auto *entity = TaxWidgets::chip(m_view.entity, Hue::of(Hue::violet), Hue::of(Hue::violetFill), block);
         entity->setObjectName(QStringLiteral("entityChip"));
         column->addWidget(entity, 0, Qt::AlignLeft);
     }
@@ -177,8 +176,7 @@ void IncomeTaxComputationScreen::addComputationCard()
 
 void IncomeTaxComputationScreen::addTaxCard()
 {
-    const auto &c = AppTheme::palette();
-    auto *card = TaxWidgets::card(QStringLiteral("taxCard"), m_page, c.violetFill);
+    auto *card = TaxWidgets::card(QStringLiteral("taxCard"), m_page, Hue::of(Hue::violetFill));
     auto *column = cardColumn(card, QMargins(0, 12, 0, 12));
     auto *heading = cardHeading(QStringLiteral("Final Tax Liability"), card);
     heading->setContentsMargins(16, 0, 16, 0);
@@ -187,12 +185,12 @@ void IncomeTaxComputationScreen::addTaxCard()
     for (const Line &line : m_view.taxLines)
         column->addWidget(lineWidget(line, card));
     column->addWidget(ruled(card));
-    auto *label = TaxWidgets::text(QStringLiteral("Total Tax Payable"), nullptr, TaxWidgets::font(12, QFont::Bold), c.inkSlate);
-    auto *total = TaxWidgets::text(m_view.totalTax, nullptr, TaxWidgets::font(17, QFont::Bold), c.violet);
+    auto *label = TaxWidgets::text(QStringLiteral("Total Tax Payable"), nullptr, TaxWidgets::font(12, QFont::Bold), Ink::title());
+    auto *total = TaxWidgets::text(m_view.totalTax, nullptr, TaxWidgets::font(17, QFont::Bold), Hue::of(Hue::violet));
     total->setObjectName(QStringLiteral("totalTax"));
     column->addWidget(valueRow(card, label, total, QMargins(16, 4, 16, 4)));
     if (!m_view.effectiveRate.isEmpty()) {
-        auto *rate = TaxWidgets::chip(m_view.effectiveRate, c.violet, AppTheme::withAlpha(c.violet, 28), card);
+        auto *rate = TaxWidgets::chip(m_view.effectiveRate, Hue::of(Hue::violet), AppTheme::withAlpha(Hue::of(Hue::violet), 28), card);
         rate->setObjectName(QStringLiteral("effectiveRate"));
         auto *holder = new QWidget(card);
         auto *row = new QHBoxLayout(holder);
@@ -206,7 +204,6 @@ void IncomeTaxComputationScreen::addTaxCard()
 
 void IncomeTaxComputationScreen::addMatCard()
 {
-    const auto &c = AppTheme::palette();
     auto *card = TaxWidgets::card(QStringLiteral("matCard"), m_page);
     auto *column = cardColumn(card, QMargins(0, 12, 0, 12));
     auto *head = new QWidget(card);
@@ -214,8 +211,8 @@ void IncomeTaxComputationScreen::addMatCard()
     headRow->setContentsMargins(16, 0, 16, 0);
     headRow->addWidget(cardHeading(QStringLiteral("MAT Check"), head), 1);
     auto *badge = m_view.matApplicable
-                      ? TaxWidgets::chip(QStringLiteral("MAT APPLICABLE"), c.negative, c.negativeFill, head)
-                      : TaxWidgets::chip(QStringLiteral("NOT APPLICABLE"), c.positiveDeep, c.positiveFill, head);
+                      ? TaxWidgets::chip(QStringLiteral("MAT APPLICABLE"), Tones::negative().ink, Tones::negative().fill, head)
+                      : TaxWidgets::chip(QStringLiteral("NOT APPLICABLE"), Tones::positive().deep, Tones::positive().fill, head);
     badge->setObjectName(QStringLiteral("matBadge"));
     headRow->addWidget(badge);
     column->addWidget(head);
@@ -234,7 +231,6 @@ void IncomeTaxComputationScreen::addMatCard()
 
 void IncomeTaxComputationScreen::addScheduleCard()
 {
-    const auto &c = AppTheme::palette();
     auto *card = TaxWidgets::card(QStringLiteral("scheduleCard"), m_page);
     auto *column = cardColumn(card, QMargins(0, 12, 0, 0));
     auto *heading = cardHeading(QStringLiteral("Advance Tax Schedule"), card);
@@ -250,7 +246,7 @@ void IncomeTaxComputationScreen::addScheduleCard()
         const int stretch[] = {3, 2, 2, 2};
         for (int i = 0; i < 4; ++i) {
             const QFont f = head ? TaxWidgets::font(8.5, QFont::Bold) : TaxWidgets::font(10, i == 3 ? QFont::DemiBold : QFont::Normal);
-            const QColor colour = head ? c.faint : i == 3 ? c.violet : c.inkSlate;
+            const QColor colour = head ? Ink::faint() : i == 3 ? Hue::of(Hue::violet) : Ink::title();
             auto *cell = TaxWidgets::text(cells[i], row, f, colour);
             cell->setWordWrap(true);
             if (i == 3)

@@ -1,6 +1,7 @@
 #include "statements/outstanding_parties.h"
 #include "core/format.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/tones.h"
 #include <QPainter>
 #include <iterator>
 
@@ -93,20 +94,19 @@ QString OutstandingPartyModel::accessibleText(const Json &record) const
 
 QColor outstandingColor(Outstanding::Tone tone)
 {
-    const auto &c = AppTheme::palette();
     switch (tone) {
     case Outstanding::Tone::Ink:
-        return c.inkSlate;
+        return Ink::title();
     case Outstanding::Tone::Zero:
-        return c.faint;
+        return Ink::faint();
     case Outstanding::Tone::Light:
-        return c.outline;
+        return Edge::outline();
     case Outstanding::Tone::Loss:
-        return c.negative;
+        return Tones::negative().ink;
     case Outstanding::Tone::Gain:
-        return c.positiveDeep;
+        return Tones::positive().deep;
     }
-    return c.inkSlate;
+    return Ink::title();
 }
 
 void paintAgingRow(QPainter *painter, const QRectF &box, const QList<Outstanding::AgingCell> &cells)
@@ -138,14 +138,13 @@ void OutstandingPartyDelegate::paint(QPainter *painter, const QStyleOptionViewIt
     if (!record)
         return;
     const Outstanding::PartyCard party = Outstanding::partyCard(*record);
-    const auto &c = AppTheme::palette();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(option.rect).adjusted(0.5, kPartyCardMargin + 0.5, -8.5, -kPartyCardMargin - 0.5);
     const bool focused = option.state & QStyle::State_HasFocus;
-    painter->setPen(QPen(focused ? AppTheme::palette().accent : party.breached ? c.negativeBorder : c.line,
+    painter->setPen(QPen(focused ? Tones::accent().ink : party.breached ? Tones::negative().edge : Edge::line(),
                          focused ? 2 : 1));
-    painter->setBrush(c.surface);
+    painter->setBrush(Ground::surface());
     painter->drawRoundedRect(card, 12, 12);
     const QRectF inner = card.adjusted(kPartyCardPadding, 12, -kPartyCardPadding, -10);
 
@@ -169,10 +168,10 @@ void OutstandingPartyDelegate::paint(QPainter *painter, const QStyleOptionViewIt
         const QRectF box(inner.right() - badgeWidth, inner.top() + amountMetrics.height() + 4, badgeWidth,
                          badgeMetrics.height() + 4);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(c.negativeFill);
+        painter->setBrush(Tones::negative().fill);
         painter->drawRoundedRect(box, 4, 4);
         painter->setFont(badgeFont);
-        painter->setPen(c.negative);
+        painter->setPen(Tones::negative().ink);
         painter->drawText(box, Qt::AlignCenter, badge);
         rightColumn = std::max(rightColumn, badgeWidth);
     }
@@ -183,7 +182,7 @@ void OutstandingPartyDelegate::paint(QPainter *painter, const QStyleOptionViewIt
     nameFont.setWeight(QFont::Bold);
     const QFontMetrics nameMetrics(nameFont);
     painter->setFont(nameFont);
-    painter->setPen(c.inkSlate);
+    painter->setPen(Ink::title());
     qreal y = inner.top();
     painter->drawText(QRectF(inner.left(), y, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       nameMetrics.elidedText(party.name, Qt::ElideRight, int(textWidth)));
@@ -191,18 +190,18 @@ void OutstandingPartyDelegate::paint(QPainter *painter, const QStyleOptionViewIt
     const QFont small = AppTheme::textStyle(AppTheme::TextStyle::BodySmall);
     const QFontMetrics smallMetrics(small);
     painter->setFont(small);
-    painter->setPen(c.muted);
+    painter->setPen(Ink::muted());
     painter->drawText(QRectF(inner.left(), y, textWidth, smallMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       smallMetrics.elidedText(party.gstinLine, Qt::ElideRight, int(textWidth)));
     y += smallMetrics.height() + 2;
     if (!party.oldestLine.isEmpty()) {
-        painter->setPen(c.orange);
+        painter->setPen(Hue::of(Hue::orange));
         painter->drawText(QRectF(inner.left(), y, textWidth, smallMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                           smallMetrics.elidedText(party.oldestLine, Qt::ElideRight, int(textWidth)));
     }
     y += smallMetrics.height() + 8;
 
-    painter->setPen(QPen(c.line, 1));
+    painter->setPen(QPen(Edge::line(), 1));
     painter->drawLine(QPointF(inner.left(), y + 0.5), QPointF(inner.right(), y + 0.5));
     paintAgingRow(painter, QRectF(inner.left(), y + 8, inner.width(), inner.bottom() - y - 8), party.aging);
     painter->restore();

@@ -6,6 +6,7 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,7 +64,7 @@ OutstandingScreen::OutstandingScreen(QString storeId, QString financialYearId, Q
                     .fallbackError = QStringLiteral("Failed to load Outstanding"),
                     .title = QStringLiteral("Outstanding Analysis"),
                     .errorTitle = QStringLiteral("Failed to load Outstanding Analysis"),
-                    .accent = AppTheme::palette().orange,
+                    .accent = Hue::of(Hue::orange),
                     .acceptCreated = false},
                    std::move(storeId), std::move(financialYearId), std::move(label), parent),
       m_type(QString::fromLatin1(Outstanding::kBoth))
@@ -77,11 +78,10 @@ OutstandingScreen::~OutstandingScreen() = default;
 
 QWidget *OutstandingScreen::buildContent()
 {
-    const auto &c = AppTheme::palette();
     auto *content = new QWidget(this);
     content->setObjectName(QStringLiteral("outstandingContent"));
     content->setAttribute(Qt::WA_StyledBackground);
-    Look::box(content, {.fill = AppTheme::palette().page});
+    Look::box(content, {.fill = Ground::page()});
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 10, 16, 8);
     column->setSpacing(8);
@@ -123,7 +123,7 @@ QWidget *OutstandingScreen::buildContent()
     // The summary card.
     auto *summary = new QFrame(content);
     summary->setObjectName(QStringLiteral("summaryCard"));
-    setOutlinedPanel(summary, 14, c.surface);
+    setOutlinedPanel(summary, 14, Ground::surface());
     auto *summaryColumn = new QVBoxLayout(summary);
     summaryColumn->setContentsMargins(16, 10, 16, 8);
     summaryColumn->setSpacing(6);
@@ -135,7 +135,7 @@ QWidget *OutstandingScreen::buildContent()
         QFont small = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
         small.setBold(true);
         captionLabel->setFont(small);
-        Look::text(captionLabel, c.muted);
+        Look::text(captionLabel, Ink::muted());
         box->addWidget(captionLabel);
         *value = new QLabel(summary);
         (*value)->setObjectName(name);
@@ -148,9 +148,9 @@ QWidget *OutstandingScreen::buildContent()
     };
     figure(QStringLiteral("TOTAL PARTIES"), &m_totalParties, QStringLiteral("totalParties"));
     figure(QStringLiteral("NET OUTSTANDING VALUE"), &m_netValue, QStringLiteral("netOutstanding"));
-    Look::text(m_totalParties, c.inkSlate);
+    Look::text(m_totalParties, Ink::title());
     // The net value is always red, whatever its sign.
-    Look::text(m_netValue, c.negative);
+    Look::text(m_netValue, Tones::negative().ink);
     summaryColumn->addLayout(figures);
     summaryColumn->addWidget(dividerLine(summary));
     m_summaryAging = new SummaryAgingRow(summary);
@@ -167,7 +167,7 @@ QWidget *OutstandingScreen::buildContent()
     m_partyBadge = new QLabel(content);
     m_partyBadge->setObjectName(QStringLiteral("partyBadge"));
     m_partyBadge->setTextFormat(Qt::PlainText);
-    setLabelColor(m_partyBadge, c.orange, AppTheme::withAlpha(c.orange, 30));
+    setLabelColor(m_partyBadge, Hue::of(Hue::orange), AppTheme::withAlpha(Hue::of(Hue::orange), 30));
     partiesRow->addWidget(m_partyBadge);
     partiesRow->addStretch();
     column->addLayout(partiesRow);
@@ -176,7 +176,7 @@ QWidget *OutstandingScreen::buildContent()
     m_list = new QListView(content);
     m_list->setObjectName(QStringLiteral("outstandingParties"));
     m_list->setAccessibleName(QStringLiteral("Parties"));
-    setUpCardList(m_list, AppTheme::palette().page);
+    setUpCardList(m_list, Ground::page());
     m_list->setUniformItemSizes(true);
     m_list->setItemDelegate(new OutstandingPartyDelegate(m_list));
     m_list->setModel(m_parties);
@@ -212,15 +212,14 @@ void OutstandingScreen::updateChips()
 
 void OutstandingScreen::paintChip(QPushButton *chip, double chosen)
 {
-    const auto &c = AppTheme::palette();
     const auto mix = [chosen](const QColor &from, const QColor &to) {
         return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * chosen),
                                 float(from.greenF() + (to.greenF() - from.greenF()) * chosen),
                                 float(from.blueF() + (to.blueF() - from.blueF()) * chosen));
     };
-    Look::box(chip, {.fill = mix(c.surface, c.orange), .radius = 16, .border = mix(c.line, c.orange),
-                     .padding = QStringLiteral("6px 14px"), .words = {.ink = mix(c.muted, c.surface), .weight = 700},
-                     .focusBorder = c.inkSlate, .focusBorderWidth = 2});
+    Look::box(chip, {.fill = mix(Ground::surface(), Hue::of(Hue::orange)), .radius = 16, .border = mix(Edge::line(), Hue::of(Hue::orange)),
+                     .padding = QStringLiteral("6px 14px"), .words = {.ink = mix(Ink::muted(), Ground::surface()), .weight = 700},
+                     .focusBorder = Ink::title(), .focusBorderWidth = 2});
 }
 
 void OutstandingScreen::choose(const QString &type)

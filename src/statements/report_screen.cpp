@@ -9,6 +9,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -20,8 +21,8 @@ namespace {
 // A round button on the surface that shows where the keyboard is.
 void reportFocusRing(QToolButton *button)
 {
-    Look::box(button, {.fill = AppTheme::palette().surface, .radius = button->width() / 2,
-                       .focusBorder = AppTheme::palette().accent, .focusBorderWidth = 2});
+    Look::box(button, {.fill = Ground::surface(), .radius = button->width() / 2,
+                       .focusBorder = Tones::accent().ink, .focusBorderWidth = 2});
 }
 } // namespace
 
@@ -40,13 +41,12 @@ ReportScreen::~ReportScreen() = default;
 
 void ReportScreen::buildTopBar()
 {
-    const auto &colors = AppTheme::palette();
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("reportTopBar"));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(10);
-    auto *back = roundIconButton(Icons::arrowBack, 40, 20, colors.ink, colors.surface, bar);
+    auto *back = roundIconButton(Icons::arrowBack, 40, 20, Ink::text(), Ground::surface(), bar);
     back->setObjectName(QStringLiteral("backButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     back->setFocusPolicy(Qt::StrongFocus);
@@ -69,7 +69,7 @@ void ReportScreen::buildTopBar()
         titles->addWidget(label);
     }
     row->addLayout(titles, 1);
-    auto *reload = roundIconButton(Icons::refresh, 40, 20, colors.ink, colors.surface, bar);
+    auto *reload = roundIconButton(Icons::refresh, 40, 20, Ink::text(), Ground::surface(), bar);
     reload->setObjectName(QStringLiteral("refreshButton"));
     reload->setAccessibleName(QStringLiteral("Refresh"));
     reload->setFocusPolicy(Qt::StrongFocus);
@@ -90,7 +90,7 @@ void ReportScreen::dressPanels()
     auto *layout = panel ? qobject_cast<QVBoxLayout *>(panel->layout()) : nullptr;
     if (!layout)
         return;
-    layout->insertWidget(1, iconLabel(Icons::errorOutline, 56, AppTheme::palette().negative, panel), 0,
+    layout->insertWidget(1, iconLabel(Icons::errorOutline, 56, Tones::negative().ink, panel), 0,
                          Qt::AlignHCenter);
     auto *heading = new QLabel(m_shape.errorTitle, panel);
     heading->setObjectName(QStringLiteral("errorHeading"));
@@ -98,18 +98,18 @@ void ReportScreen::dressPanels()
     QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
     bold.setBold(true);
     heading->setFont(bold);
-    Look::text(heading, AppTheme::palette().inkSlate);
+    Look::text(heading, Ink::title());
     layout->insertWidget(2, heading, 0, Qt::AlignHCenter);
     if (auto *text = panel->findChild<QLabel *>(QStringLiteral("errorText"))) {
         text->setTextFormat(Qt::PlainText);
         text->setContentsMargins(32, 0, 32, 0);
     }
     if (auto *retry = panel->findChild<QPushButton *>(QStringLiteral("retryButton"))) {
-        retry->setIcon(QIcon(svgIconPixmap(Icons::refresh, 18, AppTheme::palette().surface)));
+        retry->setIcon(QIcon(svgIconPixmap(Icons::refresh, 18, Ground::surface())));
         retry->setFocusPolicy(Qt::StrongFocus);
         Look::box(retry, {.fill = m_shape.accent, .radius = 8, .padding = QStringLiteral("8px 20px"),
-                          .words = {.ink = AppTheme::palette().surface, .weight = 700},
-                          .focusBorder = AppTheme::palette().inkSlate, .focusBorderWidth = 2});
+                          .words = {.ink = Ground::surface(), .weight = 700},
+                          .focusBorder = Ink::title(), .focusBorderWidth = 2});
     }
 }
 

@@ -3,6 +3,7 @@
 #include "ui/theme/look.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -98,22 +99,21 @@ QRectF StatementRowDelegate::cardRect(const QRect &rowRect) const
 
 QColor StatementRowDelegate::toneColor(StatementRow::Tone tone) const
 {
-    const auto &c = AppTheme::palette();
     switch (tone) {
     case StatementRow::Tone::Ink:
-        return c.inkSlate;
+        return Ink::title();
     case StatementRow::Tone::Muted:
-        return c.muted;
+        return Ink::muted();
     case StatementRow::Tone::Loss:
-        return c.negative;
+        return Tones::negative().ink;
     case StatementRow::Tone::Gain:
-        return c.positiveDeep;
+        return Tones::positive().deep;
     case StatementRow::Tone::Highlight:
-        return c.cyan;
+        return Hue::of(Hue::cyan);
     case StatementRow::Tone::Accent:
         return m_accent;
     }
-    return c.inkSlate;
+    return Ink::title();
 }
 
 QSize StatementRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
@@ -189,7 +189,6 @@ QSize StatementRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelI
 
 void StatementRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const auto &c = AppTheme::palette();
     const auto *model = static_cast<const StatementRowModel *>(index.model());
     const StatementRow &row = model->row(index.row());
     const bool opens = model->opensCard(index.row());
@@ -205,8 +204,8 @@ void StatementRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         painter->setClipRect(option.rect);
         const QRectF outline = card.adjusted(0.5, opens ? 0.5 : -20, -0.5,
                                              closes ? -0.5 - (last ? kStatementBottomSpace : 0) : 20);
-        painter->setPen(QPen(c.line, 1));
-        painter->setBrush(c.surface);
+        painter->setPen(QPen(Edge::line(), 1));
+        painter->setBrush(Ground::surface());
         painter->drawRoundedRect(outline, 14, 14);
         painter->restore();
     }
@@ -218,7 +217,6 @@ void StatementRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 
 void StatementRowDelegate::paintRow(QPainter *painter, const StatementRow &row, const QRectF &body) const
 {
-    const auto &c = AppTheme::palette();
     const qreal right = body.right() - kStatementAmountInset;
     const QFont labelFont = statementFont(row, row.weight);
     const QFont amountFont = statementFont(row, row.amountWeight);
@@ -260,14 +258,14 @@ void StatementRowDelegate::paintRow(QPainter *painter, const StatementRow &row, 
         break;
     }
     case StatementRow::Kind::Columns: {
-        painter->setPen(QPen(c.line, 1));
+        painter->setPen(QPen(Edge::line(), 1));
         painter->drawLine(QPointF(body.left(), body.top() + 4.5), QPointF(body.right(), body.top() + 4.5));
         painter->drawLine(QPointF(body.left(), body.bottom() - 4.5), QPointF(body.right(), body.bottom() - 4.5));
         labelAndAmount(body, body.left() + row.inset, right);
         break;
     }
     case StatementRow::Kind::Rule:
-        painter->setPen(QPen(c.line, 1));
+        painter->setPen(QPen(Edge::line(), 1));
         painter->drawLine(QPointF(body.left() + 16, body.center().y()), QPointF(body.right() - 16, body.center().y()));
         break;
     case StatementRow::Kind::SideHeading:
@@ -281,7 +279,7 @@ void StatementRowDelegate::paintRow(QPainter *painter, const StatementRow &row, 
         labelAndAmount(body, body.left() + row.inset, right);
         break;
     case StatementRow::Kind::Subtotal: {
-        painter->setPen(QPen(c.line, 1));
+        painter->setPen(QPen(Edge::line(), 1));
         painter->drawLine(QPointF(right - 120, body.top() + 5.5), QPointF(right, body.top() + 5.5));
         labelAndAmount(body.adjusted(0, 8, 0, 0), body.left() + row.inset, right);
         break;
@@ -289,8 +287,8 @@ void StatementRowDelegate::paintRow(QPainter *painter, const StatementRow &row, 
     case StatementRow::Kind::TotalBox:
     case StatementRow::Kind::GrandTotal: {
         const QRectF box = body.adjusted(12, 6, -12, -6);
-        painter->setPen(QPen(c.line, 1));
-        painter->setBrush(c.page);
+        painter->setPen(QPen(Edge::line(), 1));
+        painter->setBrush(Ground::page());
         painter->drawRoundedRect(box, 8, 8);
         labelAndAmount(box, box.left() + 12, box.right() - 12);
         if (row.kind == StatementRow::Kind::GrandTotal) {
@@ -305,13 +303,13 @@ void StatementRowDelegate::paintRow(QPainter *painter, const StatementRow &row, 
         labelAndAmount(body, body.left() + row.inset, right);
         const qreal width = QFontMetrics(amountFont).horizontalAdvance(row.amount);
         const qreal y = body.center().y() + QFontMetrics(amountFont).height() / 2.0 + 2;
-        painter->setPen(QPen(c.inkSlate, 1.5));
+        painter->setPen(QPen(Ink::title(), 1.5));
         painter->drawLine(QPointF(right - width, y), QPointF(right, y));
         break;
     }
     case StatementRow::Kind::ResultPanel: {
         const QRectF box = body.adjusted(12, 6, -12, -6);
-        const QColor hue = row.good ? c.positiveBright : c.negative;
+        const QColor hue = row.good ? Tones::positive().bright : Tones::negative().ink;
         painter->setPen(QPen(AppTheme::withAlpha(hue, 64), 1));
         painter->setBrush(AppTheme::withAlpha(hue, 20));
         painter->drawRoundedRect(box, 10, 10);
@@ -324,9 +322,9 @@ void StatementRowDelegate::paintRow(QPainter *painter, const StatementRow &row, 
     }
     case StatementRow::Kind::Banner: {
         const QRectF box = body.adjusted(16, 10, -16, -10);
-        const QColor hue = row.good ? c.positive : c.negative;
+        const QColor hue = row.good ? Tones::positive().ink : Tones::negative().ink;
         painter->setPen(QPen(AppTheme::withAlpha(hue, 64), 1));
-        painter->setBrush(row.good ? c.positiveFill : c.negativeFill);
+        painter->setBrush(row.good ? Tones::positive().fill : Tones::negative().fill);
         painter->drawRoundedRect(box, 10, 10);
         const QRectF icon(box.left() + 12, box.center().y() - kStatementBannerIcon / 2.0, kStatementBannerIcon, kStatementBannerIcon);
         paintSvgIcon(*painter, icon, row.good ? Icons::checkCircle : Icons::reportProblem, hue);
@@ -340,7 +338,7 @@ void StatementRowDelegate::paintRow(QPainter *painter, const StatementRow &row, 
         break;
     case StatementRow::Kind::AuditHeading: {
         const QRectF icon(body.left() + 24, body.center().y() - 10, 20, 20);
-        paintSvgIcon(*painter, icon, Icons::shieldTick, c.muted);
+        paintSvgIcon(*painter, icon, Icons::shieldTick, Ink::muted());
         painter->setFont(labelFont);
         painter->setPen(labelColor);
         painter->drawText(body.adjusted(24 + 28, 0, -24, 0), Qt::AlignLeft | Qt::AlignVCenter, row.label);
@@ -348,10 +346,10 @@ void StatementRowDelegate::paintRow(QPainter *painter, const StatementRow &row, 
     }
     case StatementRow::Kind::AuditRow: {
         painter->setFont(labelFont);
-        painter->setPen(c.muted);
+        painter->setPen(Ink::muted());
         const QRectF key(body.left() + 24, body.top() + 5, kStatementAuditKeyWidth - 8, body.height() - 5);
         painter->drawText(key, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, row.label);
-        painter->setPen(c.inkSlate);
+        painter->setPen(Ink::title());
         painter->drawText(QRectF(body.left() + 24 + kStatementAuditKeyWidth, body.top() + 5, body.width() - 48 - kStatementAuditKeyWidth,
                                  body.height() - 5),
                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, row.amount);
@@ -374,8 +372,8 @@ StatementView::StatementView(QColor accent, QWidget *parent) : QListView(parent)
     setMouseTracking(false);
     setFocusPolicy(Qt::StrongFocus);
     // A frame that shows where the keyboard is, there all along so the rows never move.
-    Look::box(this, {.fill = AppTheme::palette().page, .border = QColor(Qt::transparent), .borderWidth = 2,
-                     .focusBorder = AppTheme::palette().accent});
+    Look::box(this, {.fill = Ground::page(), .border = QColor(Qt::transparent), .borderWidth = 2,
+                     .focusBorder = Tones::accent().ink});
     setItemDelegate(new StatementRowDelegate(std::move(accent), this));
     setModel(m_model);
 }

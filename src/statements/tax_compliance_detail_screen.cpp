@@ -9,6 +9,7 @@
 #include "ui/navigation/screen_registry.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -41,7 +42,6 @@ TaxComplianceDetailScreen::TaxComplianceDetailScreen(QString storeId, Json finan
 {
     setObjectName(ScreenNames::TaxComplianceDetail);
     setTitle(QStringLiteral("Tax & Compliance"));
-    const auto &c = AppTheme::palette();
 
     // The title with the year's label under it, the label left out when empty.
     setHeader(Kit::titleBar(this, title(), FinancialYearRow::label(m_year)));
@@ -69,7 +69,7 @@ TaxComplianceDetailScreen::TaxComplianceDetailScreen(QString storeId, Json finan
     grid->setSpacing(12);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
-    const QColor accents[] = {c.rose, c.indigo, c.warning, c.positiveDeep, c.info};
+    const QColor accents[] = {Hue::of(Hue::rose), Hue::of(Hue::indigo), Tones::warning().ink, Tones::positive().deep, Tones::info().ink};
     int i = 0;
     for (const ReportCard &card : cards()) {
         auto *button = Kit::reportCard(QStringLiteral("report_%1").arg(QLatin1String(card.id)), card.icon,

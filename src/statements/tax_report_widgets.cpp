@@ -4,6 +4,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,24 +15,23 @@
 
 QColor TaxWidgets::toneColor(TaxReports::Tone tone)
 {
-    const auto &c = AppTheme::palette();
     switch (tone) {
     case TaxReports::Tone::Ink:
-        return c.inkSlate;
+        return Ink::title();
     case TaxReports::Tone::Slate:
-        return c.inkBody;
+        return Ink::body();
     case TaxReports::Tone::Zero:
-        return c.faint;
+        return Ink::faint();
     case TaxReports::Tone::Loss:
-        return c.negative;
+        return Tones::negative().ink;
     case TaxReports::Tone::Gain:
-        return c.positiveDeep;
+        return Tones::positive().deep;
     case TaxReports::Tone::Violet:
-        return c.violet;
+        return Hue::of(Hue::violet);
     case TaxReports::Tone::Teal:
-        return c.teal;
+        return Hue::of(Hue::teal);
     }
-    return c.inkSlate;
+    return Ink::title();
 }
 
 QFont TaxWidgets::font(qreal pointSize, QFont::Weight weight)
@@ -55,21 +55,20 @@ QFrame *TaxWidgets::card(const QString &name, QWidget *parent, const QColor &fil
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(name);
-    setOutlinedPanel(frame, 14, fill.isValid() ? fill : AppTheme::palette().surface);
+    setOutlinedPanel(frame, 14, fill.isValid() ? fill : Ground::surface());
     return frame;
 }
 
 QFrame *TaxWidgets::noteBox(const QString &name, const QString &note, QWidget *parent)
 {
-    const auto &c = AppTheme::palette();
     auto *box = new QFrame(parent);
     box->setObjectName(name);
-    Look::box(box, {.fill = c.warningFill, .radius = 10, .border = c.warningBright});
+    Look::box(box, {.fill = Tones::warning().fill, .radius = 10, .border = Tones::warning().bright});
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
-    row->addWidget(iconLabel(Icons::info, 18, c.warningBright, box), 0, Qt::AlignTop);
-    auto *label = text(note, box, font(10), c.inkSlate);
+    row->addWidget(iconLabel(Icons::info, 18, Tones::warning().bright, box), 0, Qt::AlignTop);
+    auto *label = text(note, box, font(10), Ink::title());
     label->setObjectName(name + QStringLiteral("Text"));
     label->setWordWrap(true);
     row->addWidget(label, 1);
@@ -86,11 +85,10 @@ QLabel *TaxWidgets::chip(const QString &chipText, const QColor &colour, const QC
 
 void TaxWidgets::styleFilterChip(QPushButton *chip, bool chosen, const QColor &accent)
 {
-    const auto &c = AppTheme::palette();
     chip->setChecked(chosen);
-    Look::box(chip, {.fill = chosen ? accent : c.surfaceAlt, .radius = 16, .border = chosen ? accent : c.line,
-                     .padding = QStringLiteral("6px 16px"), .words = {.ink = chosen ? c.surface : c.muted, .weight = 700},
-                     .focusBorder = c.inkSlate, .focusBorderWidth = 2});
+    Look::box(chip, {.fill = chosen ? accent : Ground::quiet(), .radius = 16, .border = chosen ? accent : Edge::line(),
+                     .padding = QStringLiteral("6px 16px"), .words = {.ink = chosen ? Ground::surface() : Ink::muted(), .weight = 700},
+                     .focusBorder = Ink::title(), .focusBorderWidth = 2});
 }
 
 TaxReportPage::TaxReportPage(const QString &name, QWidget *parent) : QScrollArea(parent)
@@ -102,7 +100,7 @@ TaxReportPage::TaxReportPage(const QString &name, QWidget *parent) : QScrollArea
     auto *body = new QWidget(this);
     body->setObjectName(name + QStringLiteral("Body"));
     body->setAttribute(Qt::WA_StyledBackground);
-    Look::box(body, {.fill = AppTheme::palette().page});
+    Look::box(body, {.fill = Ground::page()});
     auto *outer = new QHBoxLayout(body);
     outer->setContentsMargins(16, 12, 16, 40);
     outer->addStretch(0);

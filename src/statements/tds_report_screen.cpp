@@ -7,6 +7,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,12 +26,11 @@ TdsReportScreen::TdsReportScreen(QString storeId, QString financialYearId, QStri
                     .fallbackError = QStringLiteral("Failed to load TDS Report"),
                     .title = QStringLiteral("TDS Report"),
                     .errorTitle = QStringLiteral("Failed to load TDS Report"),
-                    .accent = AppTheme::palette().pink},
+                    .accent = Hue::of(Hue::pink)},
                    std::move(storeId), std::move(financialYearId), std::move(label), parent),
       m_type(QString::fromLatin1(TaxReports::kBoth))
 {
     setObjectName(QString::fromLatin1(ScreenNames::TdsReport));
-    const auto &c = AppTheme::palette();
     m_page = new TaxReportPage(QStringLiteral("tdsPage"), this);
 
     auto *heading = new QWidget(m_page);
@@ -38,8 +38,8 @@ TdsReportScreen::TdsReportScreen(QString storeId, QString financialYearId, QStri
     headingColumn->setContentsMargins(4, 4, 4, 0);
     headingColumn->setSpacing(4);
     headingColumn->addWidget(
-        TaxWidgets::text(QStringLiteral("Tax Deducted at Source (TDS)"), heading, TaxWidgets::font(16, QFont::Bold), c.inkSlate));
-    m_period = TaxWidgets::text(QString(), heading, TaxWidgets::font(10.5), c.muted);
+        TaxWidgets::text(QStringLiteral("Tax Deducted at Source (TDS)"), heading, TaxWidgets::font(16, QFont::Bold), Ink::title()));
+    m_period = TaxWidgets::text(QString(), heading, TaxWidgets::font(10.5), Ink::muted());
     m_period->setObjectName(QStringLiteral("tdsPeriod"));
     headingColumn->addWidget(m_period);
     m_page->column()->addWidget(heading);
@@ -95,14 +95,13 @@ void TdsReportScreen::showReport(const Json &report)
     m_page->clear(kKeptItems);
     m_period->setText(m_view.period);
     m_period->setVisible(!m_view.period.isEmpty());
-    const auto &c = AppTheme::palette();
-    addSummaryCard(m_view.cards[0], Icons::arrowDownward, c.negativeFill, false);
-    addSummaryCard(m_view.cards[1], Icons::arrowUpward, c.positiveFill, false);
-    addSummaryCard(m_view.cards[2], Icons::bank, c.page, true);
+    addSummaryCard(m_view.cards[0], Icons::arrowDownward, Tones::negative().fill, false);
+    addSummaryCard(m_view.cards[1], Icons::arrowUpward, Tones::positive().fill, false);
+    addSummaryCard(m_view.cards[2], Icons::bank, Ground::page(), true);
     if (m_view.sections.isEmpty()) {
         addEmptyCard();
     } else {
-        auto *heading = TaxWidgets::text(QStringLiteral("Section-wise Breakdown"), m_page, TaxWidgets::font(12, QFont::Bold), c.inkSlate);
+        auto *heading = TaxWidgets::text(QStringLiteral("Section-wise Breakdown"), m_page, TaxWidgets::font(12, QFont::Bold), Ink::title());
         heading->setObjectName(QStringLiteral("sectionHeading"));
         heading->setContentsMargins(4, 8, 4, 0);
         m_page->column()->addWidget(heading);
@@ -123,12 +122,11 @@ void TdsReportScreen::showReport(const Json &report)
 void TdsReportScreen::addSummaryCard(const TaxReports::SummaryCard &card, QStringView icon, const QColor &fill,
                                      bool highlighted)
 {
-    const auto &c = AppTheme::palette();
     const QColor accent = toneColor(card.accent);
     auto *frame = new QFrame(m_page);
     const QString name = QStringLiteral("summary_") + QString(card.caption).replace(QLatin1Char(' '), QLatin1Char('_'));
     frame->setObjectName(name);
-    Look::box(frame, {.fill = fill, .radius = 14, .border = highlighted ? c.faint : c.line, .borderWidth = highlighted ? 2 : 1});
+    Look::box(frame, {.fill = fill, .radius = 14, .border = highlighted ? Ink::faint() : Edge::line(), .borderWidth = highlighted ? 2 : 1});
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(14, 12, 16, 12);
     row->setSpacing(12);
@@ -148,15 +146,14 @@ void TdsReportScreen::addSummaryCard(const TaxReports::SummaryCard &card, QStrin
 
 void TdsReportScreen::addSection(const TaxReports::TdsSection &section)
 {
-    const auto &c = AppTheme::palette();
     auto *card = TaxWidgets::card(QStringLiteral("tdsSection"), m_page);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(10);
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
-    head->addWidget(TaxWidgets::chip(section.code, c.surface, c.pink, card));
-    auto *description = TaxWidgets::text(section.description, card, TaxWidgets::font(10.5, QFont::DemiBold), c.inkSlate);
+    head->addWidget(TaxWidgets::chip(section.code, Ground::surface(), Hue::of(Hue::pink), card));
+    auto *description = TaxWidgets::text(section.description, card, TaxWidgets::font(10.5, QFont::DemiBold), Ink::title());
     description->setWordWrap(true);
     head->addWidget(description, 1);
     column->addLayout(head);
@@ -174,23 +171,23 @@ void TdsReportScreen::addSection(const TaxReports::TdsSection &section)
         layout->addWidget(TaxWidgets::text(amount, box, TaxWidgets::font(11, QFont::Bold), toneColor(tone)));
         pills->addWidget(box, 1);
     };
-    pill(QStringLiteral("DEDUCTED"), section.deducted, section.deductedTone, c.negative);
-    pill(QStringLiteral("RECEIVABLE"), section.receivable, section.receivableTone, c.positiveDeep);
+    pill(QStringLiteral("DEDUCTED"), section.deducted, section.deductedTone, Tones::negative().ink);
+    pill(QStringLiteral("RECEIVABLE"), section.receivable, section.receivableTone, Tones::positive().deep);
     column->addLayout(pills);
     if (!section.entries.isEmpty()) {
         column->addWidget(dividerLine(card));
         for (const TaxReports::TdsEntry &entry : section.entries) {
             auto *row = new QHBoxLayout;
             row->setSpacing(12);
-            auto *name = TaxWidgets::text(entry.name, card, TaxWidgets::font(10.5), c.inkSlate);
+            auto *name = TaxWidgets::text(entry.name, card, TaxWidgets::font(10.5), Ink::title());
             name->setWordWrap(true);
             row->addWidget(name, 1);
             auto *figures = new QVBoxLayout;
             figures->setSpacing(0);
-            auto *amount = TaxWidgets::text(entry.amount, card, TaxWidgets::font(10.5, QFont::DemiBold), c.inkSlate);
+            auto *amount = TaxWidgets::text(entry.amount, card, TaxWidgets::font(10.5, QFont::DemiBold), Ink::title());
             amount->setAlignment(Qt::AlignRight);
             figures->addWidget(amount);
-            auto *tds = TaxWidgets::text(entry.tds, card, TaxWidgets::font(9), c.negative);
+            auto *tds = TaxWidgets::text(entry.tds, card, TaxWidgets::font(9), Tones::negative().ink);
             tds->setAlignment(Qt::AlignRight);
             figures->addWidget(tds);
             row->addLayout(figures);
@@ -204,17 +201,16 @@ void TdsReportScreen::addSection(const TaxReports::TdsSection &section)
 
 void TdsReportScreen::addEmptyCard()
 {
-    const auto &c = AppTheme::palette();
     auto *card = TaxWidgets::card(QStringLiteral("tdsEmpty"), m_page);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 24, 16, 24);
     column->setSpacing(6);
-    column->addWidget(iconLabel(Icons::receiptLong, 40, c.faint, card), 0, Qt::AlignHCenter);
-    auto *title = TaxWidgets::text(QStringLiteral("No TDS entries found"), card, TaxWidgets::font(12, QFont::Bold), c.inkSlate);
+    column->addWidget(iconLabel(Icons::receiptLong, 40, Ink::faint(), card), 0, Qt::AlignHCenter);
+    auto *title = TaxWidgets::text(QStringLiteral("No TDS entries found"), card, TaxWidgets::font(12, QFont::Bold), Ink::title());
     title->setObjectName(QStringLiteral("tdsEmptyTitle"));
     column->addWidget(title, 0, Qt::AlignHCenter);
     auto *line = TaxWidgets::text(QStringLiteral("No deductions or receivables recorded for this period."), card,
-                                  TaxWidgets::font(10), c.muted);
+                                  TaxWidgets::font(10), Ink::muted());
     line->setWordWrap(true);
     line->setAlignment(Qt::AlignHCenter);
     column->addWidget(line);

@@ -14,6 +14,7 @@
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
 #include "ui/kit/badge.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -39,10 +40,9 @@ Row separator() { return Row{.separator = true}; }
 
 QWidget *receiptSection(const QString &title, const QList<Row> &rows, const QString &objectName, QWidget *parent)
 {
-    const auto &tones = AppTheme::palette();
     auto *section = new QFrame(parent);
     section->setObjectName(objectName);
-    setOutlinedPanel(section, 14, tones.surface);
+    setOutlinedPanel(section, 14, Ground::surface());
     auto *column = new QVBoxLayout(section);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(8);
@@ -102,7 +102,6 @@ BatchDetailSheet::BatchDetailSheet(RackBatchesState *state, Json batch, QWidget 
     : QWidget(parent), m_state(state), m_batch(std::move(batch)), m_batchId(RackBatchesState::batchId(m_batch))
 {
     setObjectName(QStringLiteral("BatchDetailSheet"));
-    const auto &tones = AppTheme::palette();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 8, 20, 16);
     layout->setSpacing(10);
@@ -115,11 +114,11 @@ BatchDetailSheet::BatchDetailSheet(RackBatchesState *state, Json batch, QWidget 
     titleFont.setBold(true);
     title->setFont(titleFont);
     header->addWidget(title, 1);
-    auto *close = roundIconButton(Icons::close, 36, 18, tones.muted, tones.page, this);
+    auto *close = roundIconButton(Icons::close, 36, 18, Ink::muted(), Ground::page(), this);
     close->setObjectName(QStringLiteral("closeSheetButton"));
     close->setAccessibleName(QStringLiteral("Close"));
     connect(close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
-    Look::focusRing(close, AppTheme::palette().accent);
+    Look::focusRing(close, Tones::accent().ink);
     header->addWidget(close);
     layout->addLayout(header);
 
@@ -141,7 +140,7 @@ BatchDetailSheet::BatchDetailSheet(RackBatchesState *state, Json batch, QWidget 
          {QStringLiteral("Cost (Incl. Tax)"), StockFormat::currency(valueOf(b, "cost_amount_including_tax"))},
          {QStringLiteral("Selling Price"), StockFormat::currency(valueOf(b, "selling_amount_excluding_tax"))},
          separator(),
-         {QStringLiteral("Maximum Retail Price"), StockFormat::currency(valueOf(b, "mrp")), true, tones.info}},
+         {QStringLiteral("Maximum Retail Price"), StockFormat::currency(valueOf(b, "mrp")), true, Tones::info().ink}},
         QStringLiteral("pricingSection"), content);
     m_sectionWidgets << receiptSection(
         QStringLiteral("Inventory Status"),
@@ -150,12 +149,12 @@ BatchDetailSheet::BatchDetailSheet(RackBatchesState *state, Json batch, QWidget 
          {QStringLiteral("Returned"), StockFormat::plainNumber(valueOf(b, "total_stocks_returned"))},
          separator(),
          {QStringLiteral("Currently Available"),
-          StockFormat::plainNumber(StockFormat::number(valueOf(b, "total_stocks_left"))), true, tones.positive}},
+          StockFormat::plainNumber(StockFormat::number(valueOf(b, "total_stocks_left"))), true, Tones::positive().ink}},
         QStringLiteral("stockSection"), content);
     QList<Row> timeline{{QStringLiteral("Manufactured On"), StockFormat::date(valueOf(b, "manufactured_on_timestamp"))},
                         {QStringLiteral("Purchased On"), StockFormat::date(valueOf(b, "purchase_timestamp"))}};
     if (hasValue(b, "expiry_timestamp"))
-        timeline.append({QStringLiteral("Expires On"), StockFormat::date(valueOf(b, "expiry_timestamp")), false, tones.negativeBright});
+        timeline.append({QStringLiteral("Expires On"), StockFormat::date(valueOf(b, "expiry_timestamp")), false, Tones::negative().bright});
     timeline.append({QStringLiteral("Created In System"),
                      StockFormat::date(hasValue(b, "created_timestamp") ? valueOf(b, "created_timestamp")
                                                                         : valueOf(b, "purchase_timestamp"))});
@@ -213,10 +212,9 @@ bool BatchDetailSheet::posOn() const { return m_pos->isChecked(); }
 
 QWidget *BatchDetailSheet::buildHead()
 {
-    const auto &tones = AppTheme::palette();
     auto *head = new QFrame;
     head->setObjectName(QStringLiteral("batchHead"));
-    setOutlinedPanel(head, 16, tones.surface);
+    setOutlinedPanel(head, 16, Ground::surface());
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(14, 14, 14, 14);
     row->setSpacing(14);
@@ -224,7 +222,7 @@ QWidget *BatchDetailSheet::buildHead()
     const Json product = data.is_object() ? data : Json::object();
     const QString url = jsonString(product, "img_url");
     if (url.isEmpty()) {
-        auto *broken = iconLabel(Icons::brokenImage, 40, tones.muted, head);
+        auto *broken = iconLabel(Icons::brokenImage, 40, Ink::muted(), head);
         broken->setFixedSize(80, 80);
         broken->setAlignment(Qt::AlignCenter);
         row->addWidget(broken, 0, Qt::AlignTop);
@@ -249,15 +247,15 @@ QWidget *BatchDetailSheet::buildHead()
     auto *chips = new QHBoxLayout;
     chips->setSpacing(6);
     const bool inStock = StockFormat::number(valueOf(m_batch, "total_stocks_left")) > 0;
-    auto *stock = new Kit::Badge(inStock ? QStringLiteral("IN STOCK") : QStringLiteral("OUT OF STOCK"), Kit::tint(inStock ? tones.positive : tones.negativeBright), head);
+    auto *stock = new Kit::Badge(inStock ? QStringLiteral("IN STOCK") : QStringLiteral("OUT OF STOCK"), Kit::tint(inStock ? Tones::positive().ink : Tones::negative().bright), head);
     stock->setObjectName(QStringLiteral("stockChip"));
     chips->addWidget(stock);
     const QString type = jsonString(product, "product_type");
     if (!type.isEmpty())
-        chips->addWidget(new Kit::Badge(type.toUpper(), Kit::tint(tones.info), head));
+        chips->addWidget(new Kit::Badge(type.toUpper(), Kit::tint(Tones::info().ink), head));
     const QString category = jsonString(m_batch, "category_name");
     if (!category.isEmpty())
-        chips->addWidget(new Kit::Badge(category.toUpper(), Kit::tint(tones.muted), head));
+        chips->addWidget(new Kit::Badge(category.toUpper(), Kit::tint(Ink::muted()), head));
     chips->addStretch();
     texts->addLayout(chips);
     texts->addStretch();
@@ -267,7 +265,6 @@ QWidget *BatchDetailSheet::buildHead()
 
 QWidget *BatchDetailSheet::buildChannels()
 {
-    const auto &tones = AppTheme::palette();
     auto *block = new QWidget;
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
@@ -275,15 +272,15 @@ QWidget *BatchDetailSheet::buildChannels()
     column->addWidget(Kit::sectionTitle(QStringLiteral("Sales Channels"), block));
     auto *box = new QFrame(block);
     box->setObjectName(QStringLiteral("channelsBox"));
-    setOutlinedPanel(box, 14, tones.surface);
+    setOutlinedPanel(box, 14, Ground::surface());
     auto *tiles = new QVBoxLayout(box);
     tiles->setContentsMargins(0, 0, 0, 0);
     tiles->setSpacing(0);
     tiles->addWidget(channelTile(QStringLiteral("Web Store"), QStringLiteral("Allow customers to order this online"),
-                                 Icons::storefront, tones.warningBright, &m_web, QStringLiteral("webStoreSwitch"), box));
+                                 Icons::storefront, Tones::warning().bright, &m_web, QStringLiteral("webStoreSwitch"), box));
     tiles->addWidget(dividerLine(box));
     tiles->addWidget(channelTile(QStringLiteral("Store POS"), QStringLiteral("Allow sales from the physical register"),
-                                 Icons::pointOfSale, tones.info, &m_pos, QStringLiteral("storePosSwitch"), box));
+                                 Icons::pointOfSale, Tones::info().ink, &m_pos, QStringLiteral("storePosSwitch"), box));
     m_web->setChecked(StockFormat::flagOn(valueOf(m_batch, "is_accessible_online")));
     m_pos->setChecked(StockFormat::flagOn(valueOf(m_batch, "is_accessible_pos")));
     column->addWidget(box);

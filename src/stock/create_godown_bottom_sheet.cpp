@@ -10,6 +10,7 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/badge.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,17 +52,16 @@ CreateGodownBottomSheet::CreateGodownBottomSheet(QString storeId, std::optional<
       m_storeId(std::move(storeId)), m_form(std::move(godown))
 {
     setObjectName(QStringLiteral("CreateGodownBottomSheet"));
-    const auto &tones = AppTheme::palette();
     QVBoxLayout *layout = formLayout();
 
     // The card as it will show in the overview.
     auto *preview = new QFrame(this);
     preview->setObjectName(QStringLiteral("godownPreview"));
-    setOutlinedPanel(preview, 16, AppTheme::palette().surface);
+    setOutlinedPanel(preview, 16, Ground::surface());
     auto *previewRow = new QHBoxLayout(preview);
     previewRow->setContentsMargins(14, 12, 14, 12);
     previewRow->setSpacing(12);
-    previewRow->addWidget(iconLabel(Icons::warehouse, 32, tones.info, preview));
+    previewRow->addWidget(iconLabel(Icons::warehouse, 32, Tones::info().ink, preview));
     auto *previewTexts = new QVBoxLayout;
     previewTexts->setSpacing(2);
     m_previewName = new QLabel(preview);
@@ -75,10 +75,10 @@ CreateGodownBottomSheet::CreateGodownBottomSheet(QString storeId, std::optional<
     previewTexts->addWidget(m_previewAddress);
     auto *badges = new QHBoxLayout;
     badges->setSpacing(6);
-    m_previewPrimary = new Kit::Badge(QStringLiteral("PRIMARY"), Kit::tint(tones.warningBright), preview);
+    m_previewPrimary = new Kit::Badge(QStringLiteral("PRIMARY"), Kit::tint(Tones::warning().bright), preview);
     m_previewPrimary->setObjectName(QStringLiteral("previewPrimary"));
     badges->addWidget(m_previewPrimary);
-    m_previewStatus = new Kit::Badge(QString(), Kit::tint(tones.positiveBright), preview);
+    m_previewStatus = new Kit::Badge(QString(), Kit::tint(Tones::positive().bright), preview);
     m_previewStatus->setObjectName(QStringLiteral("previewStatus"));
     badges->addWidget(m_previewStatus);
     badges->addStretch();
@@ -89,8 +89,8 @@ CreateGodownBottomSheet::CreateGodownBottomSheet(QString storeId, std::optional<
 
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("godownTabs"));
-    m_tabs->addTab(svgIconPixmap(Icons::document, 18, tones.muted), QStringLiteral("Details"));
-    m_tabs->addTab(svgIconPixmap(Icons::settings, 18, tones.muted), QStringLiteral("Settings"));
+    m_tabs->addTab(svgIconPixmap(Icons::document, 18, Ink::muted()), QStringLiteral("Details"));
+    m_tabs->addTab(svgIconPixmap(Icons::settings, 18, Ink::muted()), QStringLiteral("Settings"));
     m_tabs->setExpanding(true);
     layout->addWidget(m_tabs);
 
@@ -118,17 +118,17 @@ CreateGodownBottomSheet::CreateGodownBottomSheet(QString storeId, std::optional<
     settingsColumn->addWidget(Kit::sectionTitle(QStringLiteral("Configuration"), settings));
     settingsColumn->addWidget(Kit::toggleCard(QStringLiteral("Primary Godown"),
                                               QStringLiteral("Mark this as your main inventory location"), Icons::star,
-                                              tones.info, &m_primary, QStringLiteral("primarySwitch"), settings));
+                                              Tones::info().ink, &m_primary, QStringLiteral("primarySwitch"), settings));
     settingsColumn->addWidget(Kit::toggleCard(QStringLiteral("Active Status"),
                                               QStringLiteral("Enable or disable operations for this godown"),
-                                              Icons::tickedCircle, tones.info, &m_active,
+                                              Icons::tickedCircle, Tones::info().ink, &m_active,
                                               QStringLiteral("activeSwitch"), settings));
     auto *tip = new QFrame(settings);
     tip->setObjectName(QStringLiteral("inventoryTip"));
-    setOutlinedPanel(tip, 12, AppTheme::withAlpha(tones.warningBright, 24));
+    setOutlinedPanel(tip, 12, AppTheme::withAlpha(Tones::warning().bright, 24));
     auto *tipRow = new QHBoxLayout(tip);
     tipRow->setContentsMargins(12, 10, 12, 10);
-    tipRow->addWidget(iconLabel(Icons::lightbulb, 22, tones.warningBright, tip), 0, Qt::AlignTop);
+    tipRow->addWidget(iconLabel(Icons::lightbulb, 22, Tones::warning().bright, tip), 0, Qt::AlignTop);
     auto *tipTexts = new QVBoxLayout;
     auto *tipTitle = new QLabel(QStringLiteral("Inventory Tip"), tip);
     tipTitle->setFont(bold);
@@ -183,12 +183,11 @@ void CreateGodownBottomSheet::readFields()
 void CreateGodownBottomSheet::syncPreview()
 {
     readFields();
-    const auto &tones = AppTheme::palette();
     m_previewName->setText(m_form.previewName());
     m_previewAddress->setText(m_form.previewAddress());
     m_previewPrimary->setVisible(m_form.isPrimary);
     m_previewStatus->setText(m_form.statusBadge());
-    m_previewStatus->setColors(Kit::tint(m_form.isActive ? tones.positiveBright : tones.negativeBright));
+    m_previewStatus->setColors(Kit::tint(m_form.isActive ? Tones::positive().bright : Tones::negative().bright));
 }
 
 std::variant<QString, FormDialog::Saving> CreateGodownBottomSheet::prepareSave()

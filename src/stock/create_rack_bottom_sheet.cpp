@@ -10,6 +10,7 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/badge.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,16 +42,15 @@ CreateRackBottomSheet::CreateRackBottomSheet(QString storeId, QString godownId, 
       m_storeId(std::move(storeId)), m_godownId(std::move(godownId))
 {
     setObjectName(QStringLiteral("CreateRackBottomSheet"));
-    const auto &tones = AppTheme::palette();
     QVBoxLayout *layout = formLayout();
 
     auto *preview = new QFrame(this);
     preview->setObjectName(QStringLiteral("rackPreview"));
-    setOutlinedPanel(preview, 16, AppTheme::palette().surface);
+    setOutlinedPanel(preview, 16, Ground::surface());
     auto *previewRow = new QHBoxLayout(preview);
     previewRow->setContentsMargins(14, 12, 14, 12);
     previewRow->setSpacing(12);
-    previewRow->addWidget(iconLabel(Icons::inventoryBox, 32, tones.violetBright, preview));
+    previewRow->addWidget(iconLabel(Icons::inventoryBox, 32, Hue::of(Hue::violetBright), preview));
     auto *previewTexts = new QVBoxLayout;
     previewTexts->setSpacing(2);
     m_previewName = new QLabel(preview);
@@ -63,7 +63,7 @@ CreateRackBottomSheet::CreateRackBottomSheet(QString storeId, QString godownId, 
     m_previewLevel->setObjectName(QStringLiteral("previewLevel"));
     previewTexts->addWidget(m_previewLevel);
     previewRow->addLayout(previewTexts, 1);
-    m_previewStatus = new Kit::Badge(QString(), Kit::tint(tones.positiveBright), preview);
+    m_previewStatus = new Kit::Badge(QString(), Kit::tint(Tones::positive().bright), preview);
     m_previewStatus->setObjectName(QStringLiteral("previewStatus"));
     previewRow->addWidget(m_previewStatus);
     layout->addWidget(preview);
@@ -77,7 +77,7 @@ CreateRackBottomSheet::CreateRackBottomSheet(QString storeId, QString godownId, 
     layout->addWidget(Kit::labelledText(QStringLiteral("Description"), Icons::note, QStringLiteral("Optional details..."),
                                         &m_description, QStringLiteral("rackDescriptionField"), this));
     layout->addWidget(Kit::toggleCard(QStringLiteral("Active Status"), QStringLiteral("Enable or disable this rack"),
-                                      Icons::tickedCircle, tones.violetBright, &m_active, QStringLiteral("activeSwitch"), this));
+                                      Icons::tickedCircle, Hue::of(Hue::violetBright), &m_active, QStringLiteral("activeSwitch"), this));
 
     m_level->setText(m_form.level);
     m_active->setChecked(m_form.isActive);
@@ -113,11 +113,10 @@ void CreateRackBottomSheet::readFields()
 void CreateRackBottomSheet::syncPreview()
 {
     readFields();
-    const auto &tones = AppTheme::palette();
     m_previewName->setText(m_form.previewName());
     m_previewLevel->setText(m_form.previewLevel());
     m_previewStatus->setText(m_form.statusText());
-    m_previewStatus->setColors(Kit::tint(m_form.isActive ? tones.positiveBright : tones.negativeBright));
+    m_previewStatus->setColors(Kit::tint(m_form.isActive ? Tones::positive().bright : Tones::negative().bright));
 }
 
 std::variant<QString, FormDialog::Saving> CreateRackBottomSheet::prepareSave()

@@ -19,6 +19,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
 #include "ui/kit/badge.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -191,7 +192,6 @@ void InventoryScreen::apply(Json data)
 
 void InventoryScreen::buildBanner()
 {
-    const auto &colors = AppTheme::palette();
     // The banner's ground: a light blue band with a large faint warehouse, tilted, behind its right end.
     const Kit::BannerWash::Mark mark{.icon = Icons::warehouse, .size = 140, .fromRight = 90, .rise = 0.5, .angle = -30,
                                          .role = Kit::Role::info};
@@ -201,12 +201,12 @@ void InventoryScreen::buildBanner()
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(12);
 
-    auto *back = roundIconButton(Icons::arrowBack, kRoundButton, 22, colors.ink, colors.surface, banner);
+    auto *back = roundIconButton(Icons::arrowBack, kRoundButton, 22, Ink::text(), Ground::surface(), banner);
     back->setObjectName(QStringLiteral("backButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     back->setToolTip(QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
-    Look::focusRing(back, AppTheme::palette().accent);
+    Look::focusRing(back, Tones::accent().ink);
     row->addWidget(back);
 
     auto *titles = new QVBoxLayout;
@@ -217,21 +217,21 @@ void InventoryScreen::buildBanner()
     titleFont.setBold(true);
     title->setFont(titleFont);
     titles->addWidget(title);
-    titles->addWidget(new Kit::Badge(QStringLiteral("MANAGEMENT"), Kit::tint(colors.accent), banner), 0, Qt::AlignLeft);
+    titles->addWidget(new Kit::Badge(QStringLiteral("MANAGEMENT"), Kit::tint(Tones::accent().ink), banner), 0, Qt::AlignLeft);
     row->addLayout(titles, 1);
 
-    auto *reload = roundIconButton(Icons::refresh, kRoundButton, 22, colors.ink, colors.surface, nullptr);
+    auto *reload = roundIconButton(Icons::refresh, kRoundButton, 22, Ink::text(), Ground::surface(), nullptr);
     reload->setObjectName(QStringLiteral("refreshButton"));
     reload->setAccessibleName(QStringLiteral("Refresh"));
     connect(reload, &QToolButton::clicked, this, [this] { refresh(); });
-    Look::focusRing(reload, AppTheme::palette().accent);
+    Look::focusRing(reload, Tones::accent().ink);
     row->addWidget(StockSheetParts::captioned(QStringLiteral("REFRESH"), reload, banner));
 
-    auto *add = roundIconButton(Icons::add, kRoundButton, 22, colors.surface, colors.accent, nullptr);
+    auto *add = roundIconButton(Icons::add, kRoundButton, 22, Ground::surface(), Tones::accent().ink, nullptr);
     add->setObjectName(QStringLiteral("newGodownButton"));
     add->setAccessibleName(QStringLiteral("New godown"));
     connect(add, &QToolButton::clicked, this, [this] { openGodownSheet(std::nullopt); });
-    Look::focusRing(add, AppTheme::palette().accent);
+    Look::focusRing(add, Tones::accent().ink);
     row->addWidget(StockSheetParts::captioned(QStringLiteral("NEW"), add, banner));
     setHeader(banner);
 }
@@ -248,13 +248,12 @@ void InventoryScreen::rebuildCards()
 
 QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
 {
-    const auto &tones = AppTheme::palette();
     const QString name = jsonString(godown, "name");
 
     auto *card = new QFrame(parent);
     card->setObjectName(QStringLiteral("godownCard"));
     card->setAccessibleName(name);
-    setOutlinedPanel(card, 18, tones.surface);
+    setOutlinedPanel(card, 18, Ground::surface());
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 14, 16, 12);
     column->setSpacing(10);
@@ -272,15 +271,15 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
     count->setFont(countFont);
     rackHead->addWidget(count);
     rackHead->addStretch();
-    auto *addRack = new QPushButton(svgIconPixmap(Icons::add, 14, tones.violetBright), QStringLiteral("ADD"), card);
+    auto *addRack = new QPushButton(svgIconPixmap(Icons::add, 14, Hue::of(Hue::violetBright)), QStringLiteral("ADD"), card);
     addRack->setObjectName(QStringLiteral("addRackButton"));
     addRack->setAccessibleName(QStringLiteral("Add rack to %1").arg(name));
     addRack->setCursor(Qt::PointingHandCursor);
-    Look::box(addRack, {.fill = AppTheme::withAlpha(tones.violetBright, 28),
+    Look::box(addRack, {.fill = AppTheme::withAlpha(Hue::of(Hue::violetBright), 28),
                         .radius = 10,
                         .padding = QStringLiteral("3px 10px"),
-                        .words = {tones.violetBright, 0, 700},
-                        .focusBorder = tones.accent,
+                        .words = {Hue::of(Hue::violetBright), 0, 700},
+                        .focusBorder = Tones::accent().ink,
                         .focusBorderWidth = 2});
     const QString godownId = idText(godown, "id");
     connect(addRack, &QPushButton::clicked, this, [this, godownId] { openRackSheet(godownId); });
@@ -304,7 +303,6 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
 // The card's head: the godown's mark, name, badges and address, and its edit button.
 QHBoxLayout *InventoryScreen::buildCardHead(const Json &godown, QWidget *card)
 {
-    const auto &tones = AppTheme::palette();
     // Only the boolean true counts; any other value shows no badge.
     const bool primary = godown.is_object() && godown.value("is_primary", Json()) == Json(true);
     const bool active = godown.is_object() && godown.value("is_active", Json()) == Json(true);
@@ -314,10 +312,10 @@ QHBoxLayout *InventoryScreen::buildCardHead(const Json &godown, QWidget *card)
     auto *iconBox = new QFrame(card);
     iconBox->setObjectName(QStringLiteral("godownIconBox"));
     iconBox->setFixedSize(48, 48);
-    setOutlinedPanel(iconBox, 12, primary ? tones.accentFill : tones.page);
+    setOutlinedPanel(iconBox, 12, primary ? Tones::accent().fill : Ground::page());
     auto *iconRow = new QHBoxLayout(iconBox);
     iconRow->setContentsMargins(0, 0, 0, 0);
-    iconRow->addWidget(iconLabel(primary ? Icons::warehouse : Icons::store, 26, primary ? tones.info : tones.muted,
+    iconRow->addWidget(iconLabel(primary ? Icons::warehouse : Icons::store, 26, primary ? Tones::info().ink : Ink::muted(),
                                  iconBox),
                        0, Qt::AlignCenter);
     head->addWidget(iconBox, 0, Qt::AlignTop);
@@ -335,7 +333,7 @@ QHBoxLayout *InventoryScreen::buildCardHead(const Json &godown, QWidget *card)
     nameLabel->setToolTip(name);
     nameRow->addWidget(nameLabel);
     if (active) {
-        auto *dot = iconLabel(Icons::circle, 8, tones.positiveBright, card);
+        auto *dot = iconLabel(Icons::circle, 8, Tones::positive().bright, card);
         dot->setObjectName(QStringLiteral("activeDot"));
         nameRow->addWidget(dot);
     }
@@ -345,12 +343,12 @@ QHBoxLayout *InventoryScreen::buildCardHead(const Json &godown, QWidget *card)
         auto *badges = new QHBoxLayout;
         badges->setSpacing(6);
         if (primary) {
-            auto *badge = new Kit::Badge(QStringLiteral("PRIMARY"), Kit::tint(tones.positive), card);
+            auto *badge = new Kit::Badge(QStringLiteral("PRIMARY"), Kit::tint(Tones::positive().ink), card);
             badge->setObjectName(QStringLiteral("primaryBadge"));
             badges->addWidget(badge);
         }
         if (active) {
-            auto *badge = new Kit::Badge(QStringLiteral("ACTIVE"), Kit::tint(tones.info), card);
+            auto *badge = new Kit::Badge(QStringLiteral("ACTIVE"), Kit::tint(Tones::info().ink), card);
             badge->setObjectName(QStringLiteral("activeBadge"));
             badges->addWidget(badge);
         }
@@ -368,7 +366,7 @@ QHBoxLayout *InventoryScreen::buildCardHead(const Json &godown, QWidget *card)
         italic.setItalic(true);
         addressLabel->setFont(italic);
     } else {
-        addressRow->addWidget(iconLabel(Icons::locationPin, 14, tones.muted, card));
+        addressRow->addWidget(iconLabel(Icons::locationPin, 14, Ink::muted(), card));
         addressLabel->setText(addressLabel->fontMetrics().elidedText(address, Qt::ElideRight, 260));
         addressLabel->setToolTip(address);
     }
@@ -376,12 +374,12 @@ QHBoxLayout *InventoryScreen::buildCardHead(const Json &godown, QWidget *card)
     texts->addLayout(addressRow);
     head->addLayout(texts, 1);
 
-    auto *edit = roundIconButton(Icons::edit, 36, 18, tones.muted, tones.page, card);
+    auto *edit = roundIconButton(Icons::edit, 36, 18, Ink::muted(), Ground::page(), card);
     edit->setObjectName(QStringLiteral("editGodownButton"));
     edit->setToolTip(QStringLiteral("Edit Godown"));
     edit->setAccessibleName(QStringLiteral("Edit Godown"));
     connect(edit, &QToolButton::clicked, this, [this, godown] { openGodownSheet(godown); });
-    Look::focusRing(edit, AppTheme::palette().accent);
+    Look::focusRing(edit, Tones::accent().ink);
     head->addWidget(edit, 0, Qt::AlignTop);
     return head;
 }
@@ -389,7 +387,6 @@ QHBoxLayout *InventoryScreen::buildCardHead(const Json &godown, QWidget *card)
 // The godown's racks as chips that open the rack, or a box saying it has none.
 QWidget *InventoryScreen::buildRackArea(const QList<Json> &racks, QWidget *parent)
 {
-    const auto &tones = AppTheme::palette();
     auto *rackArea = new QWidget(parent);
     rackArea->setObjectName(QStringLiteral("rackArea"));
     if (racks.isEmpty()) {
@@ -399,7 +396,7 @@ QWidget *InventoryScreen::buildRackArea(const QList<Json> &racks, QWidget *paren
         box->setObjectName(QStringLiteral("noRacks"));
         box->setAlignment(Qt::AlignCenter);
         box->setMinimumHeight(44);
-        setOutlinedPanel(box, 10, tones.page);
+        setOutlinedPanel(box, 10, Ground::page());
         setTextRole(box, TextRole::Muted);
         none->addWidget(box);
         none->addStretch();
@@ -412,7 +409,7 @@ QWidget *InventoryScreen::buildRackArea(const QList<Json> &racks, QWidget *paren
             auto *chipRow = new QHBoxLayout(chip);
             chipRow->setContentsMargins(10, 4, 10, 4);
             chipRow->setSpacing(6);
-            chipRow->addWidget(iconLabel(Icons::inventoryBox, 14, tones.violetBright, chip));
+            chipRow->addWidget(iconLabel(Icons::inventoryBox, 14, Hue::of(Hue::violetBright), chip));
             const QString rackName = jsonString(rack, "name");
             auto *nameText = new QLabel(rackName, chip);
             nameText->setObjectName(QStringLiteral("rackChipName"));
@@ -432,7 +429,7 @@ QWidget *InventoryScreen::buildRackArea(const QList<Json> &racks, QWidget *paren
             chip->setAccessibleName(accessible);
             chip->setText(QString());
             chip->setMinimumSize(chipRow->sizeHint());
-            Look::box(chip, {.fill = tones.surface, .radius = 10, .border = tones.line, .focusBorder = tones.violetBright,
+            Look::box(chip, {.fill = Ground::surface(), .radius = 10, .border = Edge::line(), .focusBorder = Hue::of(Hue::violetBright),
                              .focusBorderWidth = 2});
             connect(chip, &QPushButton::clicked, this, [this, rack] { openRack(rack); });
             flow->addWidget(chip);

@@ -19,6 +19,7 @@
 #include "ui/kit/write_button.h"
 #include "ui/kit/badge.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,7 +45,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(rect(), AppTheme::palette().accentFill);
+        p.fillRect(rect(), Tones::accent().fill);
     }
 };
 
@@ -54,8 +55,8 @@ QPushButton *chip(const QString &text, QStringView icon, const QString &objectNa
     button->setObjectName(objectName);
     button->setCheckable(checkable);
     if (!icon.isEmpty())
-        button->setIcon(svgIconPixmap(icon, 16, AppTheme::palette().inkDeep));
-    Look::focusRing(button, AppTheme::palette().accent);
+        button->setIcon(svgIconPixmap(icon, 16, Ink::title()));
+    Look::focusRing(button, Tones::accent().ink);
     return button;
 }
 } // namespace
@@ -93,8 +94,6 @@ RackDetailsScreen::~RackDetailsScreen() = default;
 
 void RackDetailsScreen::buildBanner()
 {
-    const auto &colors = AppTheme::palette();
-    const auto &tones = AppTheme::palette();
     auto *banner = new RackBanner(this);
     banner->setObjectName(QStringLiteral("rackBanner"));
     auto *column = new QVBoxLayout(banner);
@@ -103,11 +102,11 @@ void RackDetailsScreen::buildBanner()
 
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    m_back = roundIconButton(Icons::arrowBack, kRoundButton, 22, colors.ink, colors.surface, banner);
+    m_back = roundIconButton(Icons::arrowBack, kRoundButton, 22, Ink::text(), Ground::surface(), banner);
     m_back->setObjectName(QStringLiteral("backButton"));
     m_back->setAccessibleName(QStringLiteral("Back"));
     connect(m_back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
-    Look::focusRing(m_back, AppTheme::palette().accent);
+    Look::focusRing(m_back, Tones::accent().ink);
     row->addWidget(m_back);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
@@ -119,31 +118,31 @@ void RackDetailsScreen::buildBanner()
     title->setText(QFontMetrics(titleFont).elidedText(m_rackName, Qt::ElideRight, 420));
     title->setToolTip(m_rackName);
     titles->addWidget(title);
-    m_count = new Kit::Badge(QString(), Kit::tint(colors.accent), banner);
+    m_count = new Kit::Badge(QString(), Kit::tint(Tones::accent().ink), banner);
     m_count->setObjectName(QStringLiteral("itemCount"));
     titles->addWidget(m_count, 0, Qt::AlignLeft);
     row->addLayout(titles, 1);
-    m_searchButton = roundIconButton(Icons::search, kRoundButton, 22, colors.ink, colors.surface, nullptr);
+    m_searchButton = roundIconButton(Icons::search, kRoundButton, 22, Ink::text(), Ground::surface(), nullptr);
     m_searchButton->setObjectName(QStringLiteral("searchButton"));
     m_searchButton->setAccessibleName(QStringLiteral("Search"));
     connect(m_searchButton, &QToolButton::clicked, this, &RackDetailsScreen::toggleSearch);
-    Look::focusRing(m_searchButton, AppTheme::palette().accent);
+    Look::focusRing(m_searchButton, Tones::accent().ink);
     row->addWidget(StockSheetParts::captioned(QStringLiteral("SEARCH"), m_searchButton, banner));
-    auto *reload = roundIconButton(Icons::refresh, kRoundButton, 22, colors.ink, colors.surface, nullptr);
+    auto *reload = roundIconButton(Icons::refresh, kRoundButton, 22, Ink::text(), Ground::surface(), nullptr);
     reload->setObjectName(QStringLiteral("refreshButton"));
     reload->setAccessibleName(QStringLiteral("Refresh"));
     connect(reload, &QToolButton::clicked, this, [this] { spawn(m_state->reload()); });
-    Look::focusRing(reload, AppTheme::palette().accent);
+    Look::focusRing(reload, Tones::accent().ink);
     row->addWidget(StockSheetParts::captioned(QStringLiteral("REFRESH"), reload, banner));
     column->addLayout(row);
 
     m_searchRow = new QFrame(banner);
     m_searchRow->setObjectName(QStringLiteral("batchSearchPill"));
     m_searchRow->setFixedHeight(44);
-    setOutlinedPanel(m_searchRow, 22, colors.surface);
+    setOutlinedPanel(m_searchRow, 22, Ground::surface());
     auto *searchLine = new QHBoxLayout(m_searchRow);
     searchLine->setContentsMargins(14, 0, 14, 0);
-    searchLine->addWidget(iconLabel(Icons::search, 18, AppTheme::palette().faint, m_searchRow));
+    searchLine->addWidget(iconLabel(Icons::search, 18, Ink::faint(), m_searchRow));
     m_field = new QLineEdit(m_searchRow);
     m_field->setObjectName(QStringLiteral("batchSearchField"));
     m_field->setPlaceholderText(QStringLiteral("Search items..."));
@@ -190,7 +189,6 @@ void RackDetailsScreen::buildBanner()
     chipScroll->viewport()->setAutoFillBackground(false);
     chips->setAutoFillBackground(false);
     column->addWidget(chipScroll);
-    (void)tones;
     setHeader(banner);
 }
 
@@ -274,7 +272,6 @@ void RackDetailsScreen::showSortOptions()
     OverlayHost *host = OverlayHost::of(this);
     if (!host)
         return;
-    const auto &colors = AppTheme::palette();
     auto *sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("sortSheet"));
     auto *column = new QVBoxLayout(sheet);
@@ -293,15 +290,15 @@ void RackDetailsScreen::showSortOptions()
         button->setObjectName(QStringLiteral("sort:") + option.key);
         button->setCursor(Qt::PointingHandCursor);
         if (current) {
-            button->setIcon(svgIconPixmap(Icons::check, 18, colors.accent));
+            button->setIcon(svgIconPixmap(Icons::check, 18, Tones::accent().ink));
             button->setLayoutDirection(Qt::RightToLeft);
             chosen = button;
         }
         // The row lights under the pointer and while it has the keyboard.
         Look::box(button, {.radius = 8,
                            .padding = QStringLiteral("10px 8px"),
-                           .words = {.ink = current ? colors.accent : colors.ink, .weight = current ? 700 : 400},
-                           .hoverFill = AppTheme::palette().accentFill,
+                           .words = {.ink = current ? Tones::accent().ink : Ink::text(), .weight = current ? 700 : 400},
+                           .hoverFill = Tones::accent().fill,
                            .textLeft = true,
                            .focusLikeHover = true});
         const QString key = option.key;
@@ -326,7 +323,7 @@ void RackDetailsScreen::sync()
     m_count->setVisible(s.listingState()->hasContent() || s.listingState()->isEmpty());
     m_searchRow->setVisible(s.isSearchVisible());
     m_searchButton->setIcon(svgIconPixmap(s.isSearchVisible() ? Icons::close : Icons::search, 22,
-                                          AppTheme::palette().ink));
+                                          Ink::text()));
     m_last7Days->setChecked(s.filterOn(RackBatchesState::Filter::Last7Days));
     m_available->setChecked(s.filterOn(RackBatchesState::Filter::Available));
     m_lowStock->setChecked(s.filterOn(RackBatchesState::Filter::LowStock));

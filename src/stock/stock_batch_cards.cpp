@@ -6,6 +6,7 @@
 #include "ui/picture_cache.h"
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -63,12 +64,11 @@ QString productName(const Json &batch)
 void paintTile(QPainter *p, const QRect &tile, QStringView icon, const QString &label, bool on, const QColor &accent,
                bool enabled)
 {
-    const auto &tones = AppTheme::palette();
-    const QColor tone = on ? accent : tones.muted;
+    const QColor tone = on ? accent : Ink::muted();
     p->save();
     p->setOpacity(p->opacity() * (enabled ? 1.0 : 0.5));
-    p->setPen(QPen(on ? AppTheme::withAlpha(accent, 90) : tones.line, 1));
-    p->setBrush(on ? AppTheme::withAlpha(accent, 26) : tones.page);
+    p->setPen(QPen(on ? AppTheme::withAlpha(accent, 90) : Edge::line(), 1));
+    p->setBrush(on ? AppTheme::withAlpha(accent, 26) : Ground::page());
     p->drawRoundedRect(QRectF(tile).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     paintSvgIcon(*p, QRectF(tile.left() + 10, tile.center().y() - 9, 18, 18), icon, tone);
     p->setFont(styled(AppTheme::TextStyle::LabelLarge, QFont::Bold));
@@ -78,9 +78,9 @@ void paintTile(QPainter *p, const QRect &tile, QStringView icon, const QString &
     // A small switch at the right end.
     const QRectF track(tile.right() - 40, tile.center().y() - 8, 30, 16);
     p->setPen(Qt::NoPen);
-    p->setBrush(on ? accent : tones.lineStrong);
+    p->setBrush(on ? accent : Edge::field());
     p->drawRoundedRect(track, 8, 8);
-    p->setBrush(tones.surface);
+    p->setBrush(Ground::surface());
     const double knobX = on ? track.right() - 14 : track.left() + 2;
     p->drawEllipse(QRectF(knobX, track.top() + 2, 12, 12));
     p->restore();
@@ -168,8 +168,6 @@ void StockBatchDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const Json *record = RecordListModel::recordAt(index);
     if (!record)
         return;
-    const auto &colors = AppTheme::palette();
-    const auto &tones = AppTheme::palette();
     const QRect card = option.rect.adjusted(0, 0, 0, -2);
     const CardParts parts = partsOf(card);
     const bool web = webOn(*record);
@@ -186,14 +184,14 @@ void StockBatchDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(card).adjusted(1, 1, -1, -1), 18, 18);
-    painter->fillPath(shape, option.state & QStyle::State_Sunken ? AppTheme::palette().page : tones.surface);
+    painter->fillPath(shape, option.state & QStyle::State_Sunken ? Ground::page() : Ground::surface());
 
     // Picture.
     painter->save();
     painter->setOpacity(offline ? 0.4 : 1.0);
     QPainterPath pictureShape;
     pictureShape.addRoundedRect(QRectF(parts.picture), 12, 12);
-    painter->fillPath(pictureShape, tones.surfaceAlt);
+    painter->fillPath(pictureShape, Ground::quiet());
     const Json &data = valueOf(*record, "product_combination_data");
     const QString url = jsonString(data.is_object() ? data : Json::object(), "img_url");
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
@@ -206,7 +204,7 @@ void StockBatchDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         const QStringView icon = url.isEmpty() ? Icons::image : Icons::brokenImage;
         if (url.isEmpty() || status == PictureCache::Status::Failed)
             paintSvgIcon(*painter, QRectF(parts.picture.center().x() - 16, parts.picture.center().y() - 16, 32, 32),
-                         icon, tones.muted);
+                         icon, Ink::muted());
     }
     painter->restore();
 
@@ -214,7 +212,7 @@ void StockBatchDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->save();
     painter->setOpacity(offline ? 0.5 : 1.0);
     painter->setFont(styled(AppTheme::TextStyle::TitleSmall, QFont::Bold));
-    painter->setPen(tones.inkDeep);
+    painter->setPen(Ink::title());
     const QFontMetrics nameMetrics = painter->fontMetrics();
     const int line = nameMetrics.lineSpacing();
     QString name = productName(*record);
@@ -224,7 +222,7 @@ void StockBatchDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->drawText(nameBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, name);
     int y = nameBox.bottom() + 6;
     painter->setFont(styled(AppTheme::TextStyle::BodySmall, QFont::DemiBold));
-    painter->setPen(tones.muted);
+    painter->setPen(Ink::muted());
     const QString mrp = QStringLiteral("MRP: ") + StockFormat::currency(valueOf(*record, "mrp"));
     painter->drawText(QRect(parts.text.left(), y, parts.text.width(), painter->fontMetrics().height()),
                       Qt::AlignLeft | Qt::AlignVCenter, mrp);
@@ -235,42 +233,42 @@ void StockBatchDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         const int badgeWidth = painter->fontMetrics().horizontalAdvance(badge) + 12;
         const QRectF box(parts.text.right() - badgeWidth, y + 20, badgeWidth, 18);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(AppTheme::withAlpha(tones.negativeBright, 30));
+        painter->setBrush(AppTheme::withAlpha(Tones::negative().bright, 30));
         painter->drawRoundedRect(box, 5, 5);
-        painter->setPen(tones.negativeBright);
+        painter->setPen(Tones::negative().bright);
         painter->drawText(box, Qt::AlignCenter, badge);
     }
 
     // The two channel tiles.
     // The grid rings the tile the keyboard is on.
-    paintTile(painter, parts.web, Icons::storefront, QStringLiteral("Web"), web, tones.warningBright, enabled);
-    paintTile(painter, parts.pos, Icons::pointOfSale, QStringLiteral("POS"), pos, tones.info, enabled);
+    paintTile(painter, parts.web, Icons::storefront, QStringLiteral("Web"), web, Tones::warning().bright, enabled);
+    paintTile(painter, parts.pos, Icons::pointOfSale, QStringLiteral("POS"), pos, Tones::info().ink, enabled);
 
     // Stock figures.
     painter->save();
     painter->setOpacity(offline ? 0.6 : 1.0);
-    painter->setPen(QPen(tones.line, 1));
-    painter->setBrush(tones.page);
+    painter->setPen(QPen(Edge::line(), 1));
+    painter->setBrush(Ground::page());
     painter->drawRoundedRect(QRectF(parts.stats).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     const struct
     {
         const char *key;
         const char *caption;
         QColor tone;
-    } figures[] = {{"total_stocks_purchased", "Purchased", tones.info},
-                   {"total_stocks_sold", "Sold", tones.orangeWarm},
-                   {"total_stocks_returned", "Returned", tones.muted}};
+    } figures[] = {{"total_stocks_purchased", "Purchased", Tones::info().ink},
+                   {"total_stocks_sold", "Sold", Hue::of(Hue::orangeWarm)},
+                   {"total_stocks_returned", "Returned", Ink::muted()}};
     const int third = parts.stats.width() / 3;
     for (int i = 0; i < 3; ++i) {
         const QRect cell(parts.stats.left() + i * third, parts.stats.top(), third, parts.stats.height());
         if (i > 0)
-            painter->fillRect(QRect(cell.left(), cell.top() + 12, 1, cell.height() - 24), tones.line);
+            painter->fillRect(QRect(cell.left(), cell.top() + 12, 1, cell.height() - 24), Edge::line());
         painter->setFont(styled(AppTheme::TextStyle::TitleMedium, QFont::Bold));
         painter->setPen(figures[i].tone);
         painter->drawText(cell.adjusted(0, 8, 0, -cell.height() / 2), Qt::AlignHCenter | Qt::AlignBottom,
                           StockFormat::oneDecimal(valueOf(*record, figures[i].key)));
         painter->setFont(styled(AppTheme::TextStyle::LabelSmall));
-        painter->setPen(tones.muted);
+        painter->setPen(Ink::muted());
         painter->drawText(cell.adjusted(0, cell.height() / 2 + 2, 0, -6), Qt::AlignHCenter | Qt::AlignTop,
                           QString::fromLatin1(figures[i].caption));
     }
@@ -278,9 +276,9 @@ void StockBatchDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 
     painter->setBrush(Qt::NoBrush);
     if (option.state & QStyle::State_HasFocus && focusedControl < 0)
-        painter->setPen(QPen(colors.accent, 2));
+        painter->setPen(QPen(Tones::accent().ink, 2));
     else
-        painter->setPen(QPen(offline ? tones.lineStrong : tones.line, 1.5));
+        painter->setPen(QPen(offline ? Edge::field() : Edge::line(), 1.5));
     painter->drawPath(shape);
     painter->restore();
 }
@@ -289,7 +287,7 @@ StockBatchGrid::StockBatchGrid(QWidget *parent) : CardGridView(parent)
 {
     viewport()->setAutoFillBackground(false);
     setScrollStep(StockBatchDelegate::kCardHeight / 2);
-    m_spinner = new Spinner(24, AppTheme::palette().accent, viewport());
+    m_spinner = new Spinner(24, Tones::accent().ink, viewport());
     m_spinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
     m_spinner->hide();
 }

@@ -1,6 +1,7 @@
 #include "stock/stock_sheet_parts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -14,7 +15,7 @@ QWidget *StockSheetParts::captioned(const QString &caption, QWidget *button, QWi
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     font.setBold(true);
     label->setFont(font);
-    Look::text(label, AppTheme::palette().inkBody);
+    Look::text(label, Ink::body());
     layout->addWidget(label, 0, Qt::AlignHCenter);
     button->setParent(column);
     layout->addWidget(button, 0, Qt::AlignHCenter);

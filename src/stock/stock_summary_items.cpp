@@ -1,6 +1,7 @@
 #include "stock/stock_summary_items.h"
 #include "stock/stock_format.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/tones.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
@@ -58,33 +59,32 @@ void StockSummaryItemDelegate::paint(QPainter *painter, const QStyleOptionViewIt
     const Json *record = RecordListModel::recordAt(index);
     if (!record)
         return;
-    const auto &tones = AppTheme::palette();
     const StockSummaryItemModel::Texts t = StockSummaryItemModel::textsOf(*record);
     const QRect card = option.rect.adjusted(0, 0, 0, -kGap);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    painter->fillPath(shape, tones.surface);
-    painter->setPen(QPen(option.state & QStyle::State_HasFocus ? AppTheme::palette().accent : tones.line,
+    painter->fillPath(shape, Ground::surface());
+    painter->setPen(QPen(option.state & QStyle::State_HasFocus ? Tones::accent().ink : Edge::line(),
                          option.state & QStyle::State_HasFocus ? 2 : 1));
     painter->drawPath(shape);
 
     const QRect inner = card.adjusted(14, 10, -14, -10);
     const int half = inner.width() / 2;
     painter->setFont(styled(AppTheme::TextStyle::TitleSmall, QFont::Bold));
-    painter->setPen(tones.inkDeep);
+    painter->setPen(Ink::title());
     painter->drawText(QRect(inner.left(), inner.top(), half + 40, 22), Qt::AlignLeft | Qt::AlignVCenter,
                       painter->fontMetrics().elidedText(t.name, Qt::ElideRight, half + 40));
     painter->setFont(styled(AppTheme::TextStyle::LabelMedium, QFont::DemiBold));
-    painter->setPen(tones.positive);
+    painter->setPen(Tones::positive().ink);
     painter->drawText(QRect(inner.right() - half + 40, inner.top(), half - 40, 18), Qt::AlignRight | Qt::AlignVCenter,
                       t.purchased);
-    painter->setPen(tones.muted);
+    painter->setPen(Ink::muted());
     painter->drawText(QRect(inner.right() - half + 40, inner.top() + 18, half - 40, 18),
                       Qt::AlignRight | Qt::AlignVCenter, t.sold);
     const int dividerY = inner.top() + 42;
-    painter->fillRect(QRect(inner.left(), dividerY, inner.width(), 1), tones.line);
+    painter->fillRect(QRect(inner.left(), dividerY, inner.width(), 1), Edge::line());
 
     // 2 : 3 : 3.
     const int unit = inner.width() / 8;
@@ -94,10 +94,10 @@ void StockSummaryItemDelegate::paint(QPainter *painter, const QStyleOptionViewIt
     const auto labelled = [&](const QRect &box, const QString &label, const QString &text, Qt::Alignment align,
                               bool strong) {
         painter->setFont(styled(AppTheme::TextStyle::LabelSmall));
-        painter->setPen(tones.muted);
+        painter->setPen(Ink::muted());
         painter->drawText(QRect(box.left(), box.top(), box.width(), 16), align | Qt::AlignVCenter, label);
         painter->setFont(styled(AppTheme::TextStyle::BodyMedium, strong ? QFont::Bold : QFont::DemiBold));
-        painter->setPen(tones.inkDeep);
+        painter->setPen(Ink::title());
         painter->drawText(QRect(box.left(), box.top() + 18, box.width(), 22), align | Qt::AlignVCenter,
                           painter->fontMetrics().elidedText(text, Qt::ElideRight, box.width()));
     };

@@ -17,6 +17,7 @@
 #include "ui/kit/stat_box.h"
 #include "ui/theme/look.h"
 #include "ui/kit/badge.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,7 +46,7 @@ StockSummaryScreen::StockSummaryScreen(QString storeId, QString financialYearId,
     // The error panel says what failed above the reason.
     if (auto *panel = findChild<QWidget *>(QStringLiteral("errorPanel"))) {
         if (auto *layout = qobject_cast<QVBoxLayout *>(panel->layout())) {
-            layout->insertWidget(1, iconLabel(Icons::errorOutline, 56, AppTheme::palette().negativeLight, panel), 0,
+            layout->insertWidget(1, iconLabel(Icons::errorOutline, 56, Tones::negative().light, panel), 0,
                                  Qt::AlignHCenter);
             auto *heading = new QLabel(QStringLiteral("Failed to load Stock Summary"), panel);
             heading->setObjectName(QStringLiteral("errorHeading"));
@@ -62,17 +63,16 @@ StockSummaryScreen::~StockSummaryScreen() = default;
 
 void StockSummaryScreen::buildTopBar()
 {
-    const auto &colors = AppTheme::palette();
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("summaryTopBar"));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
-    auto *back = roundIconButton(Icons::arrowBack, 40, 20, colors.ink, colors.surface, bar);
+    auto *back = roundIconButton(Icons::arrowBack, 40, 20, Ink::text(), Ground::surface(), bar);
     back->setObjectName(QStringLiteral("backButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
-    Look::focusRing(back, AppTheme::palette().accent);
+    Look::focusRing(back, Tones::accent().ink);
     row->addWidget(back);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
@@ -88,11 +88,11 @@ void StockSummaryScreen::buildTopBar()
         titles->addWidget(label);
     }
     row->addLayout(titles, 1);
-    auto *reload = roundIconButton(Icons::refresh, 40, 20, colors.ink, colors.surface, bar);
+    auto *reload = roundIconButton(Icons::refresh, 40, 20, Ink::text(), Ground::surface(), bar);
     reload->setObjectName(QStringLiteral("refreshButton"));
     reload->setAccessibleName(QStringLiteral("Refresh"));
     connect(reload, &QToolButton::clicked, this, [this] { refresh(); });
-    Look::focusRing(reload, AppTheme::palette().accent);
+    Look::focusRing(reload, Tones::accent().ink);
     row->addWidget(reload);
     setHeader(bar);
 }
@@ -100,7 +100,7 @@ void StockSummaryScreen::buildTopBar()
 QWidget *StockSummaryScreen::statCard(const QString &caption, QLabel **figure, const QString &objectName,
                                       QWidget *parent)
 {
-    auto *card = new Kit::StatBox(caption, {}, AppTheme::palette().divider, false, objectName + QStringLiteral("Card"),
+    auto *card = new Kit::StatBox(caption, {}, Edge::divider(), false, objectName + QStringLiteral("Card"),
                                   parent);
     *figure = card->valueLabel();
     (*figure)->setObjectName(objectName);
@@ -109,7 +109,6 @@ QWidget *StockSummaryScreen::statCard(const QString &caption, QLabel **figure, c
 
 QWidget *StockSummaryScreen::buildContent()
 {
-    const auto &tones = AppTheme::palette();
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("summaryContent"));
     auto *column = new QVBoxLayout(m_content);
@@ -129,7 +128,7 @@ QWidget *StockSummaryScreen::buildContent()
     auto *chips = new QHBoxLayout(m_chipRow);
     chips->setContentsMargins(0, 0, 0, 0);
     chips->setSpacing(10);
-    m_yearChip = new Kit::Badge(QString(), Kit::tint(tones.violetBright), m_chipRow);
+    m_yearChip = new Kit::Badge(QString(), Kit::tint(Hue::of(Hue::violetBright)), m_chipRow);
     m_yearChip->setObjectName(QStringLiteral("yearChip"));
     chips->addWidget(m_yearChip);
     m_asOf = roleLabel(QString(), TextRole::Muted, m_chipRow);
@@ -144,7 +143,7 @@ QWidget *StockSummaryScreen::buildContent()
                                  QStringLiteral("closingValue"), m_content), 1);
     bigCards->addWidget(statCard(QStringLiteral("STOCK APPRECIATION/CONSUMPTION"), &m_appreciation,
                                  QStringLiteral("appreciation"), m_content), 1);
-    Look::text(m_closingValue, AppTheme::palette().indigo);
+    Look::text(m_closingValue, Hue::of(Hue::indigo));
     column->addLayout(bigCards);
     auto *smallCards = new QHBoxLayout;
     smallCards->setSpacing(12);
@@ -234,8 +233,7 @@ void StockSummaryScreen::apply(Json data)
     m_closingValue->setText(closing);
     const QString appreciation = textOr(summary, "stock_appreciation", QStringLiteral("+0"));
     m_appreciation->setText(StockFormat::fmtRaw(appreciation));
-    const auto &tones = AppTheme::palette();
-    Look::text(m_appreciation, StockFormat::isConsumption(appreciation) ? tones.negativeBright : tones.positive);
+    Look::text(m_appreciation, StockFormat::isConsumption(appreciation) ? Tones::negative().bright : Tones::positive().ink);
     m_itemCount->setText(textOr(summary, "total_items", QStringLiteral("0")));
     m_opening->setText(Format::kRupeeSign + StockFormat::fmt(textOr(summary, "opening_stock_value", QStringLiteral("0"))));
     m_closing->setText(Format::kRupeeSign + closing);

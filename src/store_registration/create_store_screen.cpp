@@ -19,6 +19,7 @@
 #include "ui/navigation/screen_registry.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/tones.h"
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,7 +45,6 @@ CreateStoreScreen::CreateStoreScreen(QWidget *parent)
 {
     setObjectName(QStringLiteral("createStoreScreen"));
     setTitle(QStringLiteral("Create Store"));
-    const auto &colors = AppTheme::palette();
 
     auto *frame = new QWidget(this);
     auto *column = new QVBoxLayout(frame);
@@ -59,7 +59,7 @@ CreateStoreScreen::CreateStoreScreen(QWidget *parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     auto *page = new QWidget(m_scroll);
     page->setObjectName(QStringLiteral("stepPage"));
-    Look::box(page, {colors.surfaceAlt});
+    Look::box(page, {Ground::quiet()});
     auto *pageRow = new QHBoxLayout(page);
     pageRow->setContentsMargins(24, 24, 24, 40);
     auto *steps = new QWidget(page);
@@ -93,7 +93,6 @@ void CreateStoreScreen::setCloseDelayForTests(std::optional<std::chrono::millise
 
 QWidget *CreateStoreScreen::buildHeader()
 {
-    const auto &colors = AppTheme::palette();
     auto *header = new QWidget(this);
     header->setObjectName(QStringLiteral("createStoreHeader"));
     auto *column = new QVBoxLayout(header);
@@ -108,7 +107,7 @@ QWidget *CreateStoreScreen::buildHeader()
     m_stepLabel = new QLabel(header);
     m_stepLabel->setObjectName(QStringLiteral("stepLabel"));
     m_stepLabel->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelMedium));
-    Look::box(m_stepLabel, {AppTheme::palette().accentFill, 6, {}, 1, QStringLiteral("4px 10px"), {colors.accent}});
+    Look::box(m_stepLabel, {Tones::accent().fill, 6, {}, 1, QStringLiteral("4px 10px"), {Tones::accent().ink}});
     labelRow->addWidget(m_stepLabel);
     labelRow->addStretch();
     column->addLayout(labelRow);
@@ -121,7 +120,7 @@ QWidget *CreateStoreScreen::buildHeader()
     // The filled part is a sub-control (::chunk), which a look cannot reach.
     m_progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; border-radius: 0; }"
                                              "QProgressBar::chunk { background: %2; }")
-                                  .arg(AppTheme::css(AppTheme::palette().divider), AppTheme::css(colors.accent)));
+                                  .arg(AppTheme::css(Edge::divider()), AppTheme::css(Tones::accent().ink)));
     column->addWidget(m_progress);
     return header;
 }
@@ -147,7 +146,7 @@ QWidget *CreateStoreScreen::buildBottomBar()
         button->setObjectName(QString::fromLatin1(name));
         button->setFixedHeight(48);
         button->setLayoutDirection(Qt::RightToLeft);
-        button->setIcon(QIcon(svgIconPixmap(Icons::arrowForward, 20, AppTheme::palette().surface,
+        button->setIcon(QIcon(svgIconPixmap(Icons::arrowForward, 20, Ground::surface(),
                                             devicePixelRatioF())));
         connect(button, &QPushButton::clicked, this, [this] { spawn(onNextPressed()); });
         row->addWidget(button, 1);

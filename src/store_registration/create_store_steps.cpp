@@ -14,6 +14,7 @@
 #include "core/loadable.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
@@ -50,7 +51,7 @@ QFrame *whiteCard(QWidget *parent, const QString &objectName)
 {
     auto *card = new QFrame(parent);
     card->setObjectName(objectName);
-    Look::box(card, {AppTheme::palette().surface, 16});
+    Look::box(card, {Ground::surface(), 16});
     return card;
 }
 
@@ -97,10 +98,10 @@ QLineEdit *CreateStoreScreen::buildTextField(QVBoxLayout *column, const QString 
     field->setInputMethodHints(hints);
     field->setMinimumHeight(50);
     // No length limit and no filter: the main button checks what was typed.
-    Look::box(field, {.fill = AppTheme::palette().surface, .radius = 16, .border = Qt::transparent, .borderWidth = 2,
-                      .padding = QStringLiteral("0 14px"), .focusBorder = AppTheme::palette().accent});
+    Look::box(field, {.fill = Ground::surface(), .radius = 16, .border = Qt::transparent, .borderWidth = 2,
+                      .padding = QStringLiteral("0 14px"), .focusBorder = Tones::accent().ink});
     if (!icon.isEmpty())
-        field->addAction(QIcon(svgIconPixmap(icon, 20, AppTheme::palette().mutedGrey, devicePixelRatioF())),
+        field->addAction(QIcon(svgIconPixmap(icon, 20, Ink::muted(), devicePixelRatioF())),
                          QLineEdit::LeadingPosition);
     column->addWidget(field);
     return field;
@@ -123,7 +124,7 @@ QWidget *CreateStoreScreen::buildCategoryStep()
     loading->setObjectName(QStringLiteral("categoriesLoading"));
     auto *loadingColumn = new QVBoxLayout(loading);
     loadingColumn->setContentsMargins(0, 0, 0, 0);
-    loadingColumn->addWidget(centredNotice(new Spinner(32, AppTheme::palette().accent), loadingText, loading));
+    loadingColumn->addWidget(centredNotice(new Spinner(32, Tones::accent().ink), loadingText, loading));
     loadingColumn->addStretch(1);
     panel->setLoadingView(loading);
     panel->follow(m_model->categoryState());
@@ -142,7 +143,7 @@ QWidget *CreateStoreScreen::buildCategoryStep()
     m_categorySearch->setAccessibleName(QStringLiteral("Search categories"));
     m_categorySearch->setPlaceholderText(QStringLiteral("Search categories..."));
     m_categorySearch->setMinimumHeight(48);
-    m_categorySearch->addAction(QIcon(svgIconPixmap(Icons::search, 20, AppTheme::palette().mutedGrey,
+    m_categorySearch->addAction(QIcon(svgIconPixmap(Icons::search, 20, Ink::muted(),
                                                     devicePixelRatioF())),
                                 QLineEdit::LeadingPosition);
     connect(m_categorySearch, &QLineEdit::textChanged, m_model, &CreateStoreModel::setSearchText);
@@ -161,7 +162,7 @@ QWidget *CreateStoreScreen::buildCategoryStep()
     body->addWidget(m_categoryGrid);
 
     auto *noneText = new QLabel(QStringLiteral("No categories found"));
-    m_noCategories = centredNotice(iconLabel(Icons::searchOff, 48, AppTheme::palette().hint, step),
+    m_noCategories = centredNotice(iconLabel(Icons::searchOff, 48, Ink::faint(), step),
                                    noneText, m_categoryBody);
     m_noCategories->setObjectName(QStringLiteral("noCategories"));
     body->addWidget(m_noCategories);
@@ -307,11 +308,11 @@ QWidget *CreateStoreScreen::buildBrandingStep()
     column->addSpacing(32);
     auto *tip = new QFrame(step);
     tip->setObjectName(QStringLiteral("proTip"));
-    Look::box(tip, {AppTheme::palette().accentFill, 12});
+    Look::box(tip, {Tones::accent().fill, 12});
     auto *tipRow = new QHBoxLayout(tip);
     tipRow->setContentsMargins(16, 14, 16, 14);
     tipRow->setSpacing(12);
-    tipRow->addWidget(iconLabel(Icons::lightbulb, 22, AppTheme::palette().accent, tip), 0, Qt::AlignTop);
+    tipRow->addWidget(iconLabel(Icons::lightbulb, 22, Tones::accent().ink, tip), 0, Qt::AlignTop);
     auto *tipText = new QLabel(QStringLiteral("Pro Tip: High-quality images increase customer trust significanty."), tip);
     tipText->setWordWrap(true);
     tipRow->addWidget(tipText, 1);

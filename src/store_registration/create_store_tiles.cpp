@@ -2,6 +2,7 @@
 #include "store_registration/dashed_border.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/tones.h"
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -81,7 +82,6 @@ void CategoryTile::setChosen(bool chosen)
 
 void CategoryTile::paintEvent(QPaintEvent *)
 {
-    const auto &colors = AppTheme::palette();
     const qreal t = m_look->state() == QAbstractAnimation::Running ? m_look->currentValue().toReal() : (m_chosen ? 1.0 : 0.0);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -90,14 +90,14 @@ void CategoryTile::paintEvent(QPaintEvent *)
     // The shadow grows with the choice.
     for (int i = 3; i >= 1; --i) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::withAlpha(t > 0.5 ? colors.accent : colors.scrim, int(6 + 10 * t)));
+        painter.setBrush(AppTheme::withAlpha(t > 0.5 ? Tones::accent().ink : Ground::scrim(), int(6 + 10 * t)));
         painter.drawRoundedRect(card.translated(0, i + 2 * t).adjusted(-i, -i + 1, i, i), kTileRadius + i, kTileRadius + i);
     }
-    painter.setBrush(mix(colors.surface, colors.accent, t));
-    painter.setPen(hasFocus() ? QPen(AppTheme::withAlpha(colors.accent, 160), 2) : Qt::NoPen);
+    painter.setBrush(mix(Ground::surface(), Tones::accent().ink, t));
+    painter.setPen(hasFocus() ? QPen(AppTheme::withAlpha(Tones::accent().ink, 160), 2) : Qt::NoPen);
     painter.drawRoundedRect(card, kTileRadius, kTileRadius);
 
-    const QColor ink = mix(colors.ink, colors.surface, t);
+    const QColor ink = mix(Ink::text(), Ground::surface(), t);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleSmall);
     font.setBold(m_chosen);
     const QFontMetrics metrics(font);
@@ -107,7 +107,7 @@ void CategoryTile::paintEvent(QPaintEvent *)
 
     const QRectF circle(card.center().x() - kIconCircle / 2.0, top, kIconCircle, kIconCircle);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(mix(AppTheme::palette().accentFill, AppTheme::withAlpha(colors.surface, 60), t));
+    painter.setBrush(mix(Tones::accent().fill, AppTheme::withAlpha(Ground::surface(), 60), t));
     painter.drawEllipse(circle);
     QRectF iconBox(0, 0, kIconSize, kIconSize);
     iconBox.moveCenter(circle.center());
@@ -117,12 +117,12 @@ void CategoryTile::paintEvent(QPaintEvent *)
         if (t > 0) {
             QPainter tint(&icon);
             tint.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-            tint.fillRect(icon.rect(), AppTheme::withAlpha(colors.surface, int(255 * t)));
+            tint.fillRect(icon.rect(), AppTheme::withAlpha(Ground::surface(), int(255 * t)));
         }
         painter.drawImage(iconBox, icon);
     }
     else
-        paintSvgIcon(painter, iconBox, Icons::store, mix(colors.accent, colors.surface, t));
+        paintSvgIcon(painter, iconBox, Icons::store, mix(Tones::accent().ink, Ground::surface(), t));
 
     painter.setFont(font);
     painter.setPen(ink);
@@ -175,20 +175,19 @@ bool ImageUploadTile::hitButton(const QPoint &pos) const { return shapePath().co
 
 void ImageUploadTile::paintEvent(QPaintEvent *)
 {
-    const auto &colors = AppTheme::palette();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
     // The outline beneath a pale fill, kept inside the tile.
-    const DashedBorderPainter outline(AppTheme::withAlpha(colors.accent, 128), 2, m_isLogo ? 100 : kTileRadius,
+    const DashedBorderPainter outline(AppTheme::withAlpha(Tones::accent().ink, 128), 2, m_isLogo ? 100 : kTileRadius,
                                       m_isLogo ? DashedBorderPainter::Shape::Circle : DashedBorderPainter::Shape::Rectangle);
     painter.save();
     painter.translate(1, 1);
     outline.paint(painter, QSizeF(size()) - QSizeF(2, 2));
     painter.restore();
     const QPainterPath shape = shapePath();
-    painter.fillPath(shape, AppTheme::withAlpha(colors.accent, 13));
+    painter.fillPath(shape, AppTheme::withAlpha(Tones::accent().ink, 13));
 
     if (!m_picture.isNull()) {
         // Cover the tile, cut to its shape.
@@ -210,13 +209,13 @@ void ImageUploadTile::paintEvent(QPaintEvent *)
         const QRect textBox = metrics.boundingRect(QRect(0, 0, textWidth, height()), flags, caption);
         const qreal top = height() / 2.0 - (28 + 4 + textBox.height()) / 2.0;
         const QRectF icon(width() / 2.0 - 14, top, 28, 28);
-        paintSvgIcon(painter, icon, m_path.isEmpty() ? Icons::addPhoto : Icons::document, colors.accent);
+        paintSvgIcon(painter, icon, m_path.isEmpty() ? Icons::addPhoto : Icons::document, Tones::accent().ink);
         painter.setFont(font);
-        painter.setPen(colors.accent);
+        painter.setPen(Tones::accent().ink);
         painter.drawText(QRectF((width() - textWidth) / 2.0, icon.bottom() + 4, textWidth, textBox.height()), flags, caption);
     }
     if (hasFocus()) {
-        painter.setPen(QPen(AppTheme::withAlpha(colors.accent, 160), 2));
+        painter.setPen(QPen(AppTheme::withAlpha(Tones::accent().ink, 160), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(shape);
     }

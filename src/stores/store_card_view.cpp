@@ -3,6 +3,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/picture_cache.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/tones.h"
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,14 +12,14 @@
 
 namespace {
 // The role badge's two tones.
-const QColor kIndigoText = AppTheme::palette().indigoDeep;
-const QColor kIndigoBack = AppTheme::palette().accentFill;
-const QColor kFuchsiaText = AppTheme::palette().fuchsia;
-const QColor kFuchsiaBack = AppTheme::palette().violetFill;
+const QColor kIndigoText = Hue::of(Hue::indigoDeep);
+const QColor kIndigoBack = Tones::accent().fill;
+const QColor kFuchsiaText = Hue::of(Hue::fuchsia);
+const QColor kFuchsiaBack = Hue::of(Hue::violetFill);
 // The picture part of a store without a usable logo: light grey-blue with a storefront.
-const QColor kPlaceholderTop = AppTheme::palette().pictureTop;
-const QColor kPlaceholderBottom = AppTheme::palette().pictureBottom;
-const QColor kStorefront = AppTheme::palette().faint;
+const QColor kPlaceholderTop = Hue::of(Hue::pictureTop);
+const QColor kPlaceholderBottom = Hue::of(Hue::pictureBottom);
+const QColor kStorefront = Ink::faint();
 
 constexpr int kBadgeFontPixels = 11;
 constexpr int kBadgeRadius = 6;
@@ -109,7 +110,7 @@ void StoreCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath outline;
     outline.addRoundedRect(card, kRadius, kRadius);
-    painter->fillPath(outline, AppTheme::palette().surface);
+    painter->fillPath(outline, Ground::surface());
 
     const QRect inner = option.rect.adjusted(1, 1, -1, -1);
     const int share = m_grid ? kGridPictureShare : kColumnPictureShare;
@@ -122,7 +123,7 @@ void StoreCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 
     const bool focused = option.state.testFlag(QStyle::State_HasFocus);
     painter->setBrush(Qt::NoBrush);
-    painter->setPen(focused ? QPen(AppTheme::palette().accent, 2) : QPen(AppTheme::withAlpha(AppTheme::palette().scrim, 26), 1));
+    painter->setPen(focused ? QPen(Tones::accent().ink, 2) : QPen(AppTheme::withAlpha(Ground::scrim(), 26), 1));
     painter->drawPath(outline);
     painter->restore();
 }
@@ -146,8 +147,8 @@ void StoreCardDelegate::paintPicture(QPainter *painter, const QRect &area, const
     // A shade darkens the lower half, under the category badge.
     const QRect lower(area.left(), area.top() + area.height() / 2, area.width(), area.height() - area.height() / 2);
     QLinearGradient shade(lower.topLeft(), lower.bottomLeft());
-    shade.setColorAt(0, AppTheme::withAlpha(AppTheme::palette().scrim, 0));
-    shade.setColorAt(1, AppTheme::withAlpha(AppTheme::palette().scrim, 110));
+    shade.setColorAt(0, AppTheme::withAlpha(Ground::scrim(), 0));
+    shade.setColorAt(1, AppTheme::withAlpha(Ground::scrim(), 110));
     painter->fillRect(lower, shade);
 
     const QFont font = badgeFont();
@@ -155,7 +156,7 @@ void StoreCardDelegate::paintPicture(QPainter *painter, const QRect &area, const
     const QString category = index.data(StoreListModel::CategoryRole).toString();
     const QSizeF size = badgeSize(QFontMetricsF(font), category);
     const QRectF badge(QPointF(area.right() + 1 - 12 - size.width(), area.bottom() + 1 - 12 - size.height()), size);
-    paintBadge(painter, badge, category, AppTheme::palette().surface, AppTheme::withAlpha(AppTheme::palette().scrim, 120));
+    paintBadge(painter, badge, category, Ground::surface(), AppTheme::withAlpha(Ground::scrim(), 120));
 }
 
 void StoreCardDelegate::paintDetails(QPainter *painter, const QRect &area, const QModelIndex &index) const
@@ -176,20 +177,20 @@ void StoreCardDelegate::paintDetails(QPainter *painter, const QRect &area, const
     const QRectF nameBox(titleRow.left(), titleRow.top(), qMax(0.0, titleRow.width() - activeSize.width() - 6),
                          titleHeight);
     painter->setFont(title);
-    painter->setPen(AppTheme::palette().ink);
+    painter->setPen(Ink::text());
     painter->drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter,
                       titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, nameBox.width()));
     painter->setFont(small);
     paintBadge(painter,
                QRectF(QPointF(titleRow.right() - activeSize.width(), titleRow.center().y() - activeSize.height() / 2),
                       activeSize),
-               active, AppTheme::palette().success, AppTheme::withAlpha(AppTheme::palette().positiveLight, 40));
+               active, Tones::positive().deep, AppTheme::withAlpha(Tones::positive().light, 40));
 
     // Pin and location line.
     const QFont body = AppTheme::textStyle(AppTheme::TextStyle::BodyMedium);
     const QFontMetricsF bodyMetrics(body);
     const QRectF locationRow(box.left(), titleRow.bottom() + 4, box.width(), qMax<qreal>(bodyMetrics.height(), kPinSize));
-    const QColor muted = AppTheme::palette().mutedGrey;
+    const QColor muted = Ink::muted();
     painter->drawPixmap(QPointF(locationRow.left(), locationRow.center().y() - kPinSize / 2.0),
                         icon(Icons::locationPin, kPinSize, muted, ratio));
     const QRectF locationBox = locationRow.adjusted(kPinSize + 4, 0, 0, 0);
@@ -210,8 +211,8 @@ void StoreCardDelegate::paintDetails(QPainter *painter, const QRect &area, const
                senior ? kIndigoText : kFuchsiaText, senior ? kIndigoBack : kFuchsiaBack);
     const QRectF arrow(bottomRow.right() - kArrowSize, bottomRow.top(), kArrowSize, kArrowSize);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(AppTheme::palette().inverseSurface);
+    painter->setBrush(Ground::dark());
     painter->drawEllipse(arrow);
     painter->drawPixmap(QPointF(arrow.center().x() - 8, arrow.center().y() - 8),
-                        icon(Icons::arrowForward, 16, AppTheme::palette().surface, ratio));
+                        icon(Icons::arrowForward, 16, Ground::surface(), ratio));
 }

@@ -17,6 +17,7 @@
 #include "ui/navigation/screen_registry.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QAction>
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -56,7 +57,7 @@ StoreSelectionScreen::StoreSelectionScreen(QWidget *parent) : Screen(parent)
     auto *empty = new QLabel(QStringLiteral("No stores found"), m_body);
     empty->setObjectName(QStringLiteral("noStoresText"));
     empty->setAlignment(Qt::AlignCenter);
-    Look::text(empty, AppTheme::palette().mutedGrey, 16);
+    Look::text(empty, Ink::muted(), 16);
     m_body->addWidget(empty);
     m_stores = new StoreListModel(this);
     m_shown = new StoreFilterModel(this);
@@ -76,7 +77,7 @@ StoreSelectionScreen::StoreSelectionScreen(QWidget *parent) : Screen(parent)
         if (auto *box = qobject_cast<QVBoxLayout *>(panel->layout())) {
             auto *icon = new QLabel(panel);
             icon->setObjectName(QStringLiteral("errorIcon"));
-            icon->setPixmap(svgIconPixmap(Icons::error, 48, AppTheme::palette().error, devicePixelRatioF()));
+            icon->setPixmap(svgIconPixmap(Icons::error, 48, Tones::negative().deep, devicePixelRatioF()));
             box->insertWidget(1, icon, 0, Qt::AlignHCenter);
         }
         if (auto *retry = panel->findChild<QPushButton *>(QStringLiteral("retryButton")))
@@ -164,7 +165,7 @@ QCoro::Task<> StoreSelectionScreen::selectStore(Json store)
         if (self) {
             if (OverlayHost *host = OverlayHost::of(self)) {
                 SnackBarOptions options;
-                options.background = AppTheme::palette().error;
+                options.background = Tones::negative().deep;
                 (void)host->showSnackBar(QStringLiteral("Error selecting store: ") + text, options);
             }
         }
@@ -224,8 +225,7 @@ QWidget *StoreSelectionScreen::buildActionButton(const QString &label, QStringVi
     layout->setSpacing(4);
     auto *caption = new QLabel(label, column);
     caption->setAlignment(Qt::AlignCenter);
-    const auto &extra = AppTheme::palette();
-    Look::text(caption, extra.inkBody, 10, 700);
+    Look::text(caption, Ink::body(), 10, 700);
     layout->addWidget(caption, 0, Qt::AlignHCenter);
     auto *button = new QToolButton(column);
     button->setObjectName(objectName);
@@ -235,9 +235,9 @@ QWidget *StoreSelectionScreen::buildActionButton(const QString &label, QStringVi
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(48, 48);
     button->setIconSize(QSize(22, 22));
-    button->setIcon(QIcon(svgIconPixmap(icon, 22, isPrimary ? extra.surface : extra.negative, 2.0)));
-    Look::Box look{isPrimary ? extra.info : extra.surface, 24, isPrimary ? QColor() : extra.line};
-    look.hoverFill = isPrimary ? extra.infoDeep : extra.negativeFill;
+    button->setIcon(QIcon(svgIconPixmap(icon, 22, isPrimary ? Ground::surface() : Tones::negative().ink, 2.0)));
+    Look::Box look{isPrimary ? Tones::info().ink : Ground::surface(), 24, isPrimary ? QColor() : Edge::line()};
+    look.hoverFill = isPrimary ? Tones::info().deep : Tones::negative().fill;
     Look::box(button, look);
     connect(button, &QToolButton::clicked, this, [onTap = std::move(onTap)]() { onTap(); });
     layout->addWidget(button, 0, Qt::AlignHCenter);
@@ -249,8 +249,7 @@ QWidget *StoreSelectionScreen::buildCreativeHeader()
     m_header = new QWidget(this);
     m_header->setObjectName(QStringLiteral("storeSelectionHeader"));
     m_header->setAttribute(Qt::WA_StyledBackground);
-    const auto &extra = AppTheme::palette();
-    Look::box(m_header, {.fill = extra.accentFill, .border = extra.line, .gradientEnd = extra.page,
+    Look::box(m_header, {.fill = Tones::accent().fill, .border = Edge::line(), .gradientEnd = Ground::page(),
                          .borderEdges = Qt::BottomEdge});
     auto *layout = new QVBoxLayout(m_header);
     layout->setContentsMargins(24, 16, 24, 16);
@@ -263,30 +262,30 @@ QWidget *StoreSelectionScreen::buildCreativeHeader()
     greetingRow->setSpacing(10);
     m_greeting = new QLabel(m_header);
     m_greeting->setObjectName(QStringLiteral("greetingText"));
-    Look::text(m_greeting, {extra.muted, 11, 700, 1});
+    Look::text(m_greeting, {Ink::muted(), 11, 700, 1});
     greetingRow->addWidget(m_greeting);
     auto *chip = new QWidget(m_header);
     chip->setObjectName(QStringLiteral("dateChip"));
     chip->setAttribute(Qt::WA_StyledBackground);
-    Look::box(chip, {extra.surface, 10, extra.line});
+    Look::box(chip, {Ground::surface(), 10, Edge::line()});
     auto *chipLayout = new QHBoxLayout(chip);
     chipLayout->setContentsMargins(8, 2, 8, 2);
     chipLayout->setSpacing(4);
     auto *calendar = new QLabel(chip);
-    calendar->setPixmap(svgIconPixmap(Icons::calendar, 12, extra.muted, devicePixelRatioF()));
+    calendar->setPixmap(svgIconPixmap(Icons::calendar, 12, Ink::muted(), devicePixelRatioF()));
     chipLayout->addWidget(calendar);
     m_date = new QLabel(chip);
     m_date->setObjectName(QStringLiteral("dateText"));
-    Look::text(m_date, extra.inkSoft, 11);
+    Look::text(m_date, Ink::body(), 11);
     chipLayout->addWidget(m_date);
     greetingRow->addWidget(chip);
     greetingRow->addStretch();
     texts->addLayout(greetingRow);
     auto *select = new QLabel(QStringLiteral("Select"), m_header);
-    Look::text(select, extra.muted, 20);
+    Look::text(select, Ink::muted(), 20);
     texts->addWidget(select);
     auto *outlet = new QLabel(QStringLiteral("Store Outlet"), m_header);
-    Look::text(outlet, extra.inkDeep, 26, 800);
+    Look::text(outlet, Ink::title(), 26, 800);
     texts->addWidget(outlet);
     top->addLayout(texts, 1);
     top->addWidget(buildActionButton(QStringLiteral("LOGOUT"), Icons::logout, false, QStringLiteral("logoutButton"),
@@ -301,10 +300,10 @@ QWidget *StoreSelectionScreen::buildCreativeHeader()
     m_searchField->setPlaceholderText(QStringLiteral("Search for an outlet..."));
     m_searchField->setClearButtonEnabled(true);
     m_searchField->setMinimumHeight(44);
-    Look::Box field{extra.surface, 12, extra.line, 1, QStringLiteral("0 12px"), {QColor(), 14}};
-    field.focusBorder = extra.info;
+    Look::Box field{Ground::surface(), 12, Edge::line(), 1, QStringLiteral("0 12px"), {QColor(), 14}};
+    field.focusBorder = Tones::info().ink;
     Look::box(m_searchField, field);
-    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 20, extra.faint, 2.0)),
+    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 20, Ink::faint(), 2.0)),
                              QLineEdit::LeadingPosition);
     layout->addWidget(m_searchField);
     m_header->setGeometry(0, 0, width(), kHeaderHeight);

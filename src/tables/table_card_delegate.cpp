@@ -4,6 +4,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/record_list_model.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QPainter>
 #include <QPainterPath>
 
@@ -29,8 +30,6 @@ void TableCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const Json *record = RecordListModel::recordAt(index);
     if (!record)
         return;
-    const auto &colors = AppTheme::palette();
-    const auto &extra = AppTheme::palette();
     const TableRules::Status status = TableRules::statusOf(*record);
     const QColor tone = TableRules::statusColor(status);
     const QRect card = cardRect(option.rect);
@@ -39,7 +38,7 @@ void TableCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-    painter->fillPath(shape, colors.surface);
+    painter->fillPath(shape, Ground::surface());
     painter->setClipPath(shape);
     // The faint table in the corner.
     const int art = int(card.width() * 0.55);
@@ -48,7 +47,7 @@ void TableCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->setClipping(false);
     // The card the keyboard is on (the grid takes the focus only from the keyboard).
     if (option.state & QStyle::State_HasFocus)
-        painter->setPen(QPen(colors.accent, 2));
+        painter->setPen(QPen(Tones::accent().ink, 2));
     else
         painter->setPen(QPen(AppTheme::withAlpha(tone, 51), option.state & QStyle::State_MouseOver ? 2 : 1));
     painter->setBrush(Qt::NoBrush);
@@ -72,9 +71,9 @@ void TableCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     // Settings button.
     const QRect gear = settingsRect(option.rect);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(colors.surfaceAlt);
+    painter->setBrush(Ground::quiet());
     painter->drawEllipse(gear);
-    paintSvgIcon(*painter, QRectF(gear).adjusted(5, 5, -5, -5), Icons::settings, extra.icon);
+    paintSvgIcon(*painter, QRectF(gear).adjusted(5, 5, -5, -5), Icons::settings, Ink::muted());
 
     // "TABLE" and the number.
     const int textLeft = card.left() + kPad;
@@ -83,14 +82,14 @@ void TableCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     QFont small = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     small.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     painter->setFont(small);
-    painter->setPen(extra.muted);
+    painter->setPen(Ink::muted());
     const QFontMetrics sfm(small);
     painter->drawText(QRect(textLeft, y, textWidth, sfm.height()), Qt::AlignLeft, QStringLiteral("TABLE"));
     y += sfm.height() + 2;
     QFont big = AppTheme::textStyle(AppTheme::TextStyle::HeadlineMedium);
     big.setWeight(QFont::Black);
     painter->setFont(big);
-    painter->setPen(colors.ink);
+    painter->setPen(Ink::text());
     const QFontMetrics nfm(big);
     painter->drawText(QRect(textLeft, y, textWidth, nfm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       nfm.elidedText(TableRules::numberText(*record), Qt::ElideRight, textWidth));
@@ -101,9 +100,9 @@ void TableCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const QFontMetrics bodyFm(body);
     const int rowH = bodyFm.height() + 8;
     const int bottomY = card.bottom() - kPad - rowH + 1;
-    paintSvgIcon(*painter, QRectF(textLeft, bottomY + (rowH - 18) / 2.0, 18, 18), Icons::people, extra.icon);
+    paintSvgIcon(*painter, QRectF(textLeft, bottomY + (rowH - 18) / 2.0, 18, 18), Icons::people, Ink::muted());
     painter->setFont(body);
-    painter->setPen(colors.ink);
+    painter->setPen(Ink::text());
     const QString seats = TableRules::seatsText(*record);
     painter->drawText(QRect(textLeft + 24, bottomY, textWidth / 2, rowH), Qt::AlignVCenter | Qt::AlignLeft, seats);
     QFont chipFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
@@ -115,10 +114,10 @@ void TableCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const int chipW = cfm.horizontalAdvance(section) + 16;
     const QRect chip(card.right() - kPad - chipW + 1, bottomY + (rowH - cfm.height() - 6) / 2, chipW, cfm.height() + 6);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(colors.surfaceAlt);
+    painter->setBrush(Ground::quiet());
     painter->drawRoundedRect(chip, 6, 6);
     painter->setFont(chipFont);
-    painter->setPen(extra.muted);
+    painter->setPen(Ink::muted());
     painter->drawText(chip, Qt::AlignCenter, section);
     painter->restore();
 }

@@ -4,6 +4,7 @@
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -81,8 +82,6 @@ TableFormDialog::TableFormDialog(bool editing, QString storeId, const Json &tabl
 {
     setObjectName(editing ? QStringLiteral("editTableDialog") : QStringLiteral("createTableDialog"));
     setFixedWidth(kWidth);
-    const auto &colors = AppTheme::palette();
-    const auto &extra = AppTheme::palette();
     const TableRules::FormTexts texts = editing ? TableRules::formTexts(table) : TableRules::FormTexts{};
     if (editing && table.is_object() && table.contains("id"))
         m_tableId = jsonText(table["id"]);
@@ -108,7 +107,7 @@ TableFormDialog::TableFormDialog(bool editing, QString storeId, const Json &tabl
         layout->addSpacing(10);
         auto *box = new QFrame(this);
         box->setObjectName(QStringLiteral("statusControls"));
-        Look::box(box, {.fill = colors.surfaceAlt, .radius = 12, .border = extra.divider});
+        Look::box(box, {.fill = Ground::quiet(), .radius = 12, .border = Edge::divider()});
         auto *boxLayout = new QVBoxLayout(box);
         boxLayout->setContentsMargins(14, 10, 14, 10);
         auto *heading = new QLabel(QStringLiteral("STATUS CONTROLS"), box);
@@ -120,9 +119,9 @@ TableFormDialog::TableFormDialog(bool editing, QString storeId, const Json &tabl
         const bool active = table.is_object() && table.value("is_active", Json()) == Json(true);
         const bool reserved = table.is_object() && table.value("is_reserved", Json()) == Json(true);
         m_active = switchBox(QStringLiteral("Active (In Service)"), QStringLiteral("activeSwitch"), active,
-                             extra.positiveLight, box);
+                             Tones::positive().light, box);
         m_reserved = switchBox(QStringLiteral("Reserved"), QStringLiteral("reservedSwitch"), reserved,
-                               extra.warningLight, box);
+                               Tones::warning().light, box);
         boxLayout->addWidget(m_active);
         boxLayout->addWidget(m_reserved);
         layout->addWidget(box);

@@ -12,6 +12,7 @@
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -121,15 +122,14 @@ TableManagementScreen::TableManagementScreen(QString storeId, QWidget *parent)
 {
     setObjectName(QStringLiteral("TableManagementScreen"));
     setTitle(QStringLiteral("Table Management"));
-    const auto &colors = AppTheme::palette();
     setAttribute(Qt::WA_StyledBackground);
-    Look::box(this, {.fill = colors.surfaceAlt});
+    Look::box(this, {.fill = Ground::quiet()});
 
     m_banner = buildBanner();
 
     auto *sheet = new QFrame(this);
     sheet->setObjectName(QStringLiteral("tablesSheet"));
-    Look::box(sheet, {.fill = colors.surface, .radius = kSheetRadius, .roundedEdge = Qt::TopEdge});
+    Look::box(sheet, {.fill = Ground::surface(), .radius = kSheetRadius, .roundedEdge = Qt::TopEdge});
     auto *sheetLayout = new QVBoxLayout(sheet);
     // With half a gap around every card, the grid's margin comes to one whole gap.
     constexpr int kHalfGap = TableCardDelegate::kGap / 2;
@@ -161,7 +161,6 @@ TableManagementScreen::TableManagementScreen(QString storeId, QWidget *parent)
 
 QWidget *TableManagementScreen::buildBanner()
 {
-    const auto &colors = AppTheme::palette();
     // The banner's ground with its decoration: a large faint table tilted to the left at the top right.
     const Kit::BannerWash::Mark mark{.icon = Icons::tableRestaurant, .size = 220, .fromRight = 70, .top = 10,
                                          .angle = -30};
@@ -172,7 +171,7 @@ QWidget *TableManagementScreen::buildBanner()
     row->setSpacing(14);
 
     auto *back = roundButton(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"),
-                             colors.surface, colors.ink, 44, 12, banner);
+                             Ground::surface(), Ink::text(), 44, 12, banner);
     connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
     row->addWidget(back);
 
@@ -193,8 +192,8 @@ QWidget *TableManagementScreen::buildBanner()
     QFont chipFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     chipFont.setBold(true);
     m_countChip->setFont(chipFont);
-    Look::box(m_countChip, {.fill = AppTheme::withAlpha(colors.accent, 30), .radius = 8, .padding = QStringLiteral("3px 8px"),
-                            .words = {.ink = colors.accent}});
+    Look::box(m_countChip, {.fill = AppTheme::withAlpha(Tones::accent().ink, 30), .radius = 8, .padding = QStringLiteral("3px 8px"),
+                            .words = {.ink = Tones::accent().ink}});
     m_countChip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     titles->addWidget(m_countChip, 0, Qt::AlignLeft);
     titles->addStretch();
@@ -207,7 +206,7 @@ QWidget *TableManagementScreen::buildBanner()
     addLabel->setAlignment(Qt::AlignHCenter);
     addColumn->addWidget(addLabel);
     auto *add = roundButton(Icons::add, QStringLiteral("Add table"), QStringLiteral("addTableButton"),
-                            colors.accent, colors.surface, 44, 22, banner);
+                            Tones::accent().ink, Ground::surface(), 44, 22, banner);
     connect(add, &QToolButton::clicked, this, [this] { spawn(showCreateDialog()); });
     addColumn->addWidget(add, 0, Qt::AlignHCenter);
     row->addLayout(addColumn);

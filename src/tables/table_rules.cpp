@@ -1,5 +1,6 @@
 #include "tables/table_rules.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/tones.h"
 
 namespace {
 const QString kDash = QStringLiteral("—");
@@ -63,16 +64,15 @@ QString TableRules::statusWord(Status status)
 
 QColor TableRules::statusColor(Status status)
 {
-    const auto &extra = AppTheme::palette();
     switch (status) {
     case Status::Reserved:
-        return extra.warningLight;
+        return Tones::warning().light;
     case Status::Available:
-        return extra.positiveLight;
+        return Tones::positive().light;
     case Status::Inactive:
         break;
     }
-    return extra.hint;
+    return Ink::faint();
 }
 
 QString TableRules::numberText(const Json &table)

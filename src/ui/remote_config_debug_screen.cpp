@@ -10,6 +10,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
@@ -73,7 +74,6 @@ RemoteConfigDebugScreen::RemoteConfigDebugScreen(QWidget *parent) : Screen(paren
     setObjectName(ScreenNames::RemoteConfigDebug);
     setTitle(QStringLiteral("Remote Config Debug"));
     qCDebug(lcRemoteConfigDebug).noquote() << "🐛 RemoteConfigDebugScreen: Initializing debug screen";
-    const auto &colors = AppTheme::palette();
 
     // Title bar in the primary colour.
     auto *bar = new AppBar(title(), AppBar::Tone::Primary, this);
@@ -116,7 +116,7 @@ RemoteConfigDebugScreen::RemoteConfigDebugScreen(QWidget *parent) : Screen(paren
     // 2. While refreshing.
     m_refreshingCard = card(body, QStringLiteral("refreshingCard"));
     auto *refreshingLayout = new QHBoxLayout(m_refreshingCard);
-    refreshingLayout->addWidget(new Spinner(24, colors.accent, m_refreshingCard));
+    refreshingLayout->addWidget(new Spinner(24, Tones::accent().ink, m_refreshingCard));
     refreshingLayout->addWidget(new QLabel(QStringLiteral("Refreshing configuration..."), m_refreshingCard), 1);
     column->addWidget(m_refreshingCard);
 
@@ -138,15 +138,15 @@ RemoteConfigDebugScreen::RemoteConfigDebugScreen(QWidget *parent) : Screen(paren
     connect(m_forceRefreshButton, &QPushButton::clicked, this, [this] { spawn(forceRefresh()); });
     column->addWidget(m_forceRefreshButton);
 
-    auto *reload = new QPushButton(icon(Icons::replay, colors.accent), QStringLiteral("Reload Data"), body);
+    auto *reload = new QPushButton(icon(Icons::replay, Tones::accent().ink), QStringLiteral("Reload Data"), body);
     reload->setObjectName(QStringLiteral("reloadDataButton"));
     reload->setCursor(Qt::PointingHandCursor);
     reload->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; }"
                                          "QPushButton:hover { background: rgba(%3, %4, %5, 20); }")
-                              .arg(colors.accent.name(), colors.outline.name())
-                              .arg(colors.accent.red())
-                              .arg(colors.accent.green())
-                              .arg(colors.accent.blue()));
+                              .arg(Tones::accent().ink.name(), Edge::outline().name())
+                              .arg(Tones::accent().ink.red())
+                              .arg(Tones::accent().ink.green())
+                              .arg(Tones::accent().ink.blue()));
     connect(reload, &QPushButton::clicked, this, [this] {
         qCDebug(lcRemoteConfigDebug).noquote() << "🔄 RemoteConfigDebugScreen: Manual reload requested";
         loadConfigData();
@@ -155,7 +155,7 @@ RemoteConfigDebugScreen::RemoteConfigDebugScreen(QWidget *parent) : Screen(paren
 
     // 7. Instructions.
     auto *instructions = card(body, QStringLiteral("instructionsCard"));
-    instructions->setStyleSheet(QStringLiteral("QFrame#instructionsCard { background: %1; }").arg(colors.surfaceAlt.name()));
+    instructions->setStyleSheet(QStringLiteral("QFrame#instructionsCard { background: %1; }").arg(Ground::quiet().name()));
     auto *instructionsLayout = new QVBoxLayout(instructions);
     instructionsLayout->addWidget(heading(QStringLiteral("Instructions"), instructions));
     auto *steps = new QLabel(QStringList{
@@ -182,7 +182,7 @@ RemoteConfigDebugScreen::RemoteConfigDebugScreen(QWidget *parent) : Screen(paren
     m_spinnerTimer->setInterval(kSpinnerFrame);
     connect(m_spinnerTimer, &QTimer::timeout, this, [this] {
         m_spinnerAngle = (m_spinnerAngle + 30) % 360;
-        m_forceRefreshButton->setIcon(spinnerIcon(m_spinnerAngle, AppTheme::palette().surface));
+        m_forceRefreshButton->setIcon(spinnerIcon(m_spinnerAngle, Ground::surface()));
     });
 
     loadConfigData();
@@ -219,7 +219,7 @@ QCoro::Task<> RemoteConfigDebugScreen::forceRefresh()
         rebuild();
         qCDebug(lcRemoteConfigDebug).noquote() << "✅ RemoteConfigDebugScreen: Force refresh completed: " + boolText(activated);
         loadConfigData();
-        showSnackBar(m_statusText, activated ? AppTheme::palette().positiveLight : AppTheme::palette().warningLight);
+        showSnackBar(m_statusText, activated ? Tones::positive().light : Tones::warning().light);
         co_return;
     } catch (...) {
         failure = ownerText(std::current_exception());
@@ -230,13 +230,13 @@ QCoro::Task<> RemoteConfigDebugScreen::forceRefresh()
     m_statusText = QStringLiteral("Error: ") + failure;
     m_isRefreshing = false;
     rebuild();
-    showSnackBar(QStringLiteral("Refresh failed: ") + failure, AppTheme::palette().negativeLight);
+    showSnackBar(QStringLiteral("Refresh failed: ") + failure, Tones::negative().light);
 }
 
 void RemoteConfigDebugScreen::rebuild()
 {
     const bool initialized = FirebaseRemoteConfigService::isInitialized();
-    const QColor statusColor = initialized ? AppTheme::palette().positiveLight : AppTheme::palette().negativeLight;
+    const QColor statusColor = initialized ? Tones::positive().light : Tones::negative().light;
     m_statusIcon->setPixmap(svgIconPixmap(initialized ? Icons::checkCircle : Icons::error, 28, statusColor));
     m_statusLabel->setText(initialized ? QStringLiteral("Initialized and Ready") : QStringLiteral("Not Initialized"));
     m_statusLabel->setStyleSheet(QStringLiteral("color: %1;").arg(statusColor.name()));
@@ -248,11 +248,11 @@ void RemoteConfigDebugScreen::rebuild()
     m_forceRefreshButton->setEnabled(!m_isRefreshing);
     m_forceRefreshButton->setText(m_isRefreshing ? QStringLiteral("Refreshing...") : QStringLiteral("Force Refresh"));
     if (m_isRefreshing) {
-        m_forceRefreshButton->setIcon(spinnerIcon(m_spinnerAngle, AppTheme::palette().surface));
+        m_forceRefreshButton->setIcon(spinnerIcon(m_spinnerAngle, Ground::surface()));
         m_spinnerTimer->start();
     } else {
         m_spinnerTimer->stop();
-        m_forceRefreshButton->setIcon(icon(Icons::refresh, AppTheme::palette().surface));
+        m_forceRefreshButton->setIcon(icon(Icons::refresh, Ground::surface()));
     }
 
     rebuildValues();
@@ -331,7 +331,7 @@ QFrame *RemoteConfigDebugScreen::buildParameterCard(const QString &title, const 
     frame->setAccessibleName(title);
     auto *row = new QHBoxLayout(frame);
     auto *leading = new QLabel(frame);
-    leading->setPixmap(svgIconPixmap(iconPath, 24, AppTheme::palette().accent));
+    leading->setPixmap(svgIconPixmap(iconPath, 24, Tones::accent().ink));
     row->addWidget(leading, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     auto *titleLabel = new QLabel(title, frame);
@@ -350,7 +350,7 @@ QFrame *RemoteConfigDebugScreen::buildParameterCard(const QString &title, const 
     row->addLayout(texts, 1);
     auto *copy = new QToolButton(frame);
     copy->setObjectName(QStringLiteral("copyButton"));
-    copy->setIcon(icon(Icons::copy, AppTheme::palette().mutedGrey));
+    copy->setIcon(icon(Icons::copy, Ink::muted()));
     copy->setToolTip(QStringLiteral("Copy"));
     copy->setAccessibleName(QStringLiteral("Copy ") + title);
     connect(copy, &QToolButton::clicked, this, [this, title, value] {

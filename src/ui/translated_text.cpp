@@ -2,6 +2,7 @@
 #include "core/spawn.h"
 #include "core/translation_service.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -35,7 +36,7 @@ TranslatedText::TranslatedText(const QString &text, QWidget *parent)
         QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 2px; max-height: %3px; }"
                        "QProgressBar::chunk { background: %2; }")
             .arg(AppTheme::css(AppTheme::withAlpha(Qt::gray, 51)),
-                 AppTheme::css(AppTheme::withAlpha(AppTheme::palette().accent, 127)))
+                 AppTheme::css(AppTheme::withAlpha(Tones::accent().ink, 127)))
             .arg(kLoadingBarSize.height()));
     m_loadingBar->setAccessibleName(QStringLiteral("Translating"));
     m_loadingBar->hide();

@@ -3,6 +3,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/keyboard/onscreen_keyboard_controller.h"
 #include "ui/keyboard/onscreen_keyboard_layout.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,8 +13,8 @@
 
 namespace {
 // Light-theme colours of the keyboard.
-const QColor kGripFill = AppTheme::palette().surfaceAlt;
-const QColor kGripIcon = AppTheme::palette().mutedGrey;
+const QColor kGripFill = Ground::quiet();
+const QColor kGripIcon = Ink::muted();
 constexpr int kKeyGap = 4;
 constexpr int kPadding = 6;
 
@@ -111,15 +112,14 @@ OnscreenKeyboard::OnscreenKeyboard(OnscreenKeyboardController *controller, QWidg
     setObjectName(QStringLiteral("onscreenKeyboard"));
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_StyledBackground);
-    const auto &colors = AppTheme::palette();
     setStyleSheet(QStringLiteral(
         "#onscreenKeyboard { background: %1; border: 1px solid %2; border-radius: 8px; }"
         "#onscreenKeyboard QPushButton { background: white; color: %3; border: 1px solid %2;"
         " border-radius: 6px; padding: 0; }"
         "#onscreenKeyboard QPushButton:pressed { background: %4; }"
         "#onscreenKeyboard QPushButton:checked { background: %5; color: white; border-color: %5; }")
-                      .arg(AppTheme::palette().hover.name(), colors.outline.name(), colors.ink.name(),
-                           AppTheme::palette().divider.name(), colors.accent.name()));
+                      .arg(Ground::hover().name(), Edge::outline().name(), Ink::text().name(),
+                           Edge::divider().name(), Tones::accent().ink.name()));
 
     m_bar = new QWidget(this);
     m_bar->setObjectName(QStringLiteral("onscreenKeyboardControlBar"));

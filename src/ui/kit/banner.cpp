@@ -4,6 +4,7 @@
 #include "ui/navigation/navigator.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -39,7 +40,7 @@ Banner::Banner(const QString &objectName, const QString &title, QWidget *subtitl
 {
     setObjectName(objectName);
     setStyleSheet(QStringLiteral("#%1 { background: %2; border-bottom: 1px solid %3; }")
-                      .arg(objectName, AppTheme::palette().page.name(), AppTheme::palette().divider.name()));
+                      .arg(objectName, Ground::page().name(), Edge::divider().name()));
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(16, 10, 16, 10);
     m_row->setSpacing(14);
@@ -63,8 +64,8 @@ Banner::Banner(const QString &objectName, const QString &title, QWidget *subtitl
 
 QToolButton *Banner::setLeading(const QString &caption, QStringView icon, const QString &objectName, const QString &name)
 {
-    QToolButton *button = roundIconButton(icon, kActionDiameter, kActionIcon, AppTheme::palette().accent,
-                                          AppTheme::palette().surface, this);
+    QToolButton *button = roundIconButton(icon, kActionDiameter, kActionIcon, Tones::accent().ink,
+                                          Ground::surface(), this);
     button->setObjectName(objectName);
     button->setAccessibleName(name);
     button->setToolTip(name);
@@ -75,8 +76,8 @@ QToolButton *Banner::setLeading(const QString &caption, QStringView icon, const 
 
 QToolButton *Banner::addAction(const QString &caption, QStringView icon, const QString &objectName)
 {
-    QToolButton *button = roundIconButton(icon, kActionDiameter, kActionIcon, AppTheme::palette().accent,
-                                          AppTheme::palette().surface, this);
+    QToolButton *button = roundIconButton(icon, kActionDiameter, kActionIcon, Tones::accent().ink,
+                                          Ground::surface(), this);
     button->setObjectName(objectName);
     button->setAccessibleName(caption.at(0) + caption.mid(1).toLower());
     button->setFocusPolicy(Qt::StrongFocus);
@@ -98,15 +99,14 @@ QToolButton *Banner::addBack(QWidget *page)
 
 void setActionHighlighted(QToolButton *button, QStringView icon, bool highlighted)
 {
-    const auto &colors = AppTheme::palette();
     button->setProperty("highlighted", highlighted);
-    button->setIcon(QIcon(svgIconPixmap(icon, kActionIcon, highlighted ? colors.surface : colors.accent, 2.0)));
+    button->setIcon(QIcon(svgIconPixmap(icon, kActionIcon, highlighted ? Ground::surface() : Tones::accent().ink, 2.0)));
     button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: %3px; }"
                                          "QToolButton:focus { border: 2px solid %4; }")
-                              .arg(highlighted ? colors.accent.name() : colors.surface.name(),
-                                   AppTheme::palette().divider.name())
+                              .arg(highlighted ? Tones::accent().ink.name() : Ground::surface().name(),
+                                   Edge::divider().name())
                               .arg(kActionDiameter / 2)
-                              .arg(colors.accent.name()));
+                              .arg(Tones::accent().ink.name()));
 }
 
 QFrame *detailsBanner(QWidget *page, const QString &objectName, const QString &title, const QString &titleName,
@@ -115,13 +115,13 @@ QFrame *detailsBanner(QWidget *page, const QString &objectName, const QString &t
     auto *banner = new QFrame(page);
     banner->setObjectName(objectName);
     banner->setStyleSheet(QStringLiteral("#%1 { background: %2; border-bottom: 1px solid %3; }")
-                              .arg(objectName, AppTheme::palette().surface.name(),
-                                   AppTheme::palette().divider.name()));
+                              .arg(objectName, Ground::surface().name(),
+                                   Edge::divider().name()));
     auto *bannerLayout = new QHBoxLayout(banner);
     bannerLayout->setContentsMargins(16, 10, 16, 10);
     bannerLayout->setSpacing(12);
-    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, AppTheme::palette().accent,
-                                        AppTheme::palette().page, banner);
+    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, Tones::accent().ink,
+                                        Ground::page(), banner);
     back->setObjectName(QStringLiteral("backButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     back->setFocusPolicy(Qt::StrongFocus);
@@ -144,9 +144,9 @@ QFrame *detailsBanner(QWidget *page, const QString &objectName, const QString &t
     QFont badgeFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     badgeFont.setWeight(QFont::Bold);
     badgeLabel->setFont(badgeFont);
-    QColor wash = AppTheme::palette().infoLight;
+    QColor wash = Tones::info().light;
     wash.setAlpha(30);
-    setLabelColor(badgeLabel, AppTheme::palette().infoLight, wash);
+    setLabelColor(badgeLabel, Tones::info().light, wash);
     titles->addWidget(badgeLabel, 0, Qt::AlignLeft);
     bannerLayout->addLayout(titles, 1);
     return banner;

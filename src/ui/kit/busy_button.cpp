@@ -2,6 +2,7 @@
 #include "ui/kit/shown_text.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/spinner.h"
+#include "ui/theme/tones.h"
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -10,7 +11,7 @@ constexpr int kRingSize = 20;
 } // namespace
 
 BusyButton::BusyButton(const QString &text, QWidget *parent)
-    : QPushButton(shortcutFree(text), parent), m_label(text), m_ringColor(AppTheme::palette().surface)
+    : QPushButton(shortcutFree(text), parent), m_label(text), m_ringColor(Ground::surface())
 {
     setAccessibleName(text);
     setCursor(Qt::PointingHandCursor);

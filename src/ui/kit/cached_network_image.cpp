@@ -6,6 +6,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QDir>
 #include <QEasingCurve>
 #include <QLinearGradient>
@@ -217,23 +218,23 @@ void CustomCachedNetworkImage::paintShimmerPlaceholder(QPainter &painter, qreal 
     const QRectF box(rect());
     const double a = shimmerValue();
     QLinearGradient gradient(box.topLeft(), box.bottomRight());
-    gradient.setColorAt(0.0, withOpacity(AppTheme::palette().surfaceAlt, 0.3));
-    gradient.setColorAt(std::clamp(0.5 + 0.1 * a, 0.0, 1.0), withOpacity(AppTheme::palette().surfaceAlt, 0.5));
-    gradient.setColorAt(1.0, withOpacity(AppTheme::palette().surfaceAlt, 0.3));
+    gradient.setColorAt(0.0, withOpacity(Ground::quiet(), 0.3));
+    gradient.setColorAt(std::clamp(0.5 + 0.1 * a, 0.0, 1.0), withOpacity(Ground::quiet(), 0.5));
+    gradient.setColorAt(1.0, withOpacity(Ground::quiet(), 0.3));
     painter.save();
     painter.setOpacity(opacity);
     painter.fillRect(box, gradient);
     const QRectF icon(box.center() - QPointF(kIconSize / 2.0, kIconSize / 2.0), QSizeF(kIconSize, kIconSize));
-    paintSvgIcon(painter, icon, Icons::image, withOpacity(AppTheme::palette().mutedGrey, 0.5));
+    paintSvgIcon(painter, icon, Icons::image, withOpacity(Ink::muted(), 0.5));
     painter.restore();
 }
 
 void CustomCachedNetworkImage::paintErrorWidget(QPainter &painter)
 {
     const QRectF box(rect());
-    painter.fillRect(box, withOpacity(AppTheme::palette().surfaceAlt, 0.3));
+    painter.fillRect(box, withOpacity(Ground::quiet(), 0.3));
     const QRectF icon(box.center() - QPointF(kIconSize / 2.0, kIconSize / 2.0), QSizeF(kIconSize, kIconSize));
-    paintSvgIcon(painter, icon, Icons::brokenImage, withOpacity(AppTheme::palette().mutedGrey, 0.5));
+    paintSvgIcon(painter, icon, Icons::brokenImage, withOpacity(Ink::muted(), 0.5));
 }
 
 void CustomCachedNetworkImage::paintPicture(QPainter &painter, qreal opacity)

@@ -1,6 +1,7 @@
 #include "ui/kit/card.h"
 #include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -11,10 +12,9 @@ namespace Kit {
 
 Card::Card(const QString &objectName, QWidget *parent, int radius) : QFrame(parent), m_radius(radius)
 {
-    const AppTheme::Palette &p = AppTheme::palette();
     setObjectName(objectName);
     setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: %4px; }")
-                      .arg(objectName, AppTheme::css(p.surface), AppTheme::css(p.line))
+                      .arg(objectName, AppTheme::css(Ground::surface()), AppTheme::css(Edge::line()))
                       .arg(radius));
     m_body = new QVBoxLayout(this);
     m_body->setContentsMargins(18, 16, 18, 16);
@@ -41,7 +41,7 @@ void Card::paintEvent(QPaintEvent *event)
     p.fillRect(QRect(0, 0, width(), kBar), m_topBar);
     // The card's edge stays drawn over the bar.
     p.setClipRect(QRect(0, 0, width(), kBar));
-    p.setPen(QPen(AppTheme::palette().line, 1));
+    p.setPen(QPen(Edge::line(), 1));
     p.drawPath(shape);
 }
 
@@ -60,7 +60,7 @@ SectionCard::SectionCard(const QString &title, const QString &objectName, QWidge
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
     font.setWeight(QFont::Bold);
     m_title->setFont(font);
-    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(AppTheme::palette().inkSlate)));
+    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(Ink::title())));
     m_titleRow = new QHBoxLayout;
     m_titleRow->setSpacing(8);
     m_titleRow->addWidget(m_title);
@@ -78,7 +78,7 @@ QLabel *SectionCard::setSubtitle(const QString &text)
     subtitle->setObjectName(objectName() + QStringLiteral("Subtitle"));
     subtitle->setWordWrap(true);
     subtitle->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
-    Look::text(subtitle, AppTheme::palette().muted);
+    Look::text(subtitle, Ink::muted());
     m_texts->addWidget(subtitle);
     return subtitle;
 }

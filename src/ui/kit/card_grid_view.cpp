@@ -1,6 +1,7 @@
 #include "ui/kit/card_grid_view.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
@@ -736,7 +737,7 @@ void CardGridView::paintEvent(QPaintEvent *event)
     if (focused && m_focusedAction) {
         if (const std::optional<CardControl> control = findControl(controls(current), *m_focusedAction)) {
             painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(QPen(AppTheme::palette().accent, kControlRingWidth));
+            painter.setPen(QPen(Tones::accent().ink, kControlRingWidth));
             painter.setBrush(Qt::NoBrush);
             const double out = kControlRingGap;
             painter.drawRoundedRect(control->rect.adjusted(-out, -out, out, out), kControlRingRadius, kControlRingRadius);

@@ -4,6 +4,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,7 +29,7 @@ CountryPickerDialog::CountryPickerDialog(QList<Country> countries, const QString
     m_search->setObjectName(QStringLiteral("countrySearchField"));
     m_search->setPlaceholderText(searchHint);
     m_search->setClearButtonEnabled(true);
-    m_search->addAction(QIcon(svgIconPixmap(Icons::search, 20, AppTheme::palette().mutedGrey)),
+    m_search->addAction(QIcon(svgIconPixmap(Icons::search, 20, Ink::muted())),
                         QLineEdit::LeadingPosition);
     layout->addWidget(m_search);
 
@@ -40,7 +41,7 @@ CountryPickerDialog::CountryPickerDialog(QList<Country> countries, const QString
     m_list->setUniformItemSizes(true);
     m_list->setStyleSheet(QStringLiteral("QListWidget::item { padding: 10px 6px; }"
                                          "QListWidget::item:hover { background: %1; }")
-                              .arg(AppTheme::palette().accentFill.name()));
+                              .arg(Tones::accent().fill.name()));
     for (const Country &country : m_countries) {
         auto *item = new QListWidgetItem(QStringLiteral("%1   %2   (%3)").arg(country.isoCode, country.name, country.dialCode),
                                          m_list);
@@ -81,8 +82,8 @@ CountryCodePicker::CountryCodePicker(QStringList onlyCountries, QString searchHi
     setFlat(true);
     setProperty("variant", QStringLiteral("text"));
     setStyleSheet(QStringLiteral("QPushButton { color: %1; padding: 8px 10px; font-weight: 600; }")
-                      .arg(AppTheme::palette().ink.name()));
-    setIcon(QIcon(svgIconPixmap(Icons::dropDown, 18, AppTheme::palette().icon)));
+                      .arg(Ink::text().name()));
+    setIcon(QIcon(svgIconPixmap(Icons::dropDown, 18, Ink::muted())));
     setLayoutDirection(Qt::RightToLeft);   // the drop-down mark after the text
     updateText();
     connect(this, &QPushButton::clicked, this, [this] { spawn(openPicker()); });

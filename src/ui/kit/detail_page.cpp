@@ -1,5 +1,6 @@
 #include "ui/kit/detail_page.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
@@ -15,7 +16,7 @@ DetailPage::DetailPage(const QString &prefix, const Shape &shape, QWidget *paren
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *page = new QWidget;
     page->setObjectName(prefix + QStringLiteral("Page"));
-    page->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(page->objectName(), AppTheme::css(AppTheme::palette().surfaceAlt)));
+    page->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(page->objectName(), AppTheme::css(Ground::quiet())));
     auto *outer = new QHBoxLayout(page);
     outer->setContentsMargins(16, 16, 16, m_shape.bottomMargin);
     m_body = new QWidget(page);
@@ -65,7 +66,7 @@ Card *DetailPage::barCard(const QString &title, QWidget *content, const QString 
     auto *bar = new QFrame(card);
     bar->setObjectName(QStringLiteral("detailCardBar"));
     bar->setFixedSize(4, 22);
-    bar->setStyleSheet(QStringLiteral("#detailCardBar { background: %1; border-radius: 2px; }").arg(AppTheme::css(AppTheme::palette().accent)));
+    bar->setStyleSheet(QStringLiteral("#detailCardBar { background: %1; border-radius: 2px; }").arg(AppTheme::css(Tones::accent().ink)));
     top->addWidget(bar);
     auto *heading = new QLabel(title, card);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);

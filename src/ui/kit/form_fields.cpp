@@ -4,6 +4,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,7 +30,7 @@ QFrame *formFieldBox(const QString &objectName, QWidget *parent)
 {
     auto *box = new QFrame(parent);
     box->setObjectName(objectName + QStringLiteral("Box"));
-    setOutlinedPanel(box, 12, AppTheme::palette().surface);
+    setOutlinedPanel(box, 12, Ground::surface());
     return box;
 }
 } // namespace
@@ -52,7 +53,7 @@ QWidget *labelledLine(const QString &label, QStringView icon, const QString &hin
     QFrame *box = formFieldBox(objectName, column);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 4, 8, 4);
-    row->addWidget(iconLabel(icon, kFormFieldIcon, AppTheme::palette().faint, box));
+    row->addWidget(iconLabel(icon, kFormFieldIcon, Ink::faint(), box));
     *field = new QLineEdit(box);
     (*field)->setObjectName(objectName);
     (*field)->setPlaceholderText(hint);
@@ -69,7 +70,7 @@ QWidget *labelledText(const QString &label, QStringView icon, const QString &hin
     QFrame *box = formFieldBox(objectName, column);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 8, 8, 8);
-    row->addWidget(iconLabel(icon, kFormFieldIcon, AppTheme::palette().faint, box), 0, Qt::AlignTop);
+    row->addWidget(iconLabel(icon, kFormFieldIcon, Ink::faint(), box), 0, Qt::AlignTop);
     *field = new QPlainTextEdit(box);
     (*field)->setObjectName(objectName);
     (*field)->setPlaceholderText(hint);
@@ -111,9 +112,9 @@ QWidget *toggleCard(const QString &title, const QString &line, QStringView icon,
     row->addWidget(*toggle);
     const QString iconPath = icon.toString();
     const auto follow = [card, badge, accent, iconPath](bool on) {
-        const QColor border = on ? accent : AppTheme::palette().line;
-        Look::box(card, {.fill = AppTheme::palette().surface, .radius = 14, .border = border, .borderWidth = on ? 2 : 1});
-        const QColor iconColor = on ? accent : AppTheme::palette().faint;
+        const QColor border = on ? accent : Edge::line();
+        Look::box(card, {.fill = Ground::surface(), .radius = 14, .border = border, .borderWidth = on ? 2 : 1});
+        const QColor iconColor = on ? accent : Ink::faint();
         badge->setPixmap(svgIconPixmap(iconPath, 22, iconColor, badge->devicePixelRatioF()));
     };
     QObject::connect(*toggle, &ToggleSwitch::toggled, card, follow);

@@ -2,6 +2,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -27,7 +28,7 @@ InfoRow::InfoRow(const QString &label, QLabel *value, QStringView icon, QWidget 
 
 InfoRow::InfoRow(QWidget *caption, QWidget *value, QStringView icon, QWidget *parent, Role role) : QWidget(parent)
 {
-    Look::text(caption, AppTheme::palette().muted);
+    Look::text(caption, Ink::muted());
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
     font.setWeight(QFont::Medium);
     value->setFont(font);

@@ -10,6 +10,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QGridLayout>
@@ -82,7 +83,7 @@ QToolButton *ListShell::addSearch(const Search &search)
     if (!search.accessibleName.isEmpty())
         m_searchField->setAccessibleName(search.accessibleName);
     m_searchField->setMinimumHeight(40);
-    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 18, AppTheme::palette().hint, 2.0)),
+    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 18, Ink::faint(), 2.0)),
                              QLineEdit::LeadingPosition);
     m_searchTimer->setInterval(search.delay);
     if (search.delay.count() > 0)
@@ -191,7 +192,7 @@ void ListShell::followPages(PageLoader *loader, const QList<QAbstractItemView *>
                             int loadAhead)
 {
     m_loader = loader;
-    m_moreSpinner = new Spinner(24, AppTheme::palette().accent, m_body);
+    m_moreSpinner = new Spinner(24, Tones::accent().ink, m_body);
     m_moreSpinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
     m_moreSpinner->hide();
     m_bodyLayout->addWidget(m_moreSpinner, 0, Qt::AlignHCenter);

@@ -1,6 +1,7 @@
 #include "ui/kit/otp_input_section.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputMethod>
@@ -105,14 +106,13 @@ QString OTPInputSection::boxText(int index) const { return m_boxes[index]->text(
 
 void OTPInputSection::updateBoxes()
 {
-    const auto &colors = AppTheme::palette();
-    QColor idle = colors.outline.isValid() ? colors.outline : colors.ink;
+    QColor idle = Edge::outline().isValid() ? Edge::outline() : Ink::text();
     idle.setAlphaF(0.3);
     const int highlighted = highlightedBox();
     for (int i = 0; i < kLength; ++i) {
         m_boxes[i]->setText(i < m_otp.size() ? QString(m_otp.at(i)) : QString());
         const bool active = i == highlighted;
-        Look::box(m_boxes[i], {colors.surface, 8, active ? colors.accent : idle, active ? 2 : 1, {}, {colors.ink}});
+        Look::box(m_boxes[i], {Ground::surface(), 8, active ? Tones::accent().ink : idle, active ? 2 : 1, {}, {Ink::text()}});
         m_boxes[i]->setProperty("highlighted", active);
     }
 }

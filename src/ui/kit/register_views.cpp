@@ -4,6 +4,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/table_columns.h"
+#include "ui/theme/tones.h"
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -71,7 +72,7 @@ void RegisterRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const int lastColumn = index.model()->columnCount() - 1;
     // A chosen row is tinted, its text kept as it is.
     if (option.state & QStyle::State_Selected)
-        painter->fillRect(option.rect, AppTheme::palette().accentFill);
+        painter->fillRect(option.rect, Tones::accent().fill);
     if (index.column() != m_badgeColumn && index.column() != lastColumn) {
         QStyleOptionViewItem cell = option;
         cell.state &= ~QStyle::State_Selected;
@@ -86,7 +87,7 @@ void RegisterRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->setRenderHint(QPainter::Antialiasing);
     if (index.column() == lastColumn) {
         const QRectF icon(option.rect.center().x() - 9, option.rect.center().y() - 9, 18, 18);
-        paintSvgIcon(*painter, icon, Icons::chevronRight, AppTheme::palette().hint);
+        paintSvgIcon(*painter, icon, Icons::chevronRight, Ink::faint());
     } else {
         const QString text = index.data(RegisterRoles::BadgeText).toString();
         paintBadge(painter, badgeRect(option.rect.adjusted(8, 0, 0, 0), text, Qt::AlignLeft), text,
@@ -139,18 +140,16 @@ RegisterCardDelegate::Layout RegisterCardDelegate::layout(const QRect &row, cons
 
 void RegisterCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const auto &colors = AppTheme::palette();
-    const auto &extra = AppTheme::palette();
     const Layout at = layout(option.rect, index);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen((option.state & QStyle::State_HasFocus) ? colors.accent : extra.divider, 1));
-    painter->setBrush((option.state & QStyle::State_MouseOver) ? extra.page : colors.surface);
+    painter->setPen(QPen((option.state & QStyle::State_HasFocus) ? Tones::accent().ink : Edge::divider(), 1));
+    painter->setBrush((option.state & QStyle::State_MouseOver) ? Ground::page() : Ground::surface());
     painter->drawRoundedRect(at.card, 12, 12);
 
     const QFont title = cardTitleFont();
     painter->setFont(title);
-    painter->setPen(colors.ink);
+    painter->setPen(Ink::text());
     painter->drawText(at.title, Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetrics(title).elidedText(index.data(RegisterRoles::CardTitle).toString(), Qt::ElideRight,
                                                      int(at.title.width())));
@@ -158,22 +157,22 @@ void RegisterCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const QFont body = cardBodyFont();
     const QFontMetrics bodyMetrics(body);
     painter->setFont(body);
-    painter->setPen(extra.muted);
+    painter->setPen(Ink::muted());
     const QStringList lines = index.data(RegisterRoles::CardLines).toStringList();
     for (int i = 0; i < int(at.lines.size()); ++i)
         painter->drawText(at.lines[i], Qt::AlignLeft | Qt::AlignVCenter,
                           bodyMetrics.elidedText(lines[i], Qt::ElideRight, int(at.lines[i].width())));
     if (at.dividerY >= 0) {
-        painter->setPen(QPen(extra.divider, 1));
+        painter->setPen(QPen(Edge::divider(), 1));
         painter->drawLine(QPointF(at.lines.isEmpty() ? at.title.left() : at.lines.first().left(), at.dividerY),
                           QPointF(at.card.right() - 16, at.dividerY));
-        painter->setPen(extra.muted);
+        painter->setPen(Ink::muted());
         painter->drawText(at.note, Qt::AlignRight | Qt::AlignVCenter, index.data(RegisterRoles::CardAmountNote).toString());
     }
 
     painter->setFont(cardAmountFont());
     const QVariant amountColor = index.data(RegisterRoles::CardAmountColor);
-    painter->setPen(amountColor.isValid() ? amountColor.value<QColor>() : colors.accent);
+    painter->setPen(amountColor.isValid() ? amountColor.value<QColor>() : Tones::accent().ink);
     painter->drawText(at.amount, Qt::AlignRight | Qt::AlignVCenter, index.data(RegisterRoles::CardAmount).toString());
 
     paintBadge(painter, at.badge, index.data(RegisterRoles::BadgeText).toString().toUpper(),
@@ -214,8 +213,8 @@ RegisterViews::RegisterViews(QAbstractItemModel *model, QList<int> shares, int b
     m_table->setStyleSheet(QStringLiteral("QTableView { background: %1; border: 1px solid %2; border-radius: 12px; }"
                                           "QHeaderView::section { background: %3; color: %4; border: none;"
                                           " padding: 10px 8px; font-weight: 700; }")
-                               .arg(AppTheme::palette().surface.name(), AppTheme::palette().divider.name(),
-                                    AppTheme::palette().page.name(), AppTheme::palette().muted.name()));
+                               .arg(Ground::surface().name(), Edge::divider().name(),
+                                    Ground::page().name(), Ink::muted().name()));
     m_table->installEventFilter(this);
     addWidget(m_table);
 
@@ -223,7 +222,7 @@ RegisterViews::RegisterViews(QAbstractItemModel *model, QList<int> shares, int b
     m_cards->setObjectName(QStringLiteral("registerCards"));
     m_cards->setModel(model);
     m_cards->setItemDelegate(new RegisterCardDelegate(m_cards));
-    setUpCardList(m_cards, AppTheme::palette().page);
+    setUpCardList(m_cards, Ground::page());
     m_cards->verticalScrollBar()->setSingleStep(20);
     m_cards->viewport()->setCursor(Qt::PointingHandCursor);
     addWidget(m_cards);

@@ -3,6 +3,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,8 +48,8 @@ QPushButton *reportCard(const QString &objectName, QStringView icon, const QColo
     card->setStyleSheet(QStringLiteral("QPushButton#%1 { background: %2; border: 1px solid %3; border-radius: 14px; "
                                        "padding: 0; text-align: left; } QPushButton#%1:hover { border-color: %4; } "
                                        "QPushButton#%1:focus { border: 2px solid %4; }")
-                            .arg(objectName, AppTheme::palette().surface.name(),
-                                 AppTheme::palette().line.name(), accent.name()));
+                            .arg(objectName, Ground::surface().name(),
+                                 Edge::line().name(), accent.name()));
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(14);

@@ -1,5 +1,6 @@
 #include "ui/kit/shimmer.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/tones.h"
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -32,8 +33,8 @@ double ShimmerBox::sweep() const { return isSweeping() ? m_sweep->currentValue()
 
 void ShimmerBox::paint(QPainter &painter, const QRectF &box, qreal radius, double sweep)
 {
-    const QColor base = AppTheme::palette().divider;
-    const QColor light = AppTheme::palette().surfaceAlt;
+    const QColor base = Edge::divider();
+    const QColor light = Ground::quiet();
     const QPointF diagonal = box.bottomRight() - box.topLeft();
     QLinearGradient gradient(box.topLeft() - kOverhang * diagonal, box.bottomRight() + kOverhang * diagonal);
     const double centre = kBandHalf + std::clamp(sweep, 0.0, 1.0) * (1 - 2 * kBandHalf);

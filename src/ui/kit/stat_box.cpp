@@ -2,6 +2,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -13,9 +14,9 @@ StatBox::StatBox(const QString &label, QStringView icon, const QColor &color, bo
     : QFrame(parent), m_hero(hero)
 {
     setObjectName(objectName);
-    QColor border = hero ? color : AppTheme::palette().divider;
+    QColor border = hero ? color : Edge::divider();
     setStyleSheet(QStringLiteral("#%1 { background: %2; border: %3px solid %4; border-radius: 12px; }")
-                      .arg(objectName, AppTheme::palette().surface.name())
+                      .arg(objectName, Ground::surface().name())
                       .arg(hero ? 2 : 1)
                       .arg(border.name()));
     auto *layout = new QVBoxLayout(this);

@@ -5,6 +5,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -100,7 +101,6 @@ QPushButton *retryButton(QWidget *parent, const QString &objectName)
 
 QWidget *StatePanel::emptyStatePanel(const EmptyState &state, QWidget *parent)
 {
-    const auto &extra = AppTheme::palette();
     auto *page = new QWidget(parent);
     page->setObjectName(state.objectName);
     auto *column = new QVBoxLayout(page);
@@ -108,7 +108,7 @@ QWidget *StatePanel::emptyStatePanel(const EmptyState &state, QWidget *parent)
         column->setContentsMargins(24, 40, 24, 40);
         column->setSpacing(10);
         if (!state.icon.isEmpty())
-            column->addWidget(iconLabel(state.icon, kCompactIconSize, extra.faint, page), 0, Qt::AlignHCenter);
+            column->addWidget(iconLabel(state.icon, kCompactIconSize, Ink::faint(), page), 0, Qt::AlignHCenter);
         auto *text = roleLabel(state.text, TextRole::Muted, page);
         text->setObjectName(QStringLiteral("emptyText"));
         text->setAlignment(Qt::AlignHCenter);
@@ -118,7 +118,7 @@ QWidget *StatePanel::emptyStatePanel(const EmptyState &state, QWidget *parent)
     }
     column->addStretch();
     if (!state.icon.isEmpty()) {
-        column->addWidget(iconLabel(state.icon, kEmptyIconSize, extra.hint, page), 0, Qt::AlignHCenter);
+        column->addWidget(iconLabel(state.icon, kEmptyIconSize, Ink::faint(), page), 0, Qt::AlignHCenter);
     }
     auto *title = new QLabel(state.title, page);
     title->setObjectName(QStringLiteral("emptyTitle"));
@@ -130,7 +130,7 @@ QWidget *StatePanel::emptyStatePanel(const EmptyState &state, QWidget *parent)
     if (!state.text.isEmpty()) {
         auto *text = new QLabel(state.text, page);
         text->setObjectName(QStringLiteral("emptyText"));
-        text->setStyleSheet(QStringLiteral("color: %1;").arg(extra.muted.name()));
+        text->setStyleSheet(QStringLiteral("color: %1;").arg(Ink::muted().name()));
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
         column->addWidget(text);
@@ -192,7 +192,7 @@ StatePanel::StatePanel(QWidget *parent, const QString &prefix) : QWidget(parent)
     m_loadingPage->setObjectName(QStringLiteral("loadingPanel"));
     auto *loadingLayout = new QVBoxLayout(m_loadingPage);
     loadingLayout->addStretch();
-    auto *spinner = new Spinner(kLoadingSpinnerSize, AppTheme::palette().accent, m_loadingPage);
+    auto *spinner = new Spinner(kLoadingSpinnerSize, Tones::accent().ink, m_loadingPage);
     spinner->setObjectName(named(prefix, QStringLiteral("Spinner"), QStringLiteral("loadingSpinner")));
     loadingLayout->addWidget(spinner, 0, Qt::AlignHCenter);
     loadingLayout->addStretch();
@@ -204,7 +204,7 @@ StatePanel::StatePanel(QWidget *parent, const QString &prefix) : QWidget(parent)
     auto *failureLayout = new QVBoxLayout(m_failurePage);
     failureLayout->setContentsMargins(24, 24, 24, 24);
     failureLayout->addStretch();
-    failureLayout->addWidget(iconLabel(Icons::errorOutline, kFailureIconSize, AppTheme::palette().error, m_failurePage),
+    failureLayout->addWidget(iconLabel(Icons::errorOutline, kFailureIconSize, Tones::negative().deep, m_failurePage),
                              0, Qt::AlignHCenter);
     m_failureTitle = new QLabel(m_failurePage);
     m_failureTitle->setObjectName(QStringLiteral("errorTitle"));

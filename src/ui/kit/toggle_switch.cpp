@@ -1,5 +1,6 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/tones.h"
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -36,21 +37,20 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
 
 void ToggleSwitch::paintSwitch(QPainter *painter, const QRectF &rect, bool on, qreal at, bool focused)
 {
-    const auto &colors = AppTheme::palette();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF track = rect.adjusted(2, 4, -2, -4);
     const qreal r = track.height() / 2;
-    painter->setPen(on ? Qt::NoPen : QPen(colors.outline, 1.5));
-    painter->setBrush(on ? colors.accent : colors.surfaceAlt);
+    painter->setPen(on ? Qt::NoPen : QPen(Edge::outline(), 1.5));
+    painter->setBrush(on ? Tones::accent().ink : Ground::quiet());
     painter->drawRoundedRect(track, r, r);
     const qreal knob = track.height() - 8;
     const qreal x = track.left() + 4 + at * (track.width() - 8 - knob);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(on ? colors.surface : colors.mutedGrey);
+    painter->setBrush(on ? Ground::surface() : Ink::muted());
     painter->drawEllipse(QRectF(x, track.top() + 4, knob, knob));
     if (focused) {
-        painter->setPen(QPen(AppTheme::withAlpha(colors.accent, 120), 2));
+        painter->setPen(QPen(AppTheme::withAlpha(Tones::accent().ink, 120), 2));
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(rect.adjusted(1, 1, -1, -1), r + 2, r + 2);
     }

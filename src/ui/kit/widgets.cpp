@@ -1,6 +1,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QFrame>
 #include <QIcon>
@@ -62,7 +63,7 @@ void setOutlinedPanel(QWidget *frame, int radius, const QColor &fill)
     Q_ASSERT(!frame->objectName().isEmpty());
     const QString background = fill.isValid() ? QStringLiteral("background: %1; ").arg(fill.name(QColor::HexArgb)) : QString();
     frame->setStyleSheet(QStringLiteral("#%1 { %2border: 1px solid %3; border-radius: %4px; }")
-                             .arg(frame->objectName(), background, AppTheme::palette().divider.name())
+                             .arg(frame->objectName(), background, Edge::divider().name())
                              .arg(radius));
 }
 
@@ -99,7 +100,7 @@ QString unreadEntriesText(int count)
 
 QLabel *unreadEntriesNote(const QString &objectName, QWidget *parent)
 {
-    const QColor notice = AppTheme::palette().warningLight;
+    const QColor notice = Tones::warning().light;
     auto *note = new QLabel(parent);
     note->setObjectName(objectName);
     note->setWordWrap(true);

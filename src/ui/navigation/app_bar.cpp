@@ -3,6 +3,7 @@
 #include "ui/navigation/navigator.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -16,16 +17,15 @@ AppBar::AppBar(const QString &title, Tone tone, QWidget *parent) : QWidget(paren
 {
     setObjectName(QStringLiteral("appBar"));
     setAttribute(Qt::WA_StyledBackground);
-    const auto &colors = AppTheme::palette();
     if (tone == Tone::Primary) {
         setStyleSheet(QStringLiteral("QWidget#appBar { background: %1; } QWidget#appBar QLabel { color: %2; }"
                                      "QWidget#appBar QToolButton { border: none; padding: 8px; }")
-                          .arg(colors.accent.name(), colors.surface.name()));
+                          .arg(Tones::accent().ink.name(), Ground::surface().name()));
     } else {
         setProperty("role", QStringLiteral("appBar"));
         setStyleSheet(QStringLiteral("QWidget#appBar QToolButton { border: none; padding: 8px; border-radius: 20px; }"
                                      "QWidget#appBar QToolButton:hover { background: %1; }")
-                          .arg(AppTheme::palette().hover.name()));
+                          .arg(Ground::hover().name()));
     }
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(8, 8, 8, 8);
@@ -41,7 +41,7 @@ QToolButton *AppBar::makeButton(QStringView icon, const QString &name, const QSt
 {
     auto *button = new QToolButton(this);
     button->setObjectName(objectName);
-    const QColor color = m_tone == Tone::Primary ? AppTheme::palette().surface : AppTheme::palette().ink;
+    const QColor color = m_tone == Tone::Primary ? Ground::surface() : Ink::text();
     button->setIcon(QIcon(svgIconPixmap(icon, kIconSize, color)));
     button->setIconSize(QSize(kIconSize, kIconSize));
     button->setToolTip(name);

@@ -1,5 +1,6 @@
 #include "ui/overlays/alert_dialog.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -46,7 +47,7 @@ AlertDialog::AlertDialog(const QString &title, const QString &message, const QLi
             button->setProperty("variant", QStringLiteral("text"));
         } else if (action.style == DialogAction::Style::Destructive) {
             button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }")
-                                      .arg(AppTheme::palette().error.name()));
+                                      .arg(Tones::negative().deep.name()));
         }
         const QVariant value = action.value;
         connect(button, &QPushButton::clicked, this, [this, value]() { OverlayHost::close(this, value); });

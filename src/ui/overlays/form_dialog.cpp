@@ -10,6 +10,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,7 +42,6 @@ FormDialog::FormDialog(Shape shape, const QString &namePrefix, const QString &ti
 
 void FormDialog::buildDialog(const QString &namePrefix, const QString &title, const QString &saveLabel)
 {
-    const auto &colors = AppTheme::palette();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(6);
@@ -62,7 +62,7 @@ void FormDialog::buildDialog(const QString &namePrefix, const QString &title, co
     m_errorLine->setObjectName(namePrefix + QStringLiteral("DialogError"));
     auto *errorRow = new QHBoxLayout(m_errorLine);
     errorRow->setContentsMargins(0, 8, 0, 0);
-    errorRow->addWidget(iconLabel(Icons::error, kErrorIconSize, colors.error, m_errorLine), 0, Qt::AlignTop);
+    errorRow->addWidget(iconLabel(Icons::error, kErrorIconSize, Tones::negative().deep, m_errorLine), 0, Qt::AlignTop);
     m_errorText = new QLabel(m_errorLine);
     m_errorText->setObjectName(namePrefix + QStringLiteral("DialogErrorText"));
     m_errorText->setWordWrap(true);
@@ -98,7 +98,7 @@ void FormDialog::buildSheet(const QString &namePrefix, const QString &title, con
     m_title = new QLabel(title, this);
     m_title->setObjectName(namePrefix + QStringLiteral("DialogTitle"));
     m_title->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleLarge));
-    setLabelColor(m_title, AppTheme::palette().inkSlate);
+    setLabelColor(m_title, Ink::title());
     layout->addWidget(m_title);
 
     // The title stays above the fields and the button below them.

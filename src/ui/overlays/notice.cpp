@@ -3,6 +3,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QIcon>
 #include <QPixmap>
 #include <QWidget>
@@ -11,15 +12,15 @@ QColor noticeColor(NoticeKind kind)
 {
     switch (kind) {
     case NoticeKind::Success:
-        return AppTheme::palette().success;
+        return Tones::positive().deep;
     case NoticeKind::Warning:
-        return AppTheme::palette().warningLight;
+        return Tones::warning().light;
     case NoticeKind::Failure:
-        return AppTheme::palette().negativeLight;
+        return Tones::negative().light;
     case NoticeKind::Information:
         break;
     }
-    return AppTheme::palette().accent;
+    return Tones::accent().ink;
 }
 
 void showNotice(QWidget *context, NoticeKind kind, QStringView iconPath, const QString &title, const QString &detail,

@@ -5,6 +5,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,10 +16,10 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kRed = AppTheme::palette().negative;
-const QColor kLightRed = AppTheme::palette().negativeWash;
-const QColor kGrey = AppTheme::palette().muted;
-const QColor kBlue = AppTheme::palette().info;
+const QColor kRed = Tones::negative().ink;
+const QColor kLightRed = Tones::negative().wash;
+const QColor kGrey = Ink::muted();
+const QColor kBlue = Tones::info().ink;
 
 // A red update icon in a light red circle.
 class NoticeIcon : public QWidget
@@ -74,16 +75,15 @@ OutdatedVersionDialog::OutdatedVersionDialog(QString currentVersion, QString req
 
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("outdatedVersionPanel"));
-    const auto &extra = AppTheme::palette();
     panel->setStyleSheet(QStringLiteral("QFrame#outdatedVersionPanel { background: %1; border-radius: 12px; }")
-                             .arg(extra.surfaceAlt.name()));
+                             .arg(Ground::quiet().name()));
     auto *columns = new QHBoxLayout(panel);
     columns->setContentsMargins(16, 12, 16, 12);
     columns->addWidget(buildVersionInfo(QStringLiteral("Current"), m_currentVersion, kGrey,
                                         QStringLiteral("outdatedCurrentVersion")), 1);
     auto *divider = new QFrame(panel);
     divider->setFixedWidth(1);
-    divider->setStyleSheet(QStringLiteral("background: %1;").arg(extra.lineStrong.name()));
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(Edge::field().name()));
     columns->addWidget(divider);
     columns->addWidget(buildVersionInfo(QStringLiteral("Required"), m_requiredVersion, kBlue,
                                         QStringLiteral("outdatedRequiredVersion")), 1);
@@ -96,7 +96,7 @@ OutdatedVersionDialog::OutdatedVersionDialog(QString currentVersion, QString req
     download->setStyleSheet(QStringLiteral(
         "QPushButton { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2);"
         " color: white; border: none; border-radius: 12px; padding: 12px 16px; font-weight: 600; }")
-                                .arg(extra.info.name(), extra.infoBright.name()));
+                                .arg(Tones::info().ink.name(), Tones::info().bright.name()));
     layout->addWidget(download);
     connect(download, &QPushButton::clicked, this, &OutdatedVersionDialog::launchDownloadUrl);
 }

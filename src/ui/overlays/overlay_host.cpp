@@ -4,6 +4,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/navigation/navigator.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/tones.h"
 #include <QApplication>
 #include <QEasingCurve>
 #include <QEvent>
@@ -33,7 +34,7 @@ QPointer<OverlayHost> &lastMade()
 }
 
 const QColor kBarrierColor(0, 0, 0, 138);
-const QColor kInverseSurface = AppTheme::palette().inverseSurface;
+const QColor kInverseSurface = Ground::dark();
 constexpr int kDialogMinWidth = 280;
 constexpr int kDialogMargin = 40;
 constexpr int kDialogVerticalMargin = 24;
@@ -701,7 +702,7 @@ QCoro::Task<> OverlayHost::showTopRightNotification(const QColor &color, const Q
     titleFont.setWeight(QFont::DemiBold);
     titleLabel->setFont(titleFont);
     titleLabel->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(AppTheme::palette().ink.name()));
+        QStringLiteral("color: %1; background: transparent;").arg(Ink::text().name()));
     texts->addWidget(titleLabel);
     if (!options.detail.isEmpty()) {
         auto *detail = new QLabel(options.detail, box);

@@ -2,6 +2,7 @@
 #include "core/spawn.h"
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/overlay_host.h"
+#include "ui/theme/tones.h"
 #include <QPointer>
 
 namespace {
@@ -27,20 +28,20 @@ void showSnackMessage(QWidget *context, const QString &text, SnackKind kind, con
     options.duration = duration;
     switch (kind) {
     case SnackKind::Error:
-        options.background = AppTheme::palette().error;
-        options.foreground = AppTheme::palette().surface;
+        options.background = Tones::negative().deep;
+        options.foreground = Ground::surface();
         break;
     case SnackKind::Success:
-        options.background = AppTheme::palette().success;
-        options.foreground = AppTheme::palette().surface;
+        options.background = Tones::positive().deep;
+        options.foreground = Ground::surface();
         break;
     case SnackKind::Warning:
-        options.background = AppTheme::palette().warningLight;
-        options.foreground = AppTheme::palette().surface;
+        options.background = Tones::warning().light;
+        options.foreground = Ground::surface();
         break;
     case SnackKind::Plain:
         // The theme's inverse surface.
-        options.foreground = AppTheme::palette().surface;
+        options.foreground = Ground::surface();
         break;
     }
     options.actionLabel = actionLabel;

@@ -4,6 +4,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -23,10 +24,9 @@ struct Look
 
 Look lookOf(bool forced)
 {
-    const auto &extra = AppTheme::palette();
     if (forced)
-        return {extra.urgentStart, extra.urgentEnd, extra.urgentEnd, Icons::systemUpdate};
-    return {extra.indigoLight, extra.indigoDark, extra.indigoLight, Icons::update};
+        return {Hue::of(Hue::urgentStart), Hue::of(Hue::urgentEnd), Hue::of(Hue::urgentEnd), Icons::systemUpdate};
+    return {Hue::of(Hue::indigoLight), Hue::of(Hue::indigoDark), Hue::of(Hue::indigoLight), Icons::update};
 }
 
 // The 72 by 72 badge: a diagonal gradient with a white icon.
@@ -95,7 +95,7 @@ UpdateDialog::UpdateDialog(UpdateDialogRequest request, QWidget *parent) : QWidg
     current->setTextFormat(Qt::PlainText);
     auto *arrow = new QLabel(this);
     arrow->setObjectName(QStringLiteral("updateArrow"));
-    arrow->setPixmap(svgIconPixmap(Icons::arrowForward, 18, AppTheme::palette().mutedGrey, devicePixelRatioF()));
+    arrow->setPixmap(svgIconPixmap(Icons::arrowForward, 18, Ink::muted(), devicePixelRatioF()));
     arrow->setAccessibleName(QStringLiteral("to"));
     auto *latest = new QLabel(QStringLiteral("v") + m_request.latestVersion, this);
     latest->setObjectName(QStringLiteral("updateLatestVersion"));

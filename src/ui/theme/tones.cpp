@@ -1,0 +1,98 @@
+#include "ui/theme/tones.h"
+
+namespace {
+const AppTheme::Palette &p() { return AppTheme::palette(); }
+} // namespace
+
+namespace Ink {
+QColor title() { return p().inkSlate; }
+QColor text() { return p().ink; }
+QColor body() { return p().inkBody; }
+QColor muted() { return p().muted; }
+QColor faint() { return p().hint; }
+} // namespace Ink
+
+namespace Ground {
+QColor surface() { return p().surface; }
+QColor page() { return p().page; }
+QColor quiet() { return p().surfaceAlt; }
+QColor hover() { return p().hover; }
+QColor dark() { return p().inverseSurface; }
+QColor scrim() { return p().scrim; }
+QColor shadow() { return p().shadow; }
+} // namespace Ground
+
+namespace Edge {
+QColor divider() { return p().divider; }
+QColor line() { return p().line; }
+QColor field() { return p().lineStrong; }
+QColor outline() { return p().outline; }
+} // namespace Edge
+
+namespace Tones {
+const ToneColors &of(AppTheme::Role role)
+{
+    const AppTheme::Palette &c = p();
+    static const ToneColors neutral{c.muted, c.ink, c.faint, c.outline, c.surfaceAlt, c.hover, c.line};
+    static const ToneColors accent{c.accent, c.infoDeep, c.infoBright, c.infoLight, c.accentFill, c.accentFill,
+                                   AppTheme::withAlpha(c.accent, 60)};
+    static const ToneColors info{c.info, c.infoDeep, c.infoBright, c.infoLight, c.accentFill, c.accentFill,
+                                 AppTheme::withAlpha(c.info, 60)};
+    static const ToneColors positive{c.positive, c.positiveDeep, c.positiveBright, c.positiveLight, c.positiveFill,
+                                     c.positiveWash, AppTheme::withAlpha(c.positive, 60)};
+    static const ToneColors negative{c.negative, c.error, c.negativeBright, c.negativeLight, c.negativeFill,
+                                     c.negativeWash, c.negativeBorder};
+    static const ToneColors warning{c.warning, c.warningInk, c.warningBright, c.warningLight, c.warningFill,
+                                    c.warningFill, AppTheme::withAlpha(c.warning, 60)};
+    switch (role) {
+    case AppTheme::Role::accent:
+        return accent;
+    case AppTheme::Role::info:
+        return info;
+    case AppTheme::Role::positive:
+        return positive;
+    case AppTheme::Role::negative:
+        return negative;
+    case AppTheme::Role::warning:
+        return warning;
+    case AppTheme::Role::neutral:
+        break;
+    }
+    return neutral;
+}
+} // namespace Tones
+
+namespace Hue {
+QColor of(Name name)
+{
+    const AppTheme::Palette &c = p();
+    const QColor hues[] = {c.yellow, c.orange, c.orangeDeep, c.orangeWarm, c.violet, c.violetBright, c.violetFill,
+                           c.purple, c.purpleBright, c.fuchsia, c.indigo, c.indigoDeep, c.indigoBright,
+                           c.indigoLight, c.indigoDark, c.teal, c.tealVivid, c.cyan, c.cyanVivid, c.pink,
+                           c.pinkBright, c.rose, c.brand, c.brandCyan, c.brandViolet, c.urgentStart, c.urgentEnd,
+                           c.night, c.pictureTop, c.pictureBottom};
+    static_assert(sizeof(hues) / sizeof(hues[0]) == pictureBottom + 1);
+    return hues[name];
+}
+} // namespace Hue
+
+namespace Pad {
+QString of(Step step)
+{
+    switch (step) {
+    case none:
+        return QStringLiteral("0");
+    case tight:
+        return QStringLiteral("2px 8px");
+    case snug:
+        return QStringLiteral("4px 10px");
+    case normal:
+        return QStringLiteral("6px 12px");
+    case roomy:
+        return QStringLiteral("8px 14px");
+    case wide:
+        return QStringLiteral("12px 16px");
+    }
+    return {};
+}
+} // namespace Pad
