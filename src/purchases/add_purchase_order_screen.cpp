@@ -242,7 +242,7 @@ void AddPurchaseOrderScreen::refresh()
     for (int i = 0; i < m_stepTabs.size(); ++i) {
         QPushButton *tab = m_stepTabs.at(i);
         const bool current = i == step;
-        const QColor ink = current ? Ground::surface() : i < step ? Tones::positive().deep : Ink::faint();
+        const QColor ink = current ? Ground::surface() : i < step ? Tones::positive().dark : Ink::hint();
         tab->setIcon(QIcon(svgIconPixmap(i < step ? Icons::checkCircle : AddPurchase::kStepIcons[i], 18, ink, devicePixelRatioF())));
         Look::box(tab, {.fill = current ? Tones::accent().ink : Ground::quiet(), .radius = 10, .padding = QStringLiteral("6px"),
                         .words = {current ? Ground::surface() : Ink::muted(), 0, current ? 600 : 400},
@@ -260,7 +260,7 @@ void AddPurchaseOrderScreen::refresh()
     const bool submitting = m_state->isSubmitting();
     m_stepButton->setIcon(submitting ? QIcon(Spinner::pixmap(18, Ground::surface(), 0))
                                      : QIcon(svgIconPixmap(last ? Icons::check : Icons::arrowForward, 18, Ground::surface())));
-    Look::box(m_stepButton, last ? Look::Box{.fill = Tones::positive().deep} : Look::Box{.themeGround = true});
+    Look::box(m_stepButton, last ? Look::Box{.fill = Tones::positive().dark} : Look::Box{.themeGround = true});
 
     switch (step) {
     case State::Supplier:

@@ -146,12 +146,12 @@ void AddPurchaseOrderScreen::refreshPayment()
     const QString status = m_state->paymentStatus();
     for (QPushButton *tile : m_statusTiles) {
         const QString tileStatus = tile->property("status").toString();
-        const QColor colour = tileStatus == State::kPaid      ? Tones::positive().deep
+        const QColor colour = tileStatus == State::kPaid      ? Tones::positive().dark
                               : tileStatus == State::kPartial ? Tones::warning().light
                                                               : Tones::negative().light;
         const bool chosen = tileStatus == status;
         tile->setChecked(chosen);
-        const QColor shown = chosen ? colour : Ink::faint();
+        const QColor shown = chosen ? colour : Ink::hint();
         tile->setIcon(QIcon(svgIconPixmap(tile->property("statusIcon").toString(), 20, shown, devicePixelRatioF())));
         Look::box(tile, {.fill = chosen ? AppTheme::withAlpha(colour, 30) : Ground::surface(), .radius = 10,
                          .border = chosen ? colour : Edge::field(), .borderWidth = chosen ? 2 : 1,

@@ -73,7 +73,7 @@ QWidget *AddPurchaseOrderScreen::buildProductsStep()
     m_noItems->setObjectName(QStringLiteral("noItems"));
     auto *empty = new QVBoxLayout(m_noItems);
     empty->setContentsMargins(0, 32, 0, 32);
-    auto *bag = iconLabel(Icons::shoppingBagOutlined, 56, Ink::faint(), m_noItems);
+    auto *bag = iconLabel(Icons::shoppingBagOutlined, 56, Ink::hint(), m_noItems);
     empty->addWidget(bag, 0, Qt::AlignHCenter);
     auto *none = roleLabel(QStringLiteral("No items added"), TextRole::Muted, m_noItems);
     none->setAlignment(Qt::AlignCenter);

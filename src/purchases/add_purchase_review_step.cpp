@@ -172,7 +172,7 @@ void AddPurchaseOrderScreen::refreshReview()
     reviewRow(payment, QStringLiteral("Total Amount"), Format::rupees(total), QStringLiteral("reviewTotal"), QColor(),
               true);
     reviewRow(payment, QStringLiteral("Paid Amount"), Format::rupees(paid), QStringLiteral("reviewPaid"),
-              Tones::positive().deep);
+              Tones::positive().dark);
     const double due = qMax(0.0, total - paid);
     if (due > 0)
         reviewRow(payment, QStringLiteral("Due Amount"), Format::rupees(due), QStringLiteral("reviewDue"),
@@ -180,7 +180,7 @@ void AddPurchaseOrderScreen::refreshReview()
     payment->addWidget(dividerLine(payment->parentWidget()));
     const QString status = m_state->paymentStatus();
     QLabel *badge = reviewRow(payment, QStringLiteral("Status"), status, QStringLiteral("reviewStatus"));
-    const QColor badgeColour = status == State::kPaid ? Tones::positive().deep : Tones::warning().light;
+    const QColor badgeColour = status == State::kPaid ? Tones::positive().dark : Tones::warning().light;
     Look::box(badge, {.fill = AppTheme::withAlpha(badgeColour, 30), .radius = 8, .padding = QStringLiteral("2px 8px"),
                       .words = {badgeColour}});
     reviewRow(payment, QStringLiteral("Method"), m_state->methodLabel(), QStringLiteral("reviewMethod"));

@@ -186,7 +186,7 @@ void AddPurchaseOrderScreen::refreshSupplier()
     const QString file = m_state->invoiceFile();
     m_invoiceIcon->setPixmap(svgIconPixmap(file.isEmpty() ? Icons::download : Icons::checkCircle, 32,
                                            file.isEmpty() ? Tones::accent().ink
-                                                          : Tones::positive().deep,
+                                                          : Tones::positive().dark,
                                            devicePixelRatioF()));
     m_invoiceTitle->setText(file.isEmpty() ? QStringLiteral("Tap to upload invoice") : State::fileName(file));
     m_invoiceArea->setAccessibleName(m_invoiceTitle->text());

@@ -104,7 +104,7 @@ QVariant ReceiptTableModel::data(const QModelIndex &index, int role) const
     case RegisterRoles::CardAmount:
         return money(row);
     case RegisterRoles::CardAmountColor:
-        return Tones::positive().deep;   // money taken in, in dark green
+        return Tones::positive().dark;   // money taken in, in dark green
     default:
         return {};
     }

@@ -162,7 +162,7 @@ QWidget *CreateStoreScreen::buildCategoryStep()
     body->addWidget(m_categoryGrid);
 
     auto *noneText = new QLabel(QStringLiteral("No categories found"));
-    m_noCategories = centredNotice(iconLabel(Icons::searchOff, 48, Ink::faint(), step),
+    m_noCategories = centredNotice(iconLabel(Icons::searchOff, 48, Ink::hint(), step),
                                    noneText, m_categoryBody);
     m_noCategories->setObjectName(QStringLiteral("noCategories"));
     body->addWidget(m_noCategories);
