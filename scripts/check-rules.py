@@ -15,6 +15,9 @@
                 only for what a look cannot say, and the files that keep one are counted here
   co_await      no braced temporary (Options{}, std::string{"x"}, {...}) or lambda made inside a co_await's
                 arguments (GCC 12 destroys it twice): name it first
+  write-end     no file outside core and ui tells a write's ends apart itself (a case or a comparison on
+                a WriteEnd, or `using enum WriteEnd`): core's settleWrite does, and ui/kit's showWriteEnd
+                shows them; WRITE_END_OWN names the branches kept, with why
   look          an area asks for a look by name (ui/theme/looks.h) and a colour by meaning
                 (ui/theme/tones.h): a raw Look::box, a radius or padding set by hand (".radius =",
                 ".padding =") and a colour taken from the palette's fields (AppTheme::palette()) are
@@ -137,6 +140,17 @@ def envelope_reads(text):
     return len(ENVELOPE.findall(text)) + len(ENVELOPE_ACCESSOR.findall(text))
 
 
+WRITE_END = re.compile(r'\bcase\s+WriteEnd::|[=!]=\s*WriteEnd::|\bWriteEnd::\w+\s*[=!]=|\busing\s+enum\s+WriteEnd\b')
+# Files that keep a branch of their own on a write's end, and why (none today).
+WRITE_END_OWN = {}
+
+
+def write_end_branches(rel, text):
+    if rel.split("/")[0] in ("core", "ui"):
+        return 0
+    return max(0, len(WRITE_END.findall(text)) - WRITE_END_OWN.get(rel, 0))
+
+
 FAILURE_TEXT = re.compile(r"\bexceptionText\(|\.what\(\)|\bApiCall::failureText\(|\bwithoutExceptionWord\(")
 LOG_STATEMENT = re.compile(r"\s*(?:(?:else\s+)?if\s*\([^;{}]*?\)\s*|else\s+)?"
                            r"(?:qC(?:Debug|Info|Warning|Critical)|q(?:Debug|Info|Warning|Critical)|logConsole|say|"
@@ -185,6 +199,7 @@ def violations():
             counts[("colour", rel, "")] += len(COLOUR.findall(text))
         counts[("co_await", rel, "")] += co_await_braces(text)
         counts[("owner-words", rel, "")] += owner_words(rel, text)
+        counts[("write-end", rel, "")] += write_end_branches(rel, text)
         if top != "ui":
             counts[("sheet", rel, "")] += len(SHEET.findall(text))
             counts[("look", rel, "")] += len(RAW_LOOK.findall(text))

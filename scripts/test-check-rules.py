@@ -39,6 +39,10 @@ RULES = [
     ("await_string.cpp", 'QCoro::Task<> g() { co_await f(std::string{"x"}); }\n', "co_await"),
     ("await_list.cpp", 'QCoro::Task<> g() { co_await f(path, {.prefix = x}); }\n', "co_await"),
     ("await_lambda.cpp", 'QCoro::Task<> g() { co_await f([this] { go(); }); }\n', "co_await"),
+    ("write_end_switch.cpp", 'void f(WriteEnd e) { switch (e) { case WriteEnd::Saved: break; default: break; } }\n',
+     "write-end"),
+    ("write_end_compare.cpp", 'bool f(const WriteVerdict &v) { return v.end == WriteEnd::MaybeSaved; }\n', "write-end"),
+    ("write_end_using.cpp", 'bool f(WriteEnd e) { using enum WriteEnd; return e != Saved; }\n', "write-end"),
 ]
 
 # Look-alikes that break no rule.
@@ -48,6 +52,9 @@ RULES_HELD = [
     ("await_named.cpp", 'QCoro::Task<> g() {\n    const ApiCall::Options options{};\n'
                         '    if (co_await f(options)) { Options later{}; }\n}\n'),
     ("theme_colour.cpp", 'QColor f() { return QColor(Qt::transparent); }\n'),
+    # A form's own check names the end it makes; it tells none apart.
+    ("write_end_made.cpp", '// case WriteEnd::Saved: == WriteEnd::MaybeSaved\n'
+                           'WriteVerdict f() { return WriteVerdict{WriteEnd::Refused, x}; }\n'),
 ]
 
 API = '''namespace PlantedApi {

@@ -267,8 +267,8 @@ QCoro::Task<> AddressDetailsBottomSheet::saveUserAddress()
         co_return;
     }
     if (!result.saved()) {
-        if (showUnsaved(this, result.end, result.text,
-                        [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); }))
+        if (showWriteEnd(this, result,
+                         [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); }))
             OverlayHost::close(this, QVariant::fromValue(Json::object()));
         co_return;
     }

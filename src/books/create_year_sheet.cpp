@@ -143,8 +143,9 @@ QCoro::Task<> CreateYearSheet::create()
         if (!text.isEmpty())
             showSnackMessage(this, text, SnackKind::Error);
     };
-    if (end == WriteEnd::Saved || showUnsaved(this, end, m_form->error(), showError))
-        OverlayHost::close(this, int(end));
+    const WriteVerdict verdict{end, m_form->error()};
+    if (showWriteEnd(this, verdict, showError))
+        OverlayHost::close(this, verdict.saved());
 }
 
 void CreateYearSheet::sync()

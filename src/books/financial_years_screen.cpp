@@ -188,11 +188,11 @@ QCoro::Task<> FinancialYearsScreen::createYear()
 {
     QPointer<FinancialYearsScreen> self(this);
     const BottomSheetOptions options{.maxHeightFraction = 0.85};   // out of the co_await (GCC 12)
-    const auto end = co_await OverlayHost::of(this)->showBottomSheetFor<int>(new CreateYearSheet(m_storeId), options);
-    if (!self || !end)
+    const auto saved = co_await OverlayHost::of(this)->showBottomSheetFor<bool>(new CreateYearSheet(m_storeId), options);
+    if (!self || !saved)
         co_return;
     // A year that may have been made (no answer in time) was said in the sheet: the list shows whether it was.
-    if (WriteEnd(*end) == WriteEnd::Saved)
+    if (*saved)
         showSnackMessage(this, QStringLiteral("Financial Year Created Successfully"), SnackKind::Success);
     co_await load(m_state->filter());
 }

@@ -89,7 +89,7 @@ AddProductDialog::AddProductDialog(QString storeId, QWidget *parent) : QWidget(p
         });
     });
     connect(m_state, &TemplateSearchState::maybeSaved, this,
-            [this](const QString &text) { showUnsaved(this, WriteEnd::MaybeSaved, text, {}); });
+            [this](const QString &text) { showMaybeSaved(this, text); });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 16);

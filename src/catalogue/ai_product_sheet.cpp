@@ -56,8 +56,8 @@ AiProductBottomSheet::AiProductBottomSheet(QString storeId, QString initialText,
     connect(m_draft, &AiTemplateDraft::added, this, &AiProductBottomSheet::onAdded);
     // No answer in time: the product may have been added; the sheet says so and closes.
     connect(m_draft, &AiTemplateDraft::maybeSaved, this, [this](const QString &text) {
-        if (showUnsaved(this, WriteEnd::MaybeSaved, text, {}))
-            OverlayHost::close(this);
+        showMaybeSaved(this, text);
+        OverlayHost::close(this);
     });
     refresh();
 }

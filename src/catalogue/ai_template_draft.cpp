@@ -112,24 +112,12 @@ QCoro::Task<> AiTemplateDraft::publish(TemplateFields fields)
     const auto result = co_await m_publish->run<ApiCall::WriteOutcome>(send);
     if (!self)
         co_return;
-    switch (result.end) {
-    case WriteEnd::Saved:
-    case WriteEnd::Refused:
-        // An answer: accepted, or refused with the back-end's words (a failed request has none).
-        if (result.value)
-            finishPublish(*result.value, fields);
-        else
-            Q_EMIT failed(result.text);
-        break;
-    case WriteEnd::NotSent:
-        Q_EMIT failed(result.text);
-        break;
-    case WriteEnd::MaybeSaved:
-        Q_EMIT maybeSaved(result.text);
-        break;
-    case WriteEnd::Ignored:
-        break;
-    }
+    // An answer: accepted, or refused with the back-end's words (a failed request has none).
+    if (result.value)
+        finishPublish(*result.value, fields);
+    else
+        settleWrite(result, {.unsaved = [this](const QString &text) { Q_EMIT failed(text); },
+                             .maybeSaved = [this](const QString &text) { Q_EMIT maybeSaved(text); }});
     if (self)
         Q_EMIT changed();
 }

@@ -78,8 +78,8 @@ AiProductTemplateGeneratorSheet::AiProductTemplateGeneratorSheet(QString storeId
             [this](const Json &result) { OverlayHost::close(this, QVariant::fromValue(result)); });
     // No answer in time: the template may have been published; the sheet says so and closes.
     connect(m_draft, &AiTemplateDraft::maybeSaved, this, [this](const QString &text) {
-        if (showUnsaved(this, WriteEnd::MaybeSaved, text, {}))
-            OverlayHost::close(this);
+        showMaybeSaved(this, text);
+        OverlayHost::close(this);
     });
     refresh();
 }

@@ -387,7 +387,7 @@ private:
         // Created: the confirmation's message. No answer in time: true, the BOM may have been made.
         if (result.saved())
             OverlayHost::close(this, *result.value);
-        else if (showUnsaved(this, result.end, result.text, {}))
+        else if (showWriteEnd(this, result, {}))
             OverlayHost::close(this, true);
     }
 

@@ -111,7 +111,7 @@ private:
         const auto result = co_await m_form->produce();
         if (!self)
             co_return;
-        if (result.end == WriteEnd::MaybeSaved) {
+        if (result.maybeSaved()) {
             // The run may have been recorded: its result shows as unknown, over the reloaded stock.
             OverlayHost::close(this, QVariantMap{{QStringLiteral("unknown"), true},
                                                  {QStringLiteral("message"), produceUnknownText()}});

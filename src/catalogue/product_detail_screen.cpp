@@ -100,7 +100,7 @@ ProductDetailScreen::ProductDetailScreen(QString storeId, QString combinationId,
         showSnackMessage(this, text, success ? SnackKind::Success : SnackKind::Error, kNoticeDuration);
     });
     connect(m_state, &ProductDetailState::maybeSaved, this,
-            [this](const QString &text) { showUnsaved(this, WriteEnd::MaybeSaved, text, {}); });
+            [this](const QString &text) { showMaybeSaved(this, text); });
     applyLayout(width() > kWideAbove);
     sync();
     m_state->start();

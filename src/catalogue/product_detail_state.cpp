@@ -211,32 +211,23 @@ QCoro::Task<> ProductDetailState::updatePrices()
     const auto result = co_await m_prices->run<ApiCall::WriteOutcome>(send);
     if (!self)
         co_return;
-    switch (result.end) {
-    case WriteEnd::Saved:
+    // A refusal in the back-end's answer: its own words are not shown here.
+    const QString refused = result.value ? QStringLiteral("Failed to update prices. Please try again.") : QString();
+    const auto unsaved = [this, refused](const QString &text) {
+        Q_EMIT notice(refused.isEmpty() ? text : refused, false);
+    };
+    const auto maybe = [this](const QString &text) { Q_EMIT maybeSaved(text); };
+    if (!settleWrite(result, {.unsaved = unsaved, .maybeSaved = maybe}))
+        co_return;
+    // Saved, or maybe: the editor closes; the record shows the prices as they now stand.
+    if (result.saved())
         for (auto it = data.begin(); it != data.end(); ++it)
             m_product[it.key()] = it.value();
-        m_isEditingPrices = false;
-        Q_EMIT changed();
+    m_isEditingPrices = false;
+    Q_EMIT changed();
+    if (result.saved())
         Q_EMIT notice(QStringLiteral("Prices updated successfully"), true);
-        co_await fetchDetail();
-        co_return;
-    case WriteEnd::Refused:
-        // The back-end answered no: its own words are not shown here.
-        Q_EMIT notice(result.value ? QStringLiteral("Failed to update prices. Please try again.") : result.text, false);
-        co_return;
-    case WriteEnd::NotSent:
-        Q_EMIT notice(result.text, false);
-        co_return;
-    case WriteEnd::MaybeSaved:
-        // The editor closes; the record shows the prices as they now stand.
-        m_isEditingPrices = false;
-        Q_EMIT changed();
-        Q_EMIT maybeSaved(result.text);
-        co_await fetchDetail();
-        co_return;
-    case WriteEnd::Ignored:
-        co_return;
-    }
+    co_await fetchDetail();
 }
 
 // ---- switches ----
@@ -282,13 +273,8 @@ QCoro::Task<> ProductDetailState::updateToggle(QString key, bool value)
     const auto result = co_await write->run<ApiCall::WriteOutcome>(send);
     if (!self)
         co_return;
-    switch (result.end) {
-    case WriteEnd::Saved:
-        Q_EMIT notice(name + (value ? QStringLiteral(" enabled") : QStringLiteral(" disabled")), true);
-        co_await fetchDetail();
-        co_return;
-    case WriteEnd::Refused:
-    case WriteEnd::NotSent:
+    const QString refused = result.value ? QStringLiteral("Update failed. Please try again.") : QString();
+    const auto putBack = [this, &k, &before, refused](const QString &text) {
         // Put back what the switch showed before; a reload may have replaced the record meanwhile.
         if (hasProduct()) {
             if (before.is_null())
@@ -297,19 +283,18 @@ QCoro::Task<> ProductDetailState::updateToggle(QString key, bool value)
                 m_product[k] = before;
         }
         Q_EMIT changed();
-        Q_EMIT notice(result.value ? QStringLiteral("Update failed. Please try again.") : result.text, false);
+        Q_EMIT notice(refused.isEmpty() ? text : refused, false);
+    };
+    const auto maybe = [this](const QString &text) { Q_EMIT maybeSaved(text); };
+    if (!settleWrite(result, {.unsaved = putBack, .maybeSaved = maybe}))
         co_return;
-    case WriteEnd::MaybeSaved:
-        // The switch shows what the back-end kept once the record reloaded; then it takes changes
-        // again (setting a value twice leaves the same record).
-        Q_EMIT maybeSaved(result.text);
-        co_await fetchDetail();
-        if (self && setting)
-            setting->reset();
-        co_return;
-    case WriteEnd::Ignored:
-        co_return;
-    }
+    if (result.saved())
+        Q_EMIT notice(name + (value ? QStringLiteral(" enabled") : QStringLiteral(" disabled")), true);
+    co_await fetchDetail();
+    // One that may have been kept: the switch shows what the back-end kept once the record reloaded;
+    // then it takes changes again (setting a value twice leaves the same record).
+    if (result.maybeSaved() && self && setting)
+        setting->reset();
 }
 
 // ---- reviews ----

@@ -174,29 +174,20 @@ QCoro::Task<> TemplateSearchState::addToStore(Json templ)
     const auto result = co_await write->run<ApiCall::WriteOutcome>(send);
     if (!self)
         co_return;
-    switch (result.end) {
-    case WriteEnd::Saved: {
-        m_added.insert(id);
-        const Json &response = result.value->response();
-        const auto name = response.is_object() ? response.find("product_name") : response.end();
-        const QString productName = response.is_object() && name != response.end() && !name->is_null()
-                                        ? jsonString(response, "product_name")
-                                        : QStringLiteral("Product");
-        Q_EMIT changed();
-        Q_EMIT succeeded(QStringLiteral("\u2713 \"%1\" added to your store").arg(productName));
+    // A refused answer's words are not shown here; a failed request says what happened.
+    const QString refused = result.value ? kAddFailedText : QString();
+    const auto unsaved = [this, refused](const QString &text) { Q_EMIT failed(refused.isEmpty() ? text : refused); };
+    const auto maybe = [this](const QString &text) { Q_EMIT maybeSaved(text); };
+    if (!settleWrite(result, {.unsaved = unsaved, .maybeSaved = maybe}) || !result.saved())
         co_return;
-    }
-    case WriteEnd::Refused:
-    case WriteEnd::NotSent:
-        // A refused answer's words are not shown here; a failed request says what happened.
-        Q_EMIT failed(result.value ? kAddFailedText : result.text);
-        co_return;
-    case WriteEnd::MaybeSaved:
-        Q_EMIT maybeSaved(result.text);
-        co_return;
-    case WriteEnd::Ignored:
-        co_return;
-    }
+    m_added.insert(id);
+    const Json &response = result.value->response();
+    const auto name = response.is_object() ? response.find("product_name") : response.end();
+    const QString productName = response.is_object() && name != response.end() && !name->is_null()
+                                    ? jsonString(response, "product_name")
+                                    : QStringLiteral("Product");
+    Q_EMIT changed();
+    Q_EMIT succeeded(QStringLiteral("\u2713 \"%1\" added to your store").arg(productName));
 }
 
 TemplateSearchState::Body TemplateSearchState::body() const

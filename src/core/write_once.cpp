@@ -8,6 +8,26 @@ QString maybeSavedText(const QString &thing)
     return QStringLiteral("No answer in time: the %1 may have been saved. Check the list before trying again.").arg(thing);
 }
 
+bool settleWrite(WriteEnd end, const QString &text, const WriteEnds &ends)
+{
+    switch (end) {
+    case WriteEnd::Saved:
+        return true;
+    case WriteEnd::MaybeSaved:
+        if (ends.maybeSaved)
+            ends.maybeSaved(text);
+        return true;
+    case WriteEnd::Refused:
+    case WriteEnd::NotSent:
+        if (ends.unsaved)
+            ends.unsaved(text);
+        return false;
+    case WriteEnd::Ignored:
+        break;
+    }
+    return false;
+}
+
 WriteVerdict judgeWriteFailure(std::exception_ptr failure, const QString &thing)
 {
     qCWarning(lcMain).noquote() << "Write of" << thing << "failed:" << exceptionText(failure);

@@ -22,7 +22,11 @@
 //   // Named first: GCC 12 destroys a lambda made inside a co_await's arguments twice.
 //   auto send = [=] { return StockApi::createGodown(...); };
 //   const auto result = co_await m_write->run<ApiCall::WriteOutcome>(std::move(send));
-//   switch (result.end) { case WriteEnd::Saved: ...; case WriteEnd::MaybeSaved: close and reload; ... }
+//   if (showWriteEnd(this, result, showError))      // ui/kit/write_button.h; settleWrite in a widget-free state
+//       close, and the opener reloads;
+//
+// No form switches on a WriteEnd itself (scripts/check-rules.py): the ends are told apart in
+// settleWrite, once.
 
 enum class WriteEnd
 {
@@ -38,6 +42,9 @@ struct WriteVerdict
 {
     WriteEnd end = WriteEnd::Refused;
     QString text;
+
+    bool saved() const { return end == WriteEnd::Saved; }
+    bool maybeSaved() const { return end == WriteEnd::MaybeSaved; }
 };
 
 // What a press that would leave a form while its write runs is told.
@@ -56,9 +63,35 @@ struct WriteResult
     std::optional<T> value;    // what the write answered, when it ended Saved (or Refused with an outcome)
 
     bool saved() const { return end == WriteEnd::Saved; }
+    bool maybeSaved() const { return end == WriteEnd::MaybeSaved; }
+    // Whether the back-end (or the form's own check) said no, rather than the request not reaching it.
+    bool refused() const { return end == WriteEnd::Refused; }
+    // Whether anything was sent (not Ignored).
+    bool sent() const { return end != WriteEnd::Ignored; }
     // Whether the form offers the write again (nothing was written).
     bool retryable() const { return end == WriteEnd::Refused || end == WriteEnd::NotSent; }
 };
+
+// What a form does with a write that was sent and not saved.
+struct WriteEnds
+{
+    // Refused or NotSent: nothing was written; the form shows the words and keeps its input.
+    std::function<void(const QString &)> unsaved;
+    // MaybeSaved: it may have been written; the words are said (ui/kit's showMaybeSaved), and the form
+    // goes on as after a save.
+    std::function<void(const QString &)> maybeSaved;
+};
+
+// The one place a write's ends are told apart: hands the end to `ends` and answers true when the
+// form goes on as after a save (Saved or MaybeSaved): it closes, or reloads what shows the record, and
+// its opener reloads. Ignored (nothing was sent) does nothing and answers false.
+bool settleWrite(WriteEnd end, const QString &text, const WriteEnds &ends);
+
+template<typename Result>
+bool settleWrite(const Result &result, const WriteEnds &ends)
+{
+    return settleWrite(result.end, result.text, ends);
+}
 
 // One write in flight per form, and none after one that may have been carried out.
 //

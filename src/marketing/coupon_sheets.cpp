@@ -536,7 +536,7 @@ QCoro::Task<> CouponSheet::runSave(std::function<QCoro::Task<bool>()> send, QStr
         OverlayHost::close(progressGuard);
     if (!self)
         co_return;
-    if (result.end == WriteEnd::Saved) {
+    if (result.saved()) {
         if (!*result.value) {
             showSnackMessage(this, refusedText, SnackKind::Error);
             co_return;
@@ -546,8 +546,8 @@ QCoro::Task<> CouponSheet::runSave(std::function<QCoro::Task<bool>()> send, QStr
         OverlayHost::close(this, true);
         co_return;
     }
-    if (showUnsaved(this, result.end, result.text,
-                    [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); }))
+    if (showWriteEnd(this, result,
+                     [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); }))
         OverlayHost::close(this, true);
 }
 

@@ -211,32 +211,28 @@ QCoro::Task<WriteVerdict> OrderDetailsModel::updateOrderStatus(QString statusKey
         return OrdersApi::updateStatus(body);
     };
     const WriteResult<ApiCall::WriteOutcome> result = co_await m_statusWrite->run<ApiCall::WriteOutcome>(send);
-    switch (result.end) {
-    case WriteEnd::Ignored:
-        co_return WriteVerdict{WriteEnd::Ignored, QString()};
-    case WriteEnd::Saved:
+    WriteVerdict verdict{result.end, result.text};
+    const auto unsaved = [&verdict, &result](const QString &text) {
+        // A refusal in the back-end's answer reads as the change that failed; a failed request in the
+        // road's words.
+        verdict.text = text;
+        if (result.value)
+            verdict.text = QStringLiteral("Failed to update status") +
+                           (result.value->worded ? QStringLiteral(": ") + result.value->message : QString());
+        qCDebug(lcOrderDetails).noquote() << QStringLiteral("❌ Error updating order status: ") + verdict.text;
+    };
+    if (!settleWrite(result, {.unsaved = unsaved}))
+        co_return verdict;
+    if (result.saved()) {
         EventBus::instance().fire(OrderStatusUpdatedEvent{});
         if (self) {
             spawn(self->fetchOrderDetails());
             spawn(self->fetchOrderStatuses());
         }
-        co_return WriteVerdict{WriteEnd::Saved, QString()};
-    case WriteEnd::MaybeSaved:
-        if (self)
-            spawn(self->settleUnansweredChange());
-        co_return WriteVerdict{WriteEnd::MaybeSaved, result.text};
-    case WriteEnd::Refused:
-    case WriteEnd::NotSent:
-        break;
+    } else if (self) {
+        spawn(self->settleUnansweredChange());
     }
-    // A refusal in the back-end's answer reads as the change that failed; a failed request in the
-    // road's words.
-    QString text = result.text;
-    if (result.value)
-        text = QStringLiteral("Failed to update status") +
-               (result.value->worded ? QStringLiteral(": ") + result.value->message : QString());
-    qCDebug(lcOrderDetails).noquote() << QStringLiteral("❌ Error updating order status: ") + text;
-    co_return WriteVerdict{result.end, text};
+    co_return verdict;
 }
 
 QCoro::Task<> OrderDetailsModel::settleUnansweredChange()

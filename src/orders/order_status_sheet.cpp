@@ -378,14 +378,9 @@ QCoro::Task<> OrderStatusSheet::proceedUpdate(int index, std::optional<double> a
     if (!self)
         co_return;
     self->m_updating.reset();
-    if (verdict.end == WriteEnd::Saved) {
-        OverlayHost::close(self, QVariant(true));
-        co_return;
-    }
     // A change that may have been made closes the sheet without "updated": the order shows again.
-    if (showUnsaved(self, verdict.end, verdict.text,
-                    [self](const QString &text) { showSnackMessage(self, text, SnackKind::Error); })) {
-        OverlayHost::close(self, QVariant(false));
+    if (showWriteEnd(self, verdict, [self](const QString &text) { showSnackMessage(self, text, SnackKind::Error); })) {
+        OverlayHost::close(self, QVariant(verdict.saved()));
         co_return;
     }
     self->rebuild();

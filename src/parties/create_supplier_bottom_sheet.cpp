@@ -272,8 +272,8 @@ QCoro::Task<> CreateSupplierBottomSheet::submit()
         OverlayHost::close(self, QVariant(true));
         break;
     case NewSupplierForm::Outcome::Kind::MaybeSaved:
-        if (showUnsaved(self, WriteEnd::MaybeSaved, outcome.message, {}))
-            OverlayHost::close(self, QVariant(true));
+        showMaybeSaved(self, outcome.message);
+        OverlayHost::close(self, QVariant(true));
         break;
     case NewSupplierForm::Outcome::Kind::Refused:
         showSnackMessage(self, outcome.message, SnackKind::Error);

@@ -95,16 +95,10 @@ QCoro::Task<NewSupplierForm::Outcome> NewSupplierForm::submit()
     };
     // Awaited to the end even when the form is gone: the caller still learns whether it was made.
     const WriteResult<ApiCall::WriteOutcome> result = co_await m_write->run<ApiCall::WriteOutcome>(send);
-    switch (result.end) {
-    case WriteEnd::Saved:
-        co_return Outcome{Outcome::Kind::Added, {}};
-    case WriteEnd::MaybeSaved:
-        co_return Outcome{Outcome::Kind::MaybeSaved, result.text};
-    case WriteEnd::Refused:
-    case WriteEnd::NotSent:
-        co_return Outcome{Outcome::Kind::Refused, result.text};
-    case WriteEnd::Ignored:
-        break;
-    }
-    co_return Outcome{Outcome::Kind::Busy, {}};
+    Outcome outcome{Outcome::Kind::Busy, {}};
+    const auto refused = [&outcome](const QString &text) { outcome = {Outcome::Kind::Refused, text}; };
+    const auto maybe = [&outcome](const QString &text) { outcome = {Outcome::Kind::MaybeSaved, text}; };
+    if (settleWrite(result, {.unsaved = refused, .maybeSaved = maybe}) && result.saved())
+        outcome = {Outcome::Kind::Added, {}};
+    co_return outcome;
 }

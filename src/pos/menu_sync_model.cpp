@@ -111,25 +111,21 @@ QCoro::Task<> MenuSyncModel::uploadAndPoll()
     QPointer<MenuSyncModel> self(this);
     auto send = [storeId = m_storeId, file = *m_file]() { return PosToolsApi::uploadMenu(storeId, file); };
     const WriteResult<PosToolsApi::MenuUpload> upload = co_await m_write->run<PosToolsApi::MenuUpload>(send);
-    if (!self || upload.end == WriteEnd::Ignored)
+    if (!self || !upload.sent())
         co_return;
     m_uploading = false;
-    switch (upload.end) {
-    case WriteEnd::Saved:
-        break;
-    case WriteEnd::MaybeSaved:
-        // The job may be running: this dialog sends no other, and says so.
-        m_error = upload.text;
+    const auto failed = [this](const QString &text) {
+        m_error = QStringLiteral("Upload error: ") + text;
         Q_EMIT changed();
-        Q_EMIT uploadUnanswered(upload.text);
-        co_return;
-    case WriteEnd::Refused:
-    case WriteEnd::NotSent:
-    case WriteEnd::Ignored:
-        m_error = QStringLiteral("Upload error: ") + upload.text;
+    };
+    // The job may be running: this dialog sends no other, and says so.
+    const auto unanswered = [this](const QString &text) {
+        m_error = text;
         Q_EMIT changed();
+        Q_EMIT uploadUnanswered(text);
+    };
+    if (!settleWrite(upload, {.unsaved = failed, .maybeSaved = unanswered}) || !upload.saved())
         co_return;
-    }
     if (!upload.value->jobId) {
         m_error = upload.value->error;
         Q_EMIT changed();

@@ -383,7 +383,7 @@ QCoro::Task<> PosCart::stepCartItem(int delta, QString productCombinationId, QSt
         qCWarning(lcPosCart).noquote() << (plus ? "Error incrementing item: " : "Error decrementing item: ") +
                                               exceptionText(failure);
         const WriteVerdict verdict = judgeWriteFailure(failure, kQuantityThing);
-        maybeSaved = verdict.end == WriteEnd::MaybeSaved;
+        maybeSaved = verdict.maybeSaved();
         showMessage(QStringLiteral("Error updating cart: ") + verdict.text, maybeSaved ? SnackKind::Warning : SnackKind::Error);
     } else if (answer.worded) {
         showMessage(answer.message, SnackKind::Error);
@@ -413,7 +413,7 @@ QCoro::Task<PosCart::QuantityOutcome> PosCart::setCartItemQuantity(QString produ
         const std::exception_ptr failure = std::current_exception();
         qCWarning(lcPosCart).noquote() << "Error setting quantity: " + exceptionText(failure);
         const WriteVerdict verdict = judgeWriteFailure(failure, kQuantityThing);
-        maybeSaved = verdict.end == WriteEnd::MaybeSaved;
+        maybeSaved = verdict.maybeSaved();
         message = QStringLiteral("Error updating quantity: ") + verdict.text;
     }
     if (self)
@@ -537,7 +537,7 @@ QCoro::Task<> PosCart::applyProductDiscount(QString productInCartId, std::functi
     markChanged();
     if (failure) {
         const WriteVerdict verdict = judgeWriteFailure(failure, QStringLiteral("discount"));
-        const bool maybeSaved = verdict.end == WriteEnd::MaybeSaved;
+        const bool maybeSaved = verdict.maybeSaved();
         showMessage(QStringLiteral("Error applying discount: ") + verdict.text,
                     maybeSaved ? SnackKind::Warning : SnackKind::Error);
         // The discount may have been applied: the back-end's cart shows whether.

@@ -10,6 +10,7 @@
 #include "pos/pos_checkout_api.h"
 #include "pos/pos_order_methods.h"
 #include "pos/pos_view_preferences.h"
+#include "ui/kit/write_button.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/tones.h"
 #include <QPointer>
@@ -127,21 +128,27 @@ QCoro::Task<bool> PosCustomerCapture::addStoreCustomer(QString phoneNumber)
         return PosCheckoutApi::addStoreCustomer(body);
     };
     const WriteResult<ApiCall::WriteOutcome> answer = co_await m_registration->run<ApiCall::WriteOutcome>(send);
-    if (!self || answer.end == WriteEnd::Ignored)
+    if (!self || !answer.sent())
         co_return false;
-    if (answer.end == WriteEnd::MaybeSaved) {
-        showMessage(answer.text, false);
-        co_await settleUnansweredRegistration(phoneNumber, registration.isCurrent());
-        co_return true;
-    }
-    if (!registration.isCurrent())
-        co_return true;
+    const bool current = registration.isCurrent();
     // A refusal is a failed registration, not a silent one: the cashier sees why, the number stays.
-    if (!answer.saved()) {
-        qCDebug(lcPosCustomer).noquote() << "Customer not registered: " + answer.text;
-        showMessage(answer.text, false);
-        co_return false;
+    const auto refused = [this, current](const QString &text) {
+        if (!current)
+            return;
+        qCDebug(lcPosCustomer).noquote() << "Customer not registered: " + text;
+        showMessage(text, false);
+    };
+    const auto maybe = [this](const QString &text) {
+        Q_EMIT m_cart->messageRequested(text, SnackKind::Warning, kMaybeSavedSnackDuration);
+    };
+    if (!settleWrite(answer, {.unsaved = refused, .maybeSaved = maybe}))
+        co_return !current;
+    if (answer.maybeSaved()) {
+        co_await settleUnansweredRegistration(phoneNumber, current);
+        co_return true;
     }
+    if (!current)
+        co_return true;
     Json record;
     std::optional<QString> id;
     try {

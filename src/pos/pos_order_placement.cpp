@@ -11,6 +11,7 @@
 #include "printing/bluetooth_print_service.h"
 #include "printing/invoice_print_service.h"
 #include "printing/print_settings_service.h"
+#include "ui/kit/write_button.h"
 #include <QDateTime>
 #include <QPointer>
 #include <QUuid>
@@ -274,25 +275,24 @@ QCoro::Task<> PosOrderPlacement::confirmPlaceOrder()
                                                    PosOrderApi::orderBody(inputs));
     };
     const WriteResult<ApiCall::WriteOutcome> placed = co_await m_write->run<ApiCall::WriteOutcome>(send);
-    if (!self || placed.end == WriteEnd::Ignored)
+    if (!self || !placed.sent())
         co_return;
     setProgressShown(false);
-    switch (placed.end) {
-    case WriteEnd::Saved:
+    const auto failed = [this](const QString &text) {
         setPlacing(false);
-        co_await afterAccepted(PosOrderApi::orderIdFrom(*placed.value));
+        showMessage(text);
+    };
+    const auto maybe = [this](const QString &text) {
+        Q_EMIT messageRequested(text, SnackKind::Warning, kMaybeSavedSnackDuration);
+    };
+    if (!settleWrite(placed, {.unsaved = failed, .maybeSaved = maybe}))
         co_return;
-    case WriteEnd::MaybeSaved:
-        showMessage(placed.text);
+    if (placed.maybeSaved()) {
         co_await settleUnansweredOrder();
         co_return;
-    case WriteEnd::Refused:
-    case WriteEnd::NotSent:
-    case WriteEnd::Ignored:
-        break;
     }
     setPlacing(false);
-    showMessage(placed.text);
+    co_await afterAccepted(PosOrderApi::orderIdFrom(*placed.value));
 }
 
 QCoro::Task<> PosOrderPlacement::settleUnansweredOrder()

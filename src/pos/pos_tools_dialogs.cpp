@@ -404,8 +404,8 @@ MenuSyncDialog::MenuSyncDialog(QString storeId, QWidget *parent)
     // An upload that may have started a job closes the dialog as a finished one does: the counter
     // reloads its products.
     connect(m_model, &MenuSyncModel::uploadUnanswered, this, [this](const QString &text) {
-        if (showUnsaved(this, WriteEnd::MaybeSaved, text, {}))
-            OverlayHost::close(this, true);
+        showMaybeSaved(this, text);
+        OverlayHost::close(this, true);
     });
     refresh();
 }

@@ -185,7 +185,7 @@ QCoro::Task<> PosVariantSheetModel::addToCart()
     const WriteVerdict verdict = failure ? judgeWriteFailure(failure, QStringLiteral("cart item")) : WriteVerdict{};
     // An add that may have been made is not offered again: the sheet closes as after an add, and the
     // counter's cart shows whether it went in.
-    const bool maybeSaved = failure && verdict.end == WriteEnd::MaybeSaved;
+    const bool maybeSaved = failure && verdict.maybeSaved();
     if (maybeSaved)
         Q_EMIT messageRequested(QStringLiteral("Error adding to cart: ") + verdict.text, SnackKind::Warning,
                                 kSnackMessageDuration);

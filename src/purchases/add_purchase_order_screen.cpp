@@ -80,6 +80,7 @@ AddPurchaseOrderScreen::AddPurchaseOrderScreen(QString storeId, QWidget *parent)
     connect(m_state, &State::itemsChanged, this, &AddPurchaseOrderScreen::rebuildLines);
     connect(m_state, &State::message, this,
             [this](const QString &text, State::MessageKind kind) { showSnackMessage(this, text, AddPurchase::snackKind(kind)); });
+    connect(m_state, &State::maybeSaved, this, [this](const QString &text) { showMaybeSaved(this, text); });
     connect(m_state, &State::finished, this, &AddPurchaseOrderScreen::close);
 
     statePanel()->follow(m_state->loadState());

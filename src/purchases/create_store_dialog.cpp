@@ -79,6 +79,7 @@ CreateStoreDialog::CreateStoreDialog(QString storeId, QWidget *parent)
         showSnackMessage(this, text, snackKind(kind),
                          kind == PartnerStoreForm::MessageKind::Warning ? kStepMessageDuration : kSnackMessageDuration);
     });
+    connect(m_form, &PartnerStoreForm::maybeSaved, this, [this](const QString &text) { showMaybeSaved(this, text); });
     refresh();
     m_shown = true;
 }

@@ -230,23 +230,13 @@ QCoro::Task<std::optional<Json>> PartnerStoreForm::submit()
     const WriteResult<ApiCall::WriteOutcome> written = co_await m_write->run<ApiCall::WriteOutcome>(send);
     if (!self)
         co_return std::nullopt;
-    std::optional<Json> result;
-    switch (written.end) {
-    case WriteEnd::Saved:
-        // Accepted without a store id it is still made: offering it again would make it twice.
-        result = resultOf(written.value->data).value_or(Json::object());
-        Q_EMIT message(QStringLiteral("Store created successfully!"), MessageKind::Success);
-        break;
-    case WriteEnd::MaybeSaved:
-        result = Json::object();
-        Q_EMIT message(written.text, MessageKind::Warning);
-        break;
-    case WriteEnd::Refused:
-    case WriteEnd::NotSent:
-        Q_EMIT message(written.text, MessageKind::Error);
-        break;
-    case WriteEnd::Ignored:
-        break;
-    }
-    co_return result;
+    const auto refused = [this](const QString &text) { Q_EMIT message(text, MessageKind::Error); };
+    const auto maybe = [this](const QString &text) { Q_EMIT maybeSaved(text); };
+    if (!settleWrite(written, {.unsaved = refused, .maybeSaved = maybe}))
+        co_return std::nullopt;
+    if (!written.saved())
+        co_return Json::object();
+    Q_EMIT message(QStringLiteral("Store created successfully!"), MessageKind::Success);
+    // Accepted without a store id it is still made: offering it again would make it twice.
+    co_return resultOf(written.value->data).value_or(Json::object());
 }

@@ -82,6 +82,8 @@ public:
 Q_SIGNALS:
     void changed();
     void message(const QString &text, PartnerStoreForm::MessageKind kind);
+    // What became of a write that may have been carried out (the screen shows it with showMaybeSaved).
+    void maybeSaved(const QString &text);
 
 private:
     QCoro::Task<> lookUp(QString pin);

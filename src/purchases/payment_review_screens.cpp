@@ -494,18 +494,15 @@ QCoro::Task<> ReviewConfirmScreen::submit()
     const WriteResult<ApiCall::WriteOutcome> result = co_await m_write->run<ApiCall::WriteOutcome>(send);
     // Made, or maybe made: the registers show it (or its absence), even when the road was closed
     // meanwhile (the session ended); the page cannot be left while the entry is sent.
-    const bool madeOrMaybe = result.end == WriteEnd::Saved || result.end == WriteEnd::MaybeSaved;
+    const bool madeOrMaybe = result.saved() || result.maybeSaved();
     if (madeOrMaybe)
         EventBus::instance().fire(PurchaseEntryCreatedEvent{});
     if (!self)
         co_return;
-    if (result.end == WriteEnd::Saved)
-        showSnackMessage(this, QStringLiteral("Purchase entry created successfully!"), SnackKind::Success);
-    else
-        showUnsaved(this, result.end, result.text,
-                    [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
-    if (!madeOrMaybe)
+    if (!showWriteEnd(this, result, [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); }))
         co_return;
+    if (result.saved())
+        showSnackMessage(this, QStringLiteral("Purchase entry created successfully!"), SnackKind::Success);
     // The road is left.
     if (Navigator *nav = navigator()) {
         const QList<Route *> routes = nav->routes();

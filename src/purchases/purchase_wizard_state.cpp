@@ -221,21 +221,12 @@ QCoro::Task<> PurchaseWizardState::submit()
     const WriteResult<ApiCall::WriteOutcome> result = co_await m_write->run<ApiCall::WriteOutcome>(send);
     if (!self)
         co_return;
-    switch (result.end) {
-    case WriteEnd::Saved:
+    const auto refused = [this](const QString &text) { Q_EMIT message(text, MessageKind::Error); };
+    const auto maybe = [this](const QString &text) { Q_EMIT maybeSaved(text); };
+    if (!settleWrite(result, {.unsaved = refused, .maybeSaved = maybe}))
+        co_return;
+    if (result.saved())
         Q_EMIT message(QStringLiteral("Purchase Order Created!"), MessageKind::Success);
-        Q_EMIT finished();
-        break;
-    case WriteEnd::MaybeSaved:
-        // It may be in the books: the wizard closes and the register shows whether it is.
-        Q_EMIT message(result.text, MessageKind::Warning);
-        Q_EMIT finished();
-        break;
-    case WriteEnd::Refused:
-    case WriteEnd::NotSent:
-        Q_EMIT message(result.text, MessageKind::Error);
-        break;
-    case WriteEnd::Ignored:
-        break;
-    }
+    // Made, or it may be in the books: the wizard closes and the register shows whether it is.
+    Q_EMIT finished();
 }

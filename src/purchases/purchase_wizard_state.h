@@ -208,6 +208,8 @@ Q_SIGNALS:
     // Lines were added or removed: their cards are built again.
     void itemsChanged();
     void message(const QString &text, PurchaseWizardState::MessageKind kind);
+    // What became of a write that may have been carried out (the screen shows it with showMaybeSaved).
+    void maybeSaved(const QString &text);
     // The entry was created (or may have been): the wizard closes.
     void finished();
 

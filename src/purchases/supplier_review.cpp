@@ -214,19 +214,15 @@ QCoro::Task<SupplierReview::Outcome> SupplierReview::createSupplier()
     const WriteResult<ApiCall::WriteOutcome> result = co_await m_write->run<ApiCall::WriteOutcome>(send);
     if (!self)
         co_return Outcome{};
-    switch (result.end) {
-    case WriteEnd::Saved:
-        break;
-    case WriteEnd::MaybeSaved:
+    Outcome unsaved;
+    const auto refused = [&unsaved](const QString &text) { unsaved = {Outcome::Refused, text}; };
+    const auto maybe = [this, &unsaved](const QString &text) {
         // What shows whether it was made: the lookup by GSTIN.
         spawn(lookUp());
-        co_return Outcome{Outcome::MaybeSaved, result.text};
-    case WriteEnd::Refused:
-    case WriteEnd::NotSent:
-        co_return Outcome{Outcome::Refused, result.text};
-    case WriteEnd::Ignored:
-        co_return Outcome{};
-    }
+        unsaved = {Outcome::MaybeSaved, text};
+    };
+    if (!settleWrite(result, {.unsaved = refused, .maybeSaved = maybe}) || !result.saved())
+        co_return unsaved;
     const ApiCall::WriteOutcome &answer = *result.value;
     std::optional<QString> id;
     if (answer.response().is_object())

@@ -46,15 +46,14 @@ bool AddStaffFlow::isVerifying() const { return m_signUp->isBusy(); }
 
 bool AddStaffFlow::isRegistering() const { return m_step == Details && m_add->isBusy(); }
 
-void AddStaffFlow::endUnsaved(WriteEnd end, const QString &text)
+WriteEnds AddStaffFlow::addEnds()
 {
-    if (end == WriteEnd::MaybeSaved) {
-        // The member may have been added: the sheet closes and the list shows whether.
-        Q_EMIT message(text, SnackKind::Warning);
-        Q_EMIT finished();
-    } else if (end != WriteEnd::Ignored) {
-        Q_EMIT message(text, SnackKind::Error);
-    }
+    return {.unsaved = [this](const QString &text) { Q_EMIT message(text, SnackKind::Error); },
+            .maybeSaved = [this](const QString &text) {
+                // The member may have been added: the sheet closes and the list shows whether.
+                Q_EMIT maybeSaved(text);
+                Q_EMIT finished();
+            }};
 }
 
 AddStaffFlow::~AddStaffFlow() = default;
@@ -120,7 +119,7 @@ QCoro::Task<> AddStaffFlow::submit(QString typedPhone)
     if (!self)
         co_return;
     if (!result.saved()) {
-        endUnsaved(result.end, result.text);
+        settleWrite(result, addEnds());
         co_return;
     }
     if (result.value->success) {
@@ -190,13 +189,13 @@ QCoro::Task<> AddStaffFlow::verifyOtp()
     QPointer<AddStaffFlow> self(this);
     const auto send = [phone = m_phoneInUse, code] { return SignInService::signUp(phone, code); };
     const WriteResult<ApiResult> result = co_await m_signUp->run<ApiResult>(send);
-    if (!self || result.end == WriteEnd::Ignored)
+    if (!self)
         co_return;
-    if (!result.saved()) {
-        // A sign-up that may have been made is not offered again: the number is added from step 0.
-        Q_EMIT message(result.text, result.end == WriteEnd::MaybeSaved ? SnackKind::Warning : SnackKind::Error);
+    // A sign-up that may have been made is not offered again: the number is added from step 0.
+    const auto refused = [this](const QString &text) { Q_EMIT message(text, SnackKind::Error); };
+    const auto maybe = [this](const QString &text) { Q_EMIT maybeSaved(text); };
+    if (!settleWrite(result, {.unsaved = refused, .maybeSaved = maybe}) || !result.saved())
         co_return;
-    }
     const ApiResult &answer = *result.value;
     const Envelope envelope(answer);
     if (envelope.isObject() && envelope.isSuccess()) {
@@ -227,7 +226,7 @@ QCoro::Task<> AddStaffFlow::registerAndAdd(SettingsApi::NewMemberProfile profile
     if (!self)
         co_return;
     if (!result.saved()) {
-        endUnsaved(result.end, result.text);
+        settleWrite(result, addEnds());
         co_return;
     }
     if (result.value->success) {

@@ -9,7 +9,7 @@
 
 class ResendCountdown;
 class WriteOnce;
-enum class WriteEnd;
+struct WriteEnds;
 
 // The add-staff road without its widgets: the number and role (step 0), the one-time code that
 // registers a number nobody uses yet (step 1) and the new member's name (step 2). The add (step 0
@@ -71,13 +71,15 @@ public:
 Q_SIGNALS:
     void changed();
     void message(const QString &text, SnackKind kind);
+    // What became of a write that may have been carried out (the screen shows it with showMaybeSaved).
+    void maybeSaved(const QString &text);
     // A member was added, or may have been: the sheet closes with true.
     void finished();
 
 private:
     void setStep(Step step);
-    // A write that did not end Saved: its text; one that may have been carried out closes the sheet.
-    void endUnsaved(WriteEnd end, const QString &text);
+    // How an add that did not end Saved ends: its text; one that may have been carried out closes the sheet.
+    WriteEnds addEnds();
 
     QString m_storeId;
     int m_step = Contact;

@@ -119,7 +119,7 @@ QCoro::Task<> AlertSettingsModel::setSwitch(QString key, bool value)
     // Named before the co_await: GCC 12 destroys a temporary in its arguments twice.
     const auto send = [storeId = m_storeId, key, value] { return changeSwitch(storeId, key, value); };
     const WriteResult<bool> result = co_await write->run<bool>(send);
-    if (!self || result.saved() || result.end == WriteEnd::Ignored)
+    if (!self || result.saved() || !result.sent())
         co_return;
     if (previous)
         m_settings[name] = *previous;
@@ -127,12 +127,11 @@ QCoro::Task<> AlertSettingsModel::setSwitch(QString key, bool value)
         m_settings.erase(name);
     change.end();
     Q_EMIT changed();
-    if (result.end != WriteEnd::MaybeSaved) {
-        Q_EMIT message(result.text, SnackKind::Error);
+    const auto refused = [this](const QString &text) { Q_EMIT message(text, SnackKind::Error); };
+    const auto maybe = [this](const QString &text) { Q_EMIT maybeSaved(text); };
+    if (!settleWrite(result, {.unsaved = refused, .maybeSaved = maybe}))
         co_return;
-    }
     // The change may have been made: the switches as they now stand tell, and then it is offered again.
-    Q_EMIT message(result.text, SnackKind::Warning);
     co_await fetch();
     if (self)
         write->reset();

@@ -52,6 +52,8 @@ public:
 Q_SIGNALS:
     void changed();
     void message(const QString &text, SnackKind kind);
+    // What became of a write that may have been carried out (the screen shows it with showMaybeSaved).
+    void maybeSaved(const QString &text);
 
 private:
     WriteOnce *switchWrite(const QString &key);

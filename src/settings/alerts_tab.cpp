@@ -9,6 +9,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
@@ -41,6 +42,7 @@ AlertsTab::AlertsTab(QString storeId, QWidget *parent) : SettingsTab(parent)
     connect(m_model, &AlertSettingsModel::changed, this, &AlertsTab::showState);
     connect(m_model, &AlertSettingsModel::message, this,
             [this](const QString &text, SnackKind kind) { showSnackMessage(this, text, kind); });
+    connect(m_model, &AlertSettingsModel::maybeSaved, this, [this](const QString &text) { showMaybeSaved(this, text); });
     showState();
 }
 

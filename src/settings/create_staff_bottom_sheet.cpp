@@ -128,6 +128,7 @@ CreateStaffBottomSheet::CreateStaffBottomSheet(QString storeId, QList<Json> role
     connect(m_flow, &AddStaffFlow::changed, this, &CreateStaffBottomSheet::sync);
     connect(m_flow, &AddStaffFlow::message, this,
             [this](const QString &text, SnackKind kind) { showSnackMessage(this, text, kind); });
+    connect(m_flow, &AddStaffFlow::maybeSaved, this, [this](const QString &text) { showMaybeSaved(this, text); });
     connect(m_flow, &AddStaffFlow::finished, this, [this] { OverlayHost::close(this, QVariant(true)); });
     bindWriteButton(m_flow->addWrite(), m_add);
     bindWriteButton(m_flow->addWrite(), m_finish);

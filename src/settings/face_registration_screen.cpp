@@ -270,26 +270,20 @@ QCoro::Task<> FaceRegistrationScreen::stopRecordingAndUpload()
     if (!self)
         co_return;
     updateState();
-    switch (result.end) {
-    case WriteEnd::Saved:
-        if (!*result.value) {
-            setPrompt(QStringLiteral("Tap start to try again"));
-            showError(QStringLiteral("Failed to register face. Please try again."));
-            co_return;
-        }
-        showSnackMessage(this, QStringLiteral("Face registered successfully"), SnackKind::Success);
-        break;
-    case WriteEnd::MaybeSaved:
-        showUnsaved(this, result.end, result.text, {});
-        break;
-    case WriteEnd::Refused:
-    case WriteEnd::NotSent:
-        setPrompt(QStringLiteral("Error occurred"));
-        showError(result.text);
-        co_return;
-    case WriteEnd::Ignored:
+    // Answered, but not registered.
+    if (result.saved() && !*result.value) {
+        setPrompt(QStringLiteral("Tap start to try again"));
+        showError(QStringLiteral("Failed to register face. Please try again."));
         co_return;
     }
+    const auto failed = [this](const QString &text) {
+        setPrompt(QStringLiteral("Error occurred"));
+        showError(text);
+    };
+    if (!showWriteEnd(this, result, failed))
+        co_return;
+    if (result.saved())
+        showSnackMessage(this, QStringLiteral("Face registered successfully"), SnackKind::Success);
     if (Navigator *nav = navigator())
         nav->removeRouteOf(this, QVariant(true));
 }

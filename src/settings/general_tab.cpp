@@ -208,6 +208,7 @@ GeneralTab::GeneralTab(QString storeId, QWidget *parent) : SettingsTab(parent)
     connect(m_profile, &StoreProfileModel::changed, this, &GeneralTab::showState);
     connect(m_profile, &StoreProfileModel::message, this,
             [this](const QString &text, SnackKind kind) { showSnackMessage(this, text, kind); });
+    connect(m_profile, &StoreProfileModel::maybeSaved, this, [this](const QString &text) { showMaybeSaved(this, text); });
     connect(m_workflow, &PosWorkflowModel::changed, this, &GeneralTab::showWorkflow);
     m_workflow->load();
     showState();

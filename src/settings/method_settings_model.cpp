@@ -135,16 +135,15 @@ QCoro::Task<> MethodSettingsModel::setEnabled(Json id, bool value)
         return SettingsApi::switchMethod(kind, storeId, id, value);
     };
     const WriteResult<ApiCall::WriteOutcome> result = co_await write->run<ApiCall::WriteOutcome>(send);
-    if (!self || result.saved() || result.end == WriteEnd::Ignored)
+    if (!self || result.saved() || !result.sent())
         co_return;
     setFlag(id, !value);
     change.end();
-    if (result.end != WriteEnd::MaybeSaved) {
-        Q_EMIT message(result.text, SnackKind::Error);
+    const auto refused = [this](const QString &text) { Q_EMIT message(text, SnackKind::Error); };
+    const auto maybe = [this](const QString &text) { Q_EMIT maybeSaved(text); };
+    if (!settleWrite(result, {.unsaved = refused, .maybeSaved = maybe}))
         co_return;
-    }
     // The switch may have been carried out: the list tells, and then the switch is offered again.
-    Q_EMIT message(result.text, SnackKind::Warning);
     co_await fetch();
     if (self)
         write->reset();

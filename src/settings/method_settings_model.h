@@ -55,6 +55,8 @@ Q_SIGNALS:
     void changed();
     // A snack bar's text.
     void message(const QString &text, SnackKind kind);
+    // What became of a write that may have been carried out (the screen shows it with showMaybeSaved).
+    void maybeSaved(const QString &text);
 
 private:
     void setFlag(const Json &id, bool value);

@@ -13,6 +13,7 @@
 #include "ui/kit/state_panel.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
@@ -90,6 +91,7 @@ MethodsTab::MethodsTab(MethodKind kind, QString storeId, QWidget *parent) : Sett
     connect(m_model, &MethodSettingsModel::changed, this, &MethodsTab::showState);
     connect(m_model, &MethodSettingsModel::message, this,
             [this](const QString &text, SnackKind kind) { showSnackMessage(this, text, kind); });
+    connect(m_model, &MethodSettingsModel::maybeSaved, this, [this](const QString &text) { showMaybeSaved(this, text); });
     showState();
 }
 

@@ -251,6 +251,7 @@ MyStoreQrScreen::MyStoreQrScreen(QString storeId, QString storeName, QWidget *pa
     connect(m_model, &StoreQrModel::changed, this, &MyStoreQrScreen::updateView);
     connect(m_model, &StoreQrModel::message, this,
             [this](const QString &text, SnackKind kind) { showSnackMessage(this, text, kind); });
+    connect(m_model, &StoreQrModel::maybeSaved, this, [this](const QString &text) { showMaybeSaved(this, text); });
     // Started first, so the page opens on its one spinner rather than on empty cards.
     spawn(m_model->load());
     updateView();

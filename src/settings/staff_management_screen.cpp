@@ -17,6 +17,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
@@ -406,7 +407,7 @@ QCoro::Task<> StaffManagementScreen::changeRole(int row, QString roleName)
         return SettingsApi::updateStaff(change, staffId, storeId);
     };
     const WriteResult<bool> result = co_await write->run<bool>(send);
-    if (!self || result.end == WriteEnd::Ignored)
+    if (!self || !result.sent())
         co_return;
     if (result.saved() && *result.value) {
         showSnackMessage(this, QStringLiteral("Role updated to ") + roleName, SnackKind::Success);
@@ -425,12 +426,9 @@ QCoro::Task<> StaffManagementScreen::changeRole(int row, QString roleName)
         showSnackMessage(this, QStringLiteral("Failed to update role"), SnackKind::Error);
         co_return;
     }
-    if (result.end != WriteEnd::MaybeSaved) {
-        showSnackMessage(this, result.text, SnackKind::Error);
+    if (!showWriteEnd(this, result, [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); }))
         co_return;
-    }
     // The change may have been made: the list tells, and then the member's role is offered again.
-    showSnackMessage(this, result.text, SnackKind::Warning);
     co_await reload();
     if (self)
         write->reset();

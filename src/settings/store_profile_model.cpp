@@ -85,37 +85,29 @@ QCoro::Task<> StoreProfileModel::submit()
     const WriteResult<SettingsApi::UploadOutcome> result = co_await m_write->run<SettingsApi::UploadOutcome>(send);
     if (!self)
         co_return;
-    switch (result.end) {
-    case WriteEnd::Saved:
-        if (!result.value->accepted) {
-            Q_EMIT message(kUploadFailed + result.value->message, SnackKind::Error);
-            break;
-        }
+    // A refusal reads as the upload that failed; a request that never left in the road's words.
+    const auto refused = [this, said = result.refused()](const QString &text) {
+        Q_EMIT message(said ? kUploadFailed + text : text, SnackKind::Error);
+    };
+    const auto maybe = [this](const QString &text) { Q_EMIT maybeSaved(text); };
+    if (!settleWrite(result, {.unsaved = refused, .maybeSaved = maybe}))
+        co_return;
+    if (result.saved() && !result.value->accepted) {
+        Q_EMIT message(kUploadFailed + result.value->message, SnackKind::Error);
+        co_return;
+    }
+    if (result.saved())
         Q_EMIT message(result.value->message, SnackKind::Success);
-        co_await fetch();
-        if (!self)
-            co_return;
+    co_await fetch();
+    if (!self)
+        co_return;
+    if (result.saved()) {
         m_picked.clear();
-        Q_EMIT changed();
-        break;
-    case WriteEnd::MaybeSaved:
+    } else {
         // The upload may have arrived: the record tells, and what it holds is not offered again.
-        Q_EMIT message(result.text, SnackKind::Warning);
-        co_await fetch();
-        if (!self)
-            co_return;
         for (const auto &[key, path] : documents)
             if (!StoreProfile::kycUrl(m_record, key).isEmpty())
                 m_picked.remove(key);
-        Q_EMIT changed();
-        break;
-    case WriteEnd::Refused:
-        Q_EMIT message(kUploadFailed + result.text, SnackKind::Error);
-        break;
-    case WriteEnd::NotSent:
-        Q_EMIT message(result.text, SnackKind::Error);
-        break;
-    case WriteEnd::Ignored:
-        break;
     }
+    Q_EMIT changed();
 }

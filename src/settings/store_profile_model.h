@@ -50,6 +50,8 @@ Q_SIGNALS:
     void changed();
     // A message for the snack bar.
     void message(const QString &text, SnackKind kind);
+    // What became of a write that may have been carried out (the screen shows it with showMaybeSaved).
+    void maybeSaved(const QString &text);
 
 private:
     QString m_storeId;

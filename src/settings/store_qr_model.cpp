@@ -141,33 +141,27 @@ QCoro::Task<> StoreQrModel::registerQr(QString uuid)
     const WriteResult<SettingsApi::QrRegistration> result = co_await m_register->run<SettingsApi::QrRegistration>(send);
     if (!self)
         co_return;
-    switch (result.end) {
-    case WriteEnd::Saved:
-        if (!result.value->accepted) {
-            Q_EMIT message(result.value->message, SnackKind::Error);
-            break;
-        }
-        if (result.value->linkedQrs) {
-            // The answer carries the whole list as it stands after the link: it overtakes any list asked
-            // for before.
-            (void)m_list->begin();
-            m_linkedQrs = *result.value->linkedQrs;
-            m_list->succeed();
-        }
-        Q_EMIT message(QStringLiteral("QR registered successfully"), SnackKind::Success);
-        break;
-    case WriteEnd::MaybeSaved:
+    const auto refused = [this](const QString &text) { Q_EMIT message(text, SnackKind::Error); };
+    const auto maybe = [this](const QString &text) { Q_EMIT maybeSaved(text); };
+    if (!settleWrite(result, {.unsaved = refused, .maybeSaved = maybe}))
+        co_return;
+    if (result.maybeSaved()) {
         // The code may have been linked: the list tells.
-        Q_EMIT message(result.text, SnackKind::Warning);
         co_await fetchQrList();
-        break;
-    case WriteEnd::Refused:
-    case WriteEnd::NotSent:
-        Q_EMIT message(result.text, SnackKind::Error);
-        break;
-    case WriteEnd::Ignored:
-        break;
+        co_return;
     }
+    if (!result.value->accepted) {
+        Q_EMIT message(result.value->message, SnackKind::Error);
+        co_return;
+    }
+    if (result.value->linkedQrs) {
+        // The answer carries the whole list as it stands after the link: it overtakes any list asked
+        // for before.
+        (void)m_list->begin();
+        m_linkedQrs = *result.value->linkedQrs;
+        m_list->succeed();
+    }
+    Q_EMIT message(QStringLiteral("QR registered successfully"), SnackKind::Success);
 }
 
 QString StoreQrModel::stickerFilePath() { return QDir::tempPath() + QStringLiteral("/store_qr_sticker.png"); }

@@ -68,6 +68,8 @@ Q_SIGNALS:
     void changed();
     // A message for the owner.
     void message(const QString &text, SnackKind kind);
+    // What became of a write that may have been carried out (the screen shows it with showMaybeSaved).
+    void maybeSaved(const QString &text);
 
 private:
     static QString failureInPlace(const LoadState *load) { return load->hasFailed() && !load->hasContent() ? load->failureText() : QString(); }

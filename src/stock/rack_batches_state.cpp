@@ -370,21 +370,14 @@ QCoro::Task<> RackBatchesState::updateAccess(QString id, bool online, bool pos)
     const auto result = co_await write->run<ApiCall::WriteOutcome>(send);
     if (!self)
         co_return;
-    switch (result.end) {
-    case WriteEnd::Saved:
-    case WriteEnd::Ignored:
-        co_return;
-    case WriteEnd::Refused:
-    case WriteEnd::NotSent:
+    const auto putBack = [this, &id, wasOnline, wasPos](const QString &text) {
         setFlags(id, wasOnline, wasPos);
         Q_EMIT changed();
-        Q_EMIT accessFailed(QStringLiteral("Error updating access: ") + result.text);
-        co_return;
-    case WriteEnd::MaybeSaved:
-        break;
-    }
-    Q_EMIT accessMaybeSaved(result.text);
-    spawn(settleAccess(id));
+        Q_EMIT accessFailed(QStringLiteral("Error updating access: ") + text);
+    };
+    const auto maybe = [this](const QString &text) { Q_EMIT accessMaybeSaved(text); };
+    if (settleWrite(result, {.unsaved = putBack, .maybeSaved = maybe}) && result.maybeSaved())
+        spawn(settleAccess(id));
 }
 
 QCoro::Task<> RackBatchesState::settleAccess(QString id)

@@ -85,7 +85,7 @@ RackDetailsScreen::RackDetailsScreen(QString storeId, QString rackId, QString go
         });
     });
     connect(m_state, &RackBatchesState::accessMaybeSaved, this,
-            [this](const QString &text) { showUnsaved(this, WriteEnd::MaybeSaved, text, {}); });
+            [this](const QString &text) { showMaybeSaved(this, text); });
     sync();
     spawn(m_state->reload());
 }

@@ -285,7 +285,7 @@ QCoro::Task<> CreateStoreScreen::submitStoreRegistration()
     };
     const WriteResult<StoreRegistrationApi::RegistrationOutcome> result =
         co_await m_write->run<StoreRegistrationApi::RegistrationOutcome>(send);
-    if (!self || result.end == WriteEnd::Ignored)
+    if (!self || !result.sent())
         co_return;
     if (result.saved() && result.value->created) {
         qCInfo(lcMain) << "Store registered";
@@ -302,7 +302,7 @@ QCoro::Task<> CreateStoreScreen::submitStoreRegistration()
     }
     // A store that may have been created: the wizard closes as after a registration, and the list
     // of stores reloads.
-    if (showUnsaved(this, result.end, result.text, [this](const QString &text) { showSnack(text); }))
+    if (showWriteEnd(this, result, [this](const QString &text) { showSnack(text); }))
         closeWithResult();
 }
 

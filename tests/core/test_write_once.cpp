@@ -155,6 +155,35 @@ private Q_SLOTS:
         QCOMPARE(int(result->value->end), int(WriteEnd::MaybeSaved));
     }
 
+    // The one place the ends are told apart: a refusal or a write that never left goes to the form's
+    // words (input kept), one that may have been carried out is said and the form goes on as after a
+    // save; an ignored press does nothing.
+    void settled_data()
+    {
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("heard");   // the handler that got the words
+        QTest::addColumn<bool>("asSaved");
+        QTest::newRow("saved") << int(WriteEnd::Saved) << "" << true;
+        QTest::newRow("refused") << int(WriteEnd::Refused) << "unsaved" << false;
+        QTest::newRow("not sent") << int(WriteEnd::NotSent) << "unsaved" << false;
+        QTest::newRow("maybe saved") << int(WriteEnd::MaybeSaved) << "maybeSaved" << true;
+        QTest::newRow("ignored") << int(WriteEnd::Ignored) << "" << false;
+    }
+    void settled()
+    {
+        QFETCH(int, end);
+        QFETCH(QString, heard);
+        QFETCH(bool, asSaved);
+        QStringList calls;
+        const WriteEnds ends{.unsaved = [&](const QString &text) { calls << QStringLiteral("unsaved:") + text; },
+                             .maybeSaved = [&](const QString &text) { calls << QStringLiteral("maybeSaved:") + text; }};
+        const WriteResult<int> result{.end = WriteEnd(end), .text = QStringLiteral("words")};
+        QCOMPARE(settleWrite(result, ends), asSaved);
+        QCOMPARE(calls, heard.isEmpty() ? QStringList() : QStringList{heard + QStringLiteral(":words")});
+        // A form that hears nothing of an end is no fault.
+        QCOMPARE(settleWrite(result, WriteEnds{}), asSaved);
+    }
+
     // What the owner reads of a failure carries no class names; the kinds have words of their own.
     void ownerTexts_data()
     {

@@ -223,10 +223,13 @@ private Q_SLOTS:
         }
         backend->on("POST", kRegister, answer);
         QSignalSpy messages(form.get(), &Form::message);
+        QSignalSpy maybeSaved(form.get(), &Form::maybeSaved);
         const auto outcome = awaitTask(form->submit());
         QVERIFY(outcome.ok());
         QCOMPARE(outcome.value->has_value() ? QString::fromUtf8(jsonBytes(**outcome.value)) : QString(), result);
-        QCOMPARE(messages.last().at(0).toString(), shown);
+        // What may have been made is said on a signal of its own (the dialog shows it longer).
+        QCOMPARE(maybeSaved.size() + messages.size(), 1);
+        QCOMPARE((maybeSaved.isEmpty() ? messages : maybeSaved).last().at(0).toString(), shown);
         QVERIFY(!form->isSubmitting());
     }
 

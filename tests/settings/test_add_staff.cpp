@@ -46,11 +46,12 @@ class TestAddStaff : public QObject
     ScreenFixture f;
     QStringList messages;
 
-    // A flow whose messages land in `messages`.
+    // A flow whose messages land in `messages`, those of a write that may have been carried out among them.
     AddStaffFlow *newFlow()
     {
         auto *flow = new AddStaffFlow(QStringLiteral("store-1"), this);
         connect(flow, &AddStaffFlow::message, this, [this](const QString &text, SnackKind) { messages << text; });
+        connect(flow, &AddStaffFlow::maybeSaved, this, [this](const QString &text) { messages << text; });
         return flow;
     }
     // A flow on step 1 with a code sent to 919876543210.

@@ -10,8 +10,6 @@
 #include <QTimer>
 
 namespace {
-constexpr std::chrono::milliseconds kMaybeSavedSnackDuration{8000};
-
 std::chrono::milliseconds &armDelay()
 {
     static std::chrono::milliseconds delay = kConfirmArmDelay;
@@ -124,25 +122,18 @@ void bindWriteButton(WriteOnce *write, QAbstractButton *button, std::function<bo
 
 void refreshWriteButtons(WriteOnce *write) { Q_EMIT write->changed(); }
 
-bool showUnsaved(QWidget *anchor, WriteEnd end, const QString &text,
-                 const std::function<void(const QString &)> &showError)
+void showMaybeSaved(QWidget *anchor, const QString &text)
 {
-    switch (end) {
-    case WriteEnd::MaybeSaved:
-        // Two lines the owner must act on: longer than a plain note.
-        if (anchor)
-            showSnackMessage(anchor, text, SnackKind::Warning, kMaybeSavedSnackDuration);
-        return true;
-    case WriteEnd::Refused:
-    case WriteEnd::NotSent:
-        if (showError)
-            showError(text);
-        return false;
-    case WriteEnd::Saved:
-    case WriteEnd::Ignored:
-        break;
-    }
-    return false;
+    if (anchor)
+        showSnackMessage(anchor, text, SnackKind::Warning, kMaybeSavedSnackDuration);
+}
+
+bool showWriteEnd(QWidget *anchor, WriteEnd end, const QString &text,
+                  const std::function<void(const QString &)> &showError)
+{
+    return settleWrite(end, text, {.unsaved = showError, .maybeSaved = [anchor](const QString &words) {
+                                       showMaybeSaved(anchor, words);
+                                   }});
 }
 
 void guardConfirmButton(QAbstractButton *button) { button->installEventFilter(new ConfirmGuard(button)); }

@@ -17,12 +17,25 @@ void bindWriteButton(WriteOnce *write, QAbstractButton *button, std::function<bo
 // Asks the bound buttons' form condition again (after the form's fields changed).
 void refreshWriteButtons(WriteOnce *write);
 
-// How a form shows a write that did not end Saved (the text is the road's): a refusal or a write
-// that never left goes to `showError` and the form stays with its input; one that may have been
-// carried out is said in a warning snack over `anchor`. Answers true when the form should close and
-// its opener reload what shows the record, as after a save.
-bool showUnsaved(QWidget *anchor, WriteEnd end, const QString &text,
-                 const std::function<void(const QString &)> &showError);
+// The words of a write that may have been carried out, over `anchor`: a warning that stays twice as
+// long as a plain note (two lines the owner must act on). A widget-free state hands them to its screen
+// on a signal of their own (`maybeSaved(text)`), which the screen shows with this.
+void showMaybeSaved(QWidget *anchor, const QString &text);
+inline constexpr std::chrono::milliseconds kMaybeSavedSnackDuration{8000};
+
+// How a form shows its write's end, the one way (settleWrite): a refusal, or a write that never left,
+// goes to `showError` (inside the form) and the form keeps its input; one that may have been carried
+// out is said over `anchor` (showMaybeSaved). Answers true when the form goes on as after a save
+// (Saved or MaybeSaved): it closes and its opener reloads what shows the record.
+bool showWriteEnd(QWidget *anchor, WriteEnd end, const QString &text,
+                  const std::function<void(const QString &)> &showError);
+
+// The same for a write's result (a WriteResult or a WriteVerdict).
+template<typename Result>
+bool showWriteEnd(QWidget *anchor, const Result &result, const std::function<void(const QString &)> &showError)
+{
+    return showWriteEnd(anchor, result.end, result.text, showError);
+}
 
 // A button that confirms a write takes no press that began before it was shown: it stays dead for
 // a short interval each time it is shown (a double-click's second press, a second Return), and never

@@ -158,23 +158,13 @@ QCoro::Task<> FormDialog::runSave(Saving saving)
     const auto result = co_await m_write->run<std::optional<QString>>(std::move(saving));
     if (!self)
         co_return;
-    switch (result.end) {
-    case WriteEnd::Saved:
-        if (*result.value) {
-            setError(**result.value);
-            co_return;
-        }
-        OverlayHost::close(this, true);
-        co_return;
-    case WriteEnd::MaybeSaved:
-    case WriteEnd::Refused:
-    case WriteEnd::NotSent:
-        if (showUnsaved(this, result.end, result.text, [this](const QString &text) { setError(text); }))
-            OverlayHost::close(this, true);
-        co_return;
-    case WriteEnd::Ignored:
+    // Saved with a refusal text: the form's own refusal, shown inside as the road's are.
+    if (result.saved() && *result.value) {
+        setError(**result.value);
         co_return;
     }
+    if (showWriteEnd(this, result, [this](const QString &text) { setError(text); }))
+        OverlayHost::close(this, true);
 }
 
 void FormDialog::setError(const QString &text)
