@@ -8,6 +8,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/look.h"
 #include "ui/theme/tones.h"
+#include "ui/theme/looks.h"
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -17,7 +18,8 @@
 #include <QtTest>
 
 // Grounds and edges of the kit parts a page tells apart by hue: a card's top bar, a banner's fading
-// rounded ground, a stat box without an icon, a ring added to a kit button's look, a ruled tab.
+// rounded ground, a stat box without an icon, a ring added to a kit button's look, a ruled tab, and the
+// shapes of the named looks that round by the part's size or side.
 
 namespace test_kit_grounds {
 
@@ -123,6 +125,32 @@ private Q_SLOTS:
         QVERIFY(colourNear(image.pixelColor(60, 38), Tones::negative().ink, 6));
         QVERIFY(colourNear(image.pixelColor(0, 39), Tones::negative().ink, 6));
         QVERIFY(colourNear(image.pixelColor(119, 39), Tones::negative().ink, 6));
+    }
+
+    // A number dot is round for its fixed size; a dialog's head is rounded on top and square below; a
+    // form field greys once its value is fixed.
+    void namedLooksDrawTheirShapes()
+    {
+        QLabel dot(QStringLiteral("3"));
+        dot.setFixedSize(24, 24);
+        Look::numberDot(&dot, Tones::negative().ink, Ground::surface());
+        const QImage dotShot = shotOnWhite(&dot);
+        QVERIFY(colourNear(dotShot.pixelColor(1, 1), Qt::white, 6));
+        QVERIFY(colourNear(dotShot.pixelColor(3, 12), Tones::negative().ink, 12));
+
+        QFrame head;
+        head.resize(120, 60);
+        Look::gradientHead(&head, Tones::negative().ink, Tones::negative().ink);
+        const QImage headShot = shotOnWhite(&head);
+        QVERIFY(colourNear(headShot.pixelColor(1, 1), Qt::white, 6));
+        QVERIFY(colourNear(headShot.pixelColor(1, 58), Tones::negative().ink, 6));
+
+        QPushButton field(QStringLiteral("12 Dec"));
+        field.resize(160, 48);
+        Look::formField(&field);
+        QVERIFY(colourNear(shotOnWhite(&field).pixelColor(80, 4), Ground::quiet(), 6));
+        Look::formField(&field, true);
+        QVERIFY(colourNear(shotOnWhite(&field).pixelColor(80, 4), Edge::line(), 6));
     }
 };
 

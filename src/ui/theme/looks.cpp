@@ -110,4 +110,31 @@ void outlined(QWidget *widget, Corner::Size corner, const QColor &ground)
     box(widget, {.fill = ground, .radius = corner, .border = Edge::line()});
 }
 
+void formField(QWidget *widget, bool fixed)
+{
+    // The 2px ring takes its width from the padding, so the words stay put.
+    box(widget, {.fill = fixed ? Edge::line() : Ground::quiet(), .radius = Corner::small, .border = Edge::outline(),
+                 .padding = Pad::of(Pad::wide), .words = {.ink = Ink::text(), .weight = 400},
+                 .focusBorder = Tones::accent().ink, .textLeft = true, .focusBorderWidth = 2,
+                 .focusPadding = QStringLiteral("11px 15px")});
+}
+
+void gradientHead(QWidget *widget, const QColor &from, const QColor &to)
+{
+    box(widget, {.fill = from, .radius = Corner::large, .gradientEnd = to, .roundedEdge = Qt::TopEdge});
+}
+
+void numberDot(QWidget *label, const QColor &fill, const QColor &ink)
+{
+    const int radius = qMin(label->minimumWidth(), label->minimumHeight()) / 2;
+    box(label, {.fill = fill, .radius = radius, .padding = Pad::of(Pad::none), .words = {.ink = ink, .weight = 700}});
+}
+
+void dropZone(QWidget *zone, bool holding)
+{
+    const QColor ring = holding ? Tones::accent().ink : Edge::field();
+    box(zone, {.fill = holding ? AppTheme::withAlpha(Tones::accent().ink, 20) : QColor(), .radius = Corner::medium,
+               .border = ring, .borderWidth = 2, .focusBorder = ring, .dashed = true});
+}
+
 } // namespace Look

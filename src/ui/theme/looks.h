@@ -48,4 +48,16 @@ void panel(QWidget *widget, const QColor &fill, Corner::Size corner = Corner::me
 // An outlined box on a ground (a group of rows, a frame around a picture).
 void outlined(QWidget *widget, Corner::Size corner = Corner::medium, const QColor &ground = Ground::surface());
 
+// A button or a read-only box drawn as the form's text fields are (a date picked in a form): the quiet
+// ground, the outline, the accent ring while it has the keyboard; `fixed` greys it as a value that
+// cannot be changed.
+void formField(QWidget *widget, bool fixed = false);
+// The coloured head of a dialog: a gradient from `from` to `to`, rounded on top.
+void gradientHead(QWidget *widget, const QColor &from, const QColor &to);
+// A round mark of a fixed size with a number or a small icon in it (a step, a line's number).
+void numberDot(QWidget *label, const QColor &fill, const QColor &ink);
+// A dashed zone a file is dropped on or chosen through, tinted in the accent once it holds one; the
+// ring drawn solid while it has the keyboard.
+void dropZone(QWidget *zone, bool holding);
+
 } // namespace Look
