@@ -131,26 +131,27 @@ private Q_SLOTS:
     // form field greys once its value is fixed.
     void namedLooksDrawTheirShapes()
     {
-        QLabel dot(QStringLiteral("3"));
-        dot.setFixedSize(24, 24);
-        Look::numberDot(&dot, Tones::negative().ink, Ground::surface());
-        const QImage dotShot = shotOnWhite(&dot);
-        QVERIFY(colourNear(dotShot.pixelColor(1, 1), Qt::white, 6));
-        QVERIFY(colourNear(dotShot.pixelColor(3, 12), Tones::negative().ink, 12));
-
-        QFrame head;
-        head.resize(120, 60);
-        Look::gradientHead(&head, Tones::negative().ink, Tones::negative().ink);
-        const QImage headShot = shotOnWhite(&head);
-        QVERIFY(colourNear(headShot.pixelColor(1, 1), Qt::white, 6));
-        QVERIFY(colourNear(headShot.pixelColor(1, 58), Tones::negative().ink, 6));
-
-        QPushButton field(QStringLiteral("12 Dec"));
-        field.resize(160, 48);
-        Look::formField(&field);
-        QVERIFY(colourNear(shotOnWhite(&field).pixelColor(80, 4), Ground::quiet(), 6));
-        Look::formField(&field, true);
-        QVERIFY(colourNear(shotOnWhite(&field).pixelColor(80, 4), Edge::line(), 6));
+        QWidget page;   // shot whole: a part shot alone fills its corners with its own ground
+        page.resize(320, 140);
+        auto *dot = new QLabel(QStringLiteral("3"), &page);
+        dot->setFixedSize(24, 24);
+        Look::numberDot(dot, Tones::negative().ink, Ground::surface());
+        auto *head = new QFrame(&page);
+        head->setGeometry(40, 0, 120, 60);
+        Look::gradientHead(head, Tones::negative().ink, Tones::negative().ink);
+        auto *field = new QPushButton(QStringLiteral("12 Dec"), &page);
+        field->setGeometry(0, 80, 160, 48);
+        Look::formField(field);
+        const QColor ground = page.palette().window().color();
+        QImage shot = shotOnWhite(&page);
+        QVERIFY(colourNear(shot.pixelColor(1, 1), ground, 6));
+        QVERIFY(colourNear(shot.pixelColor(3, 12), Tones::negative().ink, 12));
+        QVERIFY(colourNear(shot.pixelColor(41, 1), ground, 6));
+        QVERIFY(colourNear(shot.pixelColor(41, 58), Tones::negative().ink, 6));
+        QVERIFY(colourNear(shot.pixelColor(80, 84), Ground::quiet(), 6));
+        Look::formField(field, true);
+        shot = shotOnWhite(&page);
+        QVERIFY(colourNear(shot.pixelColor(80, 84), Edge::line(), 6));
     }
 };
 
