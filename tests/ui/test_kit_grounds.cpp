@@ -7,8 +7,8 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/look.h"
-#include "ui/theme/tones.h"
 #include "ui/theme/looks.h"
+#include "ui/theme/tones.h"
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
