@@ -14,7 +14,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -189,10 +189,7 @@ QPushButton *AddProductDialog::addProductButton(const QString &objectName)
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(QIcon(svgIconPixmap(Icons::add, 18, Ground::surface(), devicePixelRatioF())));
-    Look::box(button, {.fill = Hue::of(Hue::purple),
-                       .radius = 8,
-                       .padding = QStringLiteral("8px 14px"),
-                       .words = {Ground::surface(), 0, 700}});
+    Look::button(button, Look::Button::primary);
     connect(button, &QPushButton::clicked, this, [this] { Q_EMIT aiProductRequested(m_state->lastQuery()); });
     return button;
 }

@@ -68,7 +68,7 @@ QWidget *AiProductBottomSheet::buildInput()
     auto *column = new QVBoxLayout(view);
     column->setContentsMargins(0, 4, 0, 4);
     column->setSpacing(12);
-    m_errorBox = AiSheetParts::notice(QStringLiteral("aiErrorBox"), Icons::errorOutline, QString(), Tones::negative().deep, view);
+    m_errorBox = AiSheetParts::notice(QStringLiteral("aiErrorBox"), Icons::errorOutline, QString(), AppTheme::Role::negative, view);
     m_errorText = m_errorBox->findChild<QLabel *>(QStringLiteral("aiErrorBoxText"));
     column->addWidget(m_errorBox);
     m_description = AiSheetParts::textArea(QStringLiteral("aiDescriptionField"), QStringLiteral("Describe the product"),
@@ -92,7 +92,7 @@ QWidget *AiProductBottomSheet::buildReview()
     column->setSpacing(12);
     column->addWidget(notice(QStringLiteral("aiGeneratedNotice"), Icons::checkCircle,
                              QStringLiteral("Product generated successfully! You can edit the fields below before adding."),
-                             Tones::positive().dark, view));
+                             AppTheme::Role::positive, view));
     m_editors.name = lineField(QStringLiteral("product_name"), QStringLiteral("Product Name"), view);
     m_editors.brand = lineField(QStringLiteral("brand"), QStringLiteral("Brand"), view);
     m_editors.hsn = lineField(QStringLiteral("hsn_code"), QStringLiteral("HSN Code"), view);

@@ -5,6 +5,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -40,7 +41,7 @@ AiSheetParts::Header AiSheetParts::header(const QString &title, const QString &s
     badge->setFixedSize(kBadgeSize, kBadgeSize);
     badge->setAlignment(Qt::AlignCenter);
     badge->setObjectName(QStringLiteral("aiSheetBadge"));
-    Look::box(badge, {.fill = AppTheme::withAlpha(accent, 28), .radius = 12});
+    Look::panel(badge, AppTheme::withAlpha(accent, 28), Corner::medium);
     row->addWidget(badge, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -61,12 +62,13 @@ AiSheetParts::Header AiSheetParts::header(const QString &title, const QString &s
     return header;
 }
 
-QFrame *AiSheetParts::notice(const QString &objectName, QStringView icon, const QString &text, const QColor &color,
+QFrame *AiSheetParts::notice(const QString &objectName, QStringView icon, const QString &text, AppTheme::Role tone,
                              QWidget *parent)
 {
     auto *box = new QFrame(parent);
     box->setObjectName(objectName);
-    Look::box(box, {.fill = AppTheme::withAlpha(color, 24), .radius = 10, .border = AppTheme::withAlpha(color, 90)});
+    Look::statBox(box, tone);
+    const QColor color = Tones::of(tone).dark;
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
@@ -222,9 +224,10 @@ void AiActionButton::applyStyle()
     m_icon->setPixmap(svgIconPixmap(m_iconPath, kButtonIcon, m_ink, devicePixelRatioF()));
     m_spinner->setColor(m_ink);
     Look::text(m_text, m_ink);
-    Look::box(this, {.fill = m_outlined ? Ground::surface() : m_fill,
-                     .radius = 12,
-                     .border = m_outlined ? m_fill : QColor()});
+    if (m_outlined)
+        Look::outlined(this);
+    else
+        Look::panel(this, m_fill);
 }
 
 void AiSheetParts::TemplateEditors::fill(const TemplateFields &fields) const

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include "catalogue/product_template_form.h"
+#include "ui/theme/app_theme.h"
 #include <QColor>
 #include <QPushButton>
 #include <QString>
@@ -27,8 +28,8 @@ struct Header
 // A sparkle badge, the title over its line, and a close button at the right.
 Header header(const QString &title, const QString &subtitle, QWidget *parent);
 
-// A tinted box with an icon and a wrapping text in `color`.
-QFrame *notice(const QString &objectName, QStringView icon, const QString &text, const QColor &color,
+// A box in a tone with an icon and a wrapping text in its dark ink.
+QFrame *notice(const QString &objectName, QStringView icon, const QString &text, AppTheme::Role tone,
                QWidget *parent);
 
 // A field's label over the field.
@@ -71,7 +72,7 @@ class AiActionButton : public QPushButton
 public:
     AiActionButton(const QString &objectName, QStringView icon, const QString &text, QWidget *parent);
 
-    // Filled with `fill` and written in `ink`; outlined draws a border in `fill` on the background.
+    // Filled with `fill` and written in `ink`; outlined, the surface with a plain outline (`fill` unused).
     void setColors(const QColor &fill, const QColor &ink, bool outlined = false);
     void setInk(const QColor &ink);
     void setContent(QStringView icon, const QString &text, bool busy);

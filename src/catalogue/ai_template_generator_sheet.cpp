@@ -117,7 +117,7 @@ QWidget *AiProductTemplateGeneratorSheet::buildGenerated()
     column->addWidget(notice(
         QStringLiteral("aiGeneratedNotice"), Icons::checkCircle,
         QStringLiteral("Product template generated successfully! You can edit the fields below before publishing."),
-        Tones::positive().dark, view));
+        AppTheme::Role::positive, view));
     m_editors.name = lineField(QStringLiteral("product_name"), QStringLiteral("Product Name"), view);
     m_editors.brand = lineField(QStringLiteral("brand"), QStringLiteral("Brand"), view);
     m_editors.hsn = lineField(QStringLiteral("hsn_code"), QStringLiteral("HSN Code"), view);

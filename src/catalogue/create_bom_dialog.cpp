@@ -14,7 +14,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,8 +121,8 @@ public:
         m_chip->setProperty("variant", QStringLiteral("chip"));
         m_chip->setLayoutDirection(Qt::RightToLeft);   // the close mark after the name
         m_chip->setIcon(svgIconPixmap(Icons::close, 16, Tones::accent().ink));
-        // The theme's chip, its hover and pressed states kept, edged in the accent.
-        Look::box(m_chip, {.border = Tones::accent().ink, .themeGround = true});
+        // The chosen component, drawn as a chosen chip.
+        Look::chip(m_chip, AppTheme::Role::accent, true);
         connect(m_chip, &QPushButton::clicked, this, [this] {
             m_form->clearChoice(index());
             m_search->setFocus();
@@ -287,9 +287,8 @@ public:
         finished->setObjectName(QStringLiteral("createBomFinishedProduct"));
         finished->setReadOnly(true);
         finished->setFocusPolicy(Qt::NoFocus);
-        // The theme's field, greyed as one that cannot change (it never takes the keyboard).
-        Look::box(finished, {.fill = Edge::line(), .radius = 8, .border = Edge::outline(),
-                             .padding = QStringLiteral("12px 16px")});
+        // Greyed as a value that cannot change (it never takes the keyboard).
+        Look::field(finished, true);
         form->addWidget(labelledField(QStringLiteral("Finished Product Combination"), finished, page));
         form->addWidget(roleLabel(QStringLiteral("Combination is autofilled and cannot be changed."), TextRole::Hint, page));
 
@@ -343,7 +342,7 @@ public:
         });
         form->addWidget(m_add, 0, Qt::AlignLeft);
         m_errorBox = AiSheetParts::notice(QStringLiteral("createBomError"), Icons::errorOutline, QString(),
-                                          Tones::negative().deep, page);
+                                          AppTheme::Role::negative, page);
         m_errorText = m_errorBox->findChild<QLabel *>(QStringLiteral("createBomErrorText"));
         m_errorText->setWordWrap(true);
         form->addWidget(m_errorBox);

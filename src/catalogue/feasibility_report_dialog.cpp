@@ -14,7 +14,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,7 +79,7 @@ public:
         connect(m_generate, &QPushButton::clicked, this, [this] { spawn(m_form->generate()); });
         m_page->addWidget(m_generate);
         m_error = AiSheetParts::notice(QStringLiteral("feasibilityError"), Icons::errorOutline, QString(),
-                                       Tones::negative().deep, page);
+                                       AppTheme::Role::negative, page);
         m_errorText = m_error->findChild<QLabel *>(QStringLiteral("feasibilityErrorText"));
         m_errorText->setWordWrap(true);
         m_page->addWidget(m_error);
@@ -175,9 +175,7 @@ private:
         if (!warnings.isEmpty()) {
             auto *box = new QFrame(card);
             box->setObjectName(QStringLiteral("feasibilityWarnings"));
-            Look::box(box, {.fill = AppTheme::withAlpha(Tones::warning().bright, 28),
-                            .radius = 10,
-                            .border = AppTheme::withAlpha(Tones::warning().bright, 120)});
+            Look::statBox(box, AppTheme::Role::warning);
             auto *lines = new QVBoxLayout(box);
             lines->setContentsMargins(12, 10, 12, 10);
             auto *heading = new QLabel(QStringLiteral("WARNINGS"), box);
@@ -202,10 +200,8 @@ private:
             const bool sufficient = F::isSufficient(component);
             auto *box = new QFrame(card);
             box->setObjectName(QStringLiteral("feasibilityComponent"));
-            // An insufficient component's card is edged in light red.
-            Look::box(box, {.fill = Ground::surface(),
-                            .radius = 10,
-                            .border = sufficient ? Edge::line() : AppTheme::withAlpha(Tones::negative().bright, 110)});
+            // An insufficient component's card is in the negative tone.
+            Look::statBox(box, sufficient ? AppTheme::Role::neutral : AppTheme::Role::negative);
             auto *lines = new QVBoxLayout(box);
             lines->setContentsMargins(12, 10, 12, 10);
             auto *top = new QHBoxLayout;

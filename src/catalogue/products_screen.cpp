@@ -21,7 +21,7 @@
 #include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QApplication>
 #include <QHBoxLayout>
@@ -242,10 +242,7 @@ void ProductsScreen::buildBanner()
     QFont chipFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     chipFont.setBold(true);
     m_chip->setFont(chipFont);
-    Look::box(m_chip, {.fill = AppTheme::withAlpha(Tones::accent().ink, 30),
-                       .radius = 8,
-                       .padding = QStringLiteral("3px 8px"),
-                       .words = {Tones::accent().ink}});
+    Look::badge(m_chip, AppTheme::Role::accent);
     titles->addWidget(m_chip, 0, Qt::AlignLeft);
     m_titleOrSearch->addWidget(titleBlock);
 
@@ -253,7 +250,7 @@ void ProductsScreen::buildBanner()
     auto *pill = new QFrame(m_titleOrSearch);
     pill->setObjectName(QStringLiteral("productSearchPill"));
     pill->setFixedHeight(48);
-    Look::box(pill, {.fill = Ground::surface(), .radius = 24, .border = Edge::line()});
+    Look::outlined(pill, Corner::huge);
     auto *pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(16, 0, 8, 0);
     pillRow->setSpacing(8);

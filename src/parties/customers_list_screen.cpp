@@ -4,7 +4,7 @@
 #include "parties/party_fields.h"
 #include "ui/kit/stat_box.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
@@ -91,9 +91,7 @@ QCoro::Task<> CustomersListScreen::showSortOptions()
         option->setIconSize(QSize(20, 20));
         if (chosen)
             current = option;
-        Look::box(option, {.fill = chosen ? Tones::accent().fill : QColor(), .radius = 8, .padding = QStringLiteral("12px 8px"),
-                           .words = {chosen ? Tones::accent().ink : Ink::text(), 0, chosen ? 700 : 400}, .focusBorder = Tones::accent().ink,
-                           .textLeft = true, .focusBorderWidth = 2});
+        Look::listRow(option, chosen);
         option->setAccessibleName(chosen ? sortOption.label + QStringLiteral(", chosen") : sortOption.label);
         option->installEventFilter(new ReturnClicks(option));
         connect(option, &QPushButton::clicked, option, [option, i]() { OverlayHost::close(option, QVariant(i)); });

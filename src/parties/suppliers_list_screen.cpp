@@ -4,7 +4,7 @@
 #include "parties/party_colors.h"
 #include "parties/party_fields.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/banner.h"
 #include "ui/overlays/overlay_host.h"
@@ -27,17 +27,18 @@ const ChipLook kChips[] = {{PartyList::Chip::All, "View All", "chipAll"},
                            {PartyList::Chip::Outstanding, "Outstanding Due", "chipOutstanding"},
                            {PartyList::Chip::Settled, "Settled", "chipSettled"}};
 
-QColor chipColor(PartyList::Chip chip)
+// A chip in the tone of the balances it keeps: owed by us, settled.
+AppTheme::Role chipRole(PartyList::Chip chip)
 {
     switch (chip) {
     case PartyList::Chip::Outstanding:
-        return PartyColors::credit();
+        return AppTheme::Role::negative;
     case PartyList::Chip::Settled:
-        return PartyColors::debit();
+        return AppTheme::Role::positive;
     case PartyList::Chip::All:
         break;
     }
-    return Tones::accent().ink;
+    return AppTheme::Role::accent;
 }
 } // namespace
 
@@ -79,12 +80,7 @@ void SuppliersListScreen::updateChips()
         if (!button)
             continue;
         const bool selected = look.chip == m_list->chip();
-        const QColor color = chipColor(look.chip);
-        Look::box(button, {.fill = selected ? AppTheme::withAlpha(color, 24) : Ground::surface(), .radius = 17,
-                           .border = selected ? color : Edge::line(), .borderWidth = selected ? 2 : 1,
-                           .padding = QStringLiteral("6px 16px"),
-                           .words = {selected ? color : Ink::body(), 0, selected ? 700 : 500},
-                           .focusBorder = Tones::accent().ink, .focusBorderWidth = 2});
+        Look::chip(button, chipRole(look.chip), selected);
         button->setAccessibleName(selected ? QString::fromLatin1(look.label) + QStringLiteral(", selected")
                                            : QString::fromLatin1(look.label));
     }

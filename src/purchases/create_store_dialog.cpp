@@ -364,7 +364,7 @@ void CreateStoreDialog::refresh()
         QPushButton *tab = m_stepTabs.at(i);
         const bool current = i == step;
         tab->setEnabled(i <= step);
-        // A flat tab ruled under its words, the theme's hover fill kept.
+        // A flat tab ruled under its words, the theme's hover fill kept: the only such tab strip here.
         Look::box(tab, {.border = current ? Tones::accent().ink : QColor(Qt::transparent),
                         .borderWidth = 3,
                         .words = {.ink = current ? Tones::accent().ink : Ink::muted(), .weight = current ? 600 : 0},

@@ -11,7 +11,7 @@
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -96,9 +96,8 @@ QWidget *scannerStep(QStringView icon, const QString &label, QWidget *parent)
 
 QWidget *scannerConnector(QWidget *parent)
 {
-    auto *line = new QFrame(parent);
+    QFrame *line = dividerLine(parent);
     line->setFixedSize(28, 2);
-    Look::box(line, {.fill = Edge::divider()});
     return line;
 }
 } // namespace
@@ -121,8 +120,7 @@ IntelligenceUploadDialog::IntelligenceUploadDialog(QString storeId, QWidget *par
     layout->setSpacing(0);
     auto *heading = new QFrame(this);
     heading->setObjectName(QStringLiteral("scannerHeading"));
-    Look::box(heading, {.fill = Tones::info().ink, .radius = 16, .gradientEnd = Tones::info().bright,
-                        .roundedEdge = Qt::TopEdge});
+    Look::gradientHead(heading, Tones::info().ink, Tones::info().bright);
     auto *headingLayout = new QVBoxLayout(heading);
     headingLayout->setContentsMargins(20, 16, 16, 18);
     headingLayout->setSpacing(6);
@@ -252,7 +250,6 @@ QWidget *IntelligenceUploadDialog::buildAnalysing()
     m_bar->setRange(0, 1000);
     m_bar->setTextVisible(false);
     m_bar->setFixedHeight(10);
-    Look::box(m_bar, {.radius = 5, .themeGround = true});
     layout->addWidget(m_bar);
     m_percent = new QLabel(page);
     m_percent->setObjectName(QStringLiteral("analysisPercent"));
@@ -290,11 +287,7 @@ void IntelligenceUploadDialog::updateView()
     m_zoneTitle->setToolTip(hasFile ? name : QString());
     m_zoneLine->setText(hasFile ? QStringLiteral("Tap to change file") : QStringLiteral("PDF, JPG, JPEG, PNG supported"));
     m_zone->setAccessibleName(hasFile ? name : QStringLiteral("Tap to Upload Invoice"));
-    QColor wash = Tones::accent().ink;
-    wash.setAlpha(hasFile ? 20 : 0);
-    // A dashed ring, drawn solid while the zone has the keyboard.
-    const QColor ring = hasFile ? Tones::accent().ink : Edge::field();
-    Look::box(m_zone, {.fill = wash, .radius = 14, .border = ring, .borderWidth = 2, .focusBorder = ring, .dashed = true});
+    Look::dropZone(m_zone, hasFile);
     m_analyze->setEnabled(hasFile);
     m_pages->setCurrentIndex(m_analysis->isAnalyzing() ? 1 : 0);
     m_status->setText(m_analysis->statusText());

@@ -15,7 +15,8 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
-#include "ui/theme/look.h"
+#include "ui/kit/card.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QGridLayout>
@@ -51,7 +52,7 @@ RoadBody roadBody(QWidget *strip, const QString &objectName)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *page = new QWidget;
     page->setObjectName(objectName);
-    Look::box(page, {.fill = Ground::quiet()});
+    Look::panel(page, Ground::quiet(), Corner::square);
     auto *outer = new QHBoxLayout(page);
     outer->setContentsMargins(16, 16, 16, 24);
     auto *body = new QWidget(page);
@@ -84,6 +85,17 @@ QFrame *noteBox(const QString &title, const QString &line, const QColor &color, 
     text->setWordWrap(true);
     layout->addWidget(text);
     return box;
+}
+
+// A section card with its icon on a square tinted with `accent`, then `content`.
+QFrame *sectionCard(const QString &title, QStringView icon, const QColor &accent, QWidget *content,
+                    const QString &objectName)
+{
+    auto *card = new Kit::SectionCard(title, objectName, nullptr, icon);
+    card->setEmblem(accent);
+    content->setParent(card);
+    card->body()->addWidget(content);
+    return card;
 }
 
 QWidget *summaryRow(const QString &label, const QString &value, const QString &objectName, bool strong,
@@ -264,8 +276,8 @@ PaymentInformationScreen::PaymentInformationScreen(Json purchaseData, QString st
         m_value.setAmountPaidText(text);
         updateView();
     });
-    QFrame *detailsCard = PurchaseWidgets::sectionCard(QStringLiteral("Payment Details"), Icons::paymentCard,
-                                                       Hue::of(Hue::purple), details, QStringLiteral("paymentDetailsCard"));
+    QFrame *detailsCard = sectionCard(QStringLiteral("Payment Details"), Icons::paymentCard, Hue::of(Hue::purple), details,
+                                  QStringLiteral("paymentDetailsCard"));
 
     auto *summary = new QWidget;
     auto *summaryLayout = new QVBoxLayout(summary);
@@ -279,8 +291,8 @@ PaymentInformationScreen::PaymentInformationScreen(Json purchaseData, QString st
     summaryLayout->addWidget(dividerLine(summary));
     summaryLayout->addWidget(summaryRow(QStringLiteral("Total Amount"), Format::rupees(m_value.total()),
                                         QStringLiteral("totalAmountValue"), true, Tones::positive().light, summary));
-    QFrame *summaryCard = PurchaseWidgets::sectionCard(QStringLiteral("Order Summary"), Icons::receiptLong,
-                                                       Tones::positive().light, summary, QStringLiteral("orderSummaryCard"));
+    QFrame *summaryCard = sectionCard(QStringLiteral("Order Summary"), Icons::receiptLong, Tones::positive().light, summary,
+                                  QStringLiteral("orderSummaryCard"));
     body->addWidget(new SideBySide({{detailsCard, 0, 0}, {summaryCard, 0, 1}}, {1, 1}, kSideBySideAbove));
     body->addStretch();
 
@@ -314,10 +326,8 @@ void PaymentInformationScreen::updateView()
     m_amountBox->setVisible(status != PaymentStepValue::kUnpaid);
     const bool paid = status == PaymentStepValue::kPaid;
     m_amountPaid->setReadOnly(paid);
-    QColor tint = Tones::positive().light;
-    tint.setAlpha(30);
-    // Only the field's fill changes; its border and focus ring stay the theme's.
-    Look::box(m_amountPaid, {.fill = paid ? tint : QColor(), .themeGround = true});
+    // Paid in full, the amount is the total's and greyed as a value that cannot change.
+    Look::field(m_amountPaid, paid);
     const double due = m_value.due();
     m_due->setText(QStringLiteral("₹ ") + Format::fixed(due, 2));
     const QColor dueColor = due > 0 ? Tones::negative().light : Tones::positive().light;
@@ -383,8 +393,8 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
                                          QStringLiteral("vendorNameValue"), false, QColor(), supplierBox));
     supplierLayout->addWidget(summaryRow(QStringLiteral("GSTIN"), supplierText("supplier_gst_in"),
                                          QStringLiteral("vendorGstinValue"), false, QColor(), supplierBox));
-    QFrame *supplierCard = PurchaseWidgets::sectionCard(QStringLiteral("Supplier"), Icons::store,
-                                                        Tones::accent().ink, supplierBox, QStringLiteral("supplierCard"));
+    QFrame *supplierCard = sectionCard(QStringLiteral("Supplier"), Icons::store, Tones::accent().ink, supplierBox,
+                                   QStringLiteral("supplierCard"));
 
     const Json lines = response.is_object() ? response.value("product_data", Json()) : Json();
     const int lineCount = lines.is_array() ? int(lines.size()) : 0;
@@ -403,8 +413,7 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
         square->setObjectName(QStringLiteral("quantitySquare"));
         square->setMinimumSize(40, 40);
         square->setAlignment(Qt::AlignCenter);
-        Look::box(square, {.fill = Ground::page(), .radius = 8, .padding = QStringLiteral("0 4px"),
-                           .words = {Tones::accent().ink, 0, 700}});
+        Look::badge(square, AppTheme::Role::accent);
         rowLayout->addWidget(square);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
@@ -432,8 +441,8 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
         if (i + 1 < lineCount)
             productsLayout->addWidget(dividerLine(productsBox));
     }
-    QFrame *productsCard = PurchaseWidgets::sectionCard(QStringLiteral("Products List (%1)").arg(lineCount), Icons::cart,
-                                                        Tones::info().light, productsBox, QStringLiteral("productsCard"));
+    QFrame *productsCard = sectionCard(QStringLiteral("Products List (%1)").arg(lineCount), Icons::cart,
+                                       Tones::info().light, productsBox, QStringLiteral("productsCard"));
 
     auto *paymentBox = new QWidget;
     auto *paymentLayout = new QVBoxLayout(paymentBox);
@@ -447,8 +456,8 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
     paymentLayout->addWidget(dividerLine(paymentBox));
     paymentLayout->addWidget(summaryRow(QStringLiteral("Grand Total"), Format::rupees(InvoiceEntry::total(m_purchase)),
                                         QStringLiteral("grandTotalValue"), true, Tones::positive().light, paymentBox));
-    QFrame *paymentCard = PurchaseWidgets::sectionCard(QStringLiteral("Payment Context"), Icons::wallet,
-                                                       Hue::of(Hue::purple), paymentBox, QStringLiteral("paymentCard"));
+    QFrame *paymentCard = sectionCard(QStringLiteral("Payment Context"), Icons::wallet, Hue::of(Hue::purple), paymentBox,
+                                  QStringLiteral("paymentCard"));
 
     body->addWidget(new SideBySide({{supplierCard, 0, 0}, {productsCard, 0, 1, 2}, {paymentCard, 1, 0}}, {4, 6},
                                    kTwoColumnsAbove));
@@ -462,7 +471,7 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
     confirm->setObjectName(QStringLiteral("confirmPurchaseButton"));
     confirm->setIcon(QIcon(svgIconPixmap(Icons::check, 18, Ground::surface(), 2.0)));
     confirm->setMinimumHeight(48);
-    Look::box(confirm, {.fill = Tones::positive().light, .radius = 10, .words = {Ground::surface(), 0, 700}});
+    Look::button(confirm, Look::Button::primary, AppTheme::Role::positive);
     connect(confirm, &QPushButton::clicked, this, [this]() { spawn(submit()); });
     m_write = new WriteOnce(QStringLiteral("purchase"), this);
     bindWriteButton(m_write, confirm);

@@ -20,6 +20,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QDateTime>
@@ -72,17 +73,15 @@ void fillChoices(QComboBox *combo, const QList<Json> &records, const std::option
     combo->setCurrentIndex(selected ? combo->findData(*selected) : -1);
 }
 
-QPushButton *linkButton(const QString &text, QStringView icon, const QColor &fill, const QColor &ink,
+QPushButton *linkButton(const QString &text, QStringView icon, Look::Button kind, AppTheme::Role role,
                         const QString &objectName, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(objectName);
+    const QColor ink = kind == Look::Button::primary ? Ground::surface() : Tones::of(role).ink;
     button->setIcon(QIcon(svgIconPixmap(icon, 16, ink, 2.0)));
     button->setMinimumHeight(36);
-    // The keyboard's place shows as a dark ring, on the filled buttons as on the light ones.
-    Look::box(button, {.fill = fill, .radius = 8, .border = QColor(Qt::transparent), .borderWidth = 2,
-                       .padding = QStringLiteral("4px 10px"), .words = {ink, 0, 700},
-                       .focusBorder = Ink::text()});
+    Look::button(button, kind, role);
     return button;
 }
 
@@ -108,7 +107,7 @@ public:
         auto *badge = new QLabel(QString::number(index + 1), this);
         badge->setFixedSize(28, 28);
         badge->setAlignment(Qt::AlignCenter);
-        Look::box(badge, {.fill = Ground::page(), .radius = 14, .words = {Tones::accent().ink, 0, 700}});
+        Look::numberDot(badge, Ground::page(), Tones::accent().ink);
         top->addWidget(badge, 0, Qt::AlignTop);
         m_title = new QLabel(this);
         m_title->setObjectName(QStringLiteral("lineTitle"));
@@ -139,17 +138,15 @@ public:
         tags->addStretch();
         layout->addLayout(tags);
 
-        const QColor good = Tones::positive().light;
-        QColor goodWash = good;
-        goodWash.setAlpha(36);
-        m_linked = linkButton(QStringLiteral("Linked — Tap to unlink"), Icons::checkCircle, goodWash, good,
-                              QStringLiteral("unlinkButton"), this);
-        m_quick = linkButton(QStringLiteral("Quick Link"), Icons::sparkle, Tones::accent().ink,
-                             Ground::surface(), QStringLiteral("quickLinkButton"), this);
-        m_search = linkButton(QStringLiteral("Search"), Icons::search, Ground::quiet(),
-                              Ink::text(), QStringLiteral("searchButton"), this);
-        m_searchLink = linkButton(QStringLiteral("Search && Link Product"), Icons::link, Ground::quiet(),
-                                  Ink::text(), QStringLiteral("searchLinkButton"), this);
+        using Look::Button;
+        m_linked = linkButton(QStringLiteral("Linked — Tap to unlink"), Icons::checkCircle, Button::secondary,
+                              AppTheme::Role::positive, QStringLiteral("unlinkButton"), this);
+        m_quick = linkButton(QStringLiteral("Quick Link"), Icons::sparkle, Button::primary, AppTheme::Role::accent,
+                             QStringLiteral("quickLinkButton"), this);
+        m_search = linkButton(QStringLiteral("Search"), Icons::search, Button::secondary, AppTheme::Role::neutral,
+                              QStringLiteral("searchButton"), this);
+        m_searchLink = linkButton(QStringLiteral("Search && Link Product"), Icons::link, Button::secondary,
+                                  AppTheme::Role::neutral, QStringLiteral("searchLinkButton"), this);
         auto *links = new QHBoxLayout;
         links->setSpacing(8);
         links->addWidget(m_linked, 1);
@@ -316,7 +313,7 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("linesPage"));
-    Look::box(page, {.fill = Ground::quiet()});
+    Look::panel(page, Ground::quiet(), Corner::square);
     auto *columns = new QHBoxLayout(page);
     columns->setContentsMargins(16, 16, 16, 24);
     columns->setSpacing(16);
@@ -389,7 +386,7 @@ QWidget *ProductDetailsScreen::buildHeader()
                                                         QStringLiteral("Edit & Verify")));
     auto *summary = new QFrame(headerBox);
     summary->setObjectName(QStringLiteral("lineSummary"));
-    Look::box(summary, {.fill = Ground::page()});
+    Look::panel(summary, Ground::page(), Corner::square);
     auto *summaryLayout = new QHBoxLayout(summary);
     summaryLayout->setContentsMargins(20, 10, 20, 10);
     auto *totalBox = new QVBoxLayout;
@@ -479,8 +476,8 @@ void ProductDetailsScreen::updateView()
     const bool ready = m_review->allLinked();
     m_continue->setText(ready ? QStringLiteral("Continue to Payment") : QStringLiteral("Link all the products"));
     m_continue->setIcon(QIcon(svgIconPixmap(ready ? Icons::arrowForward : Icons::link, 18, Ground::surface(), 2.0)));
-    Look::box(m_continue, {.fill = ready ? Tones::accent().ink : Ink::hint(), .radius = 10,
-                           .words = {Ground::surface(), 0, 700}});
+    // Pressed before every line is linked, it says which are not: greyed, yet it stays pressable.
+    Look::button(m_continue, Look::Button::primary, ready ? AppTheme::Role::accent : AppTheme::Role::neutral);
 }
 
 void ProductDetailsScreen::continueToPayment()
@@ -693,8 +690,8 @@ void ProductSearchSheet::showResults()
         const Json &templ = m_results.at(row);
         auto *card = new QPushButton(m_body);
         card->setObjectName(QStringLiteral("templateCard%1").arg(row));
-        Look::box(card, {.fill = Ground::surface(), .radius = 12, .border = Edge::divider(),
-                         .focusBorder = Tones::accent().ink, .focusBorderWidth = 2});
+        Look::card(card, Corner::medium);
+        Look::focusRing(card, Tones::accent().ink);
         auto *cardLayout = new QHBoxLayout(card);
         cardLayout->setContentsMargins(12, 10, 12, 10);
         cardLayout->setSpacing(12);

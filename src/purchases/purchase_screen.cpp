@@ -28,6 +28,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -392,8 +393,8 @@ QPushButton *addPurchaseOption(const QString &objectName, QStringView icon, cons
     option->setProperty("variant", QStringLiteral("bare"));
     option->setFocusPolicy(Qt::StrongFocus);
     option->setAccessibleName(title);
-    Look::box(option, {.fill = Ground::surface(), .radius = 14, .border = Edge::divider(),
-                       .focusBorder = Tones::accent().ink, .hoverBorder = Tones::accent().ink});
+    Look::card(option);
+    Look::focusRing(option, Tones::accent().ink);
     auto *row = new QHBoxLayout(option);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(14);
@@ -402,7 +403,7 @@ QPushButton *addPurchaseOption(const QString &objectName, QStringView icon, cons
     square->setFixedSize(48, 48);
     square->setAlignment(Qt::AlignCenter);
     square->setPixmap(svgIconPixmap(icon, 24, iconColor, 2.0));
-    Look::box(square, {.fill = iconFill, .radius = 12});
+    Look::panel(square, iconFill, Corner::medium);
     row->addWidget(square);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);

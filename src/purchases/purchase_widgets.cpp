@@ -7,8 +7,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/card.h"
 #include "ui/kit/widgets.h"
-#include "ui/kit/card.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -105,16 +104,7 @@ PickField pickField(const QString &label, QStringView icon, const QString &objec
     field.button->setObjectName(objectName);
     field.button->setAccessibleName(label);
     field.button->setCursor(Qt::PointingHandCursor);
-    // The 2px focus ring takes its width from the padding, so the words stay put.
-    Look::box(field.button, {.fill = Ground::quiet(),
-                             .radius = 8,
-                             .border = Edge::outline(),
-                             .padding = QStringLiteral("12px 16px"),
-                             .words = {.ink = Ink::text(), .weight = 400},
-                             .focusBorder = Tones::accent().ink,
-                             .textLeft = true,
-                             .focusBorderWidth = 2,
-                             .focusPadding = QStringLiteral("11px 15px")});
+    Look::field(field.button);
     layout->addWidget(field.button);
     return field;
 }
@@ -137,7 +127,7 @@ QVBoxLayout *infoCard(const QString &title, const QString &objectName, QVBoxLayo
     head->setSpacing(8);
     auto *bar = new QFrame(card);
     bar->setFixedSize(4, 18);
-    Look::box(bar, {.fill = Tones::accent().ink, .radius = 2});
+    Look::panel(bar, Tones::accent().ink, Corner::huge);
     head->addWidget(bar);
     auto *label = new QLabel(title, card);
     label->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium));
@@ -152,8 +142,7 @@ QWidget *roadHeader(Screen *page, const QString &title, const QString &stepTag, 
 {
     auto *header = new QFrame(page);
     header->setObjectName(QStringLiteral("roadHeader"));
-    Look::box(header, {.fill = Ground::surface(), .border = Edge::divider(),
-                       .borderEdges = Qt::BottomEdge});
+    Look::headerBar(header);
     auto *layout = new QHBoxLayout(header);
     layout->setContentsMargins(16, 10, 16, 10);
     layout->setSpacing(12);
@@ -191,33 +180,6 @@ QWidget *roadHeader(Screen *page, const QString &title, const QString &stepTag, 
     return header;
 }
 
-QFrame *sectionCard(const QString &title, QStringView icon, const QColor &accent, QWidget *content,
-                    const QString &objectName)
-{
-    auto *card = new Kit::Card(objectName, nullptr, 16);
-    QVBoxLayout *layout = card->body();
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(12);
-    auto *top = new QHBoxLayout;
-    top->setSpacing(10);
-    QColor tint = accent;
-    tint.setAlpha(30);
-    auto *badge = iconLabel(icon, 18, accent, card);
-    badge->setFixedSize(32, 32);
-    badge->setAlignment(Qt::AlignCenter);
-    Look::box(badge, {.fill = tint, .radius = 8});
-    top->addWidget(badge);
-    auto *heading = new QLabel(title, card);
-    QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
-    font.setWeight(QFont::Bold);
-    heading->setFont(font);
-    top->addWidget(heading, 1);
-    layout->addLayout(top);
-    content->setParent(card);
-    layout->addWidget(content);
-    return card;
-}
-
 QWidget *stepStrip(int current, QWidget *parent)
 {
     auto *scroll = new QScrollArea(parent);
@@ -241,7 +203,7 @@ QWidget *stepStrip(int current, QWidget *parent)
         if (i > 0) {
             auto *connector = new QFrame(row);
             connector->setFixedSize(24, 2);
-            Look::box(connector, {.fill = done || active ? Tones::positive().light : Edge::divider()});
+            Look::panel(connector, done || active ? Tones::positive().light : Edge::divider(), Corner::square);
             layout->addWidget(connector);
         }
         QLabel *badge = done ? iconLabel(Icons::check, 14, Tones::positive().light, row) : new QLabel(QString::number(number), row);
@@ -250,7 +212,7 @@ QWidget *stepStrip(int current, QWidget *parent)
         QColor fill = done ? Tones::positive().light : active ? Tones::accent().ink : Edge::divider();
         if (done)
             fill.setAlpha(40);
-        Look::box(badge, {.fill = fill, .radius = 12, .words = {active ? Ground::surface() : Ink::hint(), 0, 700}});
+        Look::numberDot(badge, fill, active ? Ground::surface() : Ink::hint());
         layout->addWidget(badge);
         auto *label = new QLabel(names.at(i), row);
         QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);

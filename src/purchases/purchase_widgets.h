@@ -4,13 +4,11 @@
 #include <QStringView>
 
 class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
-class QColor;
 class Screen;
 
 // The small pieces the purchase wizard and the partner store dialog build their forms of.
@@ -56,10 +54,6 @@ QWidget *labelRow(const QString &label, QStringView icon, bool required, QWidget
 // The invoice-scan road's page header: a back arrow that closes `page`, the title, a step tag and
 // a caption.
 QWidget *roadHeader(Screen *page, const QString &title, const QString &stepTag, const QString &caption);
-// The road's section card: the icon on a square tinted with `accent` beside the bold title, then
-// `content`.
-QFrame *sectionCard(const QString &title, QStringView icon, const QColor &accent, QWidget *content,
-                    const QString &objectName);
 // The road's step strip, "Upload", "Supplier", "Products", "Payment", "Review": those before
 // `current` (counted from 1) done, `current` active, the rest to come.
 QWidget *stepStrip(int current, QWidget *parent);

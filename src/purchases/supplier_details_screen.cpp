@@ -3,7 +3,7 @@
 #include "core/spawn.h"
 #include "purchases/supplier_review.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/icons.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/snack_bar_helper.h"
@@ -175,8 +175,7 @@ QWidget *SupplierDetailsScreen::buildHeader()
 {
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("supplierHeader"));
-    Look::box(header, {.fill = Ground::surface(), .border = Edge::divider(),
-                       .borderEdges = Qt::BottomEdge});
+    Look::headerBar(header);
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(16, 10, 16, 10);
     headerLayout->setSpacing(12);
@@ -306,10 +305,8 @@ void SupplierDetailsScreen::updateState()
         m_action->setIcon(QIcon(svgIconPixmap(Icons::addStore, 18, Ground::surface(), 2.0)));
         break;
     }
-    const QColor buttonColor = m_review->action() == SupplierReview::Action::CreateSupplier ? Tones::warning().light
-                                                                                             : Tones::accent().ink;
-    Look::box(m_action, {.fill = buttonColor, .radius = 10, .words = {Ground::surface(), 0, 700},
-                         .disabledFill = Ink::hint()});
+    const bool create = m_review->action() == SupplierReview::Action::CreateSupplier;
+    Look::button(m_action, Look::Button::primary, create ? AppTheme::Role::warning : AppTheme::Role::accent);
     m_action->setEnabled(m_review->actionEnabled());
 }
 

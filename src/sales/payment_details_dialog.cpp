@@ -10,7 +10,7 @@
 #include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -62,8 +62,7 @@ PaymentDetailsDialog::PaymentDetailsDialog(Payments::PaymentVoucher payment, QSt
 
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("paymentDetailsHeader"));
-    Look::box(header, {.fill = Tones::info().ink, .radius = 24, .gradientEnd = Tones::info().light,
-                       .roundedEdge = Qt::TopEdge});
+    Look::gradientHead(header, Tones::info().ink, Tones::info().light);
     auto *headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(20, 14, 14, 18);
     headerLayout->setSpacing(4);
@@ -223,7 +222,7 @@ QWidget *PaymentDetailsDialog::buildDetails(const Payments::PaymentDetail &detai
         box->setObjectName(QStringLiteral("narrationText"));
         box->setWordWrap(true);
         box->setMargin(12);
-        Look::box(box, {.radius = 10, .border = Edge::divider()});
+        Look::outlined(box);
         layout->addWidget(box);
     }
     layout->addStretch();

@@ -8,7 +8,7 @@
 #include "ui/kit/info_row.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -125,7 +125,7 @@ QWidget *ReceiptDetailsScreen::ledgerCard()
     grid->setColumnStretch(2, 3);
     auto *band = new QFrame(content);
     band->setObjectName(QStringLiteral("ledgerHeader"));
-    Look::box(band, {.fill = Ground::page(), .radius = 8});
+    Look::panel(band, Ground::page(), Corner::small);
     auto *bandLayout = new QGridLayout(band);
     bandLayout->setContentsMargins(12, 8, 12, 8);
     bandLayout->setColumnStretch(0, 4);

@@ -6,7 +6,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -77,7 +77,7 @@ QWidget *SalesDetailsDialog::buildHeader()
     const QColor start = m_voucher.isPosted ? Tones::info().ink : Hue::of(Hue::urgentEnd);
     const QColor end = m_voucher.isPosted ? Tones::info().bright : Tones::warning().light;
     header->setProperty("posted", m_voucher.isPosted);
-    Look::box(header, {.fill = start, .radius = 16, .gradientEnd = end, .roundedEdge = Qt::TopEdge});
+    Look::gradientHead(header, start, end);
     auto *layout = new QVBoxLayout(header);
     layout->setContentsMargins(20, 14, 14, 18);
     layout->setSpacing(6);
@@ -221,7 +221,7 @@ QWidget *SalesDetailsDialog::itemEntry(const Sales::SalesItem &item)
     if (item.taxDetails) {
         auto *strip = new QFrame(entry);
         strip->setObjectName(QStringLiteral("taxStrip"));
-        Look::box(strip, {.fill = Ground::quiet()});
+        Look::panel(strip, Ground::quiet(), Corner::square);
         auto *stripLayout = new QHBoxLayout(strip);
         stripLayout->setContentsMargins(12, 6, 12, 6);
         const Sales::TaxDetails &tax = *item.taxDetails;
@@ -255,9 +255,7 @@ QWidget *SalesDetailsDialog::taxBreakdown()
     m_taxToggle->setCheckable(true);
     m_taxToggle->setIcon(QIcon(svgIconPixmap(Icons::percent, 20, Tones::accent().ink, 2.0)));
     m_taxToggle->setText(QStringLiteral("Total Tax    ") + Format::rupees(tax.totalTax));
-    // The keyboard's place fills the row.
-    Look::box(m_taxToggle, {.padding = QStringLiteral("12px"), .words = {.weight = 700}, .textLeft = true,
-                            .focusFill = Tones::accent().fill});
+    Look::listRow(m_taxToggle);
     m_taxToggle->setAccessibleName(QStringLiteral("Total Tax ") + Format::rupees(tax.totalTax));
     connect(m_taxToggle, &QToolButton::clicked, this, &SalesDetailsDialog::toggleTax);
     auto *top = new QHBoxLayout;

@@ -7,7 +7,7 @@
 #include "sales/sales_service.h"
 #include "sales/sales_table_model.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/overlays/date_picker_overlay.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/banner.h"
@@ -111,8 +111,7 @@ QPushButton *dateField(const QString &objectName, QWidget *parent)
     button->setIconSize(QSize(20, 20));
     button->setLayoutDirection(Qt::RightToLeft);
     button->setMinimumHeight(52);
-    Look::box(button, {.fill = Ground::surface(), .radius = 10, .border = Edge::field(), .padding = QStringLiteral("6px 12px"),
-                       .words = {Ink::body()}, .focusBorder = Tones::accent().ink, .textLeft = true, .focusBorderWidth = 2});
+    Look::field(button);
     return button;
 }
 } // namespace
@@ -422,10 +421,7 @@ QCoro::Task<> SalesScreen::showSortOptions()
         option->setIconSize(QSize(20, 20));
         if (chosen)
             current = option;
-        // The keyboard's place fills the row.
-        Look::box(option, {.padding = QStringLiteral("12px 8px"),
-                           .words = {.ink = chosen ? Tones::accent().ink : Ink::text(), .weight = chosen ? 700 : 400}, .textLeft = true,
-                           .focusFill = Tones::accent().fill});
+        Look::listRow(option, chosen);
         option->setAccessibleName(chosen ? label + QStringLiteral(", chosen") : label);
         option->installEventFilter(new ReturnClicks(option));
         connect(option, &QPushButton::clicked, option, [option, key]() { OverlayHost::close(option, QVariant(int(key))); });

@@ -18,6 +18,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/kit/badge.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
@@ -271,16 +272,11 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
     count->setFont(countFont);
     rackHead->addWidget(count);
     rackHead->addStretch();
-    auto *addRack = new QPushButton(svgIconPixmap(Icons::add, 14, Hue::of(Hue::violetBright)), QStringLiteral("ADD"), card);
+    auto *addRack = new QPushButton(svgIconPixmap(Icons::add, 14, Tones::accent().ink), QStringLiteral("ADD"), card);
     addRack->setObjectName(QStringLiteral("addRackButton"));
     addRack->setAccessibleName(QStringLiteral("Add rack to %1").arg(name));
     addRack->setCursor(Qt::PointingHandCursor);
-    Look::box(addRack, {.fill = AppTheme::withAlpha(Hue::of(Hue::violetBright), 28),
-                        .radius = 10,
-                        .padding = QStringLiteral("3px 10px"),
-                        .words = {Hue::of(Hue::violetBright), 0, 700},
-                        .focusBorder = Tones::accent().ink,
-                        .focusBorderWidth = 2});
+    Look::button(addRack, Look::Button::text);
     const QString godownId = idText(godown, "id");
     connect(addRack, &QPushButton::clicked, this, [this, godownId] { openRackSheet(godownId); });
     rackHead->addWidget(addRack);
@@ -429,8 +425,7 @@ QWidget *InventoryScreen::buildRackArea(const QList<Json> &racks, QWidget *paren
             chip->setAccessibleName(accessible);
             chip->setText(QString());
             chip->setMinimumSize(chipRow->sizeHint());
-            Look::box(chip, {.fill = Ground::surface(), .radius = 10, .border = Edge::line(), .focusBorder = Hue::of(Hue::violetBright),
-                             .focusBorderWidth = 2});
+            Look::chip(chip);
             connect(chip, &QPushButton::clicked, this, [this, rack] { openRack(rack); });
             flow->addWidget(chip);
         }

@@ -19,6 +19,7 @@
 #include "ui/kit/write_button.h"
 #include "ui/kit/badge.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -294,13 +295,7 @@ void RackDetailsScreen::showSortOptions()
             button->setLayoutDirection(Qt::RightToLeft);
             chosen = button;
         }
-        // The row lights under the pointer and while it has the keyboard.
-        Look::box(button, {.radius = 8,
-                           .padding = QStringLiteral("10px 8px"),
-                           .words = {.ink = current ? Tones::accent().ink : Ink::text(), .weight = current ? 700 : 400},
-                           .hoverFill = Tones::accent().fill,
-                           .textLeft = true,
-                           .focusLikeHover = true});
+        Look::listRow(button, current);
         const QString key = option.key;
         connect(button, &QPushButton::clicked, this, [this, sheet, key] {
             OverlayHost::close(sheet);

@@ -7,6 +7,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QImage>
 #include <QLabel>
@@ -17,7 +18,8 @@
 #include <QtTest>
 
 // Grounds and edges of the kit parts a page tells apart by hue: a card's top bar, a banner's fading
-// rounded ground, a stat box without an icon, a ring added to a kit button's look, a ruled tab.
+// rounded ground, a stat box without an icon, a ring added to a kit button's look, a ruled tab, and the
+// shapes of the named looks that round by the part's size or side.
 
 namespace test_kit_grounds {
 
@@ -123,6 +125,33 @@ private Q_SLOTS:
         QVERIFY(colourNear(image.pixelColor(60, 38), Tones::negative().ink, 6));
         QVERIFY(colourNear(image.pixelColor(0, 39), Tones::negative().ink, 6));
         QVERIFY(colourNear(image.pixelColor(119, 39), Tones::negative().ink, 6));
+    }
+
+    // A number dot is round for its fixed size; a dialog's head is rounded on top and square below; a
+    // form field greys once its value is fixed.
+    void namedLooksDrawTheirShapes()
+    {
+        QWidget page;   // shot whole: a part shot alone fills its corners with its own ground
+        page.resize(320, 140);
+        auto *dot = new QLabel(QStringLiteral("3"), &page);
+        dot->setFixedSize(24, 24);
+        Look::numberDot(dot, Tones::negative().ink, Ground::surface());
+        auto *head = new QFrame(&page);
+        head->setGeometry(40, 0, 120, 60);
+        Look::gradientHead(head, Tones::negative().ink, Tones::negative().ink);
+        auto *field = new QPushButton(QStringLiteral("12 Dec"), &page);
+        field->setGeometry(0, 80, 160, 48);
+        Look::field(field);
+        const QColor ground = page.palette().window().color();
+        QImage shot = shotOnWhite(&page);
+        QVERIFY(colourNear(shot.pixelColor(1, 1), ground, 6));
+        QVERIFY(colourNear(shot.pixelColor(3, 12), Tones::negative().ink, 12));
+        QVERIFY(colourNear(shot.pixelColor(41, 1), ground, 6));
+        QVERIFY(colourNear(shot.pixelColor(41, 58), Tones::negative().ink, 6));
+        QVERIFY(colourNear(shot.pixelColor(80, 84), Ground::quiet(), 6));
+        Look::field(field, true);
+        shot = shotOnWhite(&page);
+        QVERIFY(colourNear(shot.pixelColor(80, 84), Edge::line(), 6));
     }
 };
 

@@ -4,13 +4,6 @@
 
 namespace Look {
 
-void field(QWidget *widget)
-{
-    box(widget, {.fill = Ground::surface(), .radius = Corner::small, .border = Edge::field(),
-                 .padding = Pad::of(Pad::normal), .words = {Ink::body()}, .focusBorder = Tones::accent().ink,
-                 .textLeft = true, .focusBorderWidth = 2});
-}
-
 namespace {
 void rowIn(QAbstractButton *row, const QColor &ink, int weight)
 {
@@ -128,6 +121,33 @@ void gradient(QWidget *widget, const QColor &from, const QColor &to, Corner::Siz
 void toneRow(QAbstractButton *row, Role role)
 {
     rowIn(row, Tones::of(role).ink, 400);
+}
+
+void field(QWidget *widget, bool fixed)
+{
+    // The 2px ring takes its width from the padding, so the words stay put.
+    box(widget, {.fill = fixed ? Edge::line() : Ground::quiet(), .radius = Corner::small, .border = Edge::outline(),
+                 .padding = Pad::of(Pad::wide), .words = {.ink = Ink::text(), .weight = 400},
+                 .focusBorder = Tones::accent().ink, .textLeft = true, .focusBorderWidth = 2,
+                 .focusPadding = QStringLiteral("11px 15px")});
+}
+
+void gradientHead(QWidget *widget, const QColor &from, const QColor &to)
+{
+    box(widget, {.fill = from, .radius = Corner::large, .gradientEnd = to, .roundedEdge = Qt::TopEdge});
+}
+
+void numberDot(QWidget *label, const QColor &fill, const QColor &ink)
+{
+    const int radius = qMin(label->minimumWidth(), label->minimumHeight()) / 2;
+    box(label, {.fill = fill, .radius = radius, .padding = Pad::of(Pad::none), .words = {.ink = ink, .weight = 700}});
+}
+
+void dropZone(QWidget *zone, bool holding)
+{
+    const QColor ring = holding ? Tones::accent().ink : Edge::field();
+    box(zone, {.fill = holding ? AppTheme::withAlpha(Tones::accent().ink, 20) : QColor(), .radius = Corner::medium,
+               .border = ring, .borderWidth = 2, .focusBorder = ring, .dashed = true});
 }
 
 } // namespace Look

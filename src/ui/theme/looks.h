@@ -12,9 +12,10 @@ namespace Look {
 
 using Role = AppTheme::Role;
 
-// A control drawn as a form field (a picker shown as a button, a framed box): the field's frame and
-// corners, its words at the left, the accent ring while it has the keyboard.
-void field(QWidget *widget);
+// A control drawn as a form field (a picker shown as a button, a framed box), as the theme draws its
+// line edits: the field's ground, frame and corners, its words at the left, the accent ring while it has
+// the keyboard; greyed while its value is fixed.
+void field(QWidget *widget, bool fixed = false);
 // A row in a list of choices: words at the left, the quiet ground under the pointer and the keyboard,
 // the accent and bold words while chosen.
 void listRow(QAbstractButton *row, bool chosen = false);
@@ -55,5 +56,13 @@ void gradient(QWidget *widget, const QColor &from, const QColor &to, Corner::Siz
               Qt::Orientations run = Qt::Horizontal | Qt::Vertical);
 // A row of a list whose words warn in the role's ink (a row that signs out or leaves the store).
 void toneRow(QAbstractButton *row, Role role);
+
+// The coloured head of a dialog: a gradient from `from` to `to`, rounded on top.
+void gradientHead(QWidget *widget, const QColor &from, const QColor &to);
+// A round mark of a fixed size with a number or a small icon in it (a step, a line's number).
+void numberDot(QWidget *label, const QColor &fill, const QColor &ink);
+// A dashed zone a file is dropped on or chosen through, tinted in the accent once it holds one; the
+// ring drawn solid while it has the keyboard.
+void dropZone(QWidget *zone, bool holding);
 
 } // namespace Look
