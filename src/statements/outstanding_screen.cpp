@@ -106,10 +106,9 @@ QWidget *OutstandingScreen::buildContent()
     // The type chips.
     for (const char *type : {Outstanding::kBoth, Outstanding::kReceivable, Outstanding::kPayable}) {
         const QString value = QString::fromLatin1(type);
-        auto *chip = new QPushButton(value, content);
+        // The kit's chip keeps its chosen width all along, so the fade moves no chip after it.
+        auto *chip = new Kit::Chip(value, Kit::Role::warning, content);
         chip->setObjectName(QStringLiteral("typeChip_") + value);
-        chip->setCheckable(true);
-        chip->setCursor(Qt::PointingHandCursor);
         chip->setFocusPolicy(Qt::StrongFocus);
         connect(chip, &QPushButton::clicked, this, [this, value] { choose(value); });
         headingRow->addWidget(chip);
