@@ -84,6 +84,10 @@ QLabel *TaxWidgets::chip(const QString &chipText, const QColor &colour, const QC
 void TaxWidgets::styleFilterChip(QPushButton *chip, bool chosen, const QColor &)
 {
     chip->setChecked(chosen);
+    // As wide as its chosen look (bold words) all along, so choosing it moves no chip after it.
+    chip->ensurePolished();
+    Look::chip(chip, AppTheme::Role::accent, true);
+    chip->setMinimumWidth(chip->sizeHint().width());
     Look::chip(chip, AppTheme::Role::accent, chosen);
 }
 
