@@ -1,7 +1,8 @@
 #include "books/account_group_look.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
+#include "ui/kit/badge.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@ QFrame *card(const QString &name, QWidget *parent)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(name);
-    setOutlinedPanel(frame, 12, Ground::surface());
+    Look::card(frame, Corner::medium);
     return frame;
 }
 
@@ -34,9 +35,7 @@ QPushButton *rowButton(const QString &accessible, QWidget *parent, QHBoxLayout *
     row->setAccessibleName(accessible);
     row->setCursor(Qt::PointingHandCursor);
     setStyleProperty(row, "variant", QStringLiteral("bare"));
-    // A square row: its fill under the pointer and with the keyboard reaches the list's edges.
-    Look::box(row, {.padding = QStringLiteral("0"), .hoverFill = Ground::hover(), .textLeft = true,
-                    .focusFill = Tones::accent().fill, .square = true});
+    Look::listRow(row);
     // The row is as wide as the list, whatever its cells would ask.
     row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
     row->setMinimumWidth(1);
@@ -48,12 +47,6 @@ QPushButton *rowButton(const QString &accessible, QWidget *parent, QHBoxLayout *
 
 QLabel *chipLabel(const QString &text, const QColor &colour, const QColor &fill, QWidget *parent)
 {
-    auto *chip = new QLabel(text, parent);
-    chip->setTextFormat(Qt::PlainText);
-    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
-    font.setBold(true);
-    chip->setFont(font);
-    setLabelColor(chip, colour, fill);
-    return chip;
+    return new Kit::Badge(text, {colour, fill, colour}, parent);
 }
 } // namespace GroupLook

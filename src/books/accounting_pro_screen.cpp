@@ -16,7 +16,8 @@
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
+#include "ui/kit/badge.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,7 +41,7 @@ QWidget *yearLine(const Json &row, QWidget *parent, bool arrow)
     auto *icon = iconLabel(active ? Icons::star : Icons::calendar, 20, active ? Tones::info().ink : Ink::faint(), line, false);
     icon->setFixedSize(36, 36);
     icon->setAlignment(Qt::AlignCenter);
-    Look::box(icon, {.fill = AppTheme::withAlpha(active ? Tones::info().ink : Ink::faint(), 30), .radius = 8});
+    Look::mark(icon, active ? Tones::info().ink : Ink::faint(), Corner::small);
     layout->addWidget(icon);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
@@ -126,7 +127,7 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
     titleColumn->setContentsMargins(0, 2, 0, 2);
     titleColumn->setSpacing(2);
     bar->layout()->replaceWidget(titleLabel, titles);
-    auto *pro = BookWidgets::badge(QStringLiteral("PRO"), Hue::of(Hue::violet), AppTheme::withAlpha(Hue::of(Hue::violet), 24), titles);
+    auto *pro = new Kit::Badge(QStringLiteral("PRO"), Kit::tint(Hue::of(Hue::violet)), titles);
     pro->setObjectName(QStringLiteral("proChip"));
     titleColumn->addWidget(pro, 0, Qt::AlignLeft);
     titleLabel->setParent(titles);
@@ -163,9 +164,7 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
         tile->setObjectName(QStringLiteral("category_%1").arg(QLatin1String(category.key)));
         tile->setAccessibleName(category.title);
         tile->setCursor(Qt::PointingHandCursor);
-        Look::box(tile, {.fill = Ground::surface(), .radius = 12, .border = Edge::line(),
-                         .padding = QStringLiteral("0"), .focusBorder = Tones::accent().ink,
-                         .focusBorderWidth = 2});
+        Look::cardButton(tile);
         auto *row = new QHBoxLayout(tile);
         row->setContentsMargins(14, 10, 14, 10);
         row->setSpacing(12);
@@ -173,7 +172,7 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
         auto *icon = iconLabel(category.icon, 22, accent, tile, false);
         icon->setFixedSize(40, 40);
         icon->setAlignment(Qt::AlignCenter);
-        Look::box(icon, {.fill = AppTheme::withAlpha(accent, 28), .radius = 10});
+        Look::mark(icon, accent, Corner::small);
         row->addWidget(icon);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
@@ -185,7 +184,7 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
         texts->addWidget(roleLabel(category.subtitle, TextRole::Muted, tile));
         row->addLayout(texts, 1);
         if (category.leads == AccountingHomeState::Leads::ReportHub) {
-            auto *count = BookWidgets::badge(QString(), accent, AppTheme::withAlpha(accent, 24), tile);
+            auto *count = new Kit::Badge(QString(), Kit::tint(accent), tile);
             count->setObjectName(QStringLiteral("reportsCount"));
             row->addWidget(count);
             m_categoryCounts << count;
@@ -234,10 +233,10 @@ void AccountingProScreen::sync()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     auto *chips = new QHBoxLayout;
-    auto *periods = BookWidgets::chip(QStringLiteral("%1 FY Periods").arg(rows.size()), m_yearsBox);
+    auto *periods = new Kit::Badge(QStringLiteral("%1 FY Periods").arg(rows.size()), Kit::Role::neutral, m_yearsBox);
     periods->setObjectName(QStringLiteral("periodsChip"));
     chips->addWidget(periods);
-    auto *active = BookWidgets::chip(QStringLiteral("%1 Active").arg(m_state->activeCount()), m_yearsBox);
+    auto *active = new Kit::Badge(QStringLiteral("%1 Active").arg(m_state->activeCount()), Kit::Role::neutral, m_yearsBox);
     active->setObjectName(QStringLiteral("activeChip"));
     chips->addWidget(active);
     chips->addStretch();
@@ -245,7 +244,7 @@ void AccountingProScreen::sync()
     if (!rows.isEmpty()) {
         auto *panel = new QFrame(m_yearsBox);
         panel->setObjectName(QStringLiteral("yearsPanel"));
-        setOutlinedPanel(panel, 12, Ground::surface());
+        Look::card(panel, Corner::medium);
         auto *inside = new QVBoxLayout(panel);
         inside->setContentsMargins(14, 10, 14, 10);
         inside->setSpacing(0);

@@ -8,7 +8,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QEvent>
 #include <QHBoxLayout>
@@ -31,23 +31,16 @@ QWidget *BookWidgets::yearBadges(const Json &row, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     const bool active = FinancialYearRow::isActive(row);
-    auto *status = badge(active ? QStringLiteral("Active") : QStringLiteral("Inactive"), active ? Tones::positive().ink : Ink::faint(),
-                         active ? Tones::positive().fill : Ground::page(), box);
+    auto *status = new Kit::Badge(active ? QStringLiteral("Active") : QStringLiteral("Inactive"),
+                                  active ? Kit::Role::positive : Kit::Role::neutral, box);
     status->setObjectName(QStringLiteral("yearStatusBadge"));
     column->addWidget(status, 0, Qt::AlignRight);
     if (FinancialYearRow::isLocked(row)) {
-        auto *locked = badge(QStringLiteral("Locked"), Tones::negative().ink, Tones::negative().fill, box);
+        auto *locked = new Kit::Badge(QStringLiteral("Locked"), Kit::Role::negative, box);
         locked->setObjectName(QStringLiteral("yearLockedBadge"));
         column->addWidget(locked, 0, Qt::AlignRight);
     }
     return box;
-}
-
-QLabel *BookWidgets::chip(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    setLabelColor(l, Ink::body(), AppTheme::withAlpha(Ink::body(), 20));
-    return l;
 }
 
 QWidget *BookWidgets::heading(const QString &text, const QString &chipText, QWidget *parent)
@@ -60,7 +53,7 @@ QWidget *BookWidgets::heading(const QString &text, const QString &chipText, QWid
     bold.setBold(true);
     title->setFont(bold);
     row->addWidget(title);
-    row->addWidget(chip(chipText, box));
+    row->addWidget(new Kit::Badge(chipText, Kit::Role::neutral, box));
     row->addStretch();
     return box;
 }
@@ -112,7 +105,7 @@ QWidget *BookWidgets::natureSquare(QWidget *parent)
     auto *square = new QLabel(parent);
     square->setObjectName(QStringLiteral("natureSquare"));
     square->setFixedSize(14, 14);
-    Look::box(square, {.fill = Edge::line(), .radius = 3});
+    Look::panel(square, Edge::line(), Corner::tiny);
     return square;
 }
 

@@ -46,16 +46,15 @@ private:
 
 // Pieces the accounting home and the two year hubs share.
 namespace BookWidgets {
-// A small bold text in `color` on `fill`, framed in the colour at 20 % opacity.
+// A small bold text in `color` on `fill`, framed in the colour at 20 % opacity. Only the party
+// detail still asks for it; every other badge is the kit's (Kit::Badge).
 QLabel *badge(const QString &text, const QColor &color, const QColor &fill, QWidget *parent);
 // "Active" / "Inactive", and "Locked" under it when the row is locked.
 QWidget *yearBadges(const Json &row, QWidget *parent);
-// A grey rounded chip ("2 total", "8 categories").
-QLabel *chip(const QString &text, QWidget *parent);
 // Report cards and title bars are the kit's.
 using Kit::reportCard;
 using Kit::titleBar;
-// A section heading with a chip at its right.
+// A section heading with a grey badge at its right ("2 total", "8 categories").
 QWidget *heading(const QString &text, const QString &chipText, QWidget *parent);
 
 // The account books' figures: an amount in the Indian grouping with "−" before a negative, then a

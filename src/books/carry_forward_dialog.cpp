@@ -14,6 +14,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,7 +46,7 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     auto *arrow = iconLabel(Icons::arrowDownward, 18, Hue::of(Hue::violet), select, false);
     arrow->setFixedSize(32, 32);
     arrow->setAlignment(Qt::AlignCenter);
-    Look::box(arrow, {.fill = AppTheme::withAlpha(Hue::of(Hue::violet), 20), .radius = 16});
+    Look::mark(arrow, Hue::of(Hue::violet));
     selectColumn->addWidget(arrow, 0, Qt::AlignHCenter);
     selectColumn->addWidget(roleLabel(QStringLiteral("To Financial Year (Target)"), TextRole::FieldLabel, select));
     m_target = new YearField(m_flow->years(), QStringLiteral("Select Target FY"), false, Hue::of(Hue::violet), {}, select);
@@ -64,20 +65,18 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     // A carry-forward of this store whose result is unknown is said before another is offered.
     m_earlier = YearEndParts::wrapped(m_flow->earlierUnknown().join(QLatin1Char('\n')), select);
     m_earlier->setObjectName(QStringLiteral("carryUnknownNote"));
-    Look::box(m_earlier, {.fill = Tones::warning().fill, .radius = 8, .border = AppTheme::withAlpha(Tones::warning().ink, 80),
-                          .padding = QStringLiteral("8px 10px"), .words = {Tones::warning().dark}});
+    Look::note(m_earlier, AppTheme::Role::warning);
     m_earlier->setVisible(!m_earlier->text().isEmpty());
     selectColumn->addWidget(m_earlier);
     auto *notice = YearEndParts::wrapped(QStringLiteral("This is a massive read-write operation spanning Accounts and Inventory. Do not "
                                           "close this window while operating."),
                            select);
     notice->setObjectName(QStringLiteral("carryNotice"));
-    Look::box(notice, {.fill = Tones::warning().fill, .radius = 8, .border = AppTheme::withAlpha(Tones::warning().ink, 80),
-                       .padding = QStringLiteral("8px 10px"), .words = {Tones::warning().dark}});
+    Look::note(notice, AppTheme::Role::warning);
     selectColumn->addWidget(notice);
     auto *cancel = YearEndParts::textButton(QStringLiteral("CANCEL"), QStringLiteral("carryCancel"), select);
     connect(cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
-    m_initiate = YearEndParts::actionButton(QStringLiteral("INITIATE TRANSFER"), QStringLiteral("carryInitiate"), Tones::info().ink, select);
+    m_initiate = YearEndParts::actionButton(QStringLiteral("INITIATE TRANSFER"), QStringLiteral("carryInitiate"), AppTheme::Role::info, select);
     connect(m_initiate, &QPushButton::clicked, m_flow, &CarryForwardFlow::initiate);
     selectColumn->addLayout(YearEndParts::buttonRow(cancel, m_initiate));
     m_pages->addWidget(select);
@@ -95,7 +94,7 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     confirmColumn->addWidget(m_confirmNote);
     auto *back = YearEndParts::textButton(QStringLiteral("CANCEL"), QStringLiteral("carryConfirmCancel"), confirm);
     connect(back, &QPushButton::clicked, m_flow, &CarryForwardFlow::cancelConfirm);
-    auto *go = YearEndParts::actionButton(QStringLiteral("CONFIRM TRANSFER"), QStringLiteral("carryConfirm"), Tones::info().ink, confirm);
+    auto *go = YearEndParts::actionButton(QStringLiteral("CONFIRM TRANSFER"), QStringLiteral("carryConfirm"), AppTheme::Role::info, confirm);
     connect(go, &QPushButton::clicked, this, [this] { spawn(m_flow->transfer()); });
     // It takes INITIATE TRANSFER's place and the focus, as above.
     guardConfirmButton(go);
@@ -159,13 +158,11 @@ QWidget *CarryForwardDialog::buildResultPage()
     m_profit = stat(QStringLiteral("Net Profit rolled:"), QStringLiteral("carryProfit"));
     m_voucherDone = new QLabel(QStringLiteral("\u2713 OB Voucher auto-generated successfully."), m_success);
     m_voucherDone->setObjectName(QStringLiteral("carryVoucherDone"));
-    Look::box(m_voucherDone, {.fill = AppTheme::withAlpha(Ground::surface(), 153), .radius = 8, .padding = QStringLiteral("8px"),
-                              .words = {Tones::positive().dark}});
+    Look::note(m_voucherDone, AppTheme::Role::positive);
     ok->addWidget(m_voucherDone);
     m_voucherError = YearEndParts::wrapped(QString(), m_success);
     m_voucherError->setObjectName(QStringLiteral("carryVoucherError"));
-    Look::box(m_voucherError, {.fill = Tones::negative().fill, .radius = 8, .border = Tones::negative().ink, .padding = QStringLiteral("8px"),
-                               .words = {Tones::negative().ink}});
+    Look::note(m_voucherError, AppTheme::Role::negative);
     ok->addWidget(m_voucherError);
     panel->addWidget(m_success);
     m_failure = new QWidget(m_result);
@@ -192,7 +189,7 @@ QWidget *CarryForwardDialog::buildResultPage()
         OverlayHost::close(this);
         Q_EMIT openingBalancesAsked(id, label);
     });
-    auto *close = YearEndParts::actionButton(QStringLiteral("CLOSE"), QStringLiteral("carryClose"), Tones::info().ink, result);
+    auto *close = YearEndParts::actionButton(QStringLiteral("CLOSE"), QStringLiteral("carryClose"), AppTheme::Role::info, result);
     connect(close, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
     resultColumn->addLayout(YearEndParts::buttonRow(m_openBalances, close));
     return result;

@@ -10,7 +10,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
@@ -49,7 +49,7 @@ CreateYearSheet::CreateYearSheet(const QString &storeId) : m_form(new CreateYear
 
     auto *preview = new QFrame(this);
     preview->setObjectName(QStringLiteral("yearPreview"));
-    setOutlinedPanel(preview, 12, AppTheme::withAlpha(Tones::info().ink, 14));
+    Look::outlined(preview, Corner::medium, Tones::info().fill);
     auto *inside = new QVBoxLayout(preview);
     inside->addWidget(roleLabel(QStringLiteral("PREVIEW"), TextRole::Muted, preview));
     m_previewTitle = new QLabel(preview);
@@ -66,7 +66,7 @@ CreateYearSheet::CreateYearSheet(const QString &storeId) : m_form(new CreateYear
 
     auto *switches = new QFrame(this);
     switches->setObjectName(QStringLiteral("yearSwitches"));
-    setOutlinedPanel(switches, 12, Ground::surface());
+    Look::outlined(switches);
     auto *rows = new QVBoxLayout(switches);
     addSwitch(rows, QStringLiteral("Active Status"), QStringLiteral("Mark as current fiscal year"),
               QStringLiteral("activeSwitch"), true, [this](bool on) { m_form->setActive(on); });
@@ -92,8 +92,7 @@ QPushButton *CreateYearSheet::dateField(const QString &label, const QString &nam
     field->setObjectName(name);
     field->setAccessibleName(label);
     field->setIcon(svgIconPixmap(Icons::calendar, 18, Ink::body()));
-    Look::box(field, {.fill = Ground::quiet(), .radius = 8, .border = Edge::outline(), .padding = QStringLiteral("12px 16px"),
-                      .words = {.ink = Ink::text()}, .focusBorder = Tones::accent().ink, .textLeft = true, .focusBorderWidth = 2});
+    Look::field(field);
     connect(field, &QPushButton::clicked, this, [this, start] { spawn(pick(start)); });
     column->addWidget(field);
     return field;

@@ -2,6 +2,7 @@
 #include "books/book_widgets.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QLabel>
@@ -45,7 +46,7 @@ QFrame *panel(const QString &name, QWidget *parent, const QColor &fill)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(name);
-    setOutlinedPanel(frame, 12, fill.isValid() ? fill : Ground::surface());
+    Look::outlined(frame, Corner::medium, fill.isValid() ? fill : Ground::surface());
     return frame;
 }
 } // namespace DayBookLook

@@ -23,7 +23,9 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/kit/badge.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -48,18 +50,16 @@ QString tableDate(const QString &iso)
 
 QLabel *statusBadge(const FinancialYear &year, QWidget *parent)
 {
-    auto *l = BookWidgets::badge(year.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive"),
-                                 year.isActive ? Tones::positive().ink : Ink::faint(), year.isActive ? Tones::positive().fill : Ground::page(),
-                                 parent);
+    auto *l = new Kit::Badge(year.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive"),
+                             year.isActive ? Kit::Role::positive : Kit::Role::neutral, parent);
     l->setObjectName(QStringLiteral("yearStatusBadge"));
     return l;
 }
 
 QLabel *lockBadge(const FinancialYear &year, QWidget *parent)
 {
-    auto *l = BookWidgets::badge(year.isLocked ? QStringLiteral("Locked") : QStringLiteral("Unlocked"),
-                                 year.isLocked ? Tones::negative().ink : Tones::info().ink,
-                                 year.isLocked ? Tones::negative().fill : AppTheme::withAlpha(Tones::info().ink, 24), parent);
+    auto *l = new Kit::Badge(year.isLocked ? QStringLiteral("Locked") : QStringLiteral("Unlocked"),
+                             year.isLocked ? Kit::Role::negative : Kit::Role::info, parent);
     l->setObjectName(QStringLiteral("yearLockBadge"));
     return l;
 }
@@ -108,7 +108,7 @@ FinancialYearsScreen::FinancialYearsScreen(QString storeId, QWidget *parent)
     for (const auto &[label, colour] : figures) {
         auto *card = new QFrame(body);
         card->setObjectName(QStringLiteral("figureCard%1").arg(m_figures.size()));
-        setOutlinedPanel(card, 12, Ground::surface());
+        Look::card(card, Corner::medium);
         auto *inside = new QVBoxLayout(card);
         inside->addWidget(roleLabel(label, TextRole::Muted, card));
         auto *figure = new QLabel(card);
@@ -248,10 +248,7 @@ void FinancialYearsScreen::sync()
         auto *card = new QPushButton(m_cards);
         card->setObjectName(QStringLiteral("yearCard"));
         card->setAccessibleName(y.displayName());
-        const QColor border = y.isActive ? Tones::info().ink : Edge::line();
-        Look::box(card, {.fill = y.isActive ? AppTheme::withAlpha(border, 18) : Ground::surface(),
-                         .radius = 12, .border = border, .padding = QStringLiteral("0"),
-                         .focusBorder = Tones::accent().ink, .textLeft = true, .focusBorderWidth = 2});
+        Look::cardButton(card, y.isActive);
         auto *inside = new QVBoxLayout(card);
         inside->setContentsMargins(14, 10, 14, 10);
         auto *badges = new QHBoxLayout;

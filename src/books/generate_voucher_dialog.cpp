@@ -13,6 +13,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
@@ -46,13 +47,12 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
     // A voucher of this store whose result is unknown is said before another is offered.
     m_earlier = YearEndParts::wrapped(m_flow->earlierUnknown().join(QLatin1Char('\n')), pick);
     m_earlier->setObjectName(QStringLiteral("voucherUnknownNote"));
-    Look::box(m_earlier, {.fill = Tones::warning().fill, .radius = 8, .border = AppTheme::withAlpha(Tones::warning().ink, 80),
-                          .padding = QStringLiteral("8px 10px"), .words = {Tones::warning().dark}});
+    Look::note(m_earlier, AppTheme::Role::warning);
     m_earlier->setVisible(!m_earlier->text().isEmpty());
     pickColumn->addWidget(m_earlier);
     auto *cancel = YearEndParts::textButton(QStringLiteral("CANCEL"), QStringLiteral("voucherCancel"), pick);
     connect(cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
-    m_next = YearEndParts::actionButton(QStringLiteral("NEXT"), QStringLiteral("voucherNext"), Tones::warning().ink, pick);
+    m_next = YearEndParts::actionButton(QStringLiteral("NEXT"), QStringLiteral("voucherNext"), AppTheme::Role::warning, pick);
     connect(m_next, &QPushButton::clicked, m_flow, &GenerateVoucherFlow::next);
     pickColumn->addLayout(YearEndParts::buttonRow(cancel, m_next));
     m_pages->addWidget(pick);
@@ -72,7 +72,7 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
     confirmColumn->addWidget(m_confirmNote);
     auto *confirmCancel = YearEndParts::textButton(QStringLiteral("CANCEL"), QStringLiteral("voucherConfirmCancel"), confirm);
     connect(confirmCancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
-    auto *process = YearEndParts::actionButton(QStringLiteral("PROCESS VOUCHER"), QStringLiteral("voucherProcess"), Tones::info().ink, confirm);
+    auto *process = YearEndParts::actionButton(QStringLiteral("PROCESS VOUCHER"), QStringLiteral("voucherProcess"), AppTheme::Role::info, confirm);
     connect(process, &QPushButton::clicked, this, [this] { spawn(m_flow->process()); });
     // It takes NEXT's place and the focus: the rest of a double-click or a second Return must not send.
     guardConfirmButton(process);
@@ -122,7 +122,7 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
         OverlayHost::close(this);
         Q_EMIT openingBalancesAsked(id, label);
     });
-    auto *close = YearEndParts::actionButton(QStringLiteral("CLOSE"), QStringLiteral("voucherClose"), Tones::info().ink, result);
+    auto *close = YearEndParts::actionButton(QStringLiteral("CLOSE"), QStringLiteral("voucherClose"), AppTheme::Role::info, result);
     connect(close, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
     resultColumn->addLayout(YearEndParts::buttonRow(m_openBalances, close));
     m_pages->addWidget(result);

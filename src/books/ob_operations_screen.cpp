@@ -16,7 +16,9 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/app_theme.h"
+#include "ui/kit/badge.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
@@ -34,7 +36,7 @@ OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId,
     setObjectName(ScreenNames::ObOperations);
     setTitle(QStringLiteral("Opening Balance Operations"));
     AppBar *bar = BookWidgets::titleBar(this, QStringLiteral("Opening Balance Operations"), QString());
-    auto *chip = BookWidgets::badge(label.isEmpty() ? QStringLiteral("Current FY") : label, Hue::of(Hue::violet), Hue::of(Hue::violetFill), bar);
+    auto *chip = new Kit::Badge(label.isEmpty() ? QStringLiteral("Current FY") : label, Kit::tint(Hue::of(Hue::violet)), bar);
     chip->setObjectName(QStringLiteral("obYearChip"));
     bar->layout()->addWidget(chip);
     setHeader(bar);
@@ -97,9 +99,7 @@ OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId,
             QPushButton *button = BookWidgets::reportCard(QLatin1String(card.name), card.icon, card.accent, card.title,
                                                           card.description, false, body, card.action);
             if (card.highlighted)
-                Look::box(button, {.fill = Hue::of(Hue::violetFill), .radius = 14, .border = AppTheme::withAlpha(Hue::of(Hue::violet), 77),
-                                   .borderWidth = 2, .padding = QStringLiteral("0"), .focusBorder = Hue::of(Hue::violet),
-                                   .textLeft = true, .focusBorderWidth = 3});
+                Look::cardButton(button, true, Corner::large);
             // The cards keep the height of their texts; the page's free space stays below them.
             button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             connect(button, &QPushButton::clicked, this, card.tap);

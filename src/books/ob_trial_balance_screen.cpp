@@ -9,7 +9,9 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/badge.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -297,7 +299,7 @@ TrialBalanceTable::TrialBalanceTable(TrialBalanceModel *model, QWidget *parent) 
     for (const QString &title : groups) {
         auto *line = new QFrame(headerRow);
         line->setFixedWidth(1);
-        Look::box(line, {.fill = Edge::line()});
+        Look::panel(line, Edge::line(), Corner::square);
         cells->addWidget(line);
         auto *group = new QWidget(headerRow);
         group->setFixedWidth(2 * kAmountWidth);
@@ -346,7 +348,7 @@ TrialBalanceTable::TrialBalanceTable(TrialBalanceModel *model, QWidget *parent) 
     column->addWidget(m_view, 1);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_header->horizontalScrollBar(),
             &QScrollBar::setValue);
-    Look::box(this, {.fill = Ground::surface(), .radius = 14, .border = Edge::line()});
+    Look::card(this);
     setAttribute(Qt::WA_StyledBackground);
 }
 
@@ -375,7 +377,7 @@ OBTrialBalanceScreen::OBTrialBalanceScreen(QString storeId, QString financialYea
     under->setContentsMargins(20, 0, 20, 10);
     under->setSpacing(10);
     under->addWidget(roleLabel(QStringLiteral("Financial Year Arithmetic Accuracy Check"), TextRole::Muted, banner));
-    auto *chip = BookWidgets::badge(label.isEmpty() ? QStringLiteral("Current FY") : label, Tones::info().ink, Tones::accent().fill, banner);
+    auto *chip = new Kit::Badge(label.isEmpty() ? QStringLiteral("Current FY") : label, Kit::Role::info, banner);
     chip->setObjectName(QStringLiteral("trialBalanceYearChip"));
     under->addWidget(chip);
     under->addStretch();
@@ -418,11 +420,9 @@ void OBTrialBalanceScreen::apply(Json data)
     // The model keeps the answer itself; the screen holds no second copy of it.
     m_model->setAnswer(std::make_shared<const Json>(std::move(data)));
     const bool balanced = m_model->isBalanced();
-    const QColor ink = balanced ? Tones::positive().ink : Tones::negative().ink;
     m_badge->setText(balanced ? QStringLiteral("Books are balanced \u2713")
                               : QStringLiteral("Books are NOT balanced \u2014 Please review."));
-    Look::box(m_badge, {.fill = balanced ? Tones::positive().fill : Tones::negative().fill, .radius = 10,
-                        .border = AppTheme::withAlpha(ink, 64), .padding = QStringLiteral("10px 14px"), .words = {ink}});
+    Look::note(m_badge, balanced ? AppTheme::Role::positive : AppTheme::Role::negative);
     // The model holds the answer; the screen keeps no second copy of it.
     Screen::apply(Json());
 }

@@ -16,7 +16,9 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/table_columns.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/badge.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -200,12 +202,14 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
     {
         const char *caption;
         QColor accent;
-        QColor fill;
-    } looks[] = {{"TOTAL DEBIT", Tones::positive().deep, Tones::positive().fill}, {"TOTAL CREDIT", Tones::negative().ink, Tones::negative().fill}, {"GAP", Ink::muted(), Ground::quiet()}};
+        AppTheme::Role tone;
+    } looks[] = {{"TOTAL DEBIT", Tones::positive().deep, AppTheme::Role::positive},
+                 {"TOTAL CREDIT", Tones::negative().ink, AppTheme::Role::negative},
+                 {"GAP", Ink::muted(), AppTheme::Role::neutral}};
     for (int i = 0; i < 3; ++i) {
         auto *card = new QFrame(body);
         card->setObjectName(QStringLiteral("openingCard%1").arg(i));
-        Look::box(card, {.fill = looks[i].fill, .radius = 12});
+        Look::statBox(card, looks[i].tone);
         auto *inside = new QVBoxLayout(card);
         inside->setContentsMargins(14, 10, 14, 12);
         QLabel *caption = BookWidgets::caption(QString::fromLatin1(looks[i].caption), card);
@@ -248,7 +252,7 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
 
     m_emptyCard = new QFrame(body);
     m_emptyCard->setObjectName(QStringLiteral("openingEmpty"));
-    setOutlinedPanel(m_emptyCard, 12, Ground::surface());
+    Look::card(m_emptyCard, Corner::medium);
     auto *empty = new QVBoxLayout(m_emptyCard);
     empty->setContentsMargins(20, 24, 20, 24);
     empty->addWidget(iconLabel(Icons::wallet, 36, Ink::faint(), m_emptyCard), 0, Qt::AlignHCenter);
@@ -326,8 +330,7 @@ void OpeningBalancesScreen::apply(Json data)
     }
     m_badge->setText(summary.balanced ? QStringLiteral("\u2713 Balanced") : QStringLiteral("\u26A0 Unbalanced"));
     m_badge->setAccessibleName(summary.balanced ? QStringLiteral("Balanced") : QStringLiteral("Unbalanced"));
-    Look::box(m_badge, {.fill = summary.balanced ? Tones::positive().fill : Tones::negative().fill, .radius = 8,
-                        .padding = QStringLiteral("4px 10px"), .words = {summary.balanced ? Tones::positive().deep : Tones::negative().ink}});
+    Look::badge(m_badge, summary.balanced ? AppTheme::Role::positive : AppTheme::Role::negative);
     const bool empty = m_model->rowCount() == 0;
     m_table->setFixedHeight(m_table->horizontalHeader()->sizeHint().height() + 2 * m_table->frameWidth() +
                             m_model->rowCount() * m_table->verticalHeader()->defaultSectionSize());
@@ -376,9 +379,7 @@ QCoro::Task<> OpeningBalancesScreen::pickYear()
         tile->setAutoDefault(true);
         tile->setAccessibleName(label.isEmpty() ? id : label);
         tile->setCursor(Qt::PointingHandCursor);
-        Look::box(tile, {.fill = selected ? Tones::accent().fill : Ground::surface(), .radius = 10, .border = Edge::line(),
-                         .padding = QStringLiteral("0"), .focusBorder = Tones::info().ink, .textLeft = true,
-                         .focusBorderWidth = 2});
+        Look::cardButton(tile, selected);
         auto *inside = new QHBoxLayout(tile);
         inside->setContentsMargins(12, 10, 12, 10);
         auto *name = new QLabel(label.isEmpty() ? id : label, tile);
@@ -388,7 +389,7 @@ QCoro::Task<> OpeningBalancesScreen::pickYear()
             setLabelColor(name, Tones::info().ink);
         inside->addWidget(name, 1);
         if (FinancialYearRow::isActive(row))
-            inside->addWidget(BookWidgets::badge(QStringLiteral("Active"), Tones::positive().deep, Tones::positive().fill, tile));
+            inside->addWidget(new Kit::Badge(QStringLiteral("Active"), Kit::Role::positive, tile));
         if (selected)
             inside->addWidget(iconLabel(Icons::check, 18, Tones::info().ink, tile));
         for (QWidget *child : tile->findChildren<QWidget *>())

@@ -13,7 +13,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,7 +33,7 @@ TrialBalancePickerDialog::TrialBalancePickerDialog(QString storeId, std::functio
     auto *icon = iconLabel(Icons::analytics, 20, Tones::info().ink, this, false);
     icon->setFixedSize(36, 36);
     icon->setAlignment(Qt::AlignCenter);
-    Look::box(icon, {.fill = Tones::accent().fill, .radius = 8});
+    Look::mark(icon, Tones::info().ink, Corner::small);
     head->addWidget(icon);
     head->addWidget(YearEndParts::dialogTitle(QStringLiteral("Trial Balance"), this), 1);
     column->addLayout(head);
@@ -43,7 +43,7 @@ TrialBalancePickerDialog::TrialBalancePickerDialog(QString storeId, std::functio
     column->addWidget(m_field);
     auto *cancel = YearEndParts::textButton(QStringLiteral("CANCEL"), QStringLiteral("pickerCancel"), this);
     connect(cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
-    m_view = YearEndParts::actionButton(QStringLiteral("VIEW"), QStringLiteral("pickerView"), Tones::info().ink, this);
+    m_view = YearEndParts::actionButton(QStringLiteral("VIEW"), QStringLiteral("pickerView"), AppTheme::Role::info, this);
     m_view->setIcon(svgIconPixmap(Icons::analytics, 16, Ground::surface()));
     connect(m_view, &QPushButton::clicked, this, [this, open] {
         if (!m_picker->canView())

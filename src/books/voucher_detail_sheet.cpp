@@ -7,7 +7,9 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/kit/badge.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -81,7 +83,7 @@ VoucherDetailSheet::VoucherDetailSheet(const Json &voucher, QWidget *parent) : Q
     QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleSmall);
     bold.setBold(true);
     circle->setFont(bold);
-    Look::box(circle, {.fill = DayBookLook::tint(colour, 30), .radius = 22, .words = {colour}});
+    Look::mark(circle, colour);
     header->addWidget(circle);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
@@ -97,18 +99,11 @@ VoucherDetailSheet::VoucherDetailSheet(const Json &voucher, QWidget *parent) : Q
     titles->addWidget(date);
     header->addLayout(titles, 1);
     const DayBookState::Status status = DayBookState::status(voucher);
-    const QColor statusColour = status == DayBookState::Status::Cancelled ? Tones::negative().ink
-                                : status == DayBookState::Status::Posted  ? Tones::positive().ink
-                                                                          : Ink::faint();
-    const QColor statusFill = status == DayBookState::Status::Cancelled ? Tones::negative().fill
-                              : status == DayBookState::Status::Posted  ? Tones::positive().wash
-                                                                        : Ground::quiet();
-    auto *badge = new QLabel(DayBookState::statusText(status), this);
+    const Kit::Role statusTone = status == DayBookState::Status::Cancelled ? Kit::Role::negative
+                                 : status == DayBookState::Status::Posted  ? Kit::Role::positive
+                                                                           : Kit::Role::neutral;
+    auto *badge = new Kit::Badge(DayBookState::statusText(status), statusTone, this);
     badge->setObjectName(QStringLiteral("voucherStatus"));
-    QFont badgeFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
-    badgeFont.setBold(true);
-    badge->setFont(badgeFont);
-    setLabelColor(badge, statusColour, statusFill);
     header->addWidget(badge, 0, Qt::AlignVCenter);
     auto *close = new QToolButton(this);
     close->setObjectName(QStringLiteral("voucherSheetClose"));
@@ -167,7 +162,7 @@ VoucherDetailSheet::VoucherDetailSheet(const Json &voucher, QWidget *parent) : Q
     // The grand total in the type's colour.
     auto *total = new QFrame(body);
     total->setObjectName(QStringLiteral("voucherGrandTotal"));
-    Look::box(total, {.fill = DayBookLook::tint(colour, 22), .radius = 12});
+    Look::panel(total, DayBookLook::tint(colour, 22), Corner::medium);
     auto *totalRow = new QHBoxLayout(total);
     totalRow->setContentsMargins(16, 14, 16, 14);
     QFont totalFont = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);

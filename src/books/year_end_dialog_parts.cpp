@@ -4,13 +4,14 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace YearEndParts {
 QLabel *dialogTitle(const QString &text, QWidget *parent)
@@ -44,18 +45,13 @@ QPushButton *textButton(const QString &text, const QString &name, QWidget *paren
     return button;
 }
 
-QPushButton *actionButton(const QString &text, const QString &name, QColor colour, QWidget *parent)
+QPushButton *actionButton(const QString &text, const QString &name, AppTheme::Role role, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setAutoDefault(true);
     button->setCursor(Qt::PointingHandCursor);
-    // Bold through the font, so the button's size hint fits its text.
-    button->setFont(BookWidgets::resized(button->font(), 0, true));
-    const QColor ink = Ground::surface();
-    Look::box(button, {.fill = colour, .radius = 8, .padding = QStringLiteral("9px 18px"), .words = {.ink = ink},
-                       .focusBorder = colour.darker(140), .focusBorderWidth = 2,
-                       .disabledFill = Edge::field(), .disabledInk = ink});
+    Look::button(button, Look::Button::primary, role);
     return button;
 }
 
@@ -100,14 +96,14 @@ void setOutcomeBadge(QLabel *badge, Outcome outcome)
                              : outcome == Outcome::Failure ? Icons::close
                                                            : Icons::info;
     badge->setPixmap(svgIconPixmap(mark, 28, Ground::surface()));
-    Look::box(badge, {.fill = colour, .radius = 24});
+    Look::panel(badge, colour, Corner::huge);
 }
 
 void setPanel(QWidget *panel, Outcome outcome)
 {
-    const QColor fill = outcome == Outcome::Success ? Tones::positive().fill : outcome == Outcome::Failure ? Tones::negative().fill : Tones::warning().fill;
-    const QColor edge = outcome == Outcome::Success ? Tones::positive().deep : outcome == Outcome::Failure ? Tones::negative().ink : Tones::warning().ink;
-    Look::box(panel, {.fill = fill, .radius = 12, .border = AppTheme::withAlpha(edge, 64)});
+    Look::statBox(panel, outcome == Outcome::Success   ? AppTheme::Role::positive
+                         : outcome == Outcome::Failure ? AppTheme::Role::negative
+                                                       : AppTheme::Role::warning);
 }
 
 QColor headlineColour(Outcome outcome)
@@ -123,8 +119,12 @@ void showPhase(QStackedWidget *pages, int index)
     }
     pages->setCurrentIndex(index);
     pages->updateGeometry();
-    if (QWidget *dialog = pages->parentWidget())
-        dialog->adjustSize();
+    // Measured at the width it has: at its narrower hint width the wrapped texts take more lines,
+    // and the dialog would keep that empty height.
+    if (QWidget *dialog = pages->parentWidget()) {
+        const int width = std::max(dialog->width(), dialog->minimumWidth());
+        dialog->resize(width, dialog->hasHeightForWidth() ? dialog->heightForWidth(width) : dialog->sizeHint().height());
+    }
 }
 
 QWidget *dialogCard(QWidget *dialog, int width)

@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/kit/widgets.h"
+#include "ui/theme/app_theme.h"
 #include <QColor>
 #include <QStringList>
 
@@ -15,7 +16,7 @@ QLabel *dialogTitle(const QString &text, QWidget *parent);
 QLabel *wrapped(const QString &text, QWidget *parent, TextRole role = TextRole::Muted);
 QLabel *plainWrapped(QWidget *parent);
 QPushButton *textButton(const QString &text, const QString &name, QWidget *parent);
-QPushButton *actionButton(const QString &text, const QString &name, QColor colour, QWidget *parent);
+QPushButton *actionButton(const QString &text, const QString &name, AppTheme::Role role, QWidget *parent);
 QHBoxLayout *buttonRow(QPushButton *cancel, QPushButton *go);
 QWidget *spinnerPage(const QColor &colour, const QStringList &lines, QWidget *parent);
 // How a year-end write ended, as its result panel shows it.

@@ -5,7 +5,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QFrame>
@@ -94,15 +94,14 @@ YearField::YearField(YearListLoader *years, const QString &hint, bool withCurren
     m_pages = new QStackedWidget(this);
     auto *loading = new QFrame(m_pages);
     loading->setObjectName(QStringLiteral("yearFieldLoading"));
-    setOutlinedPanel(loading, 8, Ground::surface());
+    Look::outlined(loading, Corner::small);
     auto *loadingRow = new QHBoxLayout(loading);
     loadingRow->setContentsMargins(0, 6, 0, 6);
     loadingRow->addWidget(new Spinner(18, accent, loading), 0, Qt::AlignCenter);
     m_pages->addWidget(loading);
     m_retry = new QPushButton(m_pages);
     m_retry->setObjectName(QStringLiteral("yearFieldRetry"));
-    Look::box(m_retry, {.fill = Tones::negative().fill, .radius = 8, .border = Tones::negative().ink, .padding = QStringLiteral("10px"),
-                        .words = {.ink = Tones::negative().ink}, .textLeft = true});
+    Look::button(m_retry, Look::Button::secondary, AppTheme::Role::negative);
     connect(m_retry, &QPushButton::clicked, this, [this] { m_years->load(); });
     m_pages->addWidget(m_retry);
     m_box = new QComboBox(m_pages);

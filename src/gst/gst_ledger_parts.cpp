@@ -2,6 +2,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/stat_box.h"
 #include "ui/theme/tones.h"
@@ -53,8 +54,7 @@ QFrame *tintedCard(const QString &name, const QColor &colour, QWidget *parent, b
 {
     auto *card = new QFrame(parent);
     card->setObjectName(name);
-    Look::box(card, {.fill = white ? Ground::surface() : tint(colour, 20), .radius = 12,
-                     .border = tint(colour, 90)});
+    Look::outlined(card, Corner::medium, white ? Ground::surface() : tint(colour, 20));
     return card;
 }
 

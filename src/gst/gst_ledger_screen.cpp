@@ -9,6 +9,7 @@
 #include "gst/gst_summary_pane.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/kit/card_list.h"
 #include "ui/overlays/date_picker_overlay.h"
 #include "ui/kit/fitted_stack.h"
@@ -72,11 +73,8 @@ QComboBox *chip(const QString &name, const QString &accessible, const QList<QPai
     for (const auto &[value, label] : options)
         box->addItem(label, value);
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    // Round ends: a radius of half the height (a larger one is dropped, leaving square corners).
     box->setFixedHeight(kChipHeight);
-    Look::box(box, {.fill = Ground::surface(), .radius = kChipHeight / 2, .border = Edge::line(),
-                    .padding = QStringLiteral("4px %1px 4px 14px").arg(kChipArrow + 14), .words = {Ink::body()},
-                    .focusBorder = Tones::accent().ink, .focusBorderWidth = 2});
+    Look::field(box);
     return box;
 }
 
@@ -193,7 +191,7 @@ QWidget *GstLedgerScreen::buildTabs()
 {
     auto *track = new QFrame(this);
     track->setObjectName(QStringLiteral("gstTabTrack"));
-    setOutlinedPanel(track, 12, Ground::quiet());
+    Look::outlined(track, Corner::medium, Ground::quiet());
     auto *layout = new QHBoxLayout(track);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
@@ -206,10 +204,7 @@ QWidget *GstLedgerScreen::buildTabs()
         button->setObjectName(tabs[i].second);
         button->setCheckable(true);
         button->setMinimumHeight(34);
-        // The chosen tab stands out white, ringed, its words bold; the keyboard's tab rings in the accent.
-        Look::box(button, {.radius = 9, .padding = QStringLiteral("4px"), .words = {.ink = Ink::muted()},
-                           .focusBorder = Tones::accent().ink, .focusBorderWidth = 2, .checkedFill = Ground::surface(),
-                           .checkedBorder = Edge::line(), .checkedInk = Ink::text(), .checkedBorderWidth = 1, .checkedWeight = 700});
+        Look::chip(button);
         m_tabs->addButton(button, i);
         layout->addWidget(button, 1);
     }
@@ -305,7 +300,7 @@ QWidget *GstLedgerScreen::buildLedgerContent()
 
     m_tableHeader = new QFrame(content);
     m_tableHeader->setObjectName(QStringLiteral("ledgerTableHeader"));
-    setOutlinedPanel(m_tableHeader, 8, Ground::quiet());
+    Look::outlined(m_tableHeader, Corner::small, Ground::quiet());
     auto *header = new QHBoxLayout(m_tableHeader);
     header->setContentsMargins(12, 8, 12 + 14, 8);
     header->setSpacing(6);

@@ -3,6 +3,8 @@
 #include "gst/gst_ledger_parts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/badge.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QGridLayout>
@@ -31,7 +33,7 @@ void fill(QVBoxLayout *layoutInto, const Gst::PartyWiseReportData &data, bool wi
     if (wide) {
         auto *table = new QFrame(parent);
         table->setObjectName(QStringLiteral("partiesTable"));
-        setOutlinedPanel(table, 12, Ground::surface());
+        Look::card(table, Corner::medium);
         auto *grid = new QGridLayout(table);
         grid->setContentsMargins(12, 8, 12, 8);
         grid->setHorizontalSpacing(10);
@@ -64,7 +66,7 @@ void fill(QVBoxLayout *layoutInto, const Gst::PartyWiseReportData &data, bool wi
         for (const Gst::PartyItem &party : data.parties) {
             auto *card = new QFrame(parent);
             card->setObjectName(QStringLiteral("partyCard"));
-            setOutlinedPanel(card, 12, Ground::surface());
+            Look::card(card, Corner::medium);
             auto *layout = new QVBoxLayout(card);
             layout->setContentsMargins(14, 10, 14, 10);
             layout->setSpacing(6);
@@ -72,9 +74,9 @@ void fill(QVBoxLayout *layoutInto, const Gst::PartyWiseReportData &data, bool wi
             QLabel *name = GstParts::boldLabel(party.partyName, Ink::text(), 0, card);
             name->setWordWrap(true);
             top->addWidget(name, 1);
-            auto *badge = new QLabel(QString::number(party.transactionCount) + QStringLiteral(" Trx"), card);
+            auto *badge = new Kit::Badge(QString::number(party.transactionCount) + QStringLiteral(" Trx"),
+                                         Kit::tint(Hue::of(Hue::purple)), card);
             badge->setObjectName(QStringLiteral("trxBadge"));
-            setLabelColor(badge, Hue::of(Hue::purple), GstParts::tint(Hue::of(Hue::purple), 30), GstParts::tint(Hue::of(Hue::purple), 30));
             top->addWidget(badge, 0, Qt::AlignTop);
             layout->addLayout(top);
             layout->addWidget(GstParts::smallLabel(party.gstin, Ink::muted(), card));

@@ -3,6 +3,7 @@
 #include "gst/gst_ledger_parts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
@@ -17,7 +18,7 @@
 GstPeriodCard::GstPeriodCard(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("gstPeriodCard"));
-    setOutlinedPanel(this, 12, Ground::surface());
+    Look::card(this, Corner::medium);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(12, 10, 12, 10);
     outer->setSpacing(8);
@@ -57,8 +58,7 @@ GstPeriodCard::GstPeriodCard(QWidget *parent) : QFrame(parent)
         button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 16, Ink::muted(), 2.0)));
         button->setLayoutDirection(Qt::RightToLeft);
         button->setMinimumHeight(50);
-        Look::box(button, {.fill = Ground::surface(), .radius = 8, .border = Edge::field(), .padding = QStringLiteral("4px 10px"),
-                           .words = {Ink::text()}, .focusBorder = Tones::accent().ink, .textLeft = true, .focusBorderWidth = 2});
+        Look::field(button);
         connect(button, &QPushButton::clicked, this, &GstPeriodCard::pickRequested);
         return button;
     };
@@ -69,10 +69,7 @@ GstPeriodCard::GstPeriodCard(QWidget *parent) : QFrame(parent)
         auto *button = new QPushButton(label, m_fields);
         button->setObjectName(name);
         button->setMinimumHeight(36);
-        const QColor ink = Tones::info().light;
-        Look::box(button, {.fill = GstParts::tint(ink, 24), .radius = 8, .border = GstParts::tint(ink, 110),
-                           .padding = QStringLiteral("4px 12px"), .words = {ink, 0, 600}, .focusBorder = ink,
-                           .focusBorderWidth = 2});
+        Look::button(button, Look::Button::secondary, AppTheme::Role::info);
         connect(button, &QPushButton::clicked, this, [this, thisMonth]() { Q_EMIT monthRequested(thisMonth); });
         return button;
     };

@@ -17,6 +17,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -65,7 +66,7 @@ QWidget *section(const QString &title, QWidget *content, QWidget *parent)
     heading->setSpacing(8);
     auto *bar = new QFrame(box);
     bar->setFixedSize(4, 16);
-    Look::box(bar, {.fill = Tones::accent().ink, .radius = 2});
+    Look::panel(bar, Tones::accent().ink, Corner::square);
     heading->addWidget(bar);
     QLabel *label = roleLabel(title.toUpper(), TextRole::Muted, box);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
@@ -182,7 +183,7 @@ QWidget *GstReportsScreen::buildPeriod(QWidget *parent)
 {
     auto *card = new QFrame(parent);
     card->setObjectName(QStringLiteral("periodCard"));
-    Look::box(card, {.fill = Ground::surface(), .radius = 12, .border = Edge::divider()});
+    Look::card(card, Corner::medium);
     auto *layout = new QBoxLayout(QBoxLayout::LeftToRight, card);
     m_periodLayout = layout;
     layout->setContentsMargins(12, 12, 12, 12);
@@ -194,10 +195,7 @@ QWidget *GstReportsScreen::buildPeriod(QWidget *parent)
         button->setMinimumHeight(56);
         button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 20, Tones::accent().ink, 2.0)));
         button->setIconSize(QSize(20, 20));
-        // Under the pointer and with the keyboard the ring widens to 2px in the accent.
-        Look::box(button, {.fill = Ground::page(), .radius = 10, .border = Edge::divider(), .padding = QStringLiteral("6px 12px"),
-                           .words = {.ink = Ink::text(), .weight = 700}, .textLeft = true, .hoverBorder = Tones::accent().ink,
-                           .focusLikeHover = true, .hoverBorderWidth = 2});
+        Look::field(button);
         return button;
     };
     m_startButton = makeField(QStringLiteral("startDateField"));
@@ -226,11 +224,8 @@ QWidget *GstReportsScreen::buildOutputs(QWidget *parent)
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(44);
         button->setIcon(QIcon(svgIconPixmap(output.view ? Icons::eye : Icons::download, 18, tints.at(index), 2.0)));
-        // "View" keeps the filled primary look; the file outputs are outlined, their ring 2px in the
-        // accent under the pointer and with the keyboard.
-        if (!output.view)
-            Look::box(button, {.fill = Ground::surface(), .border = Edge::field(), .words = {.ink = Ink::text()},
-                               .hoverBorder = Tones::accent().ink, .focusLikeHover = true, .hoverBorderWidth = 2});
+        // "View" is filled; the file outputs are outlined.
+        Look::button(button, output.view ? Look::Button::primary : Look::Button::secondary);
         connect(button, &QPushButton::clicked, this, [this, output]() { spawn(generate(output)); });
         layout->addWidget(button);
         m_outputs << button;
@@ -258,17 +253,9 @@ void GstReportsScreen::updateCards()
     for (QPushButton *card : m_cards) {
         const QString id = card->property("reportId").toString();
         const bool selected = id == m_selected;
-        QColor color = Tones::accent().ink;
-        for (const GstReports::ReportType &type : GstReports::catalogue())
-            if (type.id == id)
-                color = colorOf(type.color);
         card->setChecked(selected);
         card->findChild<QLabel *>(QStringLiteral("selectedMark"))->setVisible(selected);
-        QColor faded = Ground::surface();
-        faded.setAlpha(128);
-        Look::box(card, {.fill = selected ? Ground::surface() : faded, .radius = 14,
-                         .border = selected ? color : Edge::divider(), .borderWidth = selected ? 2 : 1,
-                         .focusBorder = Tones::accent().ink, .textLeft = true, .focusBorderWidth = 2});
+        Look::cardButton(card, selected);
     }
 }
 
@@ -382,7 +369,7 @@ QWidget *reportViewBody(const GstReports::ReportView &view)
     if (view.hasPeriod) {
         auto *period = new QFrame(body);
         period->setObjectName(QStringLiteral("reportPeriod"));
-        Look::box(period, {.fill = Ground::page(), .radius = 8});
+        Look::panel(period, Ground::page(), Corner::small);
         auto *periodLayout = new QVBoxLayout(period);
         periodLayout->setContentsMargins(12, 10, 12, 10);
         auto *line = new QLabel(view.periodLine, period);
@@ -429,8 +416,8 @@ QWidget *reportViewBody(const GstReports::ReportView &view)
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSize(11);
     raw->setFont(mono);
-    Look::box(raw, {.fill = Ground::page(), .radius = 6, .border = Edge::divider(),
-                    .padding = QStringLiteral("8px")});
+    Look::outlined(raw, Corner::small, Ground::page());
+    raw->setMargin(8);
     layout->addWidget(raw);
 
     auto *scroll = new QScrollArea;

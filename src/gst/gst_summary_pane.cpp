@@ -5,6 +5,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QGridLayout>
@@ -86,7 +87,7 @@ void fill(QVBoxLayout *layoutInto, const Gst::GstSummaryData &data)
     if (!data.hsnSummary.isEmpty()) {
         auto *hsn = new QFrame(parent);
         hsn->setObjectName(QStringLiteral("hsnSummaryCard"));
-        setOutlinedPanel(hsn, 12, Ground::surface());
+        Look::card(hsn, Corner::medium);
         auto *grid = new QGridLayout(hsn);
         grid->setContentsMargins(14, 10, 14, 10);
         grid->setHorizontalSpacing(12);

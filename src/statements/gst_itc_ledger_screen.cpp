@@ -4,7 +4,8 @@
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/navigation/screen_names.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
+#include "ui/kit/card.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -52,18 +53,19 @@ void GstItcLedgerScreen::showReport(const Json &report)
 
 void GstItcLedgerScreen::addCreditTable()
 {
-    auto *card = TaxWidgets::card(QStringLiteral("creditTable"), m_page);
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(1, 1, 1, 1);
+    auto *card = new Kit::Card(QStringLiteral("creditTable"), m_page, Corner::large);
+    QVBoxLayout *column = card->body();
+    // The head row stands inset, so its rounded ground stays inside the card's corners.
+    column->setContentsMargins(8, 8, 8, 1);
     column->setSpacing(0);
     const int stretch[] = {3, 2, 2, 2, 2};
     const auto addRow = [&](const QStringList &cells, bool head, const QString &name) {
         auto *row = new QFrame(card);
         row->setObjectName(name);
         if (head)
-            Look::box(row, {.fill = Ground::page(), .radius = 13, .roundedEdge = Qt::TopEdge});
+            Look::panel(row, Ground::page(), Corner::small);
         auto *layout = new QHBoxLayout(row);
-        layout->setContentsMargins(14, 10, 14, 10);
+        layout->setContentsMargins(6, 10, 6, 10);
         layout->setSpacing(8);
         // Each column keeps its colour whatever the amount: opening slate, credits green, utilised red.
         const QColor colours[] = {Ink::title(), Ink::body(), Tones::positive().deep, Tones::negative().ink, Ink::title()};
@@ -95,7 +97,7 @@ void GstItcLedgerScreen::addClosingBand()
 {
     auto *band = new QFrame(m_page);
     band->setObjectName(QStringLiteral("closingBand"));
-    Look::box(band, {.fill = Tones::positive().fill, .radius = 14, .border = AppTheme::withAlpha(Hue::of(Hue::teal), 60)});
+    Look::statBox(band, AppTheme::Role::positive);
     auto *row = new QHBoxLayout(band);
     row->setContentsMargins(16, 14, 16, 14);
     auto *texts = new QVBoxLayout;
@@ -111,8 +113,8 @@ void GstItcLedgerScreen::addClosingBand()
 
 void GstItcLedgerScreen::addOutputCard()
 {
-    auto *card = TaxWidgets::card(QStringLiteral("outputCard"), m_page);
-    auto *column = new QVBoxLayout(card);
+    auto *card = new Kit::Card(QStringLiteral("outputCard"), m_page, Corner::large);
+    QVBoxLayout *column = card->body();
     column->setContentsMargins(16, 12, 16, 8);
     column->setSpacing(8);
     auto *head = new QHBoxLayout;
@@ -138,9 +140,10 @@ void GstItcLedgerScreen::addOutputCard()
 
 void GstItcLedgerScreen::addNetPayableCard()
 {
-    auto *card = TaxWidgets::card(QStringLiteral("netPayableCard"), m_page);
-    auto *row = new QHBoxLayout(card);
-    row->setContentsMargins(16, 14, 16, 14);
+    auto *card = new Kit::Card(QStringLiteral("netPayableCard"), m_page, Corner::large);
+    card->body()->setContentsMargins(16, 14, 16, 14);
+    auto *row = new QHBoxLayout;
+    card->body()->addLayout(row);
     row->setSpacing(12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);

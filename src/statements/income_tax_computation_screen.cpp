@@ -4,7 +4,9 @@
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/navigation/screen_names.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
+#include "ui/kit/badge.h"
+#include "ui/kit/card.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -73,7 +75,7 @@ QWidget *lineWidget(const Line &line, QWidget *parent)
         auto *box = new QFrame(holder);
         box->setObjectName(QStringLiteral("totalBox"));
         const QColor tint = toneColor(line.boxTone);
-        Look::box(box, {.fill = AppTheme::withAlpha(tint, 22), .radius = 8});
+        Look::panel(box, AppTheme::withAlpha(tint, 22), Corner::small);
         auto *inner = new QVBoxLayout(box);
         inner->setContentsMargins(0, 0, 0, 0);
         auto *label = TaxWidgets::text(line.label, nullptr, TaxWidgets::font(10, QFont::DemiBold), tint);
@@ -91,9 +93,9 @@ QWidget *lineWidget(const Line &line, QWidget *parent)
     return new QWidget(parent);
 }
 
-QVBoxLayout *cardColumn(QFrame *card, const QMargins &margins = QMargins(0, 4, 0, 4))
+QVBoxLayout *cardColumn(Kit::Card *card, const QMargins &margins = QMargins(0, 4, 0, 4))
 {
-    auto *column = new QVBoxLayout(card);
+    QVBoxLayout *column = card->body();
     column->setContentsMargins(margins);
     column->setSpacing(0);
     return column;
@@ -155,7 +157,7 @@ void IncomeTaxComputationScreen::addHeading()
     heading->setWordWrap(true);
     column->addWidget(heading);
     if (!m_view.entity.isEmpty()) {
-        auto *entity = TaxWidgets::chip(m_view.entity, Hue::of(Hue::violet), Hue::of(Hue::violetFill), block);
+        auto *entity = new Kit::Badge(m_view.entity, Kit::tint(Hue::of(Hue::violet)), block);
         entity->setObjectName(QStringLiteral("entityChip"));
         column->addWidget(entity, 0, Qt::AlignLeft);
     }
@@ -164,7 +166,7 @@ void IncomeTaxComputationScreen::addHeading()
 
 void IncomeTaxComputationScreen::addComputationCard()
 {
-    auto *card = TaxWidgets::card(QStringLiteral("computationCard"), m_page);
+    auto *card = new Kit::Card(QStringLiteral("computationCard"), m_page, Corner::large);
     auto *column = cardColumn(card);
     for (const Line &line : m_view.computation)
         column->addWidget(lineWidget(line, card));
@@ -176,7 +178,8 @@ void IncomeTaxComputationScreen::addComputationCard()
 
 void IncomeTaxComputationScreen::addTaxCard()
 {
-    auto *card = TaxWidgets::card(QStringLiteral("taxCard"), m_page, Hue::of(Hue::violetFill));
+    auto *card = new Kit::Card(QStringLiteral("taxCard"), m_page, Corner::large);
+    Look::outlined(card, Corner::large, Hue::of(Hue::violetFill));
     auto *column = cardColumn(card, QMargins(0, 12, 0, 12));
     auto *heading = cardHeading(QStringLiteral("Final Tax Liability"), card);
     heading->setContentsMargins(16, 0, 16, 0);
@@ -190,7 +193,7 @@ void IncomeTaxComputationScreen::addTaxCard()
     total->setObjectName(QStringLiteral("totalTax"));
     column->addWidget(valueRow(card, label, total, QMargins(16, 4, 16, 4)));
     if (!m_view.effectiveRate.isEmpty()) {
-        auto *rate = TaxWidgets::chip(m_view.effectiveRate, Hue::of(Hue::violet), AppTheme::withAlpha(Hue::of(Hue::violet), 28), card);
+        auto *rate = new Kit::Badge(m_view.effectiveRate, Kit::tint(Hue::of(Hue::violet)), card);
         rate->setObjectName(QStringLiteral("effectiveRate"));
         auto *holder = new QWidget(card);
         auto *row = new QHBoxLayout(holder);
@@ -204,15 +207,14 @@ void IncomeTaxComputationScreen::addTaxCard()
 
 void IncomeTaxComputationScreen::addMatCard()
 {
-    auto *card = TaxWidgets::card(QStringLiteral("matCard"), m_page);
+    auto *card = new Kit::Card(QStringLiteral("matCard"), m_page, Corner::large);
     auto *column = cardColumn(card, QMargins(0, 12, 0, 12));
     auto *head = new QWidget(card);
     auto *headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(16, 0, 16, 0);
     headRow->addWidget(cardHeading(QStringLiteral("MAT Check"), head), 1);
-    auto *badge = m_view.matApplicable
-                      ? TaxWidgets::chip(QStringLiteral("MAT APPLICABLE"), Tones::negative().ink, Tones::negative().fill, head)
-                      : TaxWidgets::chip(QStringLiteral("NOT APPLICABLE"), Tones::positive().deep, Tones::positive().fill, head);
+    auto *badge = new Kit::Badge(m_view.matApplicable ? QStringLiteral("MAT APPLICABLE") : QStringLiteral("NOT APPLICABLE"),
+                                 m_view.matApplicable ? Kit::Role::negative : Kit::Role::positive, head);
     badge->setObjectName(QStringLiteral("matBadge"));
     headRow->addWidget(badge);
     column->addWidget(head);
@@ -231,7 +233,7 @@ void IncomeTaxComputationScreen::addMatCard()
 
 void IncomeTaxComputationScreen::addScheduleCard()
 {
-    auto *card = TaxWidgets::card(QStringLiteral("scheduleCard"), m_page);
+    auto *card = new Kit::Card(QStringLiteral("scheduleCard"), m_page, Corner::large);
     auto *column = cardColumn(card, QMargins(0, 12, 0, 0));
     auto *heading = cardHeading(QStringLiteral("Advance Tax Schedule"), card);
     heading->setContentsMargins(16, 0, 16, 0);

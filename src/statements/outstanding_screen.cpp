@@ -5,7 +5,9 @@
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/navigation/screen_names.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/badge.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -81,7 +83,7 @@ QWidget *OutstandingScreen::buildContent()
     auto *content = new QWidget(this);
     content->setObjectName(QStringLiteral("outstandingContent"));
     content->setAttribute(Qt::WA_StyledBackground);
-    Look::box(content, {.fill = Ground::page()});
+    Look::panel(content, Ground::page(), Corner::square);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 10, 16, 8);
     column->setSpacing(8);
@@ -104,10 +106,9 @@ QWidget *OutstandingScreen::buildContent()
     // The type chips.
     for (const char *type : {Outstanding::kBoth, Outstanding::kReceivable, Outstanding::kPayable}) {
         const QString value = QString::fromLatin1(type);
-        auto *chip = new QPushButton(value, content);
+        // The kit's chip keeps its chosen width all along, so the fade moves no chip after it.
+        auto *chip = new Kit::Chip(value, Kit::Role::warning, content);
         chip->setObjectName(QStringLiteral("typeChip_") + value);
-        chip->setCheckable(true);
-        chip->setCursor(Qt::PointingHandCursor);
         chip->setFocusPolicy(Qt::StrongFocus);
         connect(chip, &QPushButton::clicked, this, [this, value] { choose(value); });
         headingRow->addWidget(chip);
@@ -123,7 +124,7 @@ QWidget *OutstandingScreen::buildContent()
     // The summary card.
     auto *summary = new QFrame(content);
     summary->setObjectName(QStringLiteral("summaryCard"));
-    setOutlinedPanel(summary, 14, Ground::surface());
+    Look::card(summary);
     auto *summaryColumn = new QVBoxLayout(summary);
     summaryColumn->setContentsMargins(16, 10, 16, 8);
     summaryColumn->setSpacing(6);
@@ -164,10 +165,8 @@ QWidget *OutstandingScreen::buildContent()
     sectionFont.setBold(true);
     partiesTitle->setFont(sectionFont);
     partiesRow->addWidget(partiesTitle);
-    m_partyBadge = new QLabel(content);
+    m_partyBadge = new Kit::Badge(QString(), Kit::tint(Hue::of(Hue::orange)), content);
     m_partyBadge->setObjectName(QStringLiteral("partyBadge"));
-    m_partyBadge->setTextFormat(Qt::PlainText);
-    setLabelColor(m_partyBadge, Hue::of(Hue::orange), AppTheme::withAlpha(Hue::of(Hue::orange), 30));
     partiesRow->addWidget(m_partyBadge);
     partiesRow->addStretch();
     column->addLayout(partiesRow);
@@ -212,14 +211,7 @@ void OutstandingScreen::updateChips()
 
 void OutstandingScreen::paintChip(QPushButton *chip, double chosen)
 {
-    const auto mix = [chosen](const QColor &from, const QColor &to) {
-        return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * chosen),
-                                float(from.greenF() + (to.greenF() - from.greenF()) * chosen),
-                                float(from.blueF() + (to.blueF() - from.blueF()) * chosen));
-    };
-    Look::box(chip, {.fill = mix(Ground::surface(), Hue::of(Hue::orange)), .radius = 16, .border = mix(Edge::line(), Hue::of(Hue::orange)),
-                     .padding = QStringLiteral("6px 14px"), .words = {.ink = mix(Ink::muted(), Ground::surface()), .weight = 700},
-                     .focusBorder = Ink::title(), .focusBorderWidth = 2});
+    Look::chipBetween(chip, AppTheme::Role::warning, chosen);
 }
 
 void OutstandingScreen::choose(const QString &type)

@@ -9,6 +9,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QIcon>
@@ -16,15 +17,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-// A round button on the surface that shows where the keyboard is.
-void reportFocusRing(QToolButton *button)
-{
-    Look::box(button, {.fill = Ground::surface(), .radius = button->width() / 2,
-                       .focusBorder = Tones::accent().ink, .focusBorderWidth = 2});
-}
-} // namespace
 
 ReportScreen::ReportScreen(Shape shape, QString storeId, QString financialYearId, QString label, QWidget *parent)
     : Screen(parent), m_shape(std::move(shape)), m_storeId(std::move(storeId)),
@@ -50,7 +42,7 @@ void ReportScreen::buildTopBar()
     back->setObjectName(QStringLiteral("backButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     back->setFocusPolicy(Qt::StrongFocus);
-    reportFocusRing(back);
+    Look::focusRing(back, Tones::accent().ink);
     connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
     row->addWidget(back);
     auto *titles = new QVBoxLayout;
@@ -73,7 +65,7 @@ void ReportScreen::buildTopBar()
     reload->setObjectName(QStringLiteral("refreshButton"));
     reload->setAccessibleName(QStringLiteral("Refresh"));
     reload->setFocusPolicy(Qt::StrongFocus);
-    reportFocusRing(reload);
+    Look::focusRing(reload, Tones::accent().ink);
     connect(reload, &QToolButton::clicked, this, [this] { refresh(); });
     row->addWidget(reload);
     setHeader(bar);
@@ -107,9 +99,7 @@ void ReportScreen::dressPanels()
     if (auto *retry = panel->findChild<QPushButton *>(QStringLiteral("retryButton"))) {
         retry->setIcon(QIcon(svgIconPixmap(Icons::refresh, 18, Ground::surface())));
         retry->setFocusPolicy(Qt::StrongFocus);
-        Look::box(retry, {.fill = m_shape.accent, .radius = 8, .padding = QStringLiteral("8px 20px"),
-                          .words = {.ink = Ground::surface(), .weight = 700},
-                          .focusBorder = Ink::title(), .focusBorderWidth = 2});
+        Look::button(retry, Look::Button::primary);
     }
 }
 

@@ -3,7 +3,8 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
+#include "ui/kit/badge.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -55,7 +56,7 @@ QFrame *TaxWidgets::card(const QString &name, QWidget *parent, const QColor &fil
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(name);
-    setOutlinedPanel(frame, 14, fill.isValid() ? fill : Ground::surface());
+    Look::outlined(frame, Corner::large, fill.isValid() ? fill : Ground::surface());
     return frame;
 }
 
@@ -63,7 +64,7 @@ QFrame *TaxWidgets::noteBox(const QString &name, const QString &note, QWidget *p
 {
     auto *box = new QFrame(parent);
     box->setObjectName(name);
-    Look::box(box, {.fill = Tones::warning().fill, .radius = 10, .border = Tones::warning().bright});
+    Look::statBox(box, AppTheme::Role::warning);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
@@ -77,18 +78,17 @@ QFrame *TaxWidgets::noteBox(const QString &name, const QString &note, QWidget *p
 
 QLabel *TaxWidgets::chip(const QString &chipText, const QColor &colour, const QColor &fill, QWidget *parent)
 {
-    auto *label = text(chipText, parent, font(9, QFont::Bold), colour);
-    setLabelColor(label, colour, fill);
-    label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    return label;
+    return new Kit::Badge(chipText, {colour, fill, colour}, parent);
 }
 
-void TaxWidgets::styleFilterChip(QPushButton *chip, bool chosen, const QColor &accent)
+void TaxWidgets::styleFilterChip(QPushButton *chip, bool chosen, const QColor &)
 {
     chip->setChecked(chosen);
-    Look::box(chip, {.fill = chosen ? accent : Ground::quiet(), .radius = 16, .border = chosen ? accent : Edge::line(),
-                     .padding = QStringLiteral("6px 16px"), .words = {.ink = chosen ? Ground::surface() : Ink::muted(), .weight = 700},
-                     .focusBorder = Ink::title(), .focusBorderWidth = 2});
+    // As wide as its chosen look (bold words) all along, so choosing it moves no chip after it.
+    chip->ensurePolished();
+    Look::chip(chip, AppTheme::Role::accent, true);
+    chip->setMinimumWidth(chip->sizeHint().width());
+    Look::chip(chip, AppTheme::Role::accent, chosen);
 }
 
 TaxReportPage::TaxReportPage(const QString &name, QWidget *parent) : QScrollArea(parent)
@@ -100,7 +100,7 @@ TaxReportPage::TaxReportPage(const QString &name, QWidget *parent) : QScrollArea
     auto *body = new QWidget(this);
     body->setObjectName(name + QStringLiteral("Body"));
     body->setAttribute(Qt::WA_StyledBackground);
-    Look::box(body, {.fill = Ground::page()});
+    Look::panel(body, Ground::page(), Corner::square);
     auto *outer = new QHBoxLayout(body);
     outer->setContentsMargins(16, 12, 16, 40);
     outer->addStretch(0);

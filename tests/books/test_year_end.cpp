@@ -728,6 +728,29 @@ private Q_SLOTS:
         QVERIFY(!child<QLabel>(f.host->topModalContent(), QLatin1String(prefix) + QStringLiteral("UnknownNote"))->isVisible());
     }
 
+    // Each step is as tall as its texts need at the width the dialog is shown at: measured at its
+    // narrower hint width, the wrapped texts took more lines and left an empty band above the buttons.
+    void stepsFitTheirWidth_data()
+    {
+        QTest::addColumn<bool>("carry");
+        QTest::newRow("voucher") << false;
+        QTest::newRow("carry-forward") << true;
+    }
+    void stepsFitTheirWidth()
+    {
+        QFETCH(bool, carry);
+        const Site site = openSite(carry);
+        QVERIFY(site.next && site.confirm);
+        QWidget *dialog = f.window->findChild<QWidget *>(carry ? QStringLiteral("carryForwardDialog")
+                                                               : QStringLiteral("generateVoucherDialog"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(site.next->isEnabled());
+        QCOMPARE(dialog->height(), dialog->heightForWidth(dialog->width()));
+        QTest::mouseClick(site.next, Qt::LeftButton);
+        QTRY_VERIFY(site.confirm->isVisible());
+        QCOMPARE(dialog->height(), dialog->heightForWidth(dialog->width()));
+    }
+
     // The confirmation takes NEXT's (INITIATE TRANSFER's) place and the focus: the rest of a
     // double-click, a second Return and a held Return's repeats send nothing; a fresh press once the
     // step stands sends once.

@@ -5,6 +5,7 @@
 #include "statements/gst_itc_ledger_screen.h"
 #include "statements/income_tax_computation_screen.h"
 #include "statements/statements_api.h"
+#include "statements/tax_report_widgets.h"
 #include "statements/tax_reports.h"
 #include "statements/tds_report_screen.h"
 #include "support/fake_backend.h"
@@ -636,6 +637,20 @@ private Q_SLOTS:
         QCOMPARE(TaxReports::bills(Json{{"eway_bills", "x"}}), Json::array());
         QCOMPARE(billStatusColor(TaxReports::BillLook::Active), Tones::positive().deep);
         QCOMPARE(billStatusFill(TaxReports::BillLook::Other), Ground::page());
+    }
+
+    // A filter chip is as wide chosen as not: its bold chosen words never push the chips after it.
+    void filterChipKeepsItsWidth()
+    {
+        QPushButton chip(QStringLiteral("RECEIVABLE"));
+        chip.setCheckable(true);
+        TaxWidgets::styleFilterChip(&chip, false, QColor());
+        const int plain = chip.sizeHint().expandedTo(chip.minimumSize()).width();
+        TaxWidgets::styleFilterChip(&chip, true, QColor());
+        QVERIFY(chip.isChecked());
+        QCOMPARE(chip.sizeHint().expandedTo(chip.minimumSize()).width(), plain);
+        TaxWidgets::styleFilterChip(&chip, false, QColor());
+        QCOMPARE(chip.sizeHint().expandedTo(chip.minimumSize()).width(), plain);
     }
 };
 

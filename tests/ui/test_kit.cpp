@@ -11,6 +11,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/look.h"
 #include "ui/theme/tones.h"
+#include "ui/theme/looks.h"
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -323,6 +324,25 @@ private Q_SLOTS:
         QCOMPARE(word.palette().color(QPalette::WindowText), Tones::negative().ink);
         QCOMPARE(word.font().pixelSize(), 13);
         QCOMPARE(word.font().weight(), QFont::Bold);
+    }
+
+    // A chip whose choosing fades starts and ends drawn as every chip: plain, then chosen in its tone;
+    // half way its ground stands between the two.
+    void fadingChipEndsAsEveryChip()
+    {
+        const auto ground = [](auto draw) {
+            QPushButton chip(QStringLiteral("RECEIVABLE"));
+            draw(&chip);
+            chip.adjustSize();
+            return pixelAt(&chip, QPoint(6, chip.height() / 2));
+        };
+        const QColor plain = ground([](QPushButton *c) { Look::chip(c, Role::warning, false); });
+        const QColor chosen = ground([](QPushButton *c) { Look::chip(c, Role::warning, true); });
+        QVERIFY(!colourNear(plain, chosen));
+        QVERIFY2(colourNear(ground([](QPushButton *c) { Look::chipBetween(c, Role::warning, 0); }), plain), "plain");
+        QVERIFY2(colourNear(ground([](QPushButton *c) { Look::chipBetween(c, Role::warning, 1); }), chosen), "chosen");
+        const QColor half = ground([](QPushButton *c) { Look::chipBetween(c, Role::warning, 0.5); });
+        QVERIFY2(!colourNear(half, plain) && !colourNear(half, chosen), qPrintable(half.name()));
     }
 
     // States and edges a look can say: a checked chip takes its checked fill, a ruled edge only its own line,

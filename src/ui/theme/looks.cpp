@@ -150,4 +150,44 @@ void dropZone(QWidget *zone, bool holding)
                .border = ring, .borderWidth = 2, .focusBorder = ring, .dashed = true});
 }
 
+void cardButton(QAbstractButton *button, bool chosen, Corner::Size corner)
+{
+    const ToneColors &accent = Tones::accent();
+    box(button, {.fill = chosen ? accent.fill : Ground::surface(), .radius = corner,
+                 .border = chosen ? accent.ink : Edge::line(), .padding = Pad::of(Pad::none),
+                 .hoverFill = chosen ? QColor() : Ground::quiet(), .focusBorder = accent.ink, .textLeft = true,
+                 .focusBorderWidth = 2});
+}
+
+void note(QWidget *label, Role tone)
+{
+    const ToneColors &colors = Tones::of(tone);
+    box(label, {.fill = colors.fill, .radius = Corner::small, .border = colors.edge, .padding = QStringLiteral("8px 10px"),
+                .words = {colors.deep}});
+}
+
+void mark(QWidget *label, const QColor &hue, Corner::Size corner)
+{
+    int radius = corner;
+    if (corner >= Corner::huge && label->minimumSize() == label->maximumSize())
+        radius = qMin(label->width(), label->height()) / 2;
+    box(label, {.fill = AppTheme::withAlpha(hue, 28), .radius = radius, .padding = Pad::of(Pad::none), .words = {hue}});
+}
+
+void chipBetween(QAbstractButton *chip, Role role, qreal chosen)
+{
+    const ToneColors &tone = Tones::of(role);
+    const auto mix = [chosen](const QColor &from, const QColor &to) {
+        return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * chosen),
+                                float(from.greenF() + (to.greenF() - from.greenF()) * chosen),
+                                float(from.blueF() + (to.blueF() - from.blueF()) * chosen),
+                                float(from.alphaF() + (to.alphaF() - from.alphaF()) * chosen));
+    };
+    const QColor wash = AppTheme::withAlpha(tone.ink, 28);
+    const QColor ring = AppTheme::withAlpha(tone.ink, 80);
+    box(chip, {.fill = mix(Ground::surface(), wash), .radius = Corner::small, .border = mix(Edge::field(), ring),
+               .padding = QStringLiteral("5px 10px"), .words = {.ink = mix(Ink::muted(), tone.ink), .weight = chosen >= 0.5 ? 700 : 500},
+               .focusBorder = tone.ink});
+}
+
 } // namespace Look

@@ -65,4 +65,21 @@ void numberDot(QWidget *label, const QColor &fill, const QColor &ink);
 // ring drawn solid while it has the keyboard.
 void dropZone(QWidget *zone, bool holding);
 
+// A card that is pressed as a whole (a tile, a card of a list that opens something): the card's look
+// on a button whose parts are laid out inside it, a quiet ground under the pointer and the accent ring
+// under the keyboard; `chosen` rings it in the accent on the accent's fill.
+void cardButton(QAbstractButton *button, bool chosen = false, Corner::Size corner = Corner::medium);
+
+// A note in a tone that stands in a form or a page (a warning, a refusal, what is still unknown): its
+// deep ink on its fill, a faint edge, room around the words.
+void note(QWidget *label, Role tone);
+
+// A mark (initials, an icon) on a pale wash of a hue, its words in the hue: round on a widget whose
+// size is fixed, or with the given corners (an icon's tinted square).
+void mark(QWidget *label, const QColor &hue, Corner::Size corner = Corner::huge);
+
+// A chip part of the way from plain (0) to chosen (1), for a chip whose choosing fades over; at either
+// end it is drawn as Look::chip draws it.
+void chipBetween(QAbstractButton *chip, Role role, qreal chosen);
+
 } // namespace Look
