@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class FittedStack;
 class QButtonGroup;
 class QPushButton;
 class QScrollArea;
@@ -56,6 +57,6 @@ private:
     QMap<QString, QPushButton *> m_chips;
     QButtonGroup *m_chipGroup = nullptr;
     QScrollArea *m_scroll = nullptr;
-    QWidget *m_pages = nullptr;   // the tabs, one shown at a time
+    FittedStack *m_pages = nullptr;   // the tabs, one shown at a time
     QWidget *m_emptyPage = nullptr;
 };

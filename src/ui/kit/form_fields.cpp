@@ -5,6 +5,7 @@
 #include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,7 +54,8 @@ QWidget *labelledLine(const QString &label, QStringView icon, const QString &hin
     QFrame *box = formFieldBox(objectName, column);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 4, 8, 4);
-    row->addWidget(iconLabel(icon, kFormFieldIcon, Ink::faint(), box));
+    if (!icon.isEmpty())
+        row->addWidget(iconLabel(icon, kFormFieldIcon, Ink::faint(), box));
     *field = new QLineEdit(box);
     (*field)->setObjectName(objectName);
     (*field)->setPlaceholderText(hint);
@@ -61,6 +63,36 @@ QWidget *labelledLine(const QString &label, QStringView icon, const QString &hin
     setStyleProperty(*field, "variant", QStringLiteral("bare"));
     row->addWidget(*field, 1);
     return labelledColumn(label, box, column);
+}
+
+void LineField::setError(const QString &text) const
+{
+    error->setText(text);
+    error->setVisible(!text.isEmpty());
+}
+
+LineField lineField(const QString &label, QStringView icon, const QString &hint, const QString &text,
+                    const QString &objectName, QWidget *parent)
+{
+    LineField field;
+    field.box = labelledLine(label, icon, hint, &field.edit, objectName, parent);
+    field.edit->setText(text);
+    field.error = roleLabel(QString(), TextRole::Error, field.box);
+    field.error->setObjectName(objectName + QStringLiteral("Error"));
+    field.error->setWordWrap(true);
+    field.error->hide();
+    field.box->layout()->addWidget(field.error);
+    return field;
+}
+
+QWidget *labelledDropdown(const QString &label, QComboBox *combo, QWidget *parent)
+{
+    auto *column = new QWidget(parent);
+    combo->setParent(column);
+    prepareDropdown(combo);
+    combo->setAccessibleName(label);
+    combo->setMinimumHeight(36);
+    return labelledColumn(label, combo, column);
 }
 
 QWidget *labelledText(const QString &label, QStringView icon, const QString &hint,

@@ -80,9 +80,9 @@ void badge(QWidget *label, Role tone)
                 .words = {.ink = colors.ink, .weight = 700}});
 }
 
-void sheet(QWidget *widget)
+void sheet(QWidget *widget, const QColor &ground)
 {
-    box(widget, {.fill = Ground::surface(), .radius = Corner::large, .roundedEdge = Qt::TopEdge});
+    box(widget, {.fill = ground, .radius = Corner::large, .roundedEdge = Qt::TopEdge});
 }
 
 void headerBar(QWidget *widget)
@@ -109,5 +109,7 @@ void outlined(QWidget *widget, Corner::Size corner, const QColor &ground)
 {
     box(widget, {.fill = ground, .radius = corner, .border = Edge::line()});
 }
+
+void bare(QWidget *widget) { box(widget, {}); }
 
 } // namespace Look

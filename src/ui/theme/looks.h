@@ -36,8 +36,8 @@ void card(QWidget *widget, Corner::Size corner = Corner::large);
 void sectionCard(QWidget *widget);
 // A small label in a tone: its ink on its fill, a faint edge.
 void badge(QWidget *label, Role tone);
-// A sheet or dialog's face: the surface, rounded on top.
-void sheet(QWidget *widget);
+// A sheet or dialog's face: the surface (or `ground`), rounded on top; also a card's tinted head.
+void sheet(QWidget *widget, const QColor &ground = Ground::surface());
 // A bar across the top of a page or a sheet: the surface with a divider under it.
 void headerBar(QWidget *widget);
 // A box of one figure in a tone: its fill and edge.
@@ -47,5 +47,8 @@ void statBox(QWidget *widget, Role tone = Role::neutral);
 void panel(QWidget *widget, const QColor &fill, Corner::Size corner = Corner::medium);
 // An outlined box on a ground (a group of rows, a frame around a picture).
 void outlined(QWidget *widget, Corner::Size corner = Corner::medium, const QColor &ground = Ground::surface());
+// No look of its own: what lies behind shows through (a scroll area over the page, a field inside a
+// framed box).
+void bare(QWidget *widget);
 
 } // namespace Look
