@@ -125,7 +125,7 @@ PhoneNumberRow::PhoneNumberRow(CountryCodePicker *picker, const QString &hint, Q
     QFont font = m_field->font();
     font.setPixelSize(16);
     m_field->setFont(font);
-    m_field->setMinimumHeight(40);
+    m_field->setMinimumHeight(36);
     installDigitsOnlyFilter(m_field);
     row->addWidget(m_field, 1);
     setFocusProxy(m_field);

@@ -9,7 +9,6 @@
 #include "ui/theme/icons.h"
 #include "ui/kit/badge.h"
 #include "ui/kit/banner.h"
-#include "ui/kit/fitted_stack.h"
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
@@ -71,13 +70,18 @@ SettingsScreen::SettingsScreen(QString storeId, QWidget *parent) : Screen(parent
     inner->setContentsMargins(16, 12, 16, 0);
     inner->setSpacing(14);
     inner->addWidget(buildChips(column));
-    // The pages as tall as the one shown, so the one scroll grows and shrinks with it.
-    m_pages = new FittedStack(column);
+    // The tabs in a column of which one shows at a time: hidden ones take no room, so the one scroll
+    // grows and shrinks with the tab shown.
+    m_pages = new QWidget(column);
+    auto *pages = new QVBoxLayout(m_pages);
+    pages->setContentsMargins(0, 0, 0, 0);
+    pages->setSpacing(0);
     m_emptyPage = new QWidget(m_pages);
-    m_pages->addWidget(m_emptyPage);
+    pages->addWidget(m_emptyPage);
     for (const QString &label : tabLabels()) {
         if (SettingsTab *made = makeTab(label)) {
-            m_pages->addWidget(made);
+            made->setParent(m_pages);
+            pages->addWidget(made);
             m_tabs.insert(label, made);
         }
     }
@@ -129,7 +133,12 @@ void SettingsScreen::onTabChanged(const QString &label)
     if (QPushButton *chosen = m_chips.value(label))
         chosen->setChecked(true);
     SettingsTab *shown = m_tabs.value(label);
-    m_pages->setCurrentWidget(shown ? static_cast<QWidget *>(shown) : m_emptyPage);
+    QWidget *page = shown ? static_cast<QWidget *>(shown) : m_emptyPage;
+    QLayout *pages = m_pages->layout();
+    for (int i = 0; i < pages->count(); ++i)
+        if (QWidget *each = pages->itemAt(i)->widget(); each && each != page)
+            each->hide();
+    page->show();
     if (shown)
         shown->startFetch();
 }

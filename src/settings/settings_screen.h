@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-class FittedStack;
 class QButtonGroup;
 class QPushButton;
 class QScrollArea;
@@ -57,6 +56,6 @@ private:
     QMap<QString, QPushButton *> m_chips;
     QButtonGroup *m_chipGroup = nullptr;
     QScrollArea *m_scroll = nullptr;
-    FittedStack *m_pages = nullptr;   // the tabs, one shown at a time
+    QWidget *m_pages = nullptr;   // the tabs, one shown at a time
     QWidget *m_emptyPage = nullptr;
 };

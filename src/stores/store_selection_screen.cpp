@@ -241,7 +241,6 @@ QWidget *StoreSelectionScreen::buildActionButton(const QString &label, QStringVi
         Look::panel(button, Tones::info().ink, Corner::huge);
     else
         Look::outlined(button, Corner::huge);
-    Look::focusRing(button, Tones::info().ink);
     connect(button, &QToolButton::clicked, this, [onTap = std::move(onTap)]() { onTap(); });
     layout->addWidget(button, 0, Qt::AlignHCenter);
     return column;

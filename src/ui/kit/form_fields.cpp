@@ -6,6 +6,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,6 +35,25 @@ QFrame *formFieldBox(const QString &objectName, QWidget *parent)
     setOutlinedPanel(box, 12, Ground::surface());
     return box;
 }
+
+// The box around a field is its frame: it takes the accent's edge while the field has the keyboard.
+class FocusFrame : public QObject
+{
+public:
+    FocusFrame(QFrame *box, QWidget *field) : QObject(box), m_box(box) { field->installEventFilter(this); }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            Look::box(m_box, {.fill = Ground::surface(), .radius = 12, .border = Tones::accent().ink});
+        else if (event->type() == QEvent::FocusOut)
+            setOutlinedPanel(m_box, 12, Ground::surface());
+        return false;
+    }
+
+private:
+    QFrame *m_box;
+};
 } // namespace
 
 namespace Kit {
@@ -53,10 +73,11 @@ QWidget *labelledLine(const QString &label, QStringView icon, const QString &hin
     auto *column = new QWidget(parent);
     QFrame *box = formFieldBox(objectName, column);
     auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(12, 4, 8, 4);
+    row->setContentsMargins(icon.isEmpty() ? 4 : 12, 4, 8, 4);
     if (!icon.isEmpty())
         row->addWidget(iconLabel(icon, kFormFieldIcon, Ink::faint(), box));
     *field = new QLineEdit(box);
+    new FocusFrame(box, *field);
     (*field)->setObjectName(objectName);
     (*field)->setPlaceholderText(hint);
     (*field)->setAccessibleName(label);
@@ -104,6 +125,7 @@ QWidget *labelledText(const QString &label, QStringView icon, const QString &hin
     row->setContentsMargins(12, 8, 8, 8);
     row->addWidget(iconLabel(icon, kFormFieldIcon, Ink::faint(), box), 0, Qt::AlignTop);
     *field = new QPlainTextEdit(box);
+    new FocusFrame(box, *field);
     (*field)->setObjectName(objectName);
     (*field)->setPlaceholderText(hint);
     (*field)->setAccessibleName(label);
