@@ -56,7 +56,7 @@ QStringView SavedAddressListModel::kindIcon(Kind kind)
 QColor SavedAddressListModel::kindColor(Kind kind)
 {
     switch (kind) {
-    case Kind::Home: return Tones::positive().deep;
+    case Kind::Home: return Tones::positive().dark;
     case Kind::Work:
     case Kind::Office: return Tones::accent().ink;
     case Kind::People: return Tones::warning().light;

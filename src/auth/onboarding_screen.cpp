@@ -140,7 +140,7 @@ void OnboardingPage::paintEvent(QPaintEvent *)
         painter.drawImage(target, m_image);
     } else {
         QLinearGradient gradient(area.topLeft(), area.bottomRight());
-        const QColor grey = Ground::dark();
+        const QColor grey = Ground::picture();
         gradient.setColorAt(0, grey.lighter(160));
         gradient.setColorAt(1, grey);
         painter.fillRect(area, gradient);
@@ -288,7 +288,7 @@ OnboardingScreen::~OnboardingScreen() = default;
 
 void OnboardingScreen::initializePages()
 {
-    const QColor color = Ground::dark();
+    const QColor color = Ground::picture();
     m_pages = {
         {FirebaseRemoteConfigService::getOnboardingImg1Url(), QStringLiteral("Find Local Professionals"), color},
         {FirebaseRemoteConfigService::getOnboardingImg2Url(), QStringLiteral("Book Services Instantly"), color},

@@ -2,6 +2,7 @@
 #include "books/account_ledger_screen.h"
 #include "books/account_group_detail_screen.h"
 #include "books/account_group_look.h"
+#include "books/book_list_place.h"
 #include "books/book_widgets.h"
 #include "books/create_group_dialog.h"
 #include "core/format.h"
@@ -89,56 +90,14 @@ AccountGroupsScreen::AccountGroupsScreen(QString storeId, QString financialYearI
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *heading = new QWidget(page);
-    heading->setObjectName(QStringLiteral("groupsHeading"));
-    auto *headingRow = new QHBoxLayout(heading);
-    headingRow->setContentsMargins(16, 10, 16, 10);
-    headingRow->setSpacing(12);
-    const QList<QPair<QString, int>> titles{{QStringLiteral("Group Name"), 5},
-                                            {QStringLiteral("Nature"), 2},
-                                            {QStringLiteral("Parent Group"), 3}};
-    for (const auto &[text, share] : titles) {
-        // Headings share the row's width by the stretch factors alone, as the rows' cells do.
-        QLabel *title = BookWidgets::caption(text, heading);
-        title->setMinimumWidth(0);
-        title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        headingRow->addWidget(title, share);
-    }
-    auto *accounts = BookWidgets::caption(QStringLiteral("Accounts"), heading);
-    accounts->setFixedWidth(70);
-    accounts->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    headingRow->addWidget(accounts);
-
-    auto *scroll = new QScrollArea(page);
-    scroll->setObjectName(QStringLiteral("groupsScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_rowsBox = new QWidget(scroll);
-    auto *rowsColumn = new QVBoxLayout(m_rowsBox);
-    rowsColumn->setContentsMargins(0, 0, 0, 16);
-    rowsColumn->setSpacing(0);
-    m_rows = new QVBoxLayout;
-    m_rows->setSpacing(0);
-    rowsColumn->addLayout(m_rows);
-    rowsColumn->addStretch();
-    scroll->setWidget(m_rowsBox);
-    PullToRefresh::install(scroll, [this] { return !isLoading(); }, [this] { refresh(); });
-
-    auto *listPlace = new QWidget(page);
-    auto *listColumn = new QVBoxLayout(listPlace);
-    listColumn->setContentsMargins(0, 0, 0, 0);
-    listColumn->setSpacing(0);
-    listColumn->addWidget(heading);
-    listColumn->addWidget(dividerLine(listPlace));
-    listColumn->addWidget(scroll, 1);
-    m_skipped = roleLabel(QString(), TextRole::Muted, listPlace);
-    m_skipped->setObjectName(QStringLiteral("groupsSkipped"));
-    m_skipped->setAlignment(Qt::AlignCenter);
-    m_skipped->hide();
-    listColumn->addWidget(m_skipped);
-    column->addWidget(withEmptyState(listPlace, {.title = QStringLiteral("No account groups found"),
-                                                 .icon = Icons::folderOpen,
-                                                 .objectName = QStringLiteral("groupsEmpty")}),
+    m_list = new BookListPlace(QStringLiteral("groups"),
+                               {{QStringLiteral("Group Name"), 5},
+                                {QStringLiteral("Nature"), 2},
+                                {QStringLiteral("Parent Group"), 3}},
+                               {QStringLiteral("Accounts"), 70}, this, page);
+    column->addWidget(withEmptyState(m_list, {.title = QStringLiteral("No account groups found"),
+                                              .icon = Icons::folderOpen,
+                                              .objectName = QStringLiteral("groupsEmpty")}),
                       1);
     contentLayout()->addWidget(page);
     refresh();
@@ -153,14 +112,9 @@ QCoro::Task<Json> AccountGroupsScreen::fetch()
 
 void AccountGroupsScreen::apply(Json data)
 {
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     const Json &rows = data["rows"];
     const int skipped = data.value("skipped", 0);
-    m_skipped->setText(skippedText(skipped));
-    m_skipped->setVisible(skipped > 0);
+    m_list->restart(skipped);
     const qsizetype count = qsizetype(rows.size());
     for (qsizetype i = 0; i < count; ++i) {
         const Json &row = rows[size_t(i)];
@@ -176,7 +130,7 @@ void AccountGroupsScreen::apply(Json data)
                 .arg(name, natureLabel.isEmpty() ? QStringLiteral("no nature") : natureLabel,
                      parentName.isEmpty() ? QStringLiteral("none") : parentName)
                 .arg(accounts),
-            m_rowsBox, &cells);
+            m_list->rowsBox(), &cells);
         button->setObjectName(QStringLiteral("groupRow%1").arg(i));
         auto *nameBox = new QHBoxLayout;
         nameBox->setSpacing(8);
@@ -207,9 +161,7 @@ void AccountGroupsScreen::apply(Json data)
         cells->addWidget(countCell);
         button->setMinimumHeight(cells->sizeHint().height());
         connect(button, &QPushButton::clicked, this, [this, row] { openGroup(row); });
-        m_rows->addWidget(button);
-        if (i + 1 < count)
-            m_rows->addWidget(dividerLine(m_rowsBox));
+        m_list->addRow(button, i + 1 == count);
     }
     setEmpty(count == 0);
     setData(std::move(data));

@@ -4,6 +4,7 @@
 #include "ui/navigation/screen.h"
 #include <QPointer>
 
+class BookListPlace;
 class QLabel;
 class QVBoxLayout;
 
@@ -27,9 +28,7 @@ private:
 
     QString m_storeId;
     QString m_financialYearId;
-    QVBoxLayout *m_rows = nullptr;
-    QWidget *m_rowsBox = nullptr;
-    QLabel *m_skipped = nullptr;
+    BookListPlace *m_list = nullptr;
 };
 
 namespace BooksRows {

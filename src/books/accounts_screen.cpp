@@ -2,6 +2,7 @@
 #include "books/account_group_look.h"
 #include "books/account_groups_screen.h"
 #include "books/account_ledger_screen.h"
+#include "books/book_list_place.h"
 #include "books/book_widgets.h"
 #include "books/create_account_dialog.h"
 #include "core/spawn.h"
@@ -73,54 +74,14 @@ AccountsScreen::AccountsScreen(QString storeId, QString financialYearId, QString
     setHeader(bar);
     statePanel()->setFailureTitle(QStringLiteral("Failed to load Accounts"));
 
-    auto *listPlace = new QWidget(this);
-    auto *listColumn = new QVBoxLayout(listPlace);
-    listColumn->setContentsMargins(0, 0, 0, 0);
-    listColumn->setSpacing(0);
-    auto *heading = new QWidget(listPlace);
-    auto *headingRow = new QHBoxLayout(heading);
-    headingRow->setContentsMargins(16, 10, 16, 10);
-    headingRow->setSpacing(12);
-    const QList<QPair<QString, int>> titles{{QStringLiteral("Account Name"), 6},
-                                            {QStringLiteral("Group"), 3},
-                                            {QStringLiteral("Nature"), 2}};
-    for (const auto &[text, share] : titles) {
-        // Headings share the row's width by the stretch factors alone, as the rows' cells do.
-        QLabel *title = BookWidgets::caption(text, heading);
-        title->setMinimumWidth(0);
-        title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        headingRow->addWidget(title, share);
-    }
-    auto *type = BookWidgets::caption(QStringLiteral("Type"), heading);
-    type->setFixedWidth(84);
-    type->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    headingRow->addWidget(type);
-    listColumn->addWidget(heading);
-    listColumn->addWidget(dividerLine(listPlace));
-
-    auto *scroll = new QScrollArea(listPlace);
-    scroll->setObjectName(QStringLiteral("accountsScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_rowsBox = new QWidget(scroll);
-    auto *rowsColumn = new QVBoxLayout(m_rowsBox);
-    rowsColumn->setContentsMargins(0, 0, 0, 16);
-    rowsColumn->setSpacing(0);
-    m_rows = new QVBoxLayout;
-    m_rows->setSpacing(0);
-    rowsColumn->addLayout(m_rows);
-    rowsColumn->addStretch();
-    scroll->setWidget(m_rowsBox);
-    PullToRefresh::install(scroll, [this] { return !isLoading(); }, [this] { refresh(); });
-    listColumn->addWidget(scroll, 1);
-    m_skipped = roleLabel(QString(), TextRole::Muted, listPlace);
-    m_skipped->setObjectName(QStringLiteral("accountsSkipped"));
-    m_skipped->setAlignment(Qt::AlignCenter);
-    m_skipped->hide();
-    listColumn->addWidget(m_skipped);
-    contentLayout()->addWidget(withEmptyState(listPlace, {.title = QStringLiteral("No accounts found"),
-                                                          .icon = Icons::book,
-                                                          .objectName = QStringLiteral("accountsEmpty")}));
+    m_list = new BookListPlace(QStringLiteral("accounts"),
+                               {{QStringLiteral("Account Name"), 6},
+                                {QStringLiteral("Group"), 3},
+                                {QStringLiteral("Nature"), 2}},
+                               {QStringLiteral("Type"), 84}, this, this);
+    contentLayout()->addWidget(withEmptyState(m_list, {.title = QStringLiteral("No accounts found"),
+                                                       .icon = Icons::book,
+                                                       .objectName = QStringLiteral("accountsEmpty")}));
     refresh();
 }
 
@@ -175,14 +136,9 @@ void AccountsScreen::apply(Json data)
     for (const Json &row : data["groups"])
         m_groups.append(row);
     m_groupsRefusal = BookWidgets::text(data, "groups_refusal");
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     const Json &accounts = data["accounts"];
     const int skipped = data.value("skipped", 0);
-    m_skipped->setText(skippedText(skipped));
-    m_skipped->setVisible(skipped > 0);
+    m_list->restart(skipped);
     for (size_t i = 0; i < accounts.size(); ++i) {
         const Json &account = accounts[i];
         const QString id = BookWidgets::text(account, "id");
@@ -192,7 +148,7 @@ void AccountsScreen::apply(Json data)
         const QString kind = kindOf(account);
         QHBoxLayout *cells = nullptr;
         QPushButton *row = GroupLook::rowButton(QStringLiteral("%1, %2, %3, %4").arg(name, group, nature, kind),
-                                                m_rowsBox, &cells);
+                                                m_list->rowsBox(), &cells);
         row->setObjectName(QStringLiteral("accountRow%1").arg(i));
         if (id.isEmpty()) {
             row->setFocusPolicy(Qt::NoFocus);
@@ -234,9 +190,7 @@ void AccountsScreen::apply(Json data)
         cells->addWidget(kindBox);
         row->setMinimumHeight(cells->sizeHint().height());
         connect(row, &QPushButton::clicked, this, [this, account] { openAccount(account); });
-        m_rows->addWidget(row);
-        if (i + 1 < accounts.size())
-            m_rows->addWidget(dividerLine(m_rowsBox));
+        m_list->addRow(row, i + 1 == accounts.size());
     }
     setEmpty(accounts.empty());
     setData(std::move(data));

@@ -2,6 +2,7 @@
 #include "books/books_api.h"
 #include "ui/navigation/screen.h"
 
+class BookListPlace;
 class QLabel;
 class QVBoxLayout;
 
@@ -34,7 +35,5 @@ private:
     QString m_financialYearId;
     QList<Json> m_groups;
     QString m_groupsRefusal;
-    QVBoxLayout *m_rows = nullptr;
-    QWidget *m_rowsBox = nullptr;
-    QLabel *m_skipped = nullptr;
+    BookListPlace *m_list = nullptr;
 };

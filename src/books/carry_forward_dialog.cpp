@@ -65,7 +65,7 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     m_earlier = YearEndParts::wrapped(m_flow->earlierUnknown().join(QLatin1Char('\n')), select);
     m_earlier->setObjectName(QStringLiteral("carryUnknownNote"));
     Look::box(m_earlier, {.fill = Tones::warning().fill, .radius = 8, .border = AppTheme::withAlpha(Tones::warning().ink, 80),
-                          .padding = QStringLiteral("8px 10px"), .words = {Tones::warning().deep}});
+                          .padding = QStringLiteral("8px 10px"), .words = {Tones::warning().dark}});
     m_earlier->setVisible(!m_earlier->text().isEmpty());
     selectColumn->addWidget(m_earlier);
     auto *notice = YearEndParts::wrapped(QStringLiteral("This is a massive read-write operation spanning Accounts and Inventory. Do not "
@@ -73,7 +73,7 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
                            select);
     notice->setObjectName(QStringLiteral("carryNotice"));
     Look::box(notice, {.fill = Tones::warning().fill, .radius = 8, .border = AppTheme::withAlpha(Tones::warning().ink, 80),
-                       .padding = QStringLiteral("8px 10px"), .words = {Tones::warning().deep}});
+                       .padding = QStringLiteral("8px 10px"), .words = {Tones::warning().dark}});
     selectColumn->addWidget(notice);
     auto *cancel = YearEndParts::textButton(QStringLiteral("CANCEL"), QStringLiteral("carryCancel"), select);
     connect(cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
@@ -91,7 +91,7 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     confirmColumn->addWidget(m_confirm);
     m_confirmNote = YearEndParts::wrapped(QString(), confirm);
     m_confirmNote->setObjectName(QStringLiteral("carryConfirmNote"));
-    setLabelColor(m_confirmNote, Tones::warning().deep);
+    setLabelColor(m_confirmNote, Tones::warning().dark);
     confirmColumn->addWidget(m_confirmNote);
     auto *back = YearEndParts::textButton(QStringLiteral("CANCEL"), QStringLiteral("carryConfirmCancel"), confirm);
     connect(back, &QPushButton::clicked, m_flow, &CarryForwardFlow::cancelConfirm);
@@ -148,7 +148,7 @@ QWidget *CarryForwardDialog::buildResultPage()
         value->setObjectName(name);
         value->setTextFormat(Qt::PlainText);
         value->setFont(BookWidgets::resized(value->font(), 0, true));
-        setLabelColor(value, Tones::positive().deep);
+        setLabelColor(value, Tones::positive().dark);
         row->addWidget(value);
         row->addStretch();
         ok->addLayout(row);
@@ -160,7 +160,7 @@ QWidget *CarryForwardDialog::buildResultPage()
     m_voucherDone = new QLabel(QStringLiteral("\u2713 OB Voucher auto-generated successfully."), m_success);
     m_voucherDone->setObjectName(QStringLiteral("carryVoucherDone"));
     Look::box(m_voucherDone, {.fill = AppTheme::withAlpha(Ground::surface(), 153), .radius = 8, .padding = QStringLiteral("8px"),
-                              .words = {Tones::positive().deep}});
+                              .words = {Tones::positive().dark}});
     ok->addWidget(m_voucherDone);
     m_voucherError = YearEndParts::wrapped(QString(), m_success);
     m_voucherError->setObjectName(QStringLiteral("carryVoucherError"));

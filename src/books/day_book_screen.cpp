@@ -119,7 +119,7 @@ void VoucherCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         y += 18;
     }
     if (const QString narration = DayBookState::narration(voucher); !narration.isEmpty()) {
-        painter->setPen(Ink::faint());
+        painter->setPen(Ink::hint());
         painter->drawText(QRect(left, y, middleWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
                           small.elidedText(narration, Qt::ElideRight, middleWidth));
     }

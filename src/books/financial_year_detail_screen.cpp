@@ -69,14 +69,9 @@ FinancialYearDetailScreen::FinancialYearDetailScreen(QString storeId, Json finan
     bar->layout()->addWidget(BookWidgets::yearBadges(m_year, bar));
     setHeader(bar);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("reportHubScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *body = new QWidget(scroll);
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(20, 16, 20, 24);
-    column->setSpacing(12);
+    QVBoxLayout *column = nullptr;
+    QScrollArea *scroll = ReportHub::page(QStringLiteral("reportHubScroll"), this, &column);
+    QWidget *body = column->parentWidget();
 
     column->addWidget(BookWidgets::heading(QStringLiteral("Financial Statements"), QStringLiteral("Schedule III compliant"), body));
     column->addWidget(roleLabel(QStringLiteral("Comprehensive reporting complying with Schedule III constraints."),
@@ -87,21 +82,10 @@ FinancialYearDetailScreen::FinancialYearDetailScreen(QString storeId, Json finan
         auto *button = BookWidgets::reportCard(QStringLiteral("report_%1").arg(QLatin1String(card.id)), card.icon,
                                                accents[i++ % 5], card.title, card.description, true, body);
         const char *screen = card.screen;
-        connect(button, &QPushButton::clicked, this, [this, screen] { openReport(screen); });
+        connect(button, &QPushButton::clicked, this,
+                [this, screen] { ReportHub::open(this, screen, m_storeId, m_year); });
         column->addWidget(button);
     }
     column->addStretch();
-    scroll->setWidget(body);
     contentLayout()->addWidget(scroll);
-}
-
-void FinancialYearDetailScreen::openReport(const char *screen)
-{
-    ScreenArgs args;
-    args.storeId = m_storeId;
-    args.financialYearId = FinancialYearRow::id(m_year);
-    // Never "FY Period": the reports show the label the row has, or none.
-    args.label = FinancialYearRow::label(m_year);
-    if (Navigator *nav = navigator())
-        (void)nav->push(ScreenRegistry::instance().build(QLatin1String(screen), args));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/kit/report_hub.h"
 #include "core/json.h"
 #include "ui/navigation/screen.h"
 
@@ -11,19 +12,10 @@ class FinancialYearDetailScreen : public Screen
 public:
     FinancialYearDetailScreen(QString storeId, Json financialYear, QWidget *parent = nullptr);
 
-    struct ReportCard
-    {
-        const char *id;
-        QString title;
-        QString description;
-        QStringView icon;
-        const char *screen;
-    };
+    using ReportCard = ReportHub::Card;
     static const QList<ReportCard> &cards();
 
 private:
-    void openReport(const char *screen);
-
     QString m_storeId;
     Json m_year;
 };

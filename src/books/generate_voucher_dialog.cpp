@@ -47,7 +47,7 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
     m_earlier = YearEndParts::wrapped(m_flow->earlierUnknown().join(QLatin1Char('\n')), pick);
     m_earlier->setObjectName(QStringLiteral("voucherUnknownNote"));
     Look::box(m_earlier, {.fill = Tones::warning().fill, .radius = 8, .border = AppTheme::withAlpha(Tones::warning().ink, 80),
-                          .padding = QStringLiteral("8px 10px"), .words = {Tones::warning().deep}});
+                          .padding = QStringLiteral("8px 10px"), .words = {Tones::warning().dark}});
     m_earlier->setVisible(!m_earlier->text().isEmpty());
     pickColumn->addWidget(m_earlier);
     auto *cancel = YearEndParts::textButton(QStringLiteral("CANCEL"), QStringLiteral("voucherCancel"), pick);
@@ -68,7 +68,7 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
     confirmColumn->addWidget(m_confirm);
     m_confirmNote = YearEndParts::wrapped(QString(), confirm);
     m_confirmNote->setObjectName(QStringLiteral("voucherConfirmNote"));
-    setLabelColor(m_confirmNote, Tones::warning().deep);
+    setLabelColor(m_confirmNote, Tones::warning().dark);
     confirmColumn->addWidget(m_confirmNote);
     auto *confirmCancel = YearEndParts::textButton(QStringLiteral("CANCEL"), QStringLiteral("voucherConfirmCancel"), confirm);
     connect(confirmCancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });

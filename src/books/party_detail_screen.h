@@ -1,5 +1,6 @@
 #pragma once
-#include "books/parties_screen.h"
+#include "books/party_book.h"
+#include "ui/navigation/screen.h"
 
 class QPushButton;
 class QVBoxLayout;

@@ -112,7 +112,7 @@ void setPanel(QWidget *panel, Outcome outcome)
 
 QColor headlineColour(Outcome outcome)
 {
-    return outcome == Outcome::Success ? Tones::positive().ink : outcome == Outcome::Failure ? Tones::negative().ink : Tones::warning().deep;
+    return outcome == Outcome::Success ? Tones::positive().ink : outcome == Outcome::Failure ? Tones::negative().ink : Tones::warning().dark;
 }
 
 void showPhase(QStackedWidget *pages, int index)

@@ -254,7 +254,7 @@ QWidget *AddProductDialog::buildNoResultsPage()
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(10);
-    layout->addWidget(iconLabel(Icons::searchOff, 48, Ink::faint(), page), 0, Qt::AlignHCenter);
+    layout->addWidget(iconLabel(Icons::searchOff, 48, Ink::hint(), page), 0, Qt::AlignHCenter);
     m_noResultsLabel = roleLabel(QString(), TextRole::Muted, page);
     m_noResultsLabel->setObjectName(QStringLiteral("noResultsLabel"));
     m_noResultsLabel->setWordWrap(true);

@@ -92,7 +92,7 @@ QWidget *AiProductBottomSheet::buildReview()
     column->setSpacing(12);
     column->addWidget(notice(QStringLiteral("aiGeneratedNotice"), Icons::checkCircle,
                              QStringLiteral("Product generated successfully! You can edit the fields below before adding."),
-                             Tones::positive().deep, view));
+                             Tones::positive().dark, view));
     m_editors.name = lineField(QStringLiteral("product_name"), QStringLiteral("Product Name"), view);
     m_editors.brand = lineField(QStringLiteral("brand"), QStringLiteral("Brand"), view);
     m_editors.hsn = lineField(QStringLiteral("hsn_code"), QStringLiteral("HSN Code"), view);
@@ -116,7 +116,7 @@ QWidget *AiProductBottomSheet::buildReview()
     column->addWidget(info.frame);
 
     m_add = new AiActionButton(QStringLiteral("aiAddButton"), Icons::add, QStringLiteral("Add Product"), view);
-    m_add->setColors(Tones::positive().deep, Ground::surface());
+    m_add->setColors(Tones::positive().dark, Ground::surface());
     connect(m_add, &QPushButton::clicked, this, [this] { spawn(m_draft->publish(fields())); });
     column->addWidget(m_add);
     m_again = new AiActionButton(QStringLiteral("aiGenerateAgainButton"), Icons::refresh,

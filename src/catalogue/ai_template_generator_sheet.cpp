@@ -62,7 +62,7 @@ AiProductTemplateGeneratorSheet::AiProductTemplateGeneratorSheet(QString storeId
     connect(m_again, &QPushButton::clicked, m_draft, &AiTemplateDraft::generateAgain);
     m_publish = new AiActionButton(QStringLiteral("aiPublishButton"), Icons::check, QStringLiteral("Publish Template"),
                                    m_bottomBar);
-    m_publish->setColors(Tones::positive().deep, Ground::surface());
+    m_publish->setColors(Tones::positive().dark, Ground::surface());
     connect(m_publish, &QPushButton::clicked, this, [this] { spawn(m_draft->publish(fields())); });
     bar->addWidget(m_again, 1);
     bar->addWidget(m_publish, 1);
@@ -98,7 +98,7 @@ QWidget *AiProductTemplateGeneratorSheet::buildInput(const QString &storeId)
     QLineEdit *store = lineField(QStringLiteral("aiStoreIdField"), QStringLiteral("Store ID"), view);
     store->setText(storeId);
     store->setReadOnly(true);
-    Look::text(store, Ink::faint());
+    Look::text(store, Ink::hint());
     column->addWidget(labelled(QStringLiteral("Store ID"), store, view));
     m_generate = AiSheetParts::generateButton(Icons::robot, Ground::quiet(), Ink::text(),
                                 m_description, [this](const QString &text) { spawn(m_draft->generate(text)); }, view);
@@ -117,7 +117,7 @@ QWidget *AiProductTemplateGeneratorSheet::buildGenerated()
     column->addWidget(notice(
         QStringLiteral("aiGeneratedNotice"), Icons::checkCircle,
         QStringLiteral("Product template generated successfully! You can edit the fields below before publishing."),
-        Tones::positive().deep, view));
+        Tones::positive().dark, view));
     m_editors.name = lineField(QStringLiteral("product_name"), QStringLiteral("Product Name"), view);
     m_editors.brand = lineField(QStringLiteral("brand"), QStringLiteral("Brand"), view);
     m_editors.hsn = lineField(QStringLiteral("hsn_code"), QStringLiteral("HSN Code"), view);
@@ -173,7 +173,7 @@ void AiProductTemplateGeneratorSheet::refresh()
                            generating);
     m_generate->setEnabled(!generating);
     const bool ready = !generating && !m_description->toPlainText().trimmed().isEmpty();
-    m_generate->setInk(ready ? Ink::text() : Ink::faint());
+    m_generate->setInk(ready ? Ink::text() : Ink::hint());
 
     if (m_type->currentText() != m_draft->productType())
         m_type->setCurrentText(m_draft->productType());

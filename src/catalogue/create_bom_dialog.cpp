@@ -15,6 +15,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -510,4 +511,3 @@ QCoro::Task<> showBomCreated(QWidget *over, QString message)
 }
 
 #include "create_bom_dialog.moc"
-#include "ui/theme/tones.h"

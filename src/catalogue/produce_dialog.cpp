@@ -14,6 +14,7 @@
 #include "ui/kit/state_panel.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/tones.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -226,4 +227,3 @@ QCoro::Task<> openProduce(QWidget *over, QString bomId, QString storeId, std::fu
 }
 
 #include "produce_dialog.moc"
-#include "ui/theme/tones.h"

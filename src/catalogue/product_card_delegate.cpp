@@ -38,7 +38,7 @@ QColor toneColor(ProductCardText::Tone tone)
     case ProductCardText::Tone::Grey:
         break;
     }
-    return Ink::faint();
+    return Ink::hint();
 }
 
 QPainterPath cardShape(const QRect &card)
@@ -100,7 +100,7 @@ void ProductCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         painter->drawPixmap(picture, pixmap);
     else
         paintSvgIcon(*painter, QRectF(picture.center().x() - 20, picture.center().y() - 20, 40, 40), Icons::inventory,
-                     Ink::faint());
+                     Ink::hint());
     painter->fillRect(QRect(picture.right() + 1, card.top(), 1, card.height()), Edge::divider());
     painter->restore();
 

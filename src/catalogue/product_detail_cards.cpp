@@ -1,67 +1,41 @@
-#include "catalogue/product_detail_screen.h"
-#include "catalogue/product_detail_parts.h"
+#include "catalogue/product_detail_cards.h"
 #include "catalogue/product_detail_format.h"
-#include "catalogue/product_detail_lists.h"
+#include "catalogue/product_detail_parts.h"
 #include "catalogue/product_detail_state.h"
-#include "catalogue/manufacturing_dialogs.h"
-#include "catalogue/manufacturing_state.h"
 #include "core/format.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
-#include "ui/navigation/app_bar.h"
-#include "ui/theme/app_theme.h"
-#include "ui/kit/banner.h"
 #include "ui/kit/busy_button.h"
-#include "ui/kit/cached_network_image.h"
-#include "ui/theme/icons.h"
-#include "ui/kit/pull_to_refresh.h"
-#include "ui/overlays/snack_bar_helper.h"
-#include "ui/kit/spinner.h"
-#include "ui/theme/svg_icon.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/look.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
-#include <QMenu>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPointer>
 #include <QPushButton>
-#include <QResizeEvent>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QTabBar>
-#include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 namespace F = ProductDetailFormat;
-using ProductDetailParts::kLeftColumnWidth;
-using ProductDetailParts::kWidePlaceholderHeight;
-using ProductDetailParts::kWideImageAspect;
 using ProductDetailParts::kThumbnail;
-using ProductDetailParts::kPad;
 using ProductDetailParts::styled;
 using ProductDetailParts::label;
 using ProductDetailParts::toneColor;
 using ProductDetailParts::statusOf;
 using ProductDetailParts::SectionCard;
+
+// A pale blue running into violet, with a large faint inventory mark turned in its corner.
+const Kit::BannerWash::Mark kHeroMark{.icon = Icons::inventoryBox, .size = 120, .fromRight = 50, .top = 40,
+                                      .angle = -22.5, .role = Kit::Role::info};
 } // namespace
 
-// ---- banner and cards ----
-
-QWidget *ProductDetailScreen::buildHero()
+ProductHeroBanner::ProductHeroBanner(QWidget *parent) : Kit::BannerWash(kHeroMark, parent)
 {
-    // A pale blue running into violet, with a large faint inventory mark turned in its corner.
-    const Kit::BannerWash::Mark mark{.icon = Icons::inventoryBox, .size = 120, .fromRight = 50, .top = 40,
-                                     .angle = -22.5, .role = Kit::Role::info};
-    auto *hero = new Kit::BannerWash(mark, this);
+    ProductHeroBanner *hero = this;
     hero->setGround(Hue::of(Hue::violetFill), 20);
     hero->setObjectName(QStringLiteral("heroBanner"));
     auto *column = new QVBoxLayout(hero);
@@ -92,12 +66,11 @@ QWidget *ProductDetailScreen::buildHero()
     m_categoryChip->setFont(styled(AppTheme::TextStyle::LabelMedium, QFont::DemiBold));
     setLabelColor(m_categoryChip, Ink::muted(), Ground::surface());
     column->addWidget(m_categoryChip, 0, Qt::AlignLeft);
-    return hero;
 }
 
-QWidget *ProductDetailScreen::buildDetails()
+ProductDetailCards::ProductDetailCards(ProductDetailState *state, QWidget *parent) : QWidget(parent), m_state(state)
 {
-    auto *details = new QWidget(this);
+    ProductDetailCards *details = this;
     details->setObjectName(QStringLiteral("detailCards"));
     auto *column = new QVBoxLayout(details);
     column->setContentsMargins(0, 0, 0, 0);
@@ -147,10 +120,9 @@ QWidget *ProductDetailScreen::buildDetails()
     }
     column->addWidget(specifications);
     column->addWidget(buildAccess());
-    return details;
 }
 
-QWidget *ProductDetailScreen::buildPricing()
+QWidget *ProductDetailCards::buildPricing()
 {
     auto *card = new SectionCard(QStringLiteral("Pricing"), Tones::warning().bright, QStringLiteral("pricingCard"), this);
     m_editPrices = new QPushButton(card);
@@ -237,7 +209,7 @@ QWidget *ProductDetailScreen::buildPricing()
     return card;
 }
 
-QWidget *ProductDetailScreen::buildAccess()
+QWidget *ProductDetailCards::buildAccess()
 {
     auto *card = new SectionCard(QStringLiteral("Access & Controls"), Tones::negative().bright, QStringLiteral("accessCard"), this);
     bool first = true;
@@ -264,15 +236,10 @@ QWidget *ProductDetailScreen::buildAccess()
     return card;
 }
 
-void ProductDetailScreen::syncHero()
+void ProductHeroBanner::showProduct(const ProductDetailState &state)
 {
-    const Json &record = m_state->product();
-    const QString url = F::text(F::valueOf(record, "img_url")).trimmed();
-    m_headerImage->setUrl(url);
-    m_wideImage->setUrl(url);
-    m_wideImage->setFixedHeight(url.isEmpty() ? kWidePlaceholderHeight
-                                              : int((kLeftColumnWidth - 2 * kPad) / kWideImageAspect));
-    m_thumbnail->setUrl(url);
+    const Json &record = state.product();
+    m_thumbnail->setUrl(F::text(F::valueOf(record, "img_url")).trimmed());
 
     const QString status = statusOf(record);
     const QColor tone = toneColor(F::bannerTone(status));
@@ -282,14 +249,17 @@ void ProductDetailScreen::syncHero()
     const Json &name = F::valueOf(record, "product_name");
     const QString title = name.is_null() ? QStringLiteral("Product Detail") : F::text(name);
     m_title->setText(title);
-    if (auto *pinned = m_pinnedBar->findChild<QLabel *>(QStringLiteral("pinnedTitle")))
-        pinned->setText(title);
     const QString path = F::categoryPath(record);
     m_categoryChip->setText(path);
     m_categoryChip->setVisible(!path.isEmpty());
 }
 
-void ProductDetailScreen::syncDetails()
+QString ProductHeroBanner::title() const
+{
+    return m_title->text();
+}
+
+void ProductDetailCards::sync()
 {
     const ProductDetailState &s = *m_state;
     const Json &record = s.product();
@@ -332,8 +302,4 @@ void ProductDetailScreen::syncDetails()
         m_toggles[i]->setChecked(s.toggleValue(toggles[i].key));
         m_toggles[i]->setEnabled(!s.isToggleBusy(toggles[i].key));
     }
-
-    const Json batches = s.inventory();
-    if (batches != m_batches->records())
-        m_batches->replaceRecords(batches);
 }

@@ -1,36 +1,26 @@
 #include "catalogue/product_detail_screen.h"
-#include "catalogue/product_detail_parts.h"
-#include "catalogue/product_detail_format.h"
-#include "catalogue/product_detail_lists.h"
-#include "catalogue/product_detail_state.h"
-#include "catalogue/manufacturing_dialogs.h"
 #include "catalogue/manufacturing_state.h"
-#include "core/format.h"
+#include "catalogue/product_detail_cards.h"
+#include "catalogue/product_detail_format.h"
+#include "catalogue/product_detail_parts.h"
+#include "catalogue/product_detail_state.h"
+#include "catalogue/product_inventory_pane.h"
+#include "catalogue/product_manufacturing_pane.h"
+#include "catalogue/product_reviews_pane.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
-#include "ui/navigation/app_bar.h"
-#include "ui/theme/app_theme.h"
-#include "ui/kit/busy_button.h"
-#include "ui/kit/cached_network_image.h"
-#include "ui/theme/icons.h"
 #include "ui/kit/pull_to_refresh.h"
-#include "ui/overlays/snack_bar_helper.h"
-#include "ui/kit/spinner.h"
 #include "ui/kit/state_panel.h"
-#include "ui/theme/svg_icon.h"
-#include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/navigation/app_bar.h"
+#include "ui/overlays/snack_bar_helper.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/look.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QLinearGradient>
-#include <QMenu>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -50,6 +40,8 @@ using ProductDetailParts::kHeaderFade;
 using ProductDetailParts::kLeftColumnWidth;
 using ProductDetailParts::kLeftColumnBottom;
 using ProductDetailParts::kPad;
+using ProductDetailParts::kWidePlaceholderHeight;
+using ProductDetailParts::kWideImageAspect;
 using ProductDetailParts::kTabNames;
 using ProductDetailParts::label;
 using ProductDetailParts::HeaderFade;
@@ -62,15 +54,12 @@ ProductDetailScreen::ProductDetailScreen(QString storeId, QString combinationId,
     setObjectName(QStringLiteral("ProductDetailScreen"));
     setTitle(QStringLiteral("Product Detail"));
     m_state = new ProductDetailState(m_storeId, m_combinationId, std::move(product), this);
-    m_batches = new BatchListModel(this);
-    m_reviews = new ReviewListModel(this);
 
-    m_hero = buildHero();
-    m_details = buildDetails();
-    m_inventoryPane = buildInventoryPane();
-    m_reviewsPane = buildReviewsPane();
-    m_manufacturing = new ManufacturingState(m_storeId, m_combinationId, this);
-    m_manufacturingPane = buildManufacturingPane();
+    m_hero = new ProductHeroBanner(this);
+    m_details = new ProductDetailCards(m_state, this);
+    m_inventoryPane = new ProductInventoryPane(this);
+    m_reviewsPane = new ProductReviewsPane(m_state, this);
+    m_manufacturingPane = new ProductManufacturingPane(m_state, m_storeId, m_combinationId, this);
     // The BOM cards scroll on their own on the wide page; the narrow page scrolls as a whole.
     m_manufacturingScroll = new QScrollArea(this);
     m_manufacturingScroll->setObjectName(QStringLiteral("manufacturingScroll"));
@@ -94,15 +83,16 @@ ProductDetailScreen::ProductDetailScreen(QString storeId, QString combinationId,
     // again (a failed reload shows with Retry, which reads it).
     connect(m_state->detailState(), &LoadState::changed, this, [this] {
         const LoadState *detail = m_state->detailState();
-        if (m_manufacturing->isProductionHeld() && !detail->isLoading() && !detail->hasFailed())
-            m_manufacturing->setProductionHeld(false);
+        ManufacturingState *manufacturing = m_manufacturingPane->manufacturing();
+        if (manufacturing->isProductionHeld() && !detail->isLoading() && !detail->hasFailed())
+            manufacturing->setProductionHeld(false);
     });
 
     connect(m_state, &ProductDetailState::changed, this, &ProductDetailScreen::sync);
     connect(m_state, &ProductDetailState::changed, this, [this] {
         const int tab = m_state->tabIndex();
         if (tab == ProductDetailState::ManufacturingTab && m_shownTab != tab)
-            manufacturingShown();
+            m_manufacturingPane->shown();
         m_shownTab = tab;
     });
     connect(m_state, &ProductDetailState::notice, this, [this](const QString &text, bool success) {
@@ -118,7 +108,6 @@ ProductDetailScreen::ProductDetailScreen(QString storeId, QString combinationId,
 ProductDetailScreen::~ProductDetailScreen() = default;
 
 // ---- pages ----
-
 
 QWidget *ProductDetailScreen::buildNarrowPage()
 {
@@ -301,7 +290,7 @@ void ProductDetailScreen::resizeEvent(QResizeEvent *event)
     if (wide != m_wide || !m_layoutApplied)
         applyLayout(wide);
     // The batches' figures are sized by the window.
-    m_batchList->doItemsLayout();
+    m_inventoryPane->relayout();
 }
 
 void ProductDetailScreen::applyLayout(bool wide)
@@ -334,13 +323,13 @@ void ProductDetailScreen::applyLayout(bool wide)
         for (QWidget *tab : tabs)
             m_sheet->addWidget(tab);
     }
-    m_batchList->setFitted(!wide);
-    m_reviewList->setFitted(!wide);
+    m_inventoryPane->setFitted(!wide);
+    m_reviewsPane->setFitted(!wide);
     sync();
     if (wide) {
         scheduleReviews();
         // The wide page shows the third tab's content at once.
-        QTimer::singleShot(0, m_manufacturing, &ManufacturingState::ensureLoaded);
+        QTimer::singleShot(0, m_manufacturingPane->manufacturing(), &ManufacturingState::ensureLoaded);
     }
 }
 
@@ -354,9 +343,22 @@ void ProductDetailScreen::sync()
         return;
     m_pages->setCurrentWidget(m_wide ? m_widePage : m_narrowPage);
     syncHero();
-    syncDetails();
+    m_details->sync();
+    m_inventoryPane->showBatches(s.inventory());
     syncTabs();
-    syncReviews();
+    m_reviewsPane->sync();
+}
+
+void ProductDetailScreen::syncHero()
+{
+    const QString url = F::text(F::valueOf(m_state->product(), "img_url")).trimmed();
+    m_headerImage->setUrl(url);
+    m_wideImage->setUrl(url);
+    m_wideImage->setFixedHeight(url.isEmpty() ? kWidePlaceholderHeight
+                                              : int((kLeftColumnWidth - 2 * kPad) / kWideImageAspect));
+    m_hero->showProduct(*m_state);
+    if (auto *pinned = m_pinnedBar->findChild<QLabel *>(QStringLiteral("pinnedTitle")))
+        pinned->setText(m_hero->title());
 }
 
 void ProductDetailScreen::syncTabs()
@@ -377,7 +379,12 @@ void ProductDetailScreen::syncTabs()
         if (tab == ProductDetailState::ReviewsTab)
             scheduleReviews();
     }
-    const bool anyBatch = m_batches->rowCount() > 0;
-    m_batchList->setVisible(anyBatch);
-    m_noBatches->setVisible(!anyBatch);
+}
+
+void ProductDetailScreen::scheduleReviews()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (m_wide || m_state->tabIndex() == ProductDetailState::ReviewsTab)
+            m_state->ensureReviews();
+    });
 }

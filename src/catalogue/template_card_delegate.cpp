@@ -226,8 +226,8 @@ void TemplateCardDelegate::paintAction(QPainter *painter, const QRect &card, con
         const qreal width = kCheck + 4 + metrics.horizontalAdvance(word);
         const qreal left = action.center().x() - width / 2;
         painter->drawPixmap(QPointF(left, action.center().y() - kCheck / 2.0),
-                            icon(Icons::check, kCheck, Tones::positive().deep, ratio));
-        painter->setPen(Tones::positive().deep);
+                            icon(Icons::check, kCheck, Tones::positive().dark, ratio));
+        painter->setPen(Tones::positive().dark);
         painter->drawText(QRectF(left + kCheck + 4, action.top(), width, action.height()),
                           Qt::AlignLeft | Qt::AlignVCenter, word);
         break;
@@ -242,7 +242,7 @@ void TemplateCardDelegate::paintAction(QPainter *painter, const QRect &card, con
         break;
     }
     case Mark::MaybeAdded:
-        painter->setPen(Tones::warning().deep);
+        painter->setPen(Tones::warning().dark);
         painter->drawText(action, Qt::AlignCenter | Qt::TextWordWrap, maybeAddedWord());
         break;
     case Mark::None:

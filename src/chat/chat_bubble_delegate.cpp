@@ -161,7 +161,7 @@ void ChatBubbleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 
     if (isBubble(kind)) {
         painter->setFont(timeFont());
-        painter->setPen(kind == ChatBubbleKind::Mine ? AppTheme::withAlpha(Ground::surface(), 200) : Ink::faint());
+        painter->setPen(kind == ChatBubbleKind::Mine ? AppTheme::withAlpha(Ground::surface(), 200) : Ink::hint());
         painter->drawText(layout.time.translated(origin), Qt::AlignRight | Qt::AlignVCenter,
                           index.data(ChatMessageListModel::TimeRole).toString());
     }

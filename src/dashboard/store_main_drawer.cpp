@@ -196,7 +196,7 @@ StoreMainDrawer::StoreMainDrawer(QString storeId, QString storeName, NavigateHan
     footer->setObjectName(QStringLiteral("drawerFooter"));
     footer->setAlignment(Qt::AlignCenter);
     footer->setContentsMargins(0, 10, 0, 14);
-    Look::text(footer, Ink::faint(), 11);
+    Look::text(footer, Ink::hint(), 11);
     layout->addWidget(footer);
 
     fetchOwnerName();
@@ -374,7 +374,7 @@ QWidget *StoreMainDrawer::buildSectionTitle(const QString &text)
     label->setObjectName(QStringLiteral("drawerSection"));
     label->setProperty("menu", QStringLiteral("section"));
     Look::box(label, {.padding = QStringLiteral("12px 16px 4px 16px"),
-                      .words = {.ink = Ink::faint(), .px = 11, .weight = 600}});
+                      .words = {.ink = Ink::hint(), .px = 11, .weight = 600}});
     label->setProperty("menuRow", text);
     return label;
 }

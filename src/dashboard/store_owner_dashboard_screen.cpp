@@ -18,6 +18,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
+#include "ui/theme/tones.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -194,14 +195,14 @@ public:
         m_colorAnimation->setDuration(int(StoreOwnerDashboardScreen::kLabelStyleDuration.count()));
         connect(m_colorAnimation, &QVariantAnimation::valueChanged, this,
                 [this](const QVariant &value) { applyLabelColor(value.value<QColor>()); });
-        m_labelColor = Ink::faint();
-        applyLabelColor(Ink::faint());
+        m_labelColor = Ink::hint();
+        applyLabelColor(Ink::hint());
     }
 
     void setState(bool selected, bool assistantShown)
     {
         const bool isAssistant = jsonString(m_tab, "id") == StoreOwnerDashboardScreen::kAssistantId;
-        const QColor color = selected ? Tones::accent().ink : Ink::faint();
+        const QColor color = selected ? Tones::accent().ink : Ink::hint();
         const QString iconName = selected && m_tab.contains("activeIcon") && !m_tab["activeIcon"].is_null()
                                      ? jsonString(m_tab, "activeIcon")
                                      : jsonString(m_tab, "icon");
@@ -718,4 +719,3 @@ QCoro::Task<> StoreOwnerDashboardScreen::checkAppVersion()
 
 #include "store_owner_dashboard_screen.moc"
 #include "ui/theme/look.h"
-#include "ui/theme/tones.h"

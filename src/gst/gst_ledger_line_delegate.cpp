@@ -67,12 +67,12 @@ void GstLedgerLineDelegate::paintRow(QPainter *painter, const QRect &rect, const
         switch (c) {
         case 0:
             line(top, text(GstLedgerLineModel::DayMonthRole), Ink::text(), 0, true, Qt::AlignLeft);
-            line(bottom, text(GstLedgerLineModel::YearRole), Ink::faint(), -1.5, false, Qt::AlignLeft);
+            line(bottom, text(GstLedgerLineModel::YearRole), Ink::hint(), -1.5, false, Qt::AlignLeft);
             break;
         case 1: {
             line(top, text(GstLedgerLineModel::VoucherNumberRole), Ink::text(), 0, false, Qt::AlignLeft);
             const bool purchase = index.data(GstLedgerLineModel::IsPurchaseRole).toBool();
-            const QColor colour = purchase ? Tones::info().light : Tones::positive().deep;
+            const QColor colour = purchase ? Tones::info().light : Tones::positive().dark;
             GstParts::drawBadge(painter, bottom.topLeft(), text(GstLedgerLineModel::VoucherTypeRole), colour, GstParts::tint(colour, 36));
             break;
         }
@@ -90,7 +90,7 @@ void GstLedgerLineDelegate::paintRow(QPainter *painter, const QRect &rect, const
             if (!item.isEmpty())
                 line(hsn.isEmpty() ? cell : top, item, Ink::text(), 0, false, Qt::AlignLeft);
             if (!hsn.isEmpty())
-                line(item.isEmpty() ? cell : bottom, hsn, Ink::faint(), -1.5, false, Qt::AlignLeft);
+                line(item.isEmpty() ? cell : bottom, hsn, Ink::hint(), -1.5, false, Qt::AlignLeft);
             break;
         }
         case 4:
@@ -119,7 +119,7 @@ void GstLedgerLineDelegate::paintCard(QPainter *painter, const QRect &rect, cons
     const auto text = [&](int role) { return index.data(role).toString(); };
     const QFont base = painter->font();
     const bool purchase = index.data(GstLedgerLineModel::IsPurchaseRole).toBool();
-    const QColor typeColour = purchase ? Tones::info().light : Tones::positive().deep;
+    const QColor typeColour = purchase ? Tones::info().light : Tones::positive().dark;
     const QRectF card = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
 
     QPainterPath shape;
@@ -165,7 +165,7 @@ void GstLedgerLineDelegate::paintCard(QPainter *painter, const QRect &rect, cons
     // Taxable at the left, the line total at the right.
     const int figures = body.top() + 50;
     painter->setFont(GstParts::fontWith(base, -1.5, false));
-    painter->setPen(Ink::faint());
+    painter->setPen(Ink::hint());
     painter->drawText(QRect(body.left(), figures, body.width() / 2, 16), Qt::AlignLeft, QStringLiteral("Taxable"));
     painter->drawText(QRect(body.center().x(), figures, body.width() / 2, 16), Qt::AlignRight, QStringLiteral("Total Amt"));
     painter->setFont(base);
@@ -187,7 +187,7 @@ void GstLedgerLineDelegate::paintCard(QPainter *painter, const QRect &rect, cons
     for (int i = 0; i < 3; ++i) {
         const QRect column(box.left() + i * box.width() / 3, box.top() + 4, box.width() / 3, box.height() - 8);
         painter->setFont(GstParts::fontWith(base, -1.5, false));
-        painter->setPen(Ink::faint());
+        painter->setPen(Ink::hint());
         painter->drawText(column.adjusted(0, 0, 0, -column.height() / 2), Qt::AlignCenter, labels[i]);
         painter->setFont(base);
         painter->setPen(Ink::text());

@@ -228,7 +228,7 @@ QWidget *GstLedgerScreen::buildLedgerFilters()
     m_search->setObjectName(QStringLiteral("gstSearchField"));
     m_search->setPlaceholderText(QStringLiteral("Search by HSN or Description..."));
     m_search->setAccessibleName(QStringLiteral("Search by HSN or Description"));
-    m_search->addAction(QIcon(svgIconPixmap(Icons::search, 18, Ink::faint(), 2.0)),
+    m_search->addAction(QIcon(svgIconPixmap(Icons::search, 18, Ink::hint(), 2.0)),
                         QLineEdit::LeadingPosition);
     m_search->setMinimumHeight(40);
     connect(m_search, &QLineEdit::textEdited, m_state, &GstLedgerState::setSearchText);
@@ -457,7 +457,7 @@ void GstLedgerScreen::showTotals()
         QColor colour;
     } cards[] = {{"totalTaxable", QStringLiteral("Total Taxable"), totals.totalTaxableValue(), Ink::text()},
                  {"totalCgst", QStringLiteral("Total CGST"), totals.totalCgstValue(), Tones::info().light},
-                 {"totalSgst", QStringLiteral("Total SGST"), totals.totalSgstValue(), Tones::positive().deep},
+                 {"totalSgst", QStringLiteral("Total SGST"), totals.totalSgstValue(), Tones::positive().dark},
                  {"totalIgst", QStringLiteral("Total IGST"), totals.totalIgstValue(), Tones::warning().light},
                  {"totalGst", QStringLiteral("Total GST"), totals.totalGstValue(), Hue::of(Hue::purple)}};
     int column = 0;

@@ -16,7 +16,7 @@ namespace GstSummaryPane {
 
 QColor netColour(const Gst::NetLiabilityData &net)
 {
-    return net.totalValue() >= 0 ? Tones::positive().deep : Tones::negative().ink;
+    return net.totalValue() >= 0 ? Tones::positive().dark : Tones::negative().ink;
 }
 
 void fill(QVBoxLayout *layoutInto, const Gst::GstSummaryData &data)
@@ -50,7 +50,7 @@ void fill(QVBoxLayout *layoutInto, const Gst::GstSummaryData &data)
         grid->setVerticalSpacing(10);
         grid->addWidget(figure(card, QStringLiteral("Taxable Value"), tax.taxableValue, Ink::text()), 0, 0);
         grid->addWidget(figure(card, QStringLiteral("CGST"), tax.cgst, Tones::info().light), 0, 1);
-        grid->addWidget(figure(card, QStringLiteral("SGST"), tax.sgst, Tones::positive().deep), 0, 2);
+        grid->addWidget(figure(card, QStringLiteral("SGST"), tax.sgst, Tones::positive().dark), 0, 2);
         grid->addWidget(figure(card, QStringLiteral("IGST"), tax.igst, Tones::warning().light), 1, 0);
         grid->addWidget(figure(card, QStringLiteral("CESS"), tax.cess, Ink::text()), 1, 1);
         grid->addWidget(figure(card, QStringLiteral("Total GST"), tax.total, colour, 2), 1, 2);
@@ -60,7 +60,7 @@ void fill(QVBoxLayout *layoutInto, const Gst::GstSummaryData &data)
         layoutInto->addWidget(card);
     };
     section(QStringLiteral("inputGstSection"), QStringLiteral("Input GST (ITC Available)"), Tones::info().light, data.inputGst);
-    section(QStringLiteral("outputGstSection"), QStringLiteral("Output GST (Tax Collected)"), Tones::positive().deep, data.outputGst);
+    section(QStringLiteral("outputGstSection"), QStringLiteral("Output GST (Tax Collected)"), Tones::positive().dark, data.outputGst);
 
     const QColor colour = netColour(data.netLiability);
     QFrame *net = GstParts::tintedCard(QStringLiteral("netLiabilitySection"), colour, parent);

@@ -274,7 +274,7 @@ void CouponCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         const QRectF top(g.details.left() + i * cell, g.details.top(), cell - 4, 16);
         const QRectF bottom(top.left(), top.bottom() + 2, top.width(), 18);
         painter->setFont(labelFont);
-        painter->setPen(Ink::faint());
+        painter->setPen(Ink::hint());
         painter->drawText(top, Qt::AlignLeft | Qt::AlignVCenter, labels[i]);
         painter->setFont(valueFont);
         painter->setPen(i == 2 && expired ? Tones::negative().bright : Ink::title());

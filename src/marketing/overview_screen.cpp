@@ -113,7 +113,7 @@ public:
         m_message->setObjectName(QStringLiteral("chartMessage"));
         m_message->setAlignment(Qt::AlignCenter);
         m_message->setFont(boldFont(AppTheme::TextStyle::TitleMedium));
-        setLabelColor(m_message, Ink::faint());
+        setLabelColor(m_message, Ink::hint());
         m_pages->addWidget(m_message);
         // Qt Charts loads with the first chart card; without it each card says why.
         try {

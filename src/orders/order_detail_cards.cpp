@@ -113,7 +113,7 @@ void OrderDetailCards::buildPriceBreakdownCard(QVBoxLayout *into, const Json &or
     if (!fees.isEmpty()) {
         card->addSpacing(8);
         for (const FeeRow &fee : fees)
-            card->addWidget(OrderDetailParts::amountRow(fee.title, money(fee.amount), fee.saving ? Tones::positive().deep : Ink::text(),
+            card->addWidget(OrderDetailParts::amountRow(fee.title, money(fee.amount), fee.saving ? Tones::positive().dark : Ink::text(),
                                       fee.saving ? QFont::DemiBold : -1));
     }
     OrderDetailParts::addDivider(card);
@@ -127,7 +127,7 @@ void OrderDetailCards::buildTransactionHistoryCard(QVBoxLayout *into, const Json
     const Json list = *firstPresent(order, {"transaction_history"});
     QVBoxLayout *card = OrderDetailParts::addCard(into, QStringLiteral("TRANSACTION HISTORY"), QStringLiteral("transactionsCard"));
     const std::optional<double> due = amountDue(order);
-    const QColor badgeColor = due ? Tones::negative().ink : Tones::positive().deep;
+    const QColor badgeColor = due ? Tones::negative().ink : Tones::positive().dark;
     auto *badge = OrderDetailParts::text(due ? QStringLiteral("Due:  ") + money(*due) : QStringLiteral("Paid"), AppTheme::TextStyle::LabelLarge,
                        badgeColor, QFont::Bold);
     badge->setObjectName(QStringLiteral("dueBadge"));
@@ -152,11 +152,11 @@ void OrderDetailCards::buildTransactionHistoryCard(QVBoxLayout *into, const Json
         auto *second = new QHBoxLayout;
         const Json *number = firstPresent(entry, {"voucher_number"});
         second->addWidget(OrderDetailParts::text(QStringLiteral("Ref: ") + (number ? jsonText(*number) : QStringLiteral("N/A")),
-                               AppTheme::TextStyle::BodySmall, Ink::faint()), 1);
-        second->addWidget(OrderDetailParts::text(jsonString(entry, "date"), AppTheme::TextStyle::BodySmall, Ink::faint()));
+                               AppTheme::TextStyle::BodySmall, Ink::hint()), 1);
+        second->addWidget(OrderDetailParts::text(jsonString(entry, "date"), AppTheme::TextStyle::BodySmall, Ink::hint()));
         lines->addLayout(second);
         if (const QString narration = jsonString(entry, "narration"); !narration.isEmpty()) {
-            auto *n = OrderDetailParts::text(narration, AppTheme::TextStyle::BodySmall, Ink::faint());
+            auto *n = OrderDetailParts::text(narration, AppTheme::TextStyle::BodySmall, Ink::hint());
             n->setWordWrap(true);
             lines->addWidget(n);
         }

@@ -184,7 +184,7 @@ void OrderCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const int footerTop = card.bottom() - kPad - kFooterHeight - kGap - 1;
     if (products.empty()) {
         if (m_grid) {
-            painter->setPen(Ink::faint());
+            painter->setPen(Ink::hint());
             painter->setFont(styled(AppTheme::TextStyle::BodySmall));
             painter->drawText(QRect(left, y, right - left, footerTop - y), Qt::AlignCenter, QStringLiteral("No Items"));
         }

@@ -197,7 +197,7 @@ QString cardStatusLabel(const Json &order)
 
 QColor cardStatusColor(const QString &statusKey)
 {
-    const std::pair<const char *, const QColor &> colours[] = {
+    const std::pair<const char *, QColor> colours[] = {
         {"order_placed", Tones::info().light},   {"order_confirmed", Tones::warning().light}, {"order_preparing", Hue::of(Hue::yellow)},
         {"order_ready", Hue::of(Hue::cyanVivid)},     {"order_completed", Tones::positive().light}, {"order_cancelled", Tones::negative().light},
         {"order_returned", Hue::of(Hue::purple)},
@@ -206,7 +206,7 @@ QColor cardStatusColor(const QString &statusKey)
     for (const auto &[name, colour] : colours)
         if (key == QLatin1String(name))
             return colour;
-    return Ink::faint();
+    return Ink::hint();
 }
 
 QString customerName(const Json &order)

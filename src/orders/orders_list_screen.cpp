@@ -89,7 +89,7 @@ OrdersListScreen::OrdersListScreen(std::optional<QString> storeId, std::function
     auto *emptyLayout = new QVBoxLayout(empty);
     emptyLayout->addStretch();
     auto *emptyIcon = new QLabel(empty);
-    emptyIcon->setPixmap(svgIconPixmap(Icons::receiptLong, 64, Ink::faint(), devicePixelRatioF()));
+    emptyIcon->setPixmap(svgIconPixmap(Icons::receiptLong, 64, Ink::hint(), devicePixelRatioF()));
     emptyLayout->addWidget(emptyIcon, 0, Qt::AlignHCenter);
     auto *emptyText = new TranslatedText(QStringLiteral("No orders found"), empty);
     emptyText->setObjectName(QStringLiteral("noOrdersText"));

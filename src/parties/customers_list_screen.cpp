@@ -87,7 +87,7 @@ QCoro::Task<> CustomersListScreen::showSortOptions()
         option->setObjectName(QStringLiteral("sortOption"));
         option->setProperty("variant", QStringLiteral("bare"));
         option->setIcon(QIcon(svgIconPixmap(chosen ? Icons::radioChecked : Icons::radioUnchecked, 20,
-                                            chosen ? Tones::accent().ink : Ink::faint(), 2.0)));
+                                            chosen ? Tones::accent().ink : Ink::hint(), 2.0)));
         option->setIconSize(QSize(20, 20));
         if (chosen)
             current = option;

@@ -113,7 +113,7 @@ QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
         return typeColor(line);
     case PartyRoles::CardRows: {
         QVariantList rows;
-        const QColor grey = Ink::faint();
+        const QColor grey = Ink::hint();
         if (customer) {
             rows << QVariantMap{{"leftCaption", QStringLiteral("Voucher No")}, {"left", voucher}};
             // A side that is "0.00" or missing reads "-" in grey on a card.

@@ -120,7 +120,7 @@ void PartyCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
             qreal valueTop = box.top();
             if (!captionText.isEmpty()) {
                 painter->setFont(caption);
-                painter->setPen(Ink::faint());
+                painter->setPen(Ink::hint());
                 painter->drawText(QRectF(box.left(), box.top(), box.width(), captionMetrics.height()), align, captionText);
                 valueTop += captionMetrics.height() + 2;
             } else {

@@ -287,7 +287,7 @@ QWidget *PartyReportScreen::buildLedger(QWidget *parent)
     m_search = new QLineEdit(filters);
     m_search->setObjectName(QStringLiteral("ledgerSearch"));
     m_search->setMinimumHeight(40);
-    m_search->addAction(QIcon(svgIconPixmap(Icons::search, 18, Ink::faint(), 2.0)),
+    m_search->addAction(QIcon(svgIconPixmap(Icons::search, 18, Ink::hint(), 2.0)),
                         QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this, &PartyReportScreen::setSearch);
     m_typeBox = new QComboBox(filters);

@@ -219,10 +219,10 @@ PosBanner::PosBanner(const QString &storeName, QWidget *parent) : QWidget(parent
     auto *searchRow = new QHBoxLayout(search);
     searchRow->setContentsMargins(0, 0, 0, 0);
     searchRow->setSpacing(8);
-    searchRow->addWidget(passiveIcon(Icons::search, 18, Ink::faint(), search));
+    searchRow->addWidget(passiveIcon(Icons::search, 18, Ink::hint(), search));
     auto *placeholder = new QLabel(QStringLiteral("Search"), search);
     QPalette grey = placeholder->palette();
-    grey.setColor(QPalette::WindowText, Ink::faint());
+    grey.setColor(QPalette::WindowText, Ink::hint());
     placeholder->setPalette(grey);
     searchRow->addWidget(placeholder, 1);
     m_searchBox = new PosActionBox(QStringLiteral("Search"), Tones::accent().ink, search, this);

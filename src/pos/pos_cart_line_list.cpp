@@ -318,7 +318,7 @@ void PosCartLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         const QString struck = PosCartLineText::struckPrice(line);
         const double struckWidth = QFontMetricsF(struckFont).horizontalAdvance(struck);
         painter->setFont(struckFont);
-        painter->setPen(Ink::faint());
+        painter->setPen(Ink::hint());
         const double x = textLeft + priceWidth + 6;
         painter->drawText(QRectF(x, y, struckWidth + 2, 20), Qt::AlignLeft | Qt::AlignVCenter, struck);
         if (m_form == Form::Sheet) {
@@ -350,7 +350,7 @@ void PosCartLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     button(Action::Delete, Icons::deleteBin, Tones::negative().ink, AppTheme::withAlpha(Tones::negative().ink, 20));
 
     const QColor minusColor = Ink::text();
-    const QColor plusColor = unavailable ? Ink::faint() : Tones::accent().ink;
+    const QColor plusColor = unavailable ? Ink::hint() : Tones::accent().ink;
     button(Action::Minus, Icons::remove, minusColor, Ground::quiet());
     button(Action::Plus, Icons::add, plusColor, unavailable ? Edge::divider() : AppTheme::withAlpha(Tones::accent().ink, 24));
     const QRectF minus = actionRect(entry, Action::Minus);

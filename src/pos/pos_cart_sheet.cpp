@@ -151,7 +151,7 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     auto *empty = new QWidget(m_body);
     auto *emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch();
-    emptyColumn->addWidget(posIconLabel(Icons::cart, 72, Ink::faint(), empty), 0, Qt::AlignHCenter);
+    emptyColumn->addWidget(posIconLabel(Icons::cart, 72, Ink::hint(), empty), 0, Qt::AlignHCenter);
     auto *emptyText = new TranslatedText(QStringLiteral("Your cart is empty"), empty);
     emptyText->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(emptyText);
@@ -284,9 +284,9 @@ QWidget *PosCartSheet::optionRow(const QString &objectName, QStringView icon, co
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
     if (!caption.isEmpty())
-        texts->addWidget(plainLabel(caption, {.ink = Ink::faint(), .px = 10}, row));
+        texts->addWidget(plainLabel(caption, {.ink = Ink::hint(), .px = 10}, row));
     QLabel *valueLabel = plainLabel(
-        value, {.ink = caption.isEmpty() ? Ink::faint() : Ink::text(), .weight = caption.isEmpty() ? 500 : 700}, row);
+        value, {.ink = caption.isEmpty() ? Ink::hint() : Ink::text(), .weight = caption.isEmpty() ? 500 : 700}, row);
     valueLabel->setObjectName(QStringLiteral("optionRowValue"));
     texts->addWidget(valueLabel);
     line->addLayout(texts, 1);

@@ -72,8 +72,8 @@ QPushButton *posPlaceOrderButton(const QString &objectName, int height, int radi
     button->setLayoutDirection(Qt::RightToLeft);   // the arrow after the text
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(height);
-    Look::box(button, {.fill = Tones::positive().deep, .radius = radius, .padding = QStringLiteral("0 18px"),
-                       .words = {.ink = Ground::surface(), .weight = 700}, .disabledFill = Ink::faint()});
+    Look::box(button, {.fill = Tones::positive().dark, .radius = radius, .padding = QStringLiteral("0 18px"),
+                       .words = {.ink = Ground::surface(), .weight = 700}, .disabledFill = Ink::hint()});
     return button;
 }
 
@@ -135,7 +135,7 @@ QWidget *emptyCart(QWidget *parent)
     circle->setFixedSize(72, 72);
     circle->setAlignment(Qt::AlignCenter);
     Look::box(circle, {.fill = Ground::quiet(), .radius = 36});
-    circle->setPixmap(svgIconPixmap(Icons::cart, 34, Ink::faint(), empty->devicePixelRatioF()));
+    circle->setPixmap(svgIconPixmap(Icons::cart, 34, Ink::hint(), empty->devicePixelRatioF()));
     emptyColumn->addWidget(circle, 0, Qt::AlignHCenter);
     auto *emptyTitle = new TranslatedText(QStringLiteral("Your cart is empty"), empty);
     emptyTitle->setAlignment(Qt::AlignCenter);

@@ -418,7 +418,7 @@ PosCustomerCapture::Profile PosCustomerCapture::profileOf(const Json &record)
 QColor PosCustomerCapture::scoreColor(double score)
 {
     if (score >= 80)
-        return Tones::positive().deep;
+        return Tones::positive().dark;
     if (score >= 50)
         return Tones::accent().ink;
     return Tones::warning().light;

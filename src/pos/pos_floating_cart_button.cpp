@@ -88,7 +88,7 @@ void PosFloatingCartButton::paintEvent(QPaintEvent *)
     QColor shadow = Ground::scrim();
     shadow.setAlpha(40);
     painter.fillPath(shape.translated(0, 2), shadow);
-    const QColor green = Tones::positive().deep;
+    const QColor green = Tones::positive().dark;
     painter.fillPath(shape, isDown() ? green.darker(115) : green);
 
     // The lighter band, a third of the pill wide, at the shimmer's position.

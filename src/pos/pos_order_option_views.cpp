@@ -247,7 +247,7 @@ QWidget *PosOrderOptionsView::collapsibleRow(Row row, QStringView icon, const QC
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
     auto *captionLabel = new QLabel(caption, header);
-    Look::text(captionLabel, Ink::faint(), 10);
+    Look::text(captionLabel, Ink::hint(), 10);
     auto *valueLabel = new QLabel(value, header);
     valueLabel->setObjectName(QStringLiteral("optionRowValue"));
     valueLabel->setTextFormat(Qt::PlainText);

@@ -127,7 +127,7 @@ QColor PosPayment::paymentColorOf(const QString &mode)
         return Tones::negative().deep;
     if (mode == kMultiMode)
         return Tones::accent().ink;
-    return Tones::positive().deep;
+    return Tones::positive().dark;
 }
 
 QCoro::Task<> PosPayment::showPaymentModeSelector()

@@ -186,7 +186,7 @@ void PosProductCardDelegate::paintImageCard(QPainter *painter, const QRectF &car
                           metrics.height() + 4);
         const QRectF tag(picture.left() + kPriceTagInset, picture.bottom() - kPriceTagInset - size.height(), size.width(),
                          size.height());
-        fillRounded(painter, tag, kBadgeRadius, Tones::positive().deep);
+        fillRounded(painter, tag, kBadgeRadius, Tones::positive().dark);
         painter->setFont(font);
         painter->setPen(Ground::surface());
         painter->drawText(tag, Qt::AlignCenter, metrics.elidedText(text, Qt::ElideRight, tag.width() - 4));
@@ -214,9 +214,9 @@ void PosProductCardDelegate::paintTextCard(QPainter *painter, const QRectF &card
     const double chipHeight = priceMetrics.height() + 4;
     const QRectF chip(inner.left(), action.top() - m.gap - chipHeight,
                       qMin(priceMetrics.horizontalAdvance(price) + 12, inner.width()), chipHeight);
-    const QColor chipText = priced ? Tones::positive().deep : Ink::faint();
+    const QColor chipText = priced ? Tones::positive().dark : Ink::hint();
     fillRounded(painter, chip, kBadgeRadius,
-                priced ? AppTheme::withAlpha(Tones::positive().deep, 28) : Ground::quiet());
+                priced ? AppTheme::withAlpha(Tones::positive().dark, 28) : Ground::quiet());
     painter->setFont(priceFont);
     painter->setPen(chipText);
     painter->drawText(chip, Qt::AlignCenter, priceMetrics.elidedText(price, Qt::ElideRight, chip.width() - 4));
@@ -237,7 +237,7 @@ void PosProductCardDelegate::paintPicture(QPainter *painter, const QRectF &area,
     if (url.isEmpty()) {
         painter->fillRect(area, Ground::quiet());
         const QRectF box(area.center().x() - iconSize / 2, area.center().y() - iconSize / 2, iconSize, iconSize);
-        painter->drawPixmap(box.topLeft(), icon(Icons::inventory, int(iconSize), Ink::faint(), ratio));
+        painter->drawPixmap(box.topLeft(), icon(Icons::inventory, int(iconSize), Ink::hint(), ratio));
         return;
     }
     PictureCache::Status status = PictureCache::Status::Loading;
@@ -344,7 +344,7 @@ PosProductGridView::PosProductGridView(QWidget *parent) : CardGridView(parent)
     footer->addWidget(m_loadMore, 0, Qt::AlignCenter);
     m_noMore = new QLabel(QStringLiteral("No more products"), m_footerBox);
     m_noMore->setObjectName(QStringLiteral("noMoreProductsText"));
-    Look::text(m_noMore, Ink::faint(), AppTheme::textStyle(AppTheme::TextStyle::BodySmall).pixelSize());
+    Look::text(m_noMore, Ink::hint(), AppTheme::textStyle(AppTheme::TextStyle::BodySmall).pixelSize());
     footer->addWidget(m_noMore, 0, Qt::AlignCenter);
     setFooter(Footer::None);
 

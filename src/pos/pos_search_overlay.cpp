@@ -43,7 +43,7 @@ QLabel *hintWord(const QString &word, QWidget *parent)
     auto *label = new QLabel(word, parent);
     label->setFont(hintFont(false));
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Ink::faint());
+    palette.setColor(QPalette::WindowText, Ink::hint());
     label->setPalette(palette);
     return label;
 }

@@ -427,7 +427,7 @@ void MenuSyncDialog::refresh()
     m_pickArea->setText(m_model->file() ? QStringLiteral("File selected\n") + m_model->fileName()
                                         : QStringLiteral("Tap to pick image or PDF"));
     const QColor tint = m_model->error() ? Tones::negative().deep
-                        : m_model->result() ? Tones::positive().deep
+                        : m_model->result() ? Tones::positive().dark
                                             : Ink::text();
     m_statusSpinner->setVisible(busy);
     m_statusIcon->setVisible(!busy);
@@ -456,7 +456,7 @@ void MenuSyncDialog::refresh()
             name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             lineLayout->addWidget(name, 1);
             lineLayout->addWidget(textLabel(row.action, AppTheme::TextStyle::LabelSmall,
-                                            row.added ? Tones::positive().deep : Ink::faint(), line));
+                                            row.added ? Tones::positive().dark : Ink::hint(), line));
             m_resultsLayout->addWidget(line);
         }
         if (const QString more = m_model->moreItemsText(); !more.isEmpty())

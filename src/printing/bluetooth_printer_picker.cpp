@@ -153,7 +153,7 @@ void BluetoothPrinterPicker::rebuild()
         empty->setObjectName(QStringLiteral("pickerEmpty"));
         auto *box = new QVBoxLayout(empty);
         box->setContentsMargins(0, 16, 0, 16);
-        box->addWidget(iconLabel(Icons::printDisabled, 40, Ink::faint(), empty, false), 0, Qt::AlignHCenter);
+        box->addWidget(iconLabel(Icons::printDisabled, 40, Ink::hint(), empty, false), 0, Qt::AlignHCenter);
         for (const QString &line : {QStringLiteral("No printer devices found."),
                                     QStringLiteral("Try \"Show all devices\" below.")}) {
             QLabel *text = textLine(line, AppTheme::TextStyle::BodyMedium, Ink::muted(), empty);
@@ -164,11 +164,11 @@ void BluetoothPrinterPicker::rebuild()
     }
     for (const BluetoothPrinterPickerModel::Row &row : rows) {
         auto *item = new PrintChoiceRow(row.isPrinter ? Icons::print : Icons::bluetooth,
-                                        row.isSaved ? Tones::positive().deep : Tones::accent().ink, row.title, holder);
+                                        row.isSaved ? Tones::positive().dark : Tones::accent().ink, row.title, holder);
         item->setObjectName(QStringLiteral("pickerDevice_%1").arg(row.deviceIndex));
         item->setDetail(row.subtitle);
         item->setTrailing(PrintChoiceRow::Trailing::Check);
-        item->setMarked(row.isSaved, Tones::positive().deep);
+        item->setMarked(row.isSaved, Tones::positive().dark);
         const int index = row.deviceIndex;
         connect(item, &QPushButton::clicked, this, [this, index]() { OverlayHost::close(this, QVariant(index)); });
         m_list->addWidget(item);

@@ -226,7 +226,7 @@ double LayoutPreview::paint(QPainter *p) const
             break;
         }
         case LayoutPreviewModel::Kind::Logo:
-            paintSvgIcon(*p, QRectF(left + (inner - 32) / 2, place.top, 32, 32), Icons::image, Ink::faint());
+            paintSvgIcon(*p, QRectF(left + (inner - 32) / 2, place.top, 32, 32), Icons::image, Ink::hint());
             break;
         case LayoutPreviewModel::Kind::QrCode: {
             const QRectF square(left + (inner - item.side) / 2, place.top, item.side, item.side);
@@ -242,7 +242,7 @@ double LayoutPreview::paint(QPainter *p) const
             QFont font = monoFont(base, false);
             font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
             p->setFont(font);
-            p->setPen(Ink::faint());
+            p->setPen(Ink::hint());
             p->drawText(QRectF(paperLeft, place.top + kBreakGap, m_paperWidth, place.height - 2 * kBreakGap),
                         Qt::AlignHCenter | Qt::AlignVCenter, item.text);
             break;

@@ -230,7 +230,7 @@ void PosPrintOptionsDialog::buildView()
     m_connectionCard = new PrintChoiceRow(Icons::print, Tones::negative().light, QString(), m_content);
     m_connectionCard->setObjectName(QStringLiteral("connectionCard"));
     connect(m_connectionCard, &QPushButton::clicked, this, [this]() { spawn(showConnectionTypePicker()); });
-    m_sizeCard = new PrintChoiceRow(Icons::ruler, Ink::faint(), QString(), m_content);
+    m_sizeCard = new PrintChoiceRow(Icons::ruler, Ink::hint(), QString(), m_content);
     m_sizeCard->setObjectName(QStringLiteral("sizeCard"));
     connect(m_sizeCard, &QPushButton::clicked, this, [this]() { spawn(showPaperSizeSelector()); });
     // Two equal halves whatever their texts; a long printer name wraps inside its card.
@@ -263,7 +263,7 @@ void PosPrintOptionsDialog::buildView()
     }
     m_sizeTiles.append(tile(QStringLiteral("quickPrintTile"), Icons::print, Tones::accent().ink,
                             QStringLiteral("Quick Print"), [this]() { spawn(handlePrint(QStringLiteral("quick"))); }, true));
-    m_sizeTiles.append(tile(QStringLiteral("printInvoiceTile"), Icons::print, Tones::positive().deep,
+    m_sizeTiles.append(tile(QStringLiteral("printInvoiceTile"), Icons::print, Tones::positive().dark,
                             QStringLiteral("Print Invoice"), [this]() { spawn(handlePrint(QStringLiteral("invoice"))); }));
     m_sizeTiles.append(tile(QStringLiteral("printTicketTile"), Icons::print, Tones::warning().light,
                             QStringLiteral("Print Order Ticket"), [this]() { spawn(handlePrint(QStringLiteral("ticket"))); }));
@@ -332,7 +332,7 @@ void PosPrintOptionsDialog::fitToWindow()
     m_column->setContentsMargins(14, edge, 14, edge);
     m_column->setSpacing(tightest ? 4 : tight ? 6 : 10);
     const int badge = tightest ? 36 : tight ? 44 : 56;
-    m_badge->setPixmap(svgIconPixmap(Icons::checkCircle, badge, Tones::positive().deep, devicePixelRatioF()));
+    m_badge->setPixmap(svgIconPixmap(Icons::checkCircle, badge, Tones::positive().dark, devicePixelRatioF()));
     QFont heading = AppTheme::textStyle(tightest ? AppTheme::TextStyle::TitleMedium : AppTheme::TextStyle::TitleLarge);
     heading.setBold(true);
     m_titleLabel->setFont(heading);
@@ -391,7 +391,7 @@ void PosPrintOptionsDialog::refresh()
     m_connectionCard->setToolTip(m_connectionCard->label());
     m_connectionCard->setMarked(true, connectionTint);
 
-    const QColor sizeTint = m_paperSize ? Tones::accent().ink : Ink::faint();
+    const QColor sizeTint = m_paperSize ? Tones::accent().ink : Ink::hint();
     const QString sizeLabel = m_paperSize ? InvoicePrintService::getPaperSizeLabel(*m_paperSize) : QStringLiteral("Not set");
     m_sizeCard->setIconPath(Icons::ruler, sizeTint);
     m_sizeCard->setLabel(QStringLiteral("Receipt Size"));

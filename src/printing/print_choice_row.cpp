@@ -136,7 +136,7 @@ void PrintChoiceRow::restyle()
         m_trailing->setPixmap(svgIconPixmap(Icons::check, kMarkSize, accent, devicePixelRatioF()));
     else if (chevron)
         m_trailing->setPixmap(
-            svgIconPixmap(Icons::chevronRight, kMarkSize, Ink::faint(), devicePixelRatioF()));
+            svgIconPixmap(Icons::chevronRight, kMarkSize, Ink::hint(), devicePixelRatioF()));
     m_trailing->setVisible(check || chevron);
 }
 

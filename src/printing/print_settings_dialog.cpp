@@ -256,7 +256,7 @@ QWidget *PrintSettingsDialog::buildCopiesStepper(int which, const QString &label
         button->setCursor(Qt::PointingHandCursor);
         QIcon glyph;
         glyph.addPixmap(svgIconPixmap(icon, 20, Ink::text(), devicePixelRatioF()), QIcon::Normal);
-        glyph.addPixmap(svgIconPixmap(icon, 20, Ink::faint(), devicePixelRatioF()), QIcon::Disabled);
+        glyph.addPixmap(svgIconPixmap(icon, 20, Ink::hint(), devicePixelRatioF()), QIcon::Disabled);
         button->setIcon(glyph);
         return button;
     };
@@ -286,7 +286,7 @@ void PrintSettingsDialog::refresh()
     m_printerRow->setLabel(m_model->printerText());
     m_printerRow->setIconPath(Icons::print, m_model->printerName() ? set : unset);
     m_paperRow->setLabel(m_model->paperSizeText());
-    m_paperRow->setIconPath(Icons::ruler, m_model->paperSize() ? Tones::accent().ink : Ink::faint());
+    m_paperRow->setIconPath(Icons::ruler, m_model->paperSize() ? Tones::accent().ink : Ink::hint());
 
     const QList<PrintSettingsModel::AutoPrintChoice> &choices = PrintSettingsModel::autoPrintChoices();
     for (int i = 0; i < m_chips.size(); ++i)

@@ -176,7 +176,7 @@ void ReceiptKotEditorScreen::showModel()
 {
     const int current = m_tabs->currentIndex();
     for (int i = 0; i < m_tabs->count(); ++i) {
-        const QColor color = i == current ? Ink::text() : Ink::faint();
+        const QColor color = i == current ? Ink::text() : Ink::hint();
         m_tabs->setTabIcon(i, QIcon(svgIconPixmap(i == 0 ? Icons::receipt : Icons::document, 18, color,
                                                   devicePixelRatioF())));
     }
@@ -522,7 +522,7 @@ void LayoutEditorPage::rebuildSections()
     const QList<ReceiptSection> sections = config->sortedSections();
     for (int i = 0; i < sections.size(); ++i) {
         const ReceiptSection &section = sections[i];
-        const QColor accent = section.enabled ? accentOf(m_tab) : Ink::faint();
+        const QColor accent = section.enabled ? accentOf(m_tab) : Ink::hint();
         auto *item = new QFrame(m_sectionsLayout->parentWidget());
         item->setObjectName(QStringLiteral("section_") + section.id);
         item->setProperty("sectionId", section.id);
@@ -548,7 +548,7 @@ void LayoutEditorPage::rebuildSections()
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
         QLabel *name = label(section.label, AppTheme::TextStyle::BodyLarge, item, true,
-                             section.enabled ? Ink::text() : Ink::faint());
+                             section.enabled ? Ink::text() : Ink::hint());
         name->setObjectName(QStringLiteral("sectionLabel"));
         texts->addWidget(name);
         const QString subtitle = ReceiptKotEditorModel::sectionSubtitle(section);

@@ -54,7 +54,7 @@ SystemPrinterPicker::SystemPrinterPicker(SystemPrinterPickerModel model, QWidget
     auto *title = new QHBoxLayout;
     title->setSpacing(10);
     title->addWidget(m_model.isEmpty() ? iconLabel(Icons::reportProblem, 24, Tones::warning().light, this, false)
-                                       : iconLabel(Icons::print, 24, Tones::positive().deep, this, false));
+                                       : iconLabel(Icons::print, 24, Tones::positive().dark, this, false));
     auto *titleText = new QLabel(m_model.title(), this);
     titleText->setObjectName(QStringLiteral("systemPickerTitle"));
     QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
@@ -64,7 +64,7 @@ SystemPrinterPicker::SystemPrinterPicker(SystemPrinterPickerModel model, QWidget
     layout->addLayout(title);
 
     if (m_model.isEmpty()) {
-        layout->addWidget(iconLabel(Icons::printDisabled, 48, Ink::faint(), this, false), 0, Qt::AlignHCenter);
+        layout->addWidget(iconLabel(Icons::printDisabled, 48, Ink::hint(), this, false), 0, Qt::AlignHCenter);
         auto *guide = new QLabel(SystemPrinterPickerModel::noPrintersText(), this);
         guide->setObjectName(QStringLiteral("systemPickerGuide"));
         guide->setAlignment(Qt::AlignCenter);
@@ -86,12 +86,12 @@ SystemPrinterPicker::SystemPrinterPicker(SystemPrinterPickerModel model, QWidget
         for (int i = 0; i < m_model.printers.size(); ++i) {
             const SystemPrinter &printer = m_model.printers[i];
             const bool saved = m_model.isSaved(i);
-            auto *row = new PrintChoiceRow(Icons::print, saved ? Tones::positive().deep : Tones::accent().ink, printer.name, holder);
+            auto *row = new PrintChoiceRow(Icons::print, saved ? Tones::positive().dark : Tones::accent().ink, printer.name, holder);
             row->setObjectName(QStringLiteral("systemPrinter_%1").arg(i));
             if (printer.isDefault)
                 row->setDetail(QStringLiteral("System Default"));
             row->setTrailing(saved ? PrintChoiceRow::Trailing::Check : PrintChoiceRow::Trailing::None);
-            row->setMarked(saved, Tones::positive().deep);
+            row->setMarked(saved, Tones::positive().dark);
             connect(row, &QPushButton::clicked, this, [this, i]() { OverlayHost::close(this, QVariant(i)); });
             list->addWidget(row);
             rowsHeight += row->sizeHint().height() + list->spacing();

@@ -1,32 +1,27 @@
 #include "purchases/add_purchase_order_screen.h"
-#include "purchases/add_purchase_parts.h"
-#include "ui/kit/badge.h"
-#include "ui/kit/state_panel.h"
 #include "core/format.h"
-#include "core/log.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
-#include "platform/file_picker.h"
-#include "purchases/create_store_dialog.h"
-#include "ui/overlays/date_picker_overlay.h"
-#include "purchases/purchase_line_card.h"
+#include "purchases/add_purchase_parts.h"
+#include "purchases/add_purchase_payment_page.h"
+#include "purchases/add_purchase_products_page.h"
+#include "purchases/add_purchase_review_page.h"
+#include "purchases/add_purchase_supplier_page.h"
 #include "purchases/purchase_wizard_state.h"
-#include "ui/theme/app_theme.h"
-#include "ui/theme/icons.h"
-#include "ui/navigation/navigator.h"
-#include "ui/overlays/overlay_host.h"
-#include "ui/product_template_generator.h"
-#include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/spinner.h"
-#include "ui/theme/svg_icon.h"
+#include "ui/kit/state_panel.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/navigation/navigator.h"
+#include "ui/overlays/overlay_host.h"
+#include "ui/overlays/snack_bar_helper.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/look.h"
+#include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -54,10 +49,11 @@ AddPurchaseOrderScreen::AddPurchaseOrderScreen(QString storeId, QWidget *parent)
 
     m_pages = new QStackedWidget;
     m_pages->setObjectName(QStringLiteral("purchaseSteps"));
-    m_pages->addWidget(buildSupplierStep());
-    m_pages->addWidget(buildProductsStep());
-    m_pages->addWidget(buildPaymentStep());
-    m_pages->addWidget(buildReviewStep());
+    m_products = new AddPurchaseProductsPage(m_state);
+    m_steps = {new AddPurchaseSupplierPage(m_state), m_products, new AddPurchasePaymentPage(m_state),
+               new AddPurchaseReviewPage(m_state)};
+    for (AddPurchase::StepPage *step : std::as_const(m_steps))
+        m_pages->addWidget(step);
     // Only the current step counts for the page's height.
     connect(m_pages, &QStackedWidget::currentChanged, this, [this](int current) {
         for (int i = 0; i < m_pages->count(); ++i)
@@ -90,7 +86,7 @@ AddPurchaseOrderScreen::AddPurchaseOrderScreen(QString storeId, QWidget *parent)
     spawn([](QPointer<AddPurchaseOrderScreen> self) -> QCoro::Task<> {
         co_await self->m_state->loadInitialData();
         if (self && self->m_state->currentStep() == State::Supplier)
-            self->m_supplierSearch->setFocus();
+            self->m_steps.at(State::Supplier)->firstField()->setFocus();
     }(this));
     m_pages->setCurrentIndex(0);
     refresh();
@@ -165,60 +161,6 @@ QWidget *AddPurchaseOrderScreen::buildBottomBar()
     return bar;
 }
 
-QWidget *AddPurchaseOrderScreen::searchPanel(const QString &prefix, QWidget *results, LoadState *search, QWidget *parent)
-{
-    auto *panel = new StatePanel(parent, prefix);
-    panel->setFitted(true);
-    // The spinner beside the field tells a search on its way; nothing stands in the results' place.
-    auto *waiting = new QWidget;
-    waiting->setFixedHeight(0);
-    panel->setLoadingView(waiting);
-    panel->setContent(results);
-    panel->follow(search);
-    return panel;
-}
-
-QWidget *AddPurchaseOrderScreen::resultRow(const QString &objectName, const QString &initial, const QString &title,
-                                           const QString &subtitle, const QString &chip, QWidget *parent)
-{
-    auto *row = new QPushButton(parent);
-    row->setObjectName(objectName);
-    setStyleProperty(row, "variant", QStringLiteral("bare"));
-    // The keyboard's place fills the row as the pointer does.
-    const QColor lit = Tones::accent().fill;
-    Look::box(row, {.radius = 8, .border = Qt::transparent, .borderWidth = 2, .hoverFill = lit, .hoverBorder = lit,
-                    .focusLikeHover = true});
-    row->setAccessibleName(subtitle.isEmpty() ? title : title + QStringLiteral(", ") + subtitle);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(12);
-    auto *square = new QLabel(initial, row);
-    square->setAlignment(Qt::AlignCenter);
-    square->setFixedSize(36, 36);
-    square->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium));
-    Look::box(square, {.fill = Tones::accent().fill, .radius = 8, .words = {Tones::accent().ink}});
-    layout->addWidget(square);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto *name = AddPurchase::strongLabel(QString(), AppTheme::TextStyle::TitleSmall, row);
-    name->setText(title);
-    name->setMinimumWidth(0);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    texts->addWidget(name);
-    if (!subtitle.isEmpty()) {
-        auto *line = roleLabel(subtitle, TextRole::Muted, row);
-        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        texts->addWidget(line);
-    }
-    if (!chip.isEmpty()) {
-        texts->addWidget(new Kit::Badge(chip, Kit::Role::positive, row), 0, Qt::AlignLeft);
-    }
-    layout->addLayout(texts, 1);
-    layout->addWidget(iconLabel(Icons::chevronRight, 20, Ink::muted(), row));
-    row->setMinimumHeight(layout->sizeHint().height());
-    return row;
-}
-
 // ---- frame ----
 
 void AddPurchaseOrderScreen::refresh()
@@ -231,17 +173,13 @@ void AddPurchaseOrderScreen::refresh()
         m_pages->setCurrentIndex(step);
         m_scroll->verticalScrollBar()->setValue(0);
         // The step's first field takes the keyboard, so typing goes on where the step begins.
-        QWidget *first = step == State::Supplier   ? static_cast<QWidget *>(m_supplierSearch)
-                         : step == State::Products ? m_productSearch
-                         : step == State::Payment  ? static_cast<QWidget *>(m_statusTiles.value(0))
-                                                   : m_stepButton;
-        if (first)
-            first->setFocus();
+        QWidget *first = m_steps.at(step)->firstField();
+        (first ? first : m_stepButton)->setFocus();
     }
     for (int i = 0; i < m_stepTabs.size(); ++i) {
         QPushButton *tab = m_stepTabs.at(i);
         const bool current = i == step;
-        const QColor ink = current ? Ground::surface() : i < step ? Tones::positive().deep : Ink::faint();
+        const QColor ink = current ? Ground::surface() : i < step ? Tones::positive().dark : Ink::hint();
         tab->setIcon(QIcon(svgIconPixmap(i < step ? Icons::checkCircle : AddPurchase::kStepIcons[i], 18, ink, devicePixelRatioF())));
         Look::box(tab, {.fill = current ? Tones::accent().ink : Ground::quiet(), .radius = 10, .padding = QStringLiteral("6px"),
                         .words = {current ? Ground::surface() : Ink::muted(), 0, current ? 600 : 400},
@@ -259,22 +197,20 @@ void AddPurchaseOrderScreen::refresh()
     const bool submitting = m_state->isSubmitting();
     m_stepButton->setIcon(submitting ? QIcon(Spinner::pixmap(18, Ground::surface(), 0))
                                      : QIcon(svgIconPixmap(last ? Icons::check : Icons::arrowForward, 18, Ground::surface())));
-    Look::box(m_stepButton, last ? Look::Box{.fill = Tones::positive().deep} : Look::Box{.themeGround = true});
+    Look::box(m_stepButton, last ? Look::Box{.fill = Tones::positive().dark} : Look::Box{.themeGround = true});
 
-    switch (step) {
-    case State::Supplier:
-        refreshSupplier();
-        break;
-    case State::Products:
-        refreshProducts();
-        break;
-    case State::Payment:
-        refreshPayment();
-        break;
-    default:
-        refreshReview();
-        break;
-    }
+    m_steps.at(step)->refresh();
+}
+
+QList<PurchaseLineCard *> AddPurchaseOrderScreen::lineCards() const
+{
+    return m_products->lineCards();
+}
+
+void AddPurchaseOrderScreen::rebuildLines()
+{
+    m_products->rebuildLines();
+    refresh();
 }
 
 void AddPurchaseOrderScreen::stepButtonClicked()

@@ -5,8 +5,11 @@
 #include "ui/theme/icons.h"
 #include <QScrollArea>
 #include <QStringView>
+#include <QWidget>
 
+class LoadState;
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 // What the steps of the manual purchase entry share.
@@ -25,6 +28,24 @@ void clearLayout(QVBoxLayout *layout);
 QLabel *strongLabel(const QString &text, AppTheme::TextStyle style, QWidget *parent);
 // Rows built after the page keep the keyboard's order: the field, its rows, then what follows.
 void chainTabOrder(QWidget *first, QVBoxLayout *rows, QWidget *after);
+// A search's results in a panel that follows its load: a failure with Retry takes their place.
+QWidget *searchPanel(const QString &prefix, QWidget *results, LoadState *search, QWidget *parent);
+// A tappable result of a search: the initial in a square, the title, a line under it and a chip.
+QPushButton *resultRow(const QString &objectName, const QString &initial, const QString &title,
+                       const QString &subtitle, const QString &chip, QWidget *parent);
+
+// One step of the entry: a page over the wizard's state, shown anew by refresh().
+class StepPage : public QWidget
+{
+public:
+    StepPage(PurchaseWizardState *state, const QString &objectName, QWidget *parent);
+    virtual void refresh() = 0;
+    // Where the keyboard goes as the step opens; none leaves it to the screen.
+    virtual QWidget *firstField() const { return nullptr; }
+
+protected:
+    PurchaseWizardState *m_state;
+};
 
 // A scrolling list at most `maxHeight` high that is as tall as its rows below that.
 class BoundedList : public QScrollArea

@@ -391,7 +391,7 @@ void CreateStoreDialog::refresh()
     setOutlinedPanel(m_gstPanel, 10, gst ? Ground::page() : Ground::surface());
     m_gstPanelNote->setVisible(gst);
     m_gstCheck->setPixmap(svgIconPixmap(gst ? Icons::checkCircle : Icons::circle, 24,
-                                        gst ? Tones::accent().ink : Ink::faint(),
+                                        gst ? Tones::accent().ink : Ink::hint(),
                                         devicePixelRatioF()));
     m_gstInputs->setVisible(gst);
 }

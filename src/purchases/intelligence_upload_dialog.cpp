@@ -87,7 +87,7 @@ QWidget *scannerStep(QStringView icon, const QString &label, QWidget *parent)
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(iconLabel(icon, 22, Ink::faint(), box), 0, Qt::AlignHCenter);
+    layout->addWidget(iconLabel(icon, 22, Ink::hint(), box), 0, Qt::AlignHCenter);
     auto *text = roleLabel(label, TextRole::Hint, box);
     text->setAlignment(Qt::AlignHCenter);
     layout->addWidget(text);
@@ -283,7 +283,7 @@ void IntelligenceUploadDialog::updateView()
 {
     const bool hasFile = !m_file.isEmpty();
     m_zoneIcon->setPixmap(svgIconPixmap(hasFile ? Icons::document : Icons::cloudUpload, 36,
-                                        hasFile ? Tones::accent().ink : Ink::faint(), 2.0));
+                                        hasFile ? Tones::accent().ink : Ink::hint(), 2.0));
     const QString name = fileNameOf(m_file);
     m_zoneTitle->setText(hasFile ? m_zoneTitle->fontMetrics().elidedText(name, Qt::ElideRight, std::max(120, m_zone->width() - 40))
                                  : QStringLiteral("Tap to Upload Invoice"));

@@ -479,7 +479,7 @@ void ProductDetailsScreen::updateView()
     const bool ready = m_review->allLinked();
     m_continue->setText(ready ? QStringLiteral("Continue to Payment") : QStringLiteral("Link all the products"));
     m_continue->setIcon(QIcon(svgIconPixmap(ready ? Icons::arrowForward : Icons::link, 18, Ground::surface(), 2.0)));
-    Look::box(m_continue, {.fill = ready ? Tones::accent().ink : Ink::faint(), .radius = 10,
+    Look::box(m_continue, {.fill = ready ? Tones::accent().ink : Ink::hint(), .radius = 10,
                            .words = {Ground::surface(), 0, 700}});
 }
 

@@ -137,7 +137,7 @@ QString PurchaseDetailsScreen::formatCurrency(const Json &value)
 QColor PurchaseDetailsScreen::statusColor(const Json &status)
 {
     if (status.is_null())
-        return Ink::faint();
+        return Ink::hint();
     const QString upper = jsonText(status).toUpper();
     if (upper == QLatin1String("PAID") || upper == QLatin1String("COMPLETED"))
         return Tones::positive().light;
@@ -187,7 +187,7 @@ QWidget *PurchaseDetailsScreen::informationCard()
         Icons::checkCircle);
     add(QStringLiteral("Posted"),
         detailValueLabel(posted ? QStringLiteral("Yes") : QStringLiteral("No"), QStringLiteral("postedValue"), content,
-                   posted ? Tones::positive().light : Ink::faint()),
+                   posted ? Tones::positive().light : Ink::hint()),
         Icons::book);
     add(QStringLiteral("Payment Status"),
         detailValueLabel(voucherText(payment, QStringLiteral("UNKNOWN")), QStringLiteral("paymentStatusValue"), content,

@@ -237,7 +237,7 @@ QColor PurchaseRegister::paymentColor(const QString &status)
         return Tones::info().light;
     if (upper == QLatin1String("CREDIT"))
         return Tones::negative().light;
-    return Ink::faint();
+    return Ink::hint();
 }
 
 std::optional<PurchaseRegister::Mark> PurchaseRegister::verificationMark(const Json &voucher)

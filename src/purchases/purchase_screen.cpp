@@ -431,7 +431,7 @@ QPushButton *addPurchaseOption(const QString &objectName, QStringView icon, cons
         texts->addWidget(extra);
     }
     row->addLayout(texts, 1);
-    row->addWidget(iconLabel(Icons::arrowForward, 20, Ink::faint(), option));
+    row->addWidget(iconLabel(Icons::arrowForward, 20, Ink::hint(), option));
     for (QLabel *label : option->findChildren<QLabel *>())
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     // A button does not take its height from its layout.

@@ -250,13 +250,13 @@ QWidget *stepStrip(int current, QWidget *parent)
         QColor fill = done ? Tones::positive().light : active ? Tones::accent().ink : Edge::divider();
         if (done)
             fill.setAlpha(40);
-        Look::box(badge, {.fill = fill, .radius = 12, .words = {active ? Ground::surface() : Ink::faint(), 0, 700}});
+        Look::box(badge, {.fill = fill, .radius = 12, .words = {active ? Ground::surface() : Ink::hint(), 0, 700}});
         layout->addWidget(badge);
         auto *label = new QLabel(names.at(i), row);
         QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
         font.setBold(active);
         label->setFont(font);
-        setLabelColor(label, done ? Tones::positive().light : active ? Ink::text() : Ink::faint());
+        setLabelColor(label, done ? Tones::positive().light : active ? Ink::text() : Ink::hint());
         layout->addWidget(label);
     }
     layout->addStretch();

@@ -309,7 +309,7 @@ void SupplierDetailsScreen::updateState()
     const QColor buttonColor = m_review->action() == SupplierReview::Action::CreateSupplier ? Tones::warning().light
                                                                                              : Tones::accent().ink;
     Look::box(m_action, {.fill = buttonColor, .radius = 10, .words = {Ground::surface(), 0, 700},
-                         .disabledFill = Ink::faint()});
+                         .disabledFill = Ink::hint()});
     m_action->setEnabled(m_review->actionEnabled());
 }
 

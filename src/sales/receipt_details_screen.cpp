@@ -99,7 +99,7 @@ QWidget *ReceiptDetailsScreen::summaryCard()
                                      QStringLiteral("voucherValue"), content));
     layout->addWidget(dividerLine(content));
     layout->addWidget(receiptInfoRow(QStringLiteral("Amount"), ReceiptTableModel::money(m_receipt), Icons::wallet,
-                                     QStringLiteral("amountValue"), content, Tones::positive().deep, true));
+                                     QStringLiteral("amountValue"), content, Tones::positive().dark, true));
     layout->addWidget(dividerLine(content));
     layout->addWidget(receiptInfoRow(QStringLiteral("Date"), SalesText::receiptDetailDate(date), Icons::calendar,
                                      QStringLiteral("dateValue"), content));
@@ -109,7 +109,7 @@ QWidget *ReceiptDetailsScreen::summaryCard()
     layout->addWidget(dividerLine(content));
     layout->addWidget(receiptInfoRow(QStringLiteral("Status"), posted ? QStringLiteral("Posted") : QStringLiteral("Unposted"),
                                      Icons::checkCircle, QStringLiteral("statusValue"), content,
-                                     posted ? Tones::positive().deep : Tones::warning().light));
+                                     posted ? Tones::positive().dark : Tones::warning().light));
     return Kit::DetailPage::barCard(QStringLiteral("Receipt Summary"), content, QStringLiteral("summaryCard"), nullptr, 16);
 }
 
@@ -143,7 +143,7 @@ QWidget *ReceiptDetailsScreen::ledgerCard()
                                QStringLiteral("debitAccount"), content, Qt::AlignLeft, QColor(), true),
                     1, 0);
     grid->addWidget(ledgerCell(amount, QStringLiteral("debitAmount"), content, Qt::AlignRight, Tones::negative().ink, true), 1, 1);
-    grid->addWidget(ledgerCell(QStringLiteral("-"), QStringLiteral("debitCredit"), content, Qt::AlignRight, Ink::faint()), 1, 2);
+    grid->addWidget(ledgerCell(QStringLiteral("-"), QStringLiteral("debitCredit"), content, Qt::AlignRight, Ink::hint()), 1, 2);
     grid->addWidget(dividerLine(content), 2, 0, 1, 3);
     auto *customer = new QWidget(content);
     auto *customerLayout = new QVBoxLayout(customer);
@@ -158,8 +158,8 @@ QWidget *ReceiptDetailsScreen::ledgerCard()
         customerLayout->addWidget(name);
     }
     grid->addWidget(customer, 3, 0);
-    grid->addWidget(ledgerCell(QStringLiteral("-"), QStringLiteral("creditDebit"), content, Qt::AlignRight, Ink::faint()), 3, 1);
-    grid->addWidget(ledgerCell(amount, QStringLiteral("creditAmount"), content, Qt::AlignRight, Tones::positive().deep, true), 3, 2);
+    grid->addWidget(ledgerCell(QStringLiteral("-"), QStringLiteral("creditDebit"), content, Qt::AlignRight, Ink::hint()), 3, 1);
+    grid->addWidget(ledgerCell(amount, QStringLiteral("creditAmount"), content, Qt::AlignRight, Tones::positive().dark, true), 3, 2);
     return Kit::DetailPage::barCard(QStringLiteral("Ledger Entries"), content, QStringLiteral("ledgerCard"), nullptr, 16);
 }
 

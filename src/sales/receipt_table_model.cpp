@@ -1,8 +1,16 @@
 #include "sales/receipt_table_model.h"
-#include "ui/kit/register_views.h"
 #include "sales/sales_text.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/tones.h"
+
+ReceiptTableModel::ReceiptTableModel(QObject *parent)
+    : VoucherTableModel({Field::Date, Field::Voucher, Field::Party, Field::Account, Field::Amount, Field::Status,
+                         Field::Chevron},
+                        {QStringLiteral("DATE"), QStringLiteral("VOUCHER"), QStringLiteral("PARTY NAME"),
+                         QStringLiteral("ACCOUNT"), QStringLiteral("AMOUNT"), QStringLiteral("STATUS"), QString()},
+                        parent)
+{
+}
 
 void ReceiptTableModel::replaceRecords(const Json &rows)
 {
@@ -29,15 +37,6 @@ void ReceiptTableModel::appendRecords(const Json &rows)
 }
 
 int ReceiptTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
-int ReceiptTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
-
-QVariant ReceiptTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    static const char *const titles[] = {"DATE", "VOUCHER", "PARTY NAME", "ACCOUNT", "AMOUNT", "STATUS", ""};
-    return section >= 0 && section < ColumnCount ? QString::fromLatin1(titles[section]) : QVariant();
-}
 
 QString ReceiptTableModel::textOf(const Json &row, const char *key, const QString &absent)
 {
@@ -60,52 +59,20 @@ bool ReceiptTableModel::isPosted(const Json &row)
     return it != row.end() && *it == Json(true);
 }
 
-QVariant ReceiptTableModel::data(const QModelIndex &index, int role) const
+VoucherTableModel::VoucherRow ReceiptTableModel::voucherRow(int index) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const Json &row = record(index.row());
+    const Json &row = record(index);
     const bool posted = isPosted(row);
-    const QString status = posted ? QStringLiteral("Posted") : QStringLiteral("Unposted");
     const QString date = SalesText::receiptListDate(textOf(row, "date", QString()));
     const QString voucher = textOf(row, "voucher_number", QStringLiteral("N/A"));
-    const QString party = textOf(row, "party_name", QStringLiteral("Unknown Party"));
     const QString account = textOf(row, "receipt_account", QString());
-    switch (role) {
-    case Qt::DisplayRole:
-        switch (index.column()) {
-        case Date:
-            return date;
-        case Voucher:
-            return voucher;
-        case Party:
-            return party;
-        case Account:
-            return account;
-        case Amount:
-            return money(row);
-        case Status:
-            return status;
-        default:
-            return {};
-        }
-    case Qt::AccessibleTextRole:
-        return QStringLiteral("%1, %2, %3, %4, %5").arg(voucher, party, date, money(row), status);
-    case RegisterRoles::Emphasis:
-        return index.column() == Voucher;
-    case RegisterRoles::BadgeText:
-        return status;
-    case RegisterRoles::BadgeColor:
-        return posted ? Tones::positive().light : Tones::warning().light;
-    case RegisterRoles::CardTitle:
-        return party;
-    case RegisterRoles::CardLines:
-        return QStringList{date + QStringLiteral("   #") + voucher, account};
-    case RegisterRoles::CardAmount:
-        return money(row);
-    case RegisterRoles::CardAmountColor:
-        return Tones::positive().deep;   // money taken in, in dark green
-    default:
-        return {};
-    }
+    return {.voucher = voucher,
+            .date = date,
+            .party = textOf(row, "party_name", QStringLiteral("Unknown Party")),
+            .account = account,
+            .amount = money(row),
+            .posted = posted,
+            .status = posted ? QStringLiteral("Posted") : QStringLiteral("Unposted"),
+            .cardLines = {date + QStringLiteral("   #") + voucher, account},
+            .cardAmountColor = Tones::positive().dark};   // money taken in, in dark green
 }

@@ -1,29 +1,29 @@
 #pragma once
 #include "core/json.h"
-#include <QAbstractTableModel>
+#include "sales/voucher_table_model.h"
 
 // The receipt rows as the back-end sends them (maps, in its order): DATE, VOUCHER, PARTY NAME,
 // ACCOUNT, AMOUNT, STATUS and the chevron. Follows a PageLoader's pages.
-class ReceiptTableModel : public QAbstractTableModel
+class ReceiptTableModel : public VoucherTableModel
 {
     Q_OBJECT
 public:
     enum Column { Date, Voucher, Party, Account, Amount, Status, Chevron, ColumnCount };
 
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit ReceiptTableModel(QObject *parent = nullptr);
     void replaceRecords(const Json &rows);
     void appendRecords(const Json &rows);
     const Json &record(int row) const { return m_rows[size_t(row)]; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // A row's texts, for the table, the cards and the detail.
     static QString money(const Json &row);
     static QString textOf(const Json &row, const char *key, const QString &absent);
     static bool isPosted(const Json &row);
+
+protected:
+    VoucherRow voucherRow(int row) const override;
 
 private:
     Json m_rows = Json::array();

@@ -51,7 +51,7 @@ ReceiptsScreen::ReceiptsScreen(QString storeId, QString storeName, std::function
     m_badge->setFont(badgeFont);
     QColor wash = Tones::positive().light;
     wash.setAlpha(36);
-    setLabelColor(m_badge, Tones::positive().deep, wash);
+    setLabelColor(m_badge, Tones::positive().dark, wash);
     Kit::Banner *banner = addBanner(QStringLiteral("receiptsBanner"), m_badge);
     QToolButton *menu = banner->setLeading(QStringLiteral("MENU"), Icons::menu, QStringLiteral("menuButton"), QStringLiteral("Menu"));
     connect(menu, &QToolButton::clicked, this, &ReceiptsScreen::openMenu);

@@ -92,7 +92,7 @@ protected:
         const int lineHeight = metrics.height();
         int y = textRect.center().y() - lineHeight * int(lines.size()) / 2;
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            painter.setPen(i > 0 && m_unset ? Ink::faint() : Ink::body());
+            painter.setPen(i > 0 && m_unset ? Ink::hint() : Ink::body());
             painter.drawText(QRect(textRect.left(), y, textRect.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
                              metrics.elidedText(lines.at(i), Qt::ElideRight, textRect.width()));
             y += lineHeight;

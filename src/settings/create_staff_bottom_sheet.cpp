@@ -377,10 +377,10 @@ QWidget *CreateStaffBottomSheet::buildDetailsStep()
 
     auto *strip = new QFrame(page);
     strip->setObjectName(QStringLiteral("verifiedStrip"));
-    setOutlinedPanel(strip, 12, AppTheme::withAlpha(Tones::positive().deep, 24));
+    setOutlinedPanel(strip, 12, AppTheme::withAlpha(Tones::positive().dark, 24));
     auto *stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(12, 10, 12, 10);
-    stripRow->addWidget(iconLabel(Icons::checkCircle, 20, Tones::positive().deep, strip));
+    stripRow->addWidget(iconLabel(Icons::checkCircle, 20, Tones::positive().dark, strip));
     stripRow->addWidget(new QLabel(QStringLiteral("Phone Verified:"), strip));
     m_verifiedPhone = new QLabel(strip);
     m_verifiedPhone->setObjectName(QStringLiteral("verifiedPhone"));

@@ -3,6 +3,7 @@
 #include "core/api_call.h"
 #include "settings/method_list_view.h"
 #include "settings/method_settings_model.h"
+#include "settings/settings_card_panel.h"
 #include "settings/settings_widgets.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/busy_button.h"
@@ -71,42 +72,27 @@ MethodsTab::MethodsTab(MethodKind kind, QString storeId, QWidget *parent) : Sett
     m_model = new MethodSettingsModel(kind, std::move(storeId), this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_panel = new StatePanel(this, prefix);
-    m_panel->follow(m_model->loadState());
-    outer->addWidget(m_panel);
-
-    m_contentPage = new QWidget(m_panel);
-    auto *column = new QVBoxLayout(m_contentPage);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    column->addWidget(SettingsWidgets::tabHeader(orders ? QStringLiteral("Order Methods") : QStringLiteral("Payment Gateways"),
-                                                 orders ? QStringLiteral("New Method") : QStringLiteral("Add Gateway"),
-                                                 prefix + QStringLiteral("Add"), m_contentPage, &m_add));
-    connect(m_add, &QPushButton::clicked, this, [this] { spawn(openSheet(std::nullopt)); });
-    m_empty = StatePanel::emptyStatePanel({.text = orders ? QStringLiteral("No order methods configured.")
-                                                          : QStringLiteral("No payment methods configured."),
-                                           .icon = Icons::inventoryBox,
-                                           .objectName = prefix + QStringLiteral("Empty"),
-                                           .compact = true},
-                                          m_contentPage);
-    column->addWidget(m_empty);
-    m_skipped = unreadEntriesNote(prefix + QStringLiteral("Skipped"), m_contentPage);
-    column->addWidget(m_skipped);
     m_list = new MethodListModel(m_model, this);
-    m_view = new MethodCardView(m_contentPage);
-    m_view->setObjectName(prefix + QStringLiteral("List"));
-    m_view->setAccessibleName(orders ? QStringLiteral("Order methods") : QStringLiteral("Payment gateways"));
-    m_view->setModel(m_list);
+    m_view = new MethodCardView;
+    m_panel = new SettingsCardPanel(
+        {.prefix = prefix,
+         .title = orders ? QStringLiteral("Order Methods") : QStringLiteral("Payment Gateways"),
+         .addText = orders ? QStringLiteral("New Method") : QStringLiteral("Add Gateway"),
+         .emptyText = orders ? QStringLiteral("No order methods configured.") : QStringLiteral("No payment methods configured."),
+         .listName = orders ? QStringLiteral("Order methods") : QStringLiteral("Payment gateways")},
+        m_model->loadState(), m_view, m_list, this);
+    outer->addWidget(m_panel);
+    connect(m_panel->addButton(), &QPushButton::clicked, this, [this] { spawn(openSheet(std::nullopt)); });
     m_view->setItemDelegate(new MethodCardDelegate(orders ? Icons::truck : Icons::rupee, m_view));
     connect(m_view, &CardGridView::controlTriggered, this, &MethodsTab::onControl);
-    column->addWidget(m_view);
-    m_panel->setContent(m_contentPage);
 
     connect(m_model, &MethodSettingsModel::changed, this, &MethodsTab::showState);
     connect(m_model, &MethodSettingsModel::message, this,
             [this](const QString &text, SnackKind kind) { showSnackMessage(this, text, kind); });
     showState();
 }
+
+QPushButton *MethodsTab::addButton() const { return m_panel->addButton(); }
 
 void MethodsTab::startFetch() { spawn(m_model->fetch()); }
 
@@ -133,7 +119,7 @@ void MethodsTab::onControl(const QModelIndex &index, int action)
 void MethodsTab::showState()
 {
     if (m_model->isLoading()) {
-        SettingsWidgets::keepFocusOver(m_contentPage, &m_refocus);
+        m_panel->keepFocus();
         // A switch flipped while the list reads again moves at once over the rows still shown.
         if (m_model->loadState()->hasContent())
             m_list->show(m_model->records());
@@ -144,10 +130,7 @@ void MethodsTab::showState()
     const QList<Json> &records = m_model->records();
     // A switch flipped or a list loaded again as it was: the rows stay, so the view's place does too.
     m_list->show(records);
-    showUnreadEntries(m_skipped, m_model->skipped());
-    m_empty->setVisible(records.isEmpty() && m_model->skipped() == 0);
-    m_view->setVisible(!records.isEmpty());
-    SettingsWidgets::restoreFocus(&m_refocus);
+    m_panel->showList(int(records.size()), m_model->skipped());
 }
 
 QCoro::Task<> MethodsTab::openSheet(std::optional<Json> record)

@@ -14,7 +14,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class StatePanel;
+class SettingsCardPanel;
 class QPushButton;
 class QVBoxLayout;
 class MethodCardView;
@@ -36,7 +36,7 @@ public:
     // The cards: MethodCardDelegate::Edit and ::Switch are each card's controls.
     MethodCardView *view() const { return m_view; }
     MethodListModel *listModel() const { return m_list; }
-    QPushButton *addButton() const { return m_add; }
+    QPushButton *addButton() const;
 
     // Opens the add sheet (no record) or the edit sheet; the list is loaded again once it saved.
     QCoro::Task<> openSheet(std::optional<Json> record);
@@ -48,12 +48,7 @@ private:
     MethodSettingsModel *m_model = nullptr;
     MethodListModel *m_list = nullptr;
     MethodCardView *m_view = nullptr;
-    QLabel *m_skipped = nullptr;
-    StatePanel *m_panel = nullptr;   // loading, failure with Retry, or the content
-    QWidget *m_contentPage = nullptr;
-    QWidget *m_empty = nullptr;
-    QPushButton *m_add = nullptr;
-    QPointer<QWidget> m_refocus;   // what had the focus when a reload hid the content
+    SettingsCardPanel *m_panel = nullptr;
 };
 
 // The order method sheet: six amounts, the template and "SAVE METHOD". One save at a time; closes

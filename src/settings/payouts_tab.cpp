@@ -2,6 +2,7 @@
 #include "core/spawn.h"
 #include "settings/payout_accounts_model.h"
 #include "settings/payout_list_view.h"
+#include "settings/settings_card_panel.h"
 #include "settings/settings_widgets.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/busy_button.h"
@@ -63,48 +64,31 @@ PayoutsTab::PayoutsTab(QString storeId, QWidget *parent) : SettingsTab(parent)
     m_model = new PayoutAccountsModel(std::move(storeId), this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_panel = new StatePanel(this, QStringLiteral("payouts"));
-    m_panel->follow(m_model->loadState());
+    m_list = new PayoutListModel(this);
+    m_view = new PayoutCardView;
+    m_panel = new SettingsCardPanel({.prefix = QStringLiteral("payouts"),
+                                     .title = QStringLiteral("Payout Accounts"),
+                                     .addText = QStringLiteral("Add Account"),
+                                     .emptyText = QStringLiteral("No payout accounts found."),
+                                     .listName = QStringLiteral("Payout accounts")},
+                                    m_model->loadState(), m_view, m_list, this);
     m_model->loadState()->setRetry([this] { startFetch(); });
     outer->addWidget(m_panel);
-
-    m_contentPage = new QWidget(m_panel);
-    auto *column = new QVBoxLayout(m_contentPage);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    QPushButton *add = nullptr;
-    column->addWidget(SettingsWidgets::tabHeader(QStringLiteral("Payout Accounts"), QStringLiteral("Add Account"),
-                                                 QStringLiteral("payoutsAdd"), m_contentPage, &add));
-    connect(add, &QPushButton::clicked, this, [this] { spawn(openSheet(std::nullopt)); });
-    m_filter = new YearFilterBox(m_contentPage);
+    connect(m_panel->addButton(), &QPushButton::clicked, this, [this] { spawn(openSheet(std::nullopt)); });
+    m_filter = new YearFilterBox(m_panel);
     m_filter->setObjectName(QStringLiteral("yearFilter"));
     m_filter->setPlaceholderText(QStringLiteral("Filter by Financial Year"));
     m_filter->setAccessibleName(QStringLiteral("Filter by Financial Year"));
     m_filter->setMinimumHeight(38);
     connect(m_filter, &QComboBox::activated, this,
             [this](int index) { spawn(m_model->setYearFilter(m_filter->itemData(index).toString())); });
-    column->addWidget(m_filter);
-    m_empty = StatePanel::emptyStatePanel({.text = QStringLiteral("No payout accounts found."),
-                                           .icon = Icons::inventoryBox,
-                                           .objectName = QStringLiteral("payoutsEmpty"),
-                                           .compact = true},
-                                          m_contentPage);
-    column->addWidget(m_empty);
-    m_skipped = unreadEntriesNote(QStringLiteral("payoutsSkipped"), m_contentPage);
-    column->addWidget(m_skipped);
-    m_list = new PayoutListModel(this);
-    m_view = new PayoutCardView(m_contentPage);
-    m_view->setObjectName(QStringLiteral("payoutsList"));
-    m_view->setAccessibleName(QStringLiteral("Payout accounts"));
-    m_view->setModel(m_list);
+    m_panel->column()->insertWidget(1, m_filter);   // under the header
     m_view->setItemDelegate(new PayoutCardDelegate(m_view));
     connect(m_view, &CardGridView::controlTriggered, this, [this](const QModelIndex &index, int action) {
         const Json *record = RecordListModel::recordAt(index);
         if (record && action == PayoutCardDelegate::Edit)
             spawn(openSheet(StoreBankDetails::fromJson(*record)));
     });
-    column->addWidget(m_view);
-    m_panel->setContent(m_contentPage);
 
     connect(m_model, &PayoutAccountsModel::changed, this, &PayoutsTab::showState);
     showState();
@@ -141,7 +125,7 @@ void PayoutsTab::showState()
 {
     fillFilter();
     if (m_model->isLoading()) {
-        SettingsWidgets::keepFocusOver(m_contentPage, &m_refocus);
+        m_panel->keepFocus();
         return;
     }
     if (!m_model->errorText().isEmpty())
@@ -154,10 +138,7 @@ void PayoutsTab::showState()
             all.push_back(record);
         m_list->replaceRecords(std::move(all));
     }
-    showUnreadEntries(m_skipped, m_model->skipped());
-    m_empty->setVisible(records.isEmpty() && m_model->skipped() == 0);
-    m_view->setVisible(!records.isEmpty());
-    SettingsWidgets::restoreFocus(&m_refocus);
+    m_panel->showList(int(records.size()), m_model->skipped());
 }
 
 QCoro::Task<> PayoutsTab::openSheet(std::optional<StoreBankDetails> account)

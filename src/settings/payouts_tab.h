@@ -12,7 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class StatePanel;
+class SettingsCardPanel;
 class QLineEdit;
 class QPushButton;
 class PayoutAccountsModel;
@@ -48,12 +48,8 @@ private:
     PayoutAccountsModel *m_model = nullptr;
     PayoutListModel *m_list = nullptr;
     PayoutCardView *m_view = nullptr;
-    QLabel *m_skipped = nullptr;
-    StatePanel *m_panel = nullptr;   // loading, failure with Retry, or the content
-    QWidget *m_contentPage = nullptr;
+    SettingsCardPanel *m_panel = nullptr;
     YearFilterBox *m_filter = nullptr;
-    QWidget *m_empty = nullptr;
-    QPointer<QWidget> m_refocus;   // what had the focus when a reload hid the content
 };
 
 // The payout account sheet. One save at a time; closes with true once saved, and also when it may

@@ -1,4 +1,5 @@
 #include "statements/eway_bill_screen.h"
+#include "statements/report_filter_chips.h"
 #include "core/readable_records.h"
 #include "statements/eway_bill_cards.h"
 #include "statements/tax_report_widgets.h"
@@ -28,8 +29,7 @@ EWayBillScreen::EWayBillScreen(QString storeId, QString label, QWidget *parent)
                     .title = QStringLiteral("E-Way Bill Register"),
                     .errorTitle = QStringLiteral("Failed to load E-Way Bills"),
                     .accent = Hue::of(Hue::orange)},
-                   std::move(storeId), QString(), std::move(label), parent),
-      m_status(QString::fromLatin1(TaxReports::kAll))
+                   std::move(storeId), QString(), std::move(label), parent)
 {
     setObjectName(QString::fromLatin1(ScreenNames::EWayBill));
     setReportContent(buildContent());
@@ -104,28 +104,15 @@ QWidget *EWayBillScreen::buildContent()
     chipScroll->setWidgetResizable(true);
     chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    auto *chipRowWidget = new QWidget(chipScroll);
+    m_chips = new ReportFilterChips(TaxReports::eWayStatuses(), QStringLiteral("statusChip_"),
+                                    QString::fromLatin1(TaxReports::kAll), shape().accent, QMargins(0, 2, 0, 2),
+                                    [this] { refresh(); }, chipScroll);
     // The page shows through the area and the row it scrolls.
     Look::box(chipScroll, {});
-    Look::box(chipRowWidget, {});
-    auto *chipRow = new QHBoxLayout(chipRowWidget);
-    chipRow->setContentsMargins(0, 2, 0, 2);
-    chipRow->setSpacing(8);
-    for (const QString &status : TaxReports::eWayStatuses()) {
-        auto *chip = new QPushButton(status, chipRowWidget);
-        chip->setObjectName(QStringLiteral("statusChip_") + status);
-        chip->setCheckable(true);
-        chip->setCursor(Qt::PointingHandCursor);
-        chip->setFocusPolicy(Qt::StrongFocus);
-        connect(chip, &QPushButton::clicked, this, [this, status] { choose(status); });
-        chipRow->addWidget(chip);
-        m_chips.append(chip);
-    }
-    chipRow->addStretch();
-    chipScroll->setWidget(chipRowWidget);
-    chipScroll->setFixedHeight(chipRowWidget->sizeHint().height() + 4);
+    Look::box(m_chips, {});
+    chipScroll->setWidget(m_chips);
+    chipScroll->setFixedHeight(m_chips->sizeHint().height() + 4);
     column->addWidget(chipScroll);
-    updateChips();
 
     // The bills, or the empty card in their place.
     m_listPlace = new QStackedWidget(inner);
@@ -164,26 +151,9 @@ QWidget *EWayBillScreen::buildContent()
     return content;
 }
 
-void EWayBillScreen::updateChips()
-{
-    for (QPushButton *chip : m_chips)
-        TaxWidgets::styleFilterChip(chip, chip->text() == m_status, shape().accent);
-}
+QString EWayBillScreen::chosenStatus() const { return m_chips->value(); }
 
-void EWayBillScreen::choose(const QString &status)
-{
-    if (status == m_status) {
-        updateChips();
-        return;
-    }
-    m_status = status;
-    // The chips hide with the register while it loads; the keyboard comes back to the chosen one.
-    m_chipHadFocus = true;
-    updateChips();
-    refresh();
-}
-
-Json EWayBillScreen::requestBody() const { return StatementsApi::eWayBillsBody(storeId(), m_status); }
+Json EWayBillScreen::requestBody() const { return StatementsApi::eWayBillsBody(storeId(), m_chips->value()); }
 
 void EWayBillScreen::checkReport(const Json &report) const { TaxReports::requireEWayRegister(report); }
 
@@ -198,13 +168,7 @@ void EWayBillScreen::showReport(const Json &report)
     for (int i = 0; i < 4; ++i)
         m_counts[i]->setText(values[i]);
     m_bills->replaceRecords(TaxReports::bills(report));
-    m_emptyText->setText(TaxReports::emptyText(m_status));
+    m_emptyText->setText(TaxReports::emptyText(m_chips->value()));
     m_listPlace->setCurrentIndex(m_bills->rowCount() > 0 ? 0 : 1);
-    updateChips();
-    if (m_chipHadFocus) {
-        m_chipHadFocus = false;
-        for (QPushButton *chip : m_chips)
-            if (chip->isChecked())
-                chip->setFocus(Qt::OtherFocusReason);
-    }
+    m_chips->reportShown();
 }

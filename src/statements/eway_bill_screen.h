@@ -6,6 +6,7 @@ class QLabel;
 class QListView;
 class QPushButton;
 class QStackedWidget;
+class ReportFilterChips;
 
 // The store's e-way bills with their counts by status; the status chips ask again, the chosen one
 // sends nothing. The register is asked for no year: the year's label is only shown. Opened by name
@@ -16,7 +17,7 @@ class EWayBillScreen : public ReportScreen
 public:
     EWayBillScreen(QString storeId, QString label, QWidget *parent = nullptr);
 
-    QString chosenStatus() const { return m_status; }
+    QString chosenStatus() const;
     EWayBillModel *bills() const { return m_bills; }
     QListView *billList() const { return m_list; }
 
@@ -27,10 +28,7 @@ protected:
 
 private:
     QWidget *buildContent();
-    void choose(const QString &status);
-    void updateChips();
 
-    QString m_status;
     EWayBillModel *m_bills = nullptr;
     QListView *m_list = nullptr;
     QStackedWidget *m_listPlace = nullptr;
@@ -38,6 +36,5 @@ private:
     QLabel *m_emptyText = nullptr;
     QLabel *m_skipped = nullptr;
     QList<QLabel *> m_counts;
-    QList<QPushButton *> m_chips;
-    bool m_chipHadFocus = false;
+    ReportFilterChips *m_chips = nullptr;
 };

@@ -46,14 +46,9 @@ TaxComplianceDetailScreen::TaxComplianceDetailScreen(QString storeId, Json finan
     // The title with the year's label under it, the label left out when empty.
     setHeader(Kit::titleBar(this, title(), FinancialYearRow::label(m_year)));
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("taxHubScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *body = new QWidget(scroll);
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(20, 16, 20, 24);
-    column->setSpacing(12);
+    QVBoxLayout *column = nullptr;
+    QScrollArea *scroll = ReportHub::page(QStringLiteral("taxHubScroll"), this, &column);
+    QWidget *body = column->parentWidget();
     auto *headline = new QLabel(QStringLiteral("Tax & Compliance Center"), body);
     QFont heavy = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
     heavy.setBold(true);
@@ -80,7 +75,6 @@ TaxComplianceDetailScreen::TaxComplianceDetailScreen(QString storeId, Json finan
     }
     column->addLayout(grid);
     column->addStretch();
-    scroll->setWidget(body);
     contentLayout()->addWidget(scroll);
 }
 
@@ -92,12 +86,6 @@ void TaxComplianceDetailScreen::open(const ReportCard &card)
                          std::chrono::milliseconds(2000));
         return;
     }
-    ScreenArgs args;
-    args.storeId = m_storeId;
     // The e-way bill register takes the label alone.
-    if (qstrcmp(card.screen, ScreenNames::EWayBill) != 0)
-        args.financialYearId = FinancialYearRow::id(m_year);
-    args.label = FinancialYearRow::label(m_year);
-    if (Navigator *nav = navigator())
-        (void)nav->push(ScreenRegistry::instance().build(QLatin1String(card.screen), args));
+    ReportHub::open(this, card.screen, m_storeId, m_year, qstrcmp(card.screen, ScreenNames::EWayBill) != 0);
 }

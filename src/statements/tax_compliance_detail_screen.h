@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/kit/report_hub.h"
 #include "core/json.h"
 #include "ui/navigation/screen.h"
 
@@ -10,14 +11,7 @@ class TaxComplianceDetailScreen : public Screen
 public:
     TaxComplianceDetailScreen(QString storeId, Json financialYear, QWidget *parent = nullptr);
 
-    struct ReportCard
-    {
-        const char *id;
-        QString title;
-        QString description;
-        QStringView icon;
-        const char *screen;   // none: "Coming Soon"
-    };
+    using ReportCard = ReportHub::Card;   // a card with no screen: "Coming Soon"
     static const QList<ReportCard> &cards();
 
 private:

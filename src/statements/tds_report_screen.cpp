@@ -1,4 +1,5 @@
 #include "statements/tds_report_screen.h"
+#include "statements/report_filter_chips.h"
 #include "statements/tax_report_widgets.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
@@ -27,8 +28,7 @@ TdsReportScreen::TdsReportScreen(QString storeId, QString financialYearId, QStri
                     .title = QStringLiteral("TDS Report"),
                     .errorTitle = QStringLiteral("Failed to load TDS Report"),
                     .accent = Hue::of(Hue::pink)},
-                   std::move(storeId), std::move(financialYearId), std::move(label), parent),
-      m_type(QString::fromLatin1(TaxReports::kBoth))
+                   std::move(storeId), std::move(financialYearId), std::move(label), parent)
 {
     setObjectName(QString::fromLatin1(ScreenNames::TdsReport));
     m_page = new TaxReportPage(QStringLiteral("tdsPage"), this);
@@ -44,23 +44,10 @@ TdsReportScreen::TdsReportScreen(QString storeId, QString financialYearId, QStri
     headingColumn->addWidget(m_period);
     m_page->column()->addWidget(heading);
 
-    auto *chips = new QWidget(m_page);
-    auto *chipRow = new QHBoxLayout(chips);
-    chipRow->setContentsMargins(0, 0, 0, 0);
-    chipRow->setSpacing(8);
-    for (const QString &type : TaxReports::tdsTypes()) {
-        auto *chip = new QPushButton(type, chips);
-        chip->setObjectName(QStringLiteral("tdsChip_") + type);
-        chip->setCheckable(true);
-        chip->setCursor(Qt::PointingHandCursor);
-        chip->setFocusPolicy(Qt::StrongFocus);
-        connect(chip, &QPushButton::clicked, this, [this, type] { choose(type); });
-        chipRow->addWidget(chip);
-        m_chips.append(chip);
-    }
-    chipRow->addStretch();
-    m_page->column()->addWidget(chips);
-    updateChips();
+    m_chips = new ReportFilterChips(TaxReports::tdsTypes(), QStringLiteral("tdsChip_"),
+                                    QString::fromLatin1(TaxReports::kBoth), shape().accent, QMargins(),
+                                    [this] { refresh(); }, m_page);
+    m_page->column()->addWidget(m_chips);
 
     PullToRefresh::install(
         m_page, [this] { return !isLoading(); }, [this] { refresh(); });
@@ -68,26 +55,9 @@ TdsReportScreen::TdsReportScreen(QString storeId, QString financialYearId, QStri
     refresh();
 }
 
-Json TdsReportScreen::requestBody() const { return StatementsApi::tdsBody(storeId(), financialYearId(), m_type); }
+QString TdsReportScreen::chosenType() const { return m_chips->value(); }
 
-void TdsReportScreen::updateChips()
-{
-    for (QPushButton *chip : m_chips)
-        TaxWidgets::styleFilterChip(chip, chip->text() == m_type, shape().accent);
-}
-
-void TdsReportScreen::choose(const QString &type)
-{
-    if (type == m_type) {
-        updateChips();
-        return;
-    }
-    m_type = type;
-    // The chips hide with the report while it loads; the keyboard comes back to the chosen one.
-    m_chipHadFocus = true;
-    updateChips();
-    refresh();
-}
+Json TdsReportScreen::requestBody() const { return StatementsApi::tdsBody(storeId(), financialYearId(), m_chips->value()); }
 
 void TdsReportScreen::showReport(const Json &report)
 {
@@ -110,13 +80,7 @@ void TdsReportScreen::showReport(const Json &report)
     }
     if (!m_view.disclaimer.isEmpty())
         m_page->column()->addWidget(TaxWidgets::noteBox(QStringLiteral("tdsDisclaimer"), m_view.disclaimer, m_page));
-    updateChips();
-    if (m_chipHadFocus) {
-        m_chipHadFocus = false;
-        for (QPushButton *chip : m_chips)
-            if (chip->isChecked())
-                chip->setFocus(Qt::OtherFocusReason);
-    }
+    m_chips->reportShown();
 }
 
 void TdsReportScreen::addSummaryCard(const TaxReports::SummaryCard &card, QStringView icon, const QColor &fill,

@@ -4,6 +4,7 @@
 
 class QLabel;
 class QPushButton;
+class ReportFilterChips;
 class TaxReportPage;
 
 // The year's tax deducted at source: totals, then section by section with the entries behind
@@ -15,7 +16,7 @@ class TdsReportScreen : public ReportScreen
 public:
     TdsReportScreen(QString storeId, QString financialYearId, QString label, QWidget *parent = nullptr);
 
-    QString chosenType() const { return m_type; }
+    QString chosenType() const;
     TaxReportPage *page() const { return m_page; }
     const TaxReports::Tds &view() const { return m_view; }
 
@@ -24,16 +25,12 @@ protected:
     void showReport(const Json &report) override;
 
 private:
-    void choose(const QString &type);
-    void updateChips();
     void addSummaryCard(const TaxReports::SummaryCard &card, QStringView icon, const QColor &fill, bool highlighted);
     void addSection(const TaxReports::TdsSection &section);
     void addEmptyCard();
 
-    QString m_type;
     TaxReportPage *m_page = nullptr;
     QLabel *m_period = nullptr;
-    QList<QPushButton *> m_chips;
-    bool m_chipHadFocus = false;
+    ReportFilterChips *m_chips = nullptr;
     TaxReports::Tds m_view;
 };

@@ -1,6 +1,7 @@
 #include "stock/create_godown_bottom_sheet.h"
 #include "core/spawn.h"
 #include "stock/stock_api.h"
+#include "stock/stock_place_sheet.h"
 #include "ui/kit/form_fields.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
@@ -47,44 +48,18 @@ QCoro::Task<std::optional<QString>> saveGodown(QPointer<QWidget> sheet, QString 
 } // namespace
 
 CreateGodownBottomSheet::CreateGodownBottomSheet(QString storeId, std::optional<Json> godown, QWidget *parent)
-    : FormDialog(QStringLiteral("godown"), godown ? QStringLiteral("Edit Godown") : QStringLiteral("Create Godown"),
-                 godown ? QStringLiteral("Update") : QStringLiteral("Create"), parent),
-      m_storeId(std::move(storeId)), m_form(std::move(godown))
+    : StockPlaceSheet(QStringLiteral("godown"), godown ? QStringLiteral("Edit Godown") : QStringLiteral("Create Godown"),
+                      godown ? QStringLiteral("Update") : QStringLiteral("Create"), std::move(storeId), parent),
+      m_form(std::move(godown))
 {
     setObjectName(QStringLiteral("CreateGodownBottomSheet"));
     QVBoxLayout *layout = formLayout();
 
     // The card as it will show in the overview.
-    auto *preview = new QFrame(this);
-    preview->setObjectName(QStringLiteral("godownPreview"));
-    setOutlinedPanel(preview, 16, Ground::surface());
-    auto *previewRow = new QHBoxLayout(preview);
-    previewRow->setContentsMargins(14, 12, 14, 12);
-    previewRow->setSpacing(12);
-    previewRow->addWidget(iconLabel(Icons::warehouse, 32, Tones::info().ink, preview));
-    auto *previewTexts = new QVBoxLayout;
-    previewTexts->setSpacing(2);
-    m_previewName = new QLabel(preview);
-    m_previewName->setObjectName(QStringLiteral("previewName"));
-    QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
-    bold.setBold(true);
-    m_previewName->setFont(bold);
-    previewTexts->addWidget(m_previewName);
-    m_previewAddress = roleLabel(QString(), TextRole::Muted, preview);
-    m_previewAddress->setObjectName(QStringLiteral("previewAddress"));
-    previewTexts->addWidget(m_previewAddress);
-    auto *badges = new QHBoxLayout;
-    badges->setSpacing(6);
-    m_previewPrimary = new Kit::Badge(QStringLiteral("PRIMARY"), Kit::tint(Tones::warning().bright), preview);
-    m_previewPrimary->setObjectName(QStringLiteral("previewPrimary"));
-    badges->addWidget(m_previewPrimary);
-    m_previewStatus = new Kit::Badge(QString(), Kit::tint(Tones::positive().bright), preview);
-    m_previewStatus->setObjectName(QStringLiteral("previewStatus"));
-    badges->addWidget(m_previewStatus);
-    badges->addStretch();
-    previewTexts->addLayout(badges);
-    previewRow->addLayout(previewTexts, 1);
-    layout->addWidget(preview);
+    m_preview = new StockPlacePreview(QStringLiteral("godownPreview"), Icons::warehouse, Tones::info().ink,
+                                      QStringLiteral("previewAddress"),
+                                      StockPlacePreview::Badges::UnderLinesWithPrimary, this);
+    layout->addWidget(m_preview);
     layout->addSpacing(8);
 
     m_tabs = new QTabBar(this);
@@ -131,6 +106,8 @@ CreateGodownBottomSheet::CreateGodownBottomSheet(QString storeId, std::optional<
     tipRow->addWidget(iconLabel(Icons::lightbulb, 22, Tones::warning().bright, tip), 0, Qt::AlignTop);
     auto *tipTexts = new QVBoxLayout;
     auto *tipTitle = new QLabel(QStringLiteral("Inventory Tip"), tip);
+    QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
+    bold.setBold(true);
     tipTitle->setFont(bold);
     tipTexts->addWidget(tipTitle);
     auto *tipText = roleLabel(
@@ -160,15 +137,9 @@ CreateGodownBottomSheet::CreateGodownBottomSheet(QString storeId, std::optional<
 
 QCoro::Task<bool> CreateGodownBottomSheet::open(QWidget *context, QString storeId, std::optional<Json> godown)
 {
-    OverlayHost *host = OverlayHost::of(context);
-    if (!host)
-        co_return false;
-    auto *sheet = new CreateGodownBottomSheet(std::move(storeId), std::move(godown));
-    const BottomSheetOptions sheetOptions{
-        .maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("godownSheet")};
-    const std::optional<QVariant> result = co_await host->showBottomSheet(
-        sheet, sheetOptions);
-    co_return result && result->typeId() == QMetaType::Bool && result->toBool();
+    return openSheet(
+        context, [storeId, godown] { return new CreateGodownBottomSheet(storeId, godown); },
+        {.maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("godownSheet")});
 }
 
 void CreateGodownBottomSheet::readFields()
@@ -183,11 +154,8 @@ void CreateGodownBottomSheet::readFields()
 void CreateGodownBottomSheet::syncPreview()
 {
     readFields();
-    m_previewName->setText(m_form.previewName());
-    m_previewAddress->setText(m_form.previewAddress());
-    m_previewPrimary->setVisible(m_form.isPrimary);
-    m_previewStatus->setText(m_form.statusBadge());
-    m_previewStatus->setColors(Kit::tint(m_form.isActive ? Tones::positive().bright : Tones::negative().bright));
+    m_preview->showPlace(m_form.previewName(), m_form.previewAddress(), m_form.statusBadge(), m_form.isActive,
+                         m_form.isPrimary);
 }
 
 std::variant<QString, FormDialog::Saving> CreateGodownBottomSheet::prepareSave()
@@ -198,11 +166,4 @@ std::variant<QString, FormDialog::Saving> CreateGodownBottomSheet::prepareSave()
     QPointer<QWidget> self(this);
     return Saving([self, storeId = m_storeId, edit = m_form.isEdit(), id = m_form.godownId(),
                    fields = m_form.fields()] { return saveGodown(self, storeId, edit, id, fields); });
-}
-
-void CreateGodownBottomSheet::showEvent(QShowEvent *event)
-{
-    FormDialog::showEvent(event);
-    // The name takes the keyboard once the sheet stands, after the overlay placed its own focus.
-    QTimer::singleShot(0, m_name, [name = m_name] { name->setFocus(Qt::OtherFocusReason); });
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include "stock/stock_place_forms.h"
-#include "ui/overlays/form_dialog.h"
+#include "stock/stock_place_sheet.h"
 #include <QString>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -12,11 +12,10 @@ class QPlainTextEdit;
 class QStackedWidget;
 class QTabBar;
 class ToggleSwitch;
-namespace Kit { class Badge; }
 
 // The sheet that creates a godown, or edits one when given its record: a preview of the card, the
 // "Details" and "Settings" tabs, and the save. It closes with true once saved.
-class CreateGodownBottomSheet : public FormDialog
+class CreateGodownBottomSheet : public StockPlaceSheet
 {
     Q_OBJECT
 public:
@@ -30,23 +29,14 @@ public:
 
 protected:
     std::variant<QString, Saving> prepareSave() override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void readFields();
     void syncPreview();
 
-    QString m_storeId;
     GodownForm m_form;
-    QLabel *m_previewName = nullptr;
-    QLabel *m_previewAddress = nullptr;
-    Kit::Badge *m_previewPrimary = nullptr;
-    Kit::Badge *m_previewStatus = nullptr;
     QTabBar *m_tabs = nullptr;
     QStackedWidget *m_pages = nullptr;
-    QLineEdit *m_name = nullptr;
     QPlainTextEdit *m_address = nullptr;
-    QPlainTextEdit *m_description = nullptr;
     ToggleSwitch *m_primary = nullptr;
-    ToggleSwitch *m_active = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "stock/create_rack_bottom_sheet.h"
 #include "core/spawn.h"
 #include "stock/stock_api.h"
+#include "stock/stock_place_sheet.h"
 #include "ui/kit/form_fields.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
@@ -38,35 +39,16 @@ QCoro::Task<std::optional<QString>> saveRack(QPointer<QWidget> sheet, QString st
 } // namespace
 
 CreateRackBottomSheet::CreateRackBottomSheet(QString storeId, QString godownId, QWidget *parent)
-    : FormDialog(QStringLiteral("rack"), QStringLiteral("Create New Rack"), QStringLiteral("Create"), parent),
-      m_storeId(std::move(storeId)), m_godownId(std::move(godownId))
+    : StockPlaceSheet(QStringLiteral("rack"), QStringLiteral("Create New Rack"), QStringLiteral("Create"),
+                      std::move(storeId), parent),
+      m_godownId(std::move(godownId))
 {
     setObjectName(QStringLiteral("CreateRackBottomSheet"));
     QVBoxLayout *layout = formLayout();
 
-    auto *preview = new QFrame(this);
-    preview->setObjectName(QStringLiteral("rackPreview"));
-    setOutlinedPanel(preview, 16, Ground::surface());
-    auto *previewRow = new QHBoxLayout(preview);
-    previewRow->setContentsMargins(14, 12, 14, 12);
-    previewRow->setSpacing(12);
-    previewRow->addWidget(iconLabel(Icons::inventoryBox, 32, Hue::of(Hue::violetBright), preview));
-    auto *previewTexts = new QVBoxLayout;
-    previewTexts->setSpacing(2);
-    m_previewName = new QLabel(preview);
-    m_previewName->setObjectName(QStringLiteral("previewName"));
-    QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
-    bold.setBold(true);
-    m_previewName->setFont(bold);
-    previewTexts->addWidget(m_previewName);
-    m_previewLevel = roleLabel(QString(), TextRole::Muted, preview);
-    m_previewLevel->setObjectName(QStringLiteral("previewLevel"));
-    previewTexts->addWidget(m_previewLevel);
-    previewRow->addLayout(previewTexts, 1);
-    m_previewStatus = new Kit::Badge(QString(), Kit::tint(Tones::positive().bright), preview);
-    m_previewStatus->setObjectName(QStringLiteral("previewStatus"));
-    previewRow->addWidget(m_previewStatus);
-    layout->addWidget(preview);
+    m_preview = new StockPlacePreview(QStringLiteral("rackPreview"), Icons::inventoryBox, Hue::of(Hue::violetBright),
+                                      QStringLiteral("previewLevel"), StockPlacePreview::Badges::AtEnd, this);
+    layout->addWidget(m_preview);
     layout->addSpacing(8);
 
     layout->addWidget(Kit::labelledLine(QStringLiteral("Rack Name"), Icons::inventoryBox, QStringLiteral("e.g. A1"), &m_name,
@@ -91,15 +73,9 @@ CreateRackBottomSheet::CreateRackBottomSheet(QString storeId, QString godownId, 
 
 QCoro::Task<bool> CreateRackBottomSheet::open(QWidget *context, QString storeId, QString godownId)
 {
-    OverlayHost *host = OverlayHost::of(context);
-    if (!host)
-        co_return false;
-    auto *sheet = new CreateRackBottomSheet(std::move(storeId), std::move(godownId));
-    const BottomSheetOptions sheetOptions{
-        .maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("rackSheet")};
-    const std::optional<QVariant> result = co_await host->showBottomSheet(
-        sheet, sheetOptions);
-    co_return result && result->typeId() == QMetaType::Bool && result->toBool();
+    return openSheet(
+        context, [storeId, godownId] { return new CreateRackBottomSheet(storeId, godownId); },
+        {.maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("rackSheet")});
 }
 
 void CreateRackBottomSheet::readFields()
@@ -113,10 +89,7 @@ void CreateRackBottomSheet::readFields()
 void CreateRackBottomSheet::syncPreview()
 {
     readFields();
-    m_previewName->setText(m_form.previewName());
-    m_previewLevel->setText(m_form.previewLevel());
-    m_previewStatus->setText(m_form.statusText());
-    m_previewStatus->setColors(Kit::tint(m_form.isActive ? Tones::positive().bright : Tones::negative().bright));
+    m_preview->showPlace(m_form.previewName(), m_form.previewLevel(), m_form.statusText(), m_form.isActive);
 }
 
 std::variant<QString, FormDialog::Saving> CreateRackBottomSheet::prepareSave()
@@ -128,11 +101,4 @@ std::variant<QString, FormDialog::Saving> CreateRackBottomSheet::prepareSave()
     return Saving([self, storeId = m_storeId, godownId = m_godownId, fields = m_form.fields()] {
         return saveRack(self, storeId, godownId, fields);
     });
-}
-
-void CreateRackBottomSheet::showEvent(QShowEvent *event)
-{
-    FormDialog::showEvent(event);
-    // The name takes the keyboard once the sheet stands, after the overlay placed its own focus.
-    QTimer::singleShot(0, m_name, [name = m_name] { name->setFocus(Qt::OtherFocusReason); });
 }

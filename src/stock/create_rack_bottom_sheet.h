@@ -1,6 +1,6 @@
 #pragma once
 #include "stock/stock_place_forms.h"
-#include "ui/overlays/form_dialog.h"
+#include "stock/stock_place_sheet.h"
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -8,11 +8,10 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class ToggleSwitch;
-namespace Kit { class Badge; }
 
 // The sheet that creates a rack inside one godown: a preview, the name, the level, a description
 // and the active switch. It closes with true once saved.
-class CreateRackBottomSheet : public FormDialog
+class CreateRackBottomSheet : public StockPlaceSheet
 {
     Q_OBJECT
 public:
@@ -25,20 +24,12 @@ public:
 
 protected:
     std::variant<QString, Saving> prepareSave() override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void readFields();
     void syncPreview();
 
-    QString m_storeId;
     QString m_godownId;
     RackForm m_form;
-    QLabel *m_previewName = nullptr;
-    QLabel *m_previewLevel = nullptr;
-    Kit::Badge *m_previewStatus = nullptr;
-    QLineEdit *m_name = nullptr;
     QLineEdit *m_level = nullptr;
-    QPlainTextEdit *m_description = nullptr;
-    ToggleSwitch *m_active = nullptr;
 };

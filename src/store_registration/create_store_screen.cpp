@@ -7,7 +7,7 @@
 #include "platform/file_picker.h"
 #include "ui/theme/icons.h"
 #include "store_registration/create_store_model.h"
-#include "store_registration/create_store_tiles.h"
+#include "store_registration/create_store_steps.h"
 #include "store_registration/store_registration_api.h"
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
@@ -66,7 +66,11 @@ CreateStoreScreen::CreateStoreScreen(QWidget *parent)
     steps->setMaximumWidth(kMaxContentWidth);
     auto *stepColumn = new QVBoxLayout(steps);
     stepColumn->setContentsMargins(0, 0, 0, 0);
-    m_stepViews = {buildCategoryStep(), buildDetailsStep(), buildBrandingStep(), buildGstStep(), buildReviewStep()};
+    m_categoryStep = new CreateStoreCategoryStep(m_model);
+    m_reviewStep = new CreateStoreReviewStep(m_model);
+    const auto pick = [this](bool logo) { spawn(pickImage(logo)); };
+    m_stepViews = {m_categoryStep, new CreateStoreDetailsStep(m_model), new CreateStoreBrandingStep(m_model, pick),
+                   new CreateStoreGstStep(m_model), m_reviewStep};
     for (QWidget *view : m_stepViews) {
         view->setParent(steps);
         view->hide();
@@ -175,9 +179,9 @@ void CreateStoreScreen::refresh()
     m_completeButton->setBusy(m_model->isSubmitting());
     m_completeButton->setIcon(m_completeButton->isBusy() ? QIcon() : m_continueButton->icon());
 
-    refreshCategoryStep();
+    m_categoryStep->refresh();
     if (step == CreateStoreModel::Review)
-        refreshReviewStep();
+        m_reviewStep->refresh();
     showStep(step);
 }
 

@@ -1,25 +1,18 @@
 #pragma once
 #include "core/json.h"
 #include "ui/navigation/screen.h"
-#include <QHash>
-#include <QImage>
 #include <chrono>
 #include <qcoro/qcorotask.h>
 
 class BusyButton;
-class CategoryTile;
+class CreateStoreCategoryStep;
+class CreateStoreReviewStep;
 class CreateStoreModel;
-class ImageUploadTile;
-class QComboBox;
-class QGridLayout;
 class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
-class QVBoxLayout;
-class ToggleSwitch;
 class WriteOnce;
 
 // Registers a new store in five steps: a category, the contact details, a logo and a cover
@@ -63,21 +56,6 @@ private:
     void refresh();
     void showStep(int step);
 
-    // Step views.
-    QWidget *buildCategoryStep();
-    QWidget *buildDetailsStep();
-    QWidget *buildBrandingStep();
-    QWidget *buildGstStep();
-    QWidget *buildReviewStep();
-    QWidget *buildImageUploadTile(bool isLogo, const QString &caption, const QString &label, ImageUploadTile **tile);
-    QWidget *buildSectionHeader(const QString &title);
-    QLineEdit *buildTextField(QVBoxLayout *column, const QString &label, QStringView icon, const QString &objectName,
-                              Qt::InputMethodHints hints);
-    void refreshCategoryStep();
-    void rebuildCategoryTiles();
-    void refreshReviewStep();
-    QCoro::Task<> loadCategoryIcon(QString url);
-
     CreateStoreModel *m_model;
     WriteOnce *m_write;   // the registration: once, and none after one that may have created the store
     int m_shownStep = -1;
@@ -90,27 +68,6 @@ private:
     BusyButton *m_continueButton = nullptr;
     BusyButton *m_completeButton = nullptr;
 
-    // Step 0.
-    QWidget *m_categoryBody = nullptr;
-    QLineEdit *m_categorySearch = nullptr;
-    QWidget *m_categoryGrid = nullptr;
-    QGridLayout *m_categoryGridLayout = nullptr;
-    QWidget *m_noCategories = nullptr;
-    QList<CategoryTile *> m_categoryTiles;
-    QHash<QString, QImage> m_categoryIcons;   // by address; a null image: none to show
-    // Step 1.
-    QLineEdit *m_storeName = nullptr;
-    QLineEdit *m_legalName = nullptr;
-    QLineEdit *m_phone = nullptr;
-    QLineEdit *m_email = nullptr;
-    // Step 2.
-    ImageUploadTile *m_logoTile = nullptr;
-    ImageUploadTile *m_bannerTile = nullptr;
-    // Step 3.
-    ToggleSwitch *m_gstSwitch = nullptr;
-    QWidget *m_gstInputs = nullptr;
-    QLineEdit *m_gstNumber = nullptr;
-    QComboBox *m_gstState = nullptr;
-    // Step 4.
-    QWidget *m_reviewCard = nullptr;
+    CreateStoreCategoryStep *m_categoryStep = nullptr;
+    CreateStoreReviewStep *m_reviewStep = nullptr;
 };

@@ -1,10 +1,9 @@
-// The views of the wizard's five steps and the parts they share.
+#include "store_registration/create_store_steps.h"
 #include "core/indian_states.h"
 #include "core/spawn.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/icons.h"
 #include "store_registration/create_store_model.h"
-#include "store_registration/create_store_screen.h"
 #include "store_registration/create_store_tiles.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/look.h"
@@ -25,6 +24,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 constexpr int kFieldSpacing = 16;
@@ -62,9 +62,8 @@ QLabel *mutedText(const QString &text, QWidget *parent)
     setTextRole(label, TextRole::Muted);
     return label;
 }
-} // namespace
 
-QWidget *CreateStoreScreen::buildSectionHeader(const QString &title)
+QWidget *buildSectionHeader(const QString &title)
 {
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
@@ -80,8 +79,8 @@ QWidget *CreateStoreScreen::buildSectionHeader(const QString &title)
     return box;
 }
 
-QLineEdit *CreateStoreScreen::buildTextField(QVBoxLayout *column, const QString &label, QStringView icon,
-                                             const QString &objectName, Qt::InputMethodHints hints)
+QLineEdit *buildTextField(QVBoxLayout *column, const QString &label, QStringView icon, const QString &objectName,
+                          Qt::InputMethodHints hints)
 {
     QWidget *parent = column->parentWidget();
     auto *caption = new QLabel(label, parent);
@@ -101,17 +100,45 @@ QLineEdit *CreateStoreScreen::buildTextField(QVBoxLayout *column, const QString 
     Look::box(field, {.fill = Ground::surface(), .radius = 16, .border = Qt::transparent, .borderWidth = 2,
                       .padding = QStringLiteral("0 14px"), .focusBorder = Tones::accent().ink});
     if (!icon.isEmpty())
-        field->addAction(QIcon(svgIconPixmap(icon, 20, Ink::muted(), devicePixelRatioF())),
+        field->addAction(QIcon(svgIconPixmap(icon, 20, Ink::muted(), parent->devicePixelRatioF())),
                          QLineEdit::LeadingPosition);
     column->addWidget(field);
     return field;
 }
 
+QWidget *buildImageUploadTile(bool isLogo, const QString &caption, const QString &label, ImageUploadTile **tile,
+                              const std::function<void(bool logo)> &pickImage)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *title = new QLabel(label, box);
+    QFont bold = AppTheme::textStyle(AppTheme::TextStyle::LabelLarge);
+    bold.setBold(true);
+    title->setFont(bold);
+    column->addWidget(title);
+    column->addSpacing(10);
+    *tile = new ImageUploadTile(isLogo, box);
+    (*tile)->setObjectName(isLogo ? QStringLiteral("logoTile") : QStringLiteral("bannerTile"));
+    (*tile)->setAccessibleName(label);
+    QObject::connect(*tile, &QAbstractButton::clicked, box, [pickImage, isLogo] { pickImage(isLogo); });
+    column->addWidget(*tile);
+    column->addSpacing(8);
+    auto *small = new QLabel(caption, box);
+    small->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
+    setTextRole(small, TextRole::Hint);
+    column->addWidget(small);
+    return box;
+}
+} // namespace
+
 // ---- step 0: the category ----
 
-QWidget *CreateStoreScreen::buildCategoryStep()
+CreateStoreCategoryStep::CreateStoreCategoryStep(CreateStoreModel *model, QWidget *parent)
+    : QWidget(parent), m_model(model)
 {
-    auto *step = new QWidget;
+    QWidget *step = this;
     step->setObjectName(QStringLiteral("categoryStep"));
     auto *column = new QVBoxLayout(step);
     column->setContentsMargins(0, 0, 0, 0);
@@ -162,15 +189,14 @@ QWidget *CreateStoreScreen::buildCategoryStep()
     body->addWidget(m_categoryGrid);
 
     auto *noneText = new QLabel(QStringLiteral("No categories found"));
-    m_noCategories = centredNotice(iconLabel(Icons::searchOff, 48, Ink::faint(), step),
+    m_noCategories = centredNotice(iconLabel(Icons::searchOff, 48, Ink::hint(), step),
                                    noneText, m_categoryBody);
     m_noCategories->setObjectName(QStringLiteral("noCategories"));
     body->addWidget(m_noCategories);
     panel->setContent(m_categoryBody);
-    return step;
 }
 
-void CreateStoreScreen::refreshCategoryStep()
+void CreateStoreCategoryStep::refresh()
 {
     if (!m_model->categoryState()->hasContent())
         return;
@@ -196,7 +222,7 @@ void CreateStoreScreen::refreshCategoryStep()
     m_noCategories->setVisible(cell == 0);
 }
 
-void CreateStoreScreen::rebuildCategoryTiles()
+void CreateStoreCategoryStep::rebuildCategoryTiles()
 {
     qDeleteAll(m_categoryTiles);
     m_categoryTiles.clear();
@@ -218,9 +244,9 @@ void CreateStoreScreen::rebuildCategoryTiles()
     }
 }
 
-QCoro::Task<> CreateStoreScreen::loadCategoryIcon(QString url)
+QCoro::Task<> CreateStoreCategoryStep::loadCategoryIcon(QString url)
 {
-    QPointer<CreateStoreScreen> self(this);
+    QPointer<CreateStoreCategoryStep> self(this);
     m_categoryIcons.insert(url, QImage());
     // A picture that cannot be had leaves the store icon.
     const QImage image = co_await CustomCachedNetworkImage::fetchImage(url);
@@ -234,63 +260,38 @@ QCoro::Task<> CreateStoreScreen::loadCategoryIcon(QString url)
 
 // ---- step 1: the contact details ----
 
-QWidget *CreateStoreScreen::buildDetailsStep()
+CreateStoreDetailsStep::CreateStoreDetailsStep(CreateStoreModel *model, QWidget *parent) : QWidget(parent)
 {
-    auto *step = new QWidget;
+    QWidget *step = this;
     step->setObjectName(QStringLiteral("detailsStep"));
     auto *column = new QVBoxLayout(step);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildSectionHeader(QStringLiteral("Contact Info")));
-    m_storeName = buildTextField(column, QStringLiteral("Store Name"), Icons::store,
-                                 QStringLiteral("storeNameField"), Qt::ImhNone);
+    QLineEdit *storeName = buildTextField(column, QStringLiteral("Store Name"), Icons::store,
+                                          QStringLiteral("storeNameField"), Qt::ImhNone);
     column->addSpacing(kFieldSpacing);
-    m_legalName = buildTextField(column, QStringLiteral("Legal Name"), Icons::badge,
-                                 QStringLiteral("legalNameField"), Qt::ImhNone);
+    QLineEdit *legalName = buildTextField(column, QStringLiteral("Legal Name"), Icons::badge,
+                                          QStringLiteral("legalNameField"), Qt::ImhNone);
     column->addSpacing(kFieldSpacing);
-    m_phone = buildTextField(column, QStringLiteral("Phone Number"), Icons::phone,
-                             QStringLiteral("phoneField"), Qt::ImhDialableCharactersOnly);
+    QLineEdit *phone = buildTextField(column, QStringLiteral("Phone Number"), Icons::phone,
+                                      QStringLiteral("phoneField"), Qt::ImhDialableCharactersOnly);
     column->addSpacing(kFieldSpacing);
-    m_email = buildTextField(column, QStringLiteral("Email Address"), Icons::email,
-                             QStringLiteral("emailField"), Qt::ImhEmailCharactersOnly);
-    connect(m_storeName, &QLineEdit::textChanged, m_model, &CreateStoreModel::setStoreName);
-    connect(m_legalName, &QLineEdit::textChanged, m_model, &CreateStoreModel::setLegalName);
-    connect(m_phone, &QLineEdit::textChanged, m_model, &CreateStoreModel::setPhone);
-    connect(m_email, &QLineEdit::textChanged, m_model, &CreateStoreModel::setEmail);
-    return step;
+    QLineEdit *email = buildTextField(column, QStringLiteral("Email Address"), Icons::email,
+                                      QStringLiteral("emailField"), Qt::ImhEmailCharactersOnly);
+    connect(storeName, &QLineEdit::textChanged, model, &CreateStoreModel::setStoreName);
+    connect(legalName, &QLineEdit::textChanged, model, &CreateStoreModel::setLegalName);
+    connect(phone, &QLineEdit::textChanged, model, &CreateStoreModel::setPhone);
+    connect(email, &QLineEdit::textChanged, model, &CreateStoreModel::setEmail);
 }
 
 // ---- step 2: the branding ----
 
-QWidget *CreateStoreScreen::buildImageUploadTile(bool isLogo, const QString &caption, const QString &label,
-                                                 ImageUploadTile **tile)
+CreateStoreBrandingStep::CreateStoreBrandingStep(CreateStoreModel *model, std::function<void(bool logo)> pickImage,
+                                                 QWidget *parent)
+    : QWidget(parent)
 {
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto *title = new QLabel(label, box);
-    QFont bold = AppTheme::textStyle(AppTheme::TextStyle::LabelLarge);
-    bold.setBold(true);
-    title->setFont(bold);
-    column->addWidget(title);
-    column->addSpacing(10);
-    *tile = new ImageUploadTile(isLogo, box);
-    (*tile)->setObjectName(isLogo ? QStringLiteral("logoTile") : QStringLiteral("bannerTile"));
-    (*tile)->setAccessibleName(label);
-    connect(*tile, &QAbstractButton::clicked, this, [this, isLogo] { spawn(pickImage(isLogo)); });
-    column->addWidget(*tile);
-    column->addSpacing(8);
-    auto *small = new QLabel(caption, box);
-    small->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
-    setTextRole(small, TextRole::Hint);
-    column->addWidget(small);
-    return box;
-}
-
-QWidget *CreateStoreScreen::buildBrandingStep()
-{
-    auto *step = new QWidget;
+    QWidget *step = this;
     step->setObjectName(QStringLiteral("brandingStep"));
     auto *column = new QVBoxLayout(step);
     column->setContentsMargins(0, 0, 0, 0);
@@ -298,11 +299,13 @@ QWidget *CreateStoreScreen::buildBrandingStep()
     column->addWidget(buildSectionHeader(QStringLiteral("Store Identity")));
     auto *row = new QHBoxLayout;
     row->setSpacing(16);
-    row->addWidget(buildImageUploadTile(true, QStringLiteral("1:1 Ratio"), QStringLiteral("Logo"), &m_logoTile), 1,
+    row->addWidget(buildImageUploadTile(true, QStringLiteral("1:1 Ratio"), QStringLiteral("Logo"), &m_logoTile, pickImage),
+                   1,
                    Qt::AlignTop);
     // The logo is a circle as high as the tile, in the middle of its column.
     m_logoTile->parentWidget()->layout()->setAlignment(m_logoTile, Qt::AlignHCenter);
-    row->addWidget(buildImageUploadTile(false, QStringLiteral("16:9 Ratio"), QStringLiteral("Cover Banner"), &m_bannerTile),
+    row->addWidget(buildImageUploadTile(false, QStringLiteral("16:9 Ratio"), QStringLiteral("Cover Banner"), &m_bannerTile,
+                                         pickImage),
                    2, Qt::AlignTop);
     column->addLayout(row);
     column->addSpacing(32);
@@ -317,20 +320,19 @@ QWidget *CreateStoreScreen::buildBrandingStep()
     tipText->setWordWrap(true);
     tipRow->addWidget(tipText, 1);
     column->addWidget(tip);
-    connect(m_model, &CreateStoreModel::changed, this, [this] {
-        if (m_logoTile->file() != m_model->logoImage())
-            m_logoTile->setFile(m_model->logoImage());
-        if (m_bannerTile->file() != m_model->bannerImage())
-            m_bannerTile->setFile(m_model->bannerImage());
+    connect(model, &CreateStoreModel::changed, this, [this, model] {
+        if (m_logoTile->file() != model->logoImage())
+            m_logoTile->setFile(model->logoImage());
+        if (m_bannerTile->file() != model->bannerImage())
+            m_bannerTile->setFile(model->bannerImage());
     });
-    return step;
 }
 
 // ---- step 3: the GST details ----
 
-QWidget *CreateStoreScreen::buildGstStep()
+CreateStoreGstStep::CreateStoreGstStep(CreateStoreModel *model, QWidget *parent) : QWidget(parent)
 {
-    auto *step = new QWidget;
+    QWidget *step = this;
     step->setObjectName(QStringLiteral("gstStep"));
     auto *column = new QVBoxLayout(step);
     column->setContentsMargins(0, 0, 0, 0);
@@ -347,27 +349,28 @@ QWidget *CreateStoreScreen::buildGstStep()
     texts->addWidget(title);
     texts->addWidget(mutedText(QStringLiteral("Enable if your business is registered for GST"), card));
     cardRow->addLayout(texts, 1);
-    m_gstSwitch = new ToggleSwitch(card);
-    m_gstSwitch->setObjectName(QStringLiteral("gstSwitch"));
-    m_gstSwitch->setAccessibleName(QStringLiteral("I have a GST Number"));
-    connect(m_gstSwitch, &QAbstractButton::toggled, m_model, &CreateStoreModel::setGstEnabled);
-    cardRow->addWidget(m_gstSwitch);
+    auto *gstSwitch = new ToggleSwitch(card);
+    gstSwitch->setObjectName(QStringLiteral("gstSwitch"));
+    gstSwitch->setAccessibleName(QStringLiteral("I have a GST Number"));
+    connect(gstSwitch, &QAbstractButton::toggled, model, &CreateStoreModel::setGstEnabled);
+    cardRow->addWidget(gstSwitch);
     column->addWidget(card);
 
-    m_gstInputs = new QWidget(step);
-    auto *inputs = new QVBoxLayout(m_gstInputs);
+    auto *gstInputs = new QWidget(step);
+    auto *inputs = new QVBoxLayout(gstInputs);
     inputs->setContentsMargins(0, 24, 0, 0);
     inputs->setSpacing(0);
-    m_gstNumber = buildTextField(inputs, QStringLiteral("GST Number"), {}, QStringLiteral("gstNumberField"), Qt::ImhNone);
-    connect(m_gstNumber, &QLineEdit::textChanged, m_model, &CreateStoreModel::setGstNumber);
+    QLineEdit *gstNumber =
+        buildTextField(inputs, QStringLiteral("GST Number"), {}, QStringLiteral("gstNumberField"), Qt::ImhNone);
+    connect(gstNumber, &QLineEdit::textChanged, model, &CreateStoreModel::setGstNumber);
     inputs->addSpacing(kFieldSpacing);
-    auto *stateLabel = new QLabel(QStringLiteral("Registered State"), m_gstInputs);
+    auto *stateLabel = new QLabel(QStringLiteral("Registered State"), gstInputs);
     QFont bold = AppTheme::textStyle(AppTheme::TextStyle::LabelLarge);
     bold.setBold(true);
     stateLabel->setFont(bold);
     inputs->addWidget(stateLabel);
     inputs->addSpacing(8);
-    m_gstState = new QComboBox(m_gstInputs);
+    m_gstState = new QComboBox(gstInputs);
     m_gstState->setObjectName(QStringLiteral("gstStateChoice"));
     m_gstState->setAccessibleName(QStringLiteral("Registered State"));
     m_gstState->setPlaceholderText(QStringLiteral("Select State"));
@@ -380,21 +383,21 @@ QWidget *CreateStoreScreen::buildGstStep()
                                              "QComboBox QAbstractItemView::item { min-height: %1px; padding: 0 12px; }")
                                   .arg(kStateRowHeight));
     m_gstState->setMaxVisibleItems(kStatePopupHeight / kStateRowHeight);
-    connect(m_gstState, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_model->setGstState(index < 0 ? std::nullopt : std::optional<QString>(m_gstState->itemText(index)));
+    connect(m_gstState, &QComboBox::currentIndexChanged, this, [this, model](int index) {
+        model->setGstState(index < 0 ? std::nullopt : std::optional<QString>(m_gstState->itemText(index)));
     });
     inputs->addWidget(m_gstState);
-    column->addWidget(m_gstInputs);
-    m_gstInputs->hide();
-    connect(m_model, &CreateStoreModel::changed, this, [this] { m_gstInputs->setVisible(m_model->isGstEnabled()); });
-    return step;
+    column->addWidget(gstInputs);
+    gstInputs->hide();
+    connect(model, &CreateStoreModel::changed, this, [gstInputs, model] { gstInputs->setVisible(model->isGstEnabled()); });
 }
 
 // ---- step 4: the review ----
 
-QWidget *CreateStoreScreen::buildReviewStep()
+CreateStoreReviewStep::CreateStoreReviewStep(CreateStoreModel *model, QWidget *parent)
+    : QWidget(parent), m_model(model)
 {
-    auto *step = new QWidget;
+    QWidget *step = this;
     step->setObjectName(QStringLiteral("reviewStep"));
     auto *column = new QVBoxLayout(step);
     column->setContentsMargins(0, 0, 0, 0);
@@ -403,10 +406,9 @@ QWidget *CreateStoreScreen::buildReviewStep()
     m_reviewCard = whiteCard(step, QStringLiteral("reviewCard"));
     new QVBoxLayout(m_reviewCard);
     column->addWidget(m_reviewCard);
-    return step;
 }
 
-void CreateStoreScreen::refreshReviewStep()
+void CreateStoreReviewStep::refresh()
 {
     auto *rows = static_cast<QVBoxLayout *>(m_reviewCard->layout());
     while (QLayoutItem *item = rows->takeAt(0)) {

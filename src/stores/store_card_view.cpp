@@ -184,7 +184,7 @@ void StoreCardDelegate::paintDetails(QPainter *painter, const QRect &area, const
     paintBadge(painter,
                QRectF(QPointF(titleRow.right() - activeSize.width(), titleRow.center().y() - activeSize.height() / 2),
                       activeSize),
-               active, Tones::positive().deep, AppTheme::withAlpha(Tones::positive().light, 40));
+               active, Tones::positive().dark, AppTheme::withAlpha(Tones::positive().light, 40));
 
     // Pin and location line.
     const QFont body = AppTheme::textStyle(AppTheme::TextStyle::BodyMedium);

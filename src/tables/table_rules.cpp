@@ -72,7 +72,7 @@ QColor TableRules::statusColor(Status status)
     case Status::Inactive:
         break;
     }
-    return Ink::faint();
+    return Ink::hint();
 }
 
 QString TableRules::numberText(const Json &table)

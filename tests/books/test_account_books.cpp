@@ -19,6 +19,7 @@
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/navigation/screen_registry.h"
+#include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -260,17 +261,16 @@ private Q_SLOTS:
         openWindow();
         (void)f.navigator->push(new AccountGroupsScreen(QStringLiteral("s-1"), QStringLiteral("7"), QString()));
         QTRY_VERIFY(find(QStringLiteral("groupRow2")));
-        const auto &c = AppTheme::palette();
         QWidget *first = find(QStringLiteral("groupRow0"));
         QVERIFY(first->findChild<QWidget *>(QStringLiteral("natureSquare")));
         QVERIFY(!first->findChild<QLabel *>(QStringLiteral("natureChip")));
         QCOMPARE(first->findChild<QLabel *>(QStringLiteral("parentCell"))->text(), QStringLiteral("Current Assets"));
         QWidget *second = find(QStringLiteral("groupRow1"));
-        QCOMPARE(colourOf(second->findChild<QLabel *>(QStringLiteral("natureChip"))), c.faint.name());
+        QCOMPARE(colourOf(second->findChild<QLabel *>(QStringLiteral("natureChip"))), Ink::faint().name());
         QCOMPARE(second->findChild<QLabel *>(QStringLiteral("parentCell"))->text(), QStringLiteral("\u2013"));
-        QCOMPARE(colourOf(second->findChild<QLabel *>(QStringLiteral("countCell"))), c.faint.name());
+        QCOMPARE(colourOf(second->findChild<QLabel *>(QStringLiteral("countCell"))), Ink::faint().name());
         QCOMPARE(colourOf(find(QStringLiteral("groupRow2"))->findChild<QLabel *>(QStringLiteral("natureChip"))),
-                 c.negative.name());
+                 Tones::negative().ink.name());
         QVERIFY(!find(QStringLiteral("appBarSubtitle")));
 
         QTest::mouseClick(qobject_cast<QPushButton *>(find(QStringLiteral("groupRow2"))), Qt::LeftButton);
@@ -336,16 +336,15 @@ private Q_SLOTS:
         (void)f.navigator->push(new AccountGroupDetailScreen(QStringLiteral("s-1"), QStringLiteral("7"),
                                                              QStringLiteral("g1"), QStringLiteral("Bank Accounts")));
         QTRY_VERIFY(find(QStringLiteral("accountRow1")));
-        const auto &c = AppTheme::palette();
         QCOMPARE(find<QLabel>(QStringLiteral("groupName"))->text(), QStringLiteral("Bank Accounts"));
         QCOMPARE(find<QLabel>(QStringLiteral("groupAbout"))->text(),
                  QStringLiteral("Nature: ASSET  |  Parent: Current Assets"));
         QCOMPARE(find<QLabel>(QStringLiteral("groupClosing"))->text(), QStringLiteral("abc cr"));
-        QCOMPARE(colourOf(find<QLabel>(QStringLiteral("groupClosing"))), c.negative.name());
+        QCOMPARE(colourOf(find<QLabel>(QStringLiteral("groupClosing"))), Tones::negative().ink.name());
         QCOMPARE(find<QLabel>(QStringLiteral("subGroupCount"))->text(), QStringLiteral("1 accounts"));
         QWidget *first = find(QStringLiteral("accountRow0"));
         QCOMPARE(first->findChild<QLabel *>(QStringLiteral("openingCell"))->text(), QStringLiteral("12,34,567.89 CR"));
-        QCOMPARE(colourOf(first->findChild<QLabel *>(QStringLiteral("openingCell"))), c.positiveDeep.name());
+        QCOMPARE(colourOf(first->findChild<QLabel *>(QStringLiteral("openingCell"))), Tones::positive().deep.name());
         QCOMPARE(first->findChild<QLabel *>(QStringLiteral("debitCell"))->text(), QStringLiteral("+0.00"));
         QCOMPARE(first->findChild<QLabel *>(QStringLiteral("creditCell"))->text(), QStringLiteral("-0.00"));
         QCOMPARE(first->findChild<QLabel *>(QStringLiteral("closingCell"))->text(), QStringLiteral("\u22121,234.50 CR"));
@@ -353,7 +352,7 @@ private Q_SLOTS:
         QCOMPARE(second->findChild<QLabel *>(QStringLiteral("debitCell"))->text(), QStringLiteral("+10.00"));
         QCOMPARE(second->findChild<QLabel *>(QStringLiteral("creditCell"))->text(), QStringLiteral("\u22121,234.00"));
         QCOMPARE(second->findChild<QLabel *>(QStringLiteral("openingCell"))->text(), QStringLiteral("0.00 DR"));
-        QCOMPARE(colourOf(second->findChild<QLabel *>(QStringLiteral("closingCell"))), c.positiveDeep.name());
+        QCOMPARE(colourOf(second->findChild<QLabel *>(QStringLiteral("closingCell"))), Tones::positive().deep.name());
 
         QTest::mouseClick(qobject_cast<QPushButton *>(second), Qt::LeftButton);
         QTest::mouseClick(qobject_cast<QPushButton *>(first), Qt::LeftButton);
@@ -669,12 +668,11 @@ private Q_SLOTS:
         backend->releaseAll("POST", kLedger);
         backend->releaseAll("POST", kDetail);
         QTRY_VERIFY(!screen->isLoading());
-        const auto &c = AppTheme::palette();
         QCOMPARE(find<QLabel>(QStringLiteral("ledgerName"))->text(), QStringLiteral("Cash"));
         QCOMPARE(find<QLabel>(QStringLiteral("ledgerAbout"))->text(), QStringLiteral("ASSET"));
         QCOMPARE(find<QLabel>(QStringLiteral("ledgerOpening"))->text(), QStringLiteral("0.00 CR"));
-        QCOMPARE(colourOf(find<QLabel>(QStringLiteral("ledgerOpening"))), c.positiveDeep.name());
-        QCOMPARE(colourOf(find<QLabel>(QStringLiteral("ledgerClosing"))), c.negative.name());
+        QCOMPARE(colourOf(find<QLabel>(QStringLiteral("ledgerOpening"))), Tones::positive().deep.name());
+        QCOMPARE(colourOf(find<QLabel>(QStringLiteral("ledgerClosing"))), Tones::negative().ink.name());
         QCOMPARE(find<QLabel>(QStringLiteral("ledgerDebit"))->text(), QStringLiteral("+1,500.00"));
         QCOMPARE(find<QLabel>(QStringLiteral("ledgerCredit"))->text(), QStringLiteral("\u22120.00"));
         QVERIFY(!find(QStringLiteral("ledgerLimit"))->isVisible());
@@ -685,15 +683,15 @@ private Q_SLOTS:
         QCOMPARE(cell(0, 2).toString(), QString());
         QCOMPARE(cell(0, 3).toString(), QStringLiteral("250.00"));
         QCOMPARE(cell(0, 4).toString(), QStringLiteral("\u22125,000.00 CR"));
-        QCOMPARE(cell(0, 4, Qt::ForegroundRole).value<QColor>(), c.negative);
+        QCOMPARE(cell(0, 4, Qt::ForegroundRole).value<QColor>(), Tones::negative().ink);
         QCOMPARE(cell(0, 1, AccountLedgerModel::VoucherTypeRole).toString(), QStringLiteral("SALES"));
-        QCOMPARE(AccountLedgerModel::voucherColours(QStringLiteral("sales")).first, c.positiveDeep);
+        QCOMPARE(AccountLedgerModel::voucherColours(QStringLiteral("sales")).first, Tones::positive().deep);
         QCOMPARE(cell(0, 1, Qt::AccessibleTextRole).toString(), QStringLiteral("S/1, SALES, Counter sale"));
         QCOMPARE(cell(1, 0).toString(), QStringLiteral("\u2013"));
         QCOMPARE(cell(1, 2).toString(), QString());
         QCOMPARE(cell(1, 3).toString(), QString());
         QCOMPARE(cell(1, 4).toString(), QStringLiteral("12.00 DR"));
-        QCOMPARE(cell(1, 4, Qt::ForegroundRole).value<QColor>(), c.positiveDeep);
+        QCOMPARE(cell(1, 4, Qt::ForegroundRole).value<QColor>(), Tones::positive().deep);
     }
 
     // At the limit a line says the list is cut, with the whole count when the answer gives one.

@@ -13,6 +13,7 @@
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/navigation/screen_registry.h"
+#include "ui/theme/tones.h"
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -188,13 +189,12 @@ private Q_SLOTS:
                                              QStringLiteral("From list"));
         (void)f.navigator->push(screen);
         QTRY_VERIFY(find<QLabel>(QStringLiteral("partyClosing")));
-        const auto &c = AppTheme::palette();
         QTEST(find<QLabel>(QStringLiteral("partyClosing"))->text(), "closing");
         QFETCH(bool, closingRed);
-        QCOMPARE(colourOf(find<QLabel>(QStringLiteral("partyClosing"))), (closingRed ? c.negative : c.positiveDeep).name());
+        QCOMPARE(colourOf(find<QLabel>(QStringLiteral("partyClosing"))), (closingRed ? Tones::negative().ink : Tones::positive().deep).name());
         QTEST(find<QLabel>(QStringLiteral("outstandingAmount"))->text(), "outstanding");
         QFETCH(bool, payableRed);
-        QCOMPARE(colourOf(find<QLabel>(QStringLiteral("outstandingAmount"))), (payableRed ? c.negative : c.positiveDeep).name());
+        QCOMPARE(colourOf(find<QLabel>(QStringLiteral("outstandingAmount"))), (payableRed ? Tones::negative().ink : Tones::positive().deep).name());
         QTEST(find<QLabel>(QStringLiteral("partyAbout"))->text(), "about");
         QTEST(screen->accountButton()->isEnabled(), "linked");
         QVERIFY(find<QLabel>(QStringLiteral("partyName"))->text() == QStringLiteral("A") ||

@@ -9,6 +9,7 @@
 #include "ui/kit/state_panel.h"
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/overlay_host.h"
+#include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
@@ -420,19 +421,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("total");
         QTest::addColumn<bool>("grey");
         QTest::addColumn<QString>("gst");
-        const auto &c = AppTheme::palette();
         QTest::newRow("sales, cess left out of GST")
             << J(R"({"voucher_type":"SALES","voucher_number":17,"date":"2024-04-05",
                      "totals":{"cgst":9,"sgst":"9","cess":5,"grand_total":"1234.5"}})")
-            << "Sales" << "SA" << c.info << "#17" << "05 Apr 2024" << "₹1234.50" << false << "GST: ₹18.00";
+            << "Sales" << "SA" << Tones::info().ink << "#17" << "05 Apr 2024" << "₹1234.50" << false << "GST: ₹18.00";
         QTest::newRow("unknown type, zero total, date not ISO")
             << J(R"({"voucher_type":"CN","date":"05/04/2024","totals":{"grand_total":0}})")
-            << "CN" << "CN" << c.muted << "#-" << "05/04/2024" << "₹0.00" << true << "";
-        QTest::newRow("no type, no date, no totals") << J(R"({"voucher_number":"X"})") << "-" << "-" << c.muted << "#X"
+            << "CN" << "CN" << Ink::muted() << "#-" << "05/04/2024" << "₹0.00" << true << "";
+        QTest::newRow("no type, no date, no totals") << J(R"({"voucher_number":"X"})") << "-" << "-" << Ink::muted() << "#X"
                                                      << "-" << "₹0.00" << true << "";
         QTest::newRow("stock journal, negative total")
             << J(R"({"voucher_type":"STOCK_JRNL","date":"2024-04-05T10:00:00Z","totals":{"grand_total":"-250"}})")
-            << "Stock Journal" << "ST" << c.cyan << "#-" << "05 Apr 2024" << "₹-250.00" << false << "";
+            << "Stock Journal" << "ST" << Hue::of(Hue::cyan) << "#-" << "05 Apr 2024" << "₹-250.00" << false << "";
     }
     void cards()
     {

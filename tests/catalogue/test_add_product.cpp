@@ -11,6 +11,7 @@
 #include "support/test_metatypes.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/card_grid_view.h"
+#include "ui/theme/tones.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -384,7 +385,7 @@ private Q_SLOTS:
         QVERIFY(list->controls(list->model()->index(0, 0)).first().enabled);
         QVERIFY(list->triggerControl(list->model()->index(0, 0), 0));
         QTRY_COMPARE(snackText(f.host), QStringLiteral("\u2713 \"Assam Tea\" added to your store"));
-        QCOMPARE(snackColor(), AppTheme::palette().success);
+        QCOMPARE(snackColor(), Tones::positive().dark);
 
         typeAndEnter(dialog, QStringLiteral("green"));
         QTRY_COMPARE(list->model()->rowCount(), 2);

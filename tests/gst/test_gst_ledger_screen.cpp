@@ -17,6 +17,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_metatypes.h"
+#include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -451,7 +452,7 @@ private Q_SLOTS:
         auto *net = screen->findChild<QWidget *>(QStringLiteral("netLiabilitySection"));
         QVERIFY(net);
         QCOMPARE(net->property("netColour").value<QColor>(),
-                 green ? AppTheme::palette().success : AppTheme::palette().negative);
+                 green ? Tones::positive().dark : Tones::negative().ink);
         QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("hsnSummaryCard")));
         bool unchanged = false;
         for (QWidget *cell : screen->findChild<QWidget *>(QStringLiteral("inputGstSection"))->findChildren<QWidget *>())

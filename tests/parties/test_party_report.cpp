@@ -9,6 +9,7 @@
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
 #include "ui/navigation/placeholder_screen.h"
+#include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -173,7 +174,7 @@ private Q_SLOTS:
         QVERIFY(supplier.isCreditLine(lines[5]));   // a missing credit counts as a credit
         LedgerTableModel model(&supplier);
         QCOMPARE(model.typeColor(lines[2]), PartyColors::settled());
-        QCOMPARE(model.typeColor(lines[3]), AppTheme::palette().info);
+        QCOMPARE(model.typeColor(lines[3]), Tones::info().ink);
         QCOMPARE(LedgerTableModel::typeText(lines[5]), QStringLiteral("UNKNOWN"));
         QCOMPARE(LedgerTableModel::sideCell(lines[0], "debit"), QStringLiteral("-"));
         QCOMPARE(LedgerTableModel::sideCell(lines[0], "credit"), QStringLiteral("₹500.00"));
@@ -181,7 +182,7 @@ private Q_SLOTS:
         PartyReport customer = reportWith(Side::Customer);
         LedgerTableModel customers(&customer);
         QCOMPARE(customers.typeColor(lines[2]), PartyColors::settled());   // "sales" is not "SALES"
-        QCOMPARE(customers.typeColor(lines[1]), AppTheme::palette().positive);
+        QCOMPARE(customers.typeColor(lines[1]), Tones::positive().ink);
     }
 
     // Amounts: the signed balance of the supplier's profile and tiles, and the plain form.

@@ -12,6 +12,7 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/tones.h"
 #include <QtTest>
 
 namespace test_pos_customer_capture {
@@ -483,11 +484,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("score");
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("80") << 80.0 << AppTheme::palette().success;
-        QTest::newRow("79.5") << 79.5 << AppTheme::palette().accent;
-        QTest::newRow("50") << 50.0 << AppTheme::palette().accent;
-        QTest::newRow("49") << 49.0 << AppTheme::palette().warningLight;
-        QTest::newRow("absent") << 0.0 << AppTheme::palette().warningLight;
+        QTest::newRow("80") << 80.0 << Tones::positive().dark;
+        QTest::newRow("79.5") << 79.5 << Tones::accent().ink;
+        QTest::newRow("50") << 50.0 << Tones::accent().ink;
+        QTest::newRow("49") << 49.0 << Tones::warning().light;
+        QTest::newRow("absent") << 0.0 << Tones::warning().light;
     }
 
     void scoreColours()

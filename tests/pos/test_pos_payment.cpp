@@ -14,6 +14,7 @@
 #include "ui/kit/state_panel.h"
 #include "ui/theme/app_theme.h"
 #include "ui/keyboard/onscreen_keyboard_aware_field.h"
+#include "ui/theme/tones.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -186,12 +187,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("unpaid") << "UNPAID" << "Unpaid" << AppTheme::palette().error;
-        QTest::newRow("split") << "MULTI-MODE" << "Split" << AppTheme::palette().accent;
-        QTest::newRow("bank name") << "acc-1" << "HDFC" << AppTheme::palette().success;
-        QTest::newRow("holder") << "acc-2" << "Asha" << AppTheme::palette().success;
-        QTest::newRow("numeric id as text") << "42" << "Bank" << AppTheme::palette().success;
-        QTest::newRow("unknown id") << "acc-9" << "Select" << AppTheme::palette().success;
+        QTest::newRow("unpaid") << "UNPAID" << "Unpaid" << Tones::negative().deep;
+        QTest::newRow("split") << "MULTI-MODE" << "Split" << Tones::accent().ink;
+        QTest::newRow("bank name") << "acc-1" << "HDFC" << Tones::positive().dark;
+        QTest::newRow("holder") << "acc-2" << "Asha" << Tones::positive().dark;
+        QTest::newRow("numeric id as text") << "42" << "Bank" << Tones::positive().dark;
+        QTest::newRow("unknown id") << "acc-9" << "Select" << Tones::positive().dark;
     }
 
     void labelsAndColours()

@@ -22,6 +22,7 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
 #include "ui/translated_text.h"
+#include "ui/theme/tones.h"
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QBuffer>
@@ -530,8 +531,8 @@ private Q_SLOTS:
         const QColor unpriced = pictureColour(1);
         QVERIFY2(qAbs(unpriced.red() - grey) <= 2 && unpriced.red() == unpriced.green() && unpriced.green() == unpriced.blue(),
                  qPrintable(unpriced.name()));
-        QCOMPARE(pictureColour(2), AppTheme::palette().surfaceAlt);
-        QCOMPARE(pictureColour(3), AppTheme::palette().divider);
+        QCOMPARE(pictureColour(2), Ground::quiet());
+        QCOMPARE(pictureColour(3), Edge::divider());
         QCOMPARE(backend->countOf("GET", "/p.png"), 1);
     }
 

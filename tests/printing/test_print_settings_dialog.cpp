@@ -14,6 +14,7 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
 #include "ui/kit/state_panel.h"
+#include "ui/theme/tones.h"
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -185,10 +186,9 @@ private Q_SLOTS:
         QCOMPARE(rowText(QStringLiteral("connectionRow")), QStringLiteral("Not set"));
         QCOMPARE(rowText(QStringLiteral("printerRow")), QStringLiteral("Not set"));
         QCOMPARE(rowText(QStringLiteral("paperSizeRow")), QStringLiteral("3 Inch (76.2mm)"));
-        const AppTheme::Palette &extra = AppTheme::palette();
-        QCOMPARE(rowIconColor(QStringLiteral("connectionRow")), extra.negativeLight);
-        QCOMPARE(rowIconColor(QStringLiteral("printerRow")), extra.negativeLight);
-        QCOMPARE(rowIconColor(QStringLiteral("paperSizeRow")), AppTheme::palette().accent);
+        QCOMPARE(rowIconColor(QStringLiteral("connectionRow")), Tones::negative().light);
+        QCOMPARE(rowIconColor(QStringLiteral("printerRow")), Tones::negative().light);
+        QCOMPARE(rowIconColor(QStringLiteral("paperSizeRow")), Tones::accent().ink);
         QVERIFY(find(QStringLiteral("autoPrint_never"))->isChecked());
         QVERIFY(!find(QStringLiteral("autoPrint_ask"))->isChecked());
         QCOMPARE(find<QLabel>(QStringLiteral("kitchenCopiesCount"))->text(), QStringLiteral("1"));
@@ -262,7 +262,7 @@ private Q_SLOTS:
         QTRY_COMPARE(rowText(QStringLiteral("connectionRow")), shown);
         QCOMPARE(pickerOpened, pickerOpenings);
         QCOMPARE(f.host->modalCount(), 1);
-        QCOMPARE(rowIconColor(QStringLiteral("connectionRow")), AppTheme::palette().positiveLight);
+        QCOMPARE(rowIconColor(QStringLiteral("connectionRow")), Tones::positive().light);
     }
 
     void aDismissedConnectionPickerChangesNothing()
@@ -294,7 +294,7 @@ private Q_SLOTS:
         InvoicePrintService::saveConnectionType(QStringLiteral("wifi"));
         click(QStringLiteral("printerRow"));
         QTRY_COMPARE(rowText(QStringLiteral("printerRow")), QStringLiteral("Office Laser"));
-        QCOMPARE(rowIconColor(QStringLiteral("printerRow")), AppTheme::palette().positiveLight);
+        QCOMPARE(rowIconColor(QStringLiteral("printerRow")), Tones::positive().light);
     }
 
     // Without a connection it offers to set the printer up, in a second dialog over the first.

@@ -10,6 +10,7 @@
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/tones.h"
 #include <QtTest>
 
 namespace test_purchase_intake_state {
@@ -231,20 +232,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("payment");
         QTest::addColumn<QColor>("color");
         QTest::addColumn<QString>("mark");
-        const auto &x = AppTheme::palette();
         QTest::newRow("decimal") << QByteArray(R"({"grand_total": 1234.5, "payment_info": {"payment_status": "paid"},
                                                   "status": "VERIFIED"})")
-                                 << "₹1234.5" << "paid" << x.positiveLight << "Verified";
-        QTest::newRow("absent") << QByteArray(R"({})") << "₹0" << "UNKNOWN" << x.hint << "";
+                                 << "₹1234.5" << "paid" << Tones::positive().light << "Verified";
+        QTest::newRow("absent") << QByteArray(R"({})") << "₹0" << "UNKNOWN" << Ink::hint() << "";
         QTest::newRow("text total") << QByteArray(R"({"grand_total": "99.90", "payment_info": {"payment_status": "PENDING"},
                                                      "status": "PENDING"})")
-                                    << "₹99.90" << "PENDING" << x.warningLight << "Pending";
+                                    << "₹99.90" << "PENDING" << Tones::warning().light << "Pending";
         QTest::newRow("partial") << QByteArray(R"({"grand_total": 10, "payment_info": {"payment_status": "PARTIAL"},
                                                   "status": "verified"})")
-                                 << "₹10" << "PARTIAL" << x.infoLight << "";
+                                 << "₹10" << "PARTIAL" << Tones::info().light << "";
         QTest::newRow("credit") << QByteArray(R"({"grand_total": 10.0, "payment_info": {"payment_status": "Credit"},
                                                  "status": "REJECTED"})")
-                                << "₹10.0" << "Credit" << x.negativeLight << "Rejected";
+                                << "₹10.0" << "Credit" << Tones::negative().light << "Rejected";
     }
     void voucherTexts()
     {
@@ -421,15 +421,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("status");
         QTest::addColumn<QColor>("color");
-        const auto &x = AppTheme::palette();
-        QTest::newRow("paid") << QByteArray(R"("paid")") << x.positiveLight;
-        QTest::newRow("COMPLETED") << QByteArray(R"("COMPLETED")") << x.positiveLight;
-        QTest::newRow("PENDING") << QByteArray(R"("PENDING")") << x.warningLight;
-        QTest::newRow("PARTIAL") << QByteArray(R"("PARTIAL")") << x.infoLight;
-        QTest::newRow("CREDIT") << QByteArray(R"("CREDIT")") << x.negativeLight;
-        QTest::newRow("CANCELLED") << QByteArray(R"("cancelled")") << x.negativeLight;
-        QTest::newRow("VERIFIED") << QByteArray(R"("VERIFIED")") << AppTheme::palette().ink;
-        QTest::newRow("absent") << QByteArray("null") << x.hint;
+        QTest::newRow("paid") << QByteArray(R"("paid")") << Tones::positive().light;
+        QTest::newRow("COMPLETED") << QByteArray(R"("COMPLETED")") << Tones::positive().light;
+        QTest::newRow("PENDING") << QByteArray(R"("PENDING")") << Tones::warning().light;
+        QTest::newRow("PARTIAL") << QByteArray(R"("PARTIAL")") << Tones::info().light;
+        QTest::newRow("CREDIT") << QByteArray(R"("CREDIT")") << Tones::negative().light;
+        QTest::newRow("CANCELLED") << QByteArray(R"("cancelled")") << Tones::negative().light;
+        QTest::newRow("VERIFIED") << QByteArray(R"("VERIFIED")") << Ink::text();
+        QTest::newRow("absent") << QByteArray("null") << Ink::hint();
     }
     void detailStatusColor()
     {

@@ -8,6 +8,7 @@
 #include "ui/scan_code.h"
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
+#include "ui/theme/tones.h"
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -209,8 +210,8 @@ private Q_SLOTS:
         for (int y = text.top(); y <= text.bottom(); ++y)
             for (int x = text.left(); x <= text.right(); ++x)
                 lightest = qMax(lightest, qGray(shot.pixel(x, y)));
-        QCOMPARE(shot.pixelColor(text.left() + 1, text.top() + 1), AppTheme::palette().scrim);
-        QCOMPARE(lightest, qGray(AppTheme::palette().surface.rgb()));
+        QCOMPARE(shot.pixelColor(text.left() + 1, text.top() + 1), Ground::scrim());
+        QCOMPARE(lightest, qGray(Ground::surface().rgb()));
     }
 
     void theCameraSourceWithoutACameraHasAPlainMessage()

@@ -9,6 +9,7 @@
 #include "support/test_metatypes.h"
 #include "ui/theme/app_theme.h"
 #include "ui/navigation/placeholder_screen.h"
+#include "ui/theme/tones.h"
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -161,7 +162,7 @@ private Q_SLOTS:
         QCOMPARE(text("netOutstanding"), kMinus + QStringLiteral("12,34,567.89"));
         QVERIFY(screen->findChild<QLabel *>(QStringLiteral("netOutstanding"))
                     ->styleSheet()
-                    .contains(AppTheme::palette().negative.name()));
+                    .contains(Tones::negative().ink.name()));
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("summaryAging"))
                     ->accessibleName()
                     .startsWith(QString::fromUtf8("0–30 5.00, 31–60 0.00")));

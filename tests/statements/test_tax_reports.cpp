@@ -16,6 +16,7 @@
 #include "ui/navigation/placeholder_screen.h"
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
+#include "ui/theme/tones.h"
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -540,9 +541,9 @@ private Q_SLOTS:
         auto *utilized = screen->findChild<QLabel *>(QStringLiteral("credit_CGST_3"));
         QVERIFY(utilized);
         QCOMPARE(utilized->text(), QStringLiteral("1,500.50"));
-        QVERIFY(utilized->styleSheet().contains(AppTheme::palette().negative.name(QColor::HexArgb)));
+        QVERIFY(utilized->styleSheet().contains(Tones::negative().ink.name(QColor::HexArgb)));
         auto *zeroUtilized = screen->findChild<QLabel *>(QStringLiteral("credit_IGST_3"));
-        QVERIFY(zeroUtilized->styleSheet().contains(AppTheme::palette().negative.name(QColor::HexArgb)));
+        QVERIFY(zeroUtilized->styleSheet().contains(Tones::negative().ink.name(QColor::HexArgb)));
         QCOMPARE(labelText(screen, "netNote"), QString());
         QCOMPARE(labelText(screen, "outputTotal"), QStringLiteral("Total: 0.00"));
     }
@@ -633,8 +634,8 @@ private Q_SLOTS:
                  QStringList({"5", "2", "1.5", "0"}));
         QCOMPARE(TaxReports::bills(report).size(), size_t(2));
         QCOMPARE(TaxReports::bills(Json{{"eway_bills", "x"}}), Json::array());
-        QCOMPARE(billStatusColor(TaxReports::BillLook::Active), AppTheme::palette().positiveDeep);
-        QCOMPARE(billStatusFill(TaxReports::BillLook::Other), AppTheme::palette().page);
+        QCOMPARE(billStatusColor(TaxReports::BillLook::Active), Tones::positive().deep);
+        QCOMPARE(billStatusFill(TaxReports::BillLook::Other), Ground::page());
     }
 };
 

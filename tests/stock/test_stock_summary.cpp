@@ -12,6 +12,7 @@
 #include "ui/navigation/placeholder_screen.h"
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
+#include "ui/theme/tones.h"
 #include <QLabel>
 #include <QListView>
 #include <QtTest>
@@ -101,7 +102,7 @@ private Q_SLOTS:
         QCOMPARE(text("closingValue"), minus + QStringLiteral("1,500.00"));
         QCOMPARE(text("appreciation"), minus + QStringLiteral("1,500.00"));
         QVERIFY(screen->findChild<QLabel *>(QStringLiteral("appreciation"))->styleSheet().contains(
-            AppTheme::palette().negativeBright.name()));
+            Tones::negative().bright.name()));
         QCOMPARE(text("itemCount"), QStringLiteral("2"));
         QCOMPARE(text("openingStock"), QString::fromUtf8("₹12,34,567.50"));
         QCOMPARE(screen->items()->rowCount(), 2);
@@ -124,7 +125,7 @@ private Q_SLOTS:
         QCOMPARE(text("closingValue"), QStringLiteral("0.00"));
         QCOMPARE(text("appreciation"), QStringLiteral("+0.00"));
         QVERIFY(screen->findChild<QLabel *>(QStringLiteral("appreciation"))->styleSheet().contains(
-            AppTheme::palette().positive.name()));
+            Tones::positive().ink.name()));
         QCOMPARE(text("itemCount"), QStringLiteral("0"));
         QCOMPARE(text("yearChip"), QStringLiteral("FY 2025-26"));
         QVERIFY(!screen->findChild<QLabel *>(QStringLiteral("asOf"))->isVisible());

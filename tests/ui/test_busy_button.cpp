@@ -2,6 +2,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/kit/busy_button.h"
 #include "ui/kit/spinner.h"
+#include "ui/theme/tones.h"
 #include <QPainter>
 #include <QtTest>
 
@@ -57,7 +58,7 @@ private Q_SLOTS:
     void aSpinnerTurnsOnlyWhileShown()
     {
         QWidget window;
-        auto *spinner = new Spinner(16, AppTheme::palette().accent, &window);
+        auto *spinner = new Spinner(16, Tones::accent().ink, &window);
         QCOMPARE(spinner->size(), QSize(16, 16));
         QCOMPARE(spinner->accessibleName(), QStringLiteral("In progress"));
         QVERIFY(!spinner->isTurning());

@@ -3,6 +3,7 @@
 #include "ui/kit/form_fields.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -74,7 +75,7 @@ private Q_SLOTS:
     void toggleCardEdgeFollowsItsSwitch()
     {
         QFETCH(bool, on);
-        const QColor accent = AppTheme::palette().positive;
+        const QColor accent = Tones::positive().ink;
         ToggleSwitch *toggle = nullptr;
         QWidget *card = Kit::toggleCard(QStringLiteral("Active Status"), QStringLiteral("Enable or disable this rack"),
                                         {}, accent, &toggle, QStringLiteral("activeSwitch"), nullptr);
@@ -86,10 +87,10 @@ private Q_SLOTS:
         toggle->setChecked(on);
         // On: a 2 px edge in the accent; off: a 1 px line, the card's own fill inside it.
         const QPoint edge(1, card->height() / 2);
-        QCOMPARE(pixelAt(card, edge), on ? accent : AppTheme::palette().surface);
-        QCOMPARE(pixelAt(card, {0, card->height() / 2}), on ? accent : AppTheme::palette().line);
+        QCOMPARE(pixelAt(card, edge), on ? accent : Ground::surface());
+        QCOMPARE(pixelAt(card, {0, card->height() / 2}), on ? accent : Edge::line());
         toggle->setChecked(!on);
-        QCOMPARE(pixelAt(card, {0, card->height() / 2}), on ? AppTheme::palette().line : accent);
+        QCOMPARE(pixelAt(card, {0, card->height() / 2}), on ? Edge::line() : accent);
     }
 };
 

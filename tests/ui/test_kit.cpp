@@ -9,6 +9,7 @@
 #include "ui/kit/state_panel.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -39,16 +40,15 @@ class TestKit : public QObject
 private Q_SLOTS:
     void roleTakesItsPaletteColours_data()
     {
-        const AppTheme::Palette &p = AppTheme::palette();
         QTest::addColumn<Role>("role");
         QTest::addColumn<QColor>("ink");
         QTest::addColumn<QColor>("fill");
-        QTest::newRow("neutral") << Role::neutral << p.muted << p.surfaceAlt;
-        QTest::newRow("accent") << Role::accent << p.accent << p.accentFill;
-        QTest::newRow("info") << Role::info << p.info << p.accentFill;
-        QTest::newRow("positive") << Role::positive << p.positive << p.positiveFill;
-        QTest::newRow("negative") << Role::negative << p.negative << p.negativeFill;
-        QTest::newRow("warning") << Role::warning << p.warning << p.warningFill;
+        QTest::newRow("neutral") << Role::neutral << Ink::muted() << Ground::quiet();
+        QTest::newRow("accent") << Role::accent << Tones::accent().ink << Tones::accent().fill;
+        QTest::newRow("info") << Role::info << Tones::info().ink << Tones::accent().fill;
+        QTest::newRow("positive") << Role::positive << Tones::positive().ink << Tones::positive().fill;
+        QTest::newRow("negative") << Role::negative << Tones::negative().ink << Tones::negative().fill;
+        QTest::newRow("warning") << Role::warning << Tones::warning().ink << Tones::warning().fill;
     }
     void roleTakesItsPaletteColours()
     {
@@ -90,7 +90,7 @@ private Q_SLOTS:
         Kit::Chip chip(QStringLiteral("Outstanding"), role);
         chip.adjustSize();
         const QPoint inside(4, chip.height() / 2);
-        QCOMPARE(pixelAt(&chip, inside), AppTheme::palette().surface);
+        QCOMPARE(pixelAt(&chip, inside), Ground::surface());
         chip.setChecked(true);
         const QColor chosen = pixelAt(&chip, inside);
         QVERIFY2(colourNear(chosen, overWhite(AppTheme::withAlpha(colors.ink, 28))), qPrintable(chosen.name()));
@@ -101,7 +101,7 @@ private Q_SLOTS:
         Kit::Badge badge(QStringLiteral("DRAFT"), Role::warning);
         badge.setRole(Role::positive);
         badge.adjustSize();
-        QCOMPARE(pixelAt(&badge, QPoint(4, badge.height() / 2)), AppTheme::palette().positiveFill);
+        QCOMPARE(pixelAt(&badge, QPoint(4, badge.height() / 2)), Tones::positive().fill);
     }
 
     void chipRowFlowsToTheNextLineWhenNarrow_data()
@@ -191,7 +191,7 @@ private Q_SLOTS:
         QCOMPARE(value->parentWidget(), row);
         QCOMPARE(row->valueLabel(), nullptr);
         caption->ensurePolished();
-        QCOMPARE(caption->palette().color(QPalette::WindowText), AppTheme::palette().muted);
+        QCOMPARE(caption->palette().color(QPalette::WindowText), Ink::muted());
         QCOMPARE(value->font().weight(), QFont::Medium);
     }
 
@@ -199,12 +199,11 @@ private Q_SLOTS:
     // its badges right after it, and the subtitle under the title.
     void sectionCardTakesAnEmblemASubtitleAndBadges()
     {
-        const AppTheme::Palette &p = AppTheme::palette();
         QWidget window;
         auto *column = new QVBoxLayout(&window);
         auto *card = new Kit::SectionCard(QStringLiteral("Store Identity"), QStringLiteral("identity"), &window,
                                           Icons::store);
-        card->setEmblem(p.indigo);
+        card->setEmblem(Hue::of(Hue::indigo));
         QLabel *subtitle = card->setSubtitle(QStringLiteral("Name, contact and address as registered"));
         auto *badge = new Kit::Badge(QStringLiteral("Pending"), Role::warning, card);
         card->titleRow()->insertWidget(card->titleRow()->count() - 1, badge);
@@ -224,7 +223,7 @@ private Q_SLOTS:
         QVERIFY(emblem);
         QCOMPARE(emblem->size(), QSize(40, 40));
         QVERIFY(emblem->geometry().right() < title->geometry().left());
-        QVERIFY(colourNear(pixelAt(card, emblem->geometry().topLeft() + QPoint(6, 6)), overWhite(AppTheme::withAlpha(p.indigo, 28))));
+        QVERIFY(colourNear(pixelAt(card, emblem->geometry().topLeft() + QPoint(6, 6)), overWhite(AppTheme::withAlpha(Hue::of(Hue::indigo), 28))));
     }
 
     // Beside: the caption at the left; a text value takes the rest of the row, a badge keeps its width at
@@ -291,7 +290,6 @@ private Q_SLOTS:
     // A box's look is its own: a label inside keeps the page under it, and the box's words take the ink asked.
     void lookBoxPaintsOnlyItself()
     {
-        const AppTheme::Palette &p = AppTheme::palette();
         QWidget box;
         box.resize(120, 60);
         auto *inner = new QLabel(&box);
@@ -300,27 +298,27 @@ private Q_SLOTS:
         QPalette innerPalette = inner->palette();
         innerPalette.setColor(QPalette::Window, Qt::white);
         inner->setPalette(innerPalette);
-        Look::box(&box, {p.positiveFill, 0, p.positive, 1, {}, {}});
+        Look::box(&box, {Tones::positive().fill, 0, Tones::positive().ink, 1, {}, {}});
         box.setAttribute(Qt::WA_StyledBackground);
         box.setObjectName(QStringLiteral("renamedAfter"));
-        QVERIFY(colourNear(pixelAt(&box, {30, 30}), p.positiveFill));
+        QVERIFY(colourNear(pixelAt(&box, {30, 30}), Tones::positive().fill));
         QVERIFY(colourNear(pixelAt(&box, {80, 30}), QColor(Qt::white)));
 
         // A square box inside a round one stays square: its corner shows its own fill.
         QWidget round;
         round.resize(100, 100);
         round.setAttribute(Qt::WA_StyledBackground);
-        Look::box(&round, {p.negativeFill, 40});
+        Look::box(&round, {Tones::negative().fill, 40});
         auto *square = new QWidget(&round);
         square->setAttribute(Qt::WA_StyledBackground);
         square->setGeometry(0, 0, 100, 100);
-        Look::box(square, {p.positiveWash});
-        QVERIFY(colourNear(pixelAt(&round, {1, 1}), p.positiveWash));
+        Look::box(square, {Tones::positive().wash});
+        QVERIFY(colourNear(pixelAt(&round, {1, 1}), Tones::positive().wash));
 
         QLabel word(QStringLiteral("Paid"));
-        Look::text(&word, p.negative, 13, 700);
+        Look::text(&word, Tones::negative().ink, 13, 700);
         word.ensurePolished();
-        QCOMPARE(word.palette().color(QPalette::WindowText), p.negative);
+        QCOMPARE(word.palette().color(QPalette::WindowText), Tones::negative().ink);
         QCOMPARE(word.font().pixelSize(), 13);
         QCOMPARE(word.font().weight(), QFont::Bold);
     }
@@ -329,46 +327,44 @@ private Q_SLOTS:
     // a sheet rounded at the top keeps square lower corners.
     void lookSaysStatesAndEdges()
     {
-        const AppTheme::Palette &p = AppTheme::palette();
         QPushButton chip;
         chip.setCheckable(true);
         chip.resize(80, 30);
-        Look::box(&chip, {.fill = p.surface, .radius = 0, .checkedFill = p.accent});
-        QVERIFY(colourNear(pixelAt(&chip, {40, 15}), p.surface));
+        Look::box(&chip, {.fill = Ground::surface(), .radius = 0, .checkedFill = Tones::accent().ink});
+        QVERIFY(colourNear(pixelAt(&chip, {40, 15}), Ground::surface()));
         chip.setChecked(true);
-        QVERIFY(colourNear(pixelAt(&chip, {40, 15}), p.accent));
+        QVERIFY(colourNear(pixelAt(&chip, {40, 15}), Tones::accent().ink));
 
         QWidget header;
         header.setAttribute(Qt::WA_StyledBackground);
         header.resize(80, 30);
-        Look::box(&header, {.fill = p.page, .border = p.negative, .borderWidth = 2, .borderEdges = Qt::BottomEdge});
-        QVERIFY(colourNear(pixelAt(&header, {40, 29}), p.negative));
-        QVERIFY(colourNear(pixelAt(&header, {40, 0}), p.page));
+        Look::box(&header, {.fill = Ground::page(), .border = Tones::negative().ink, .borderWidth = 2, .borderEdges = Qt::BottomEdge});
+        QVERIFY(colourNear(pixelAt(&header, {40, 29}), Tones::negative().ink));
+        QVERIFY(colourNear(pixelAt(&header, {40, 0}), Ground::page()));
 
         QWidget page;   // a window fills its whole ground, so the sheet stands inside one
         page.resize(80, 80);
         auto *sheet = new QWidget(&page);
         sheet->setAttribute(Qt::WA_StyledBackground);
         sheet->setGeometry(0, 0, 80, 80);
-        Look::box(sheet, {.fill = p.negative, .radius = 24, .roundedEdge = Qt::TopEdge});
-        QVERIFY(!colourNear(pixelAt(&page, {0, 0}), p.negative));
-        QVERIFY(colourNear(pixelAt(&page, {0, 79}), p.negative));
+        Look::box(sheet, {.fill = Tones::negative().ink, .radius = 24, .roundedEdge = Qt::TopEdge});
+        QVERIFY(!colourNear(pixelAt(&page, {0, 0}), Tones::negative().ink));
+        QVERIFY(colourNear(pixelAt(&page, {0, 79}), Tones::negative().ink));
     }
 
     // The rest of what a look says: a chosen chip's words turn bold and its ring thickens, a gradient runs
     // across a wide bar (not corner to corner), a theme button keeps its box with only its edge recoloured.
     void lookSaysWeightsRunsAndRecolours()
     {
-        const AppTheme::Palette &p = AppTheme::palette();
         QPushButton chip(QStringLiteral("Outstanding"));
         chip.setCheckable(true);
         chip.resize(120, 32);
-        Look::box(&chip, {.fill = p.surface, .border = p.line, .checkedBorder = p.accent, .checkedBorderWidth = 3,
+        Look::box(&chip, {.fill = Ground::surface(), .border = Edge::line(), .checkedBorder = Tones::accent().ink, .checkedBorderWidth = 3,
                           .checkedWeight = 700});
         QPushButton plain(chip.text());   // the same chip whose words keep their weight
         plain.setCheckable(true);
         plain.resize(chip.size());
-        Look::box(&plain, {.fill = p.surface, .border = p.line, .checkedBorder = p.accent, .checkedBorderWidth = 3});
+        Look::box(&plain, {.fill = Ground::surface(), .border = Edge::line(), .checkedBorder = Tones::accent().ink, .checkedBorderWidth = 3});
         const auto ink = [](QWidget *w) {
             const QImage image = w->grab().toImage();
             int count = 0;
@@ -377,20 +373,20 @@ private Q_SLOTS:
                     count += qGray(image.pixel(x, y)) < 128;
             return count;
         };
-        QVERIFY(colourNear(pixelAt(&chip, {60, 2}), p.surface));
+        QVERIFY(colourNear(pixelAt(&chip, {60, 2}), Ground::surface()));
         QCOMPARE(ink(&chip), ink(&plain));
         chip.setChecked(true);
         plain.setChecked(true);
-        QVERIFY(colourNear(pixelAt(&chip, {60, 2}), p.accent));
+        QVERIFY(colourNear(pixelAt(&chip, {60, 2}), Tones::accent().ink));
         QVERIFY(ink(&chip) > ink(&plain));
 
         QWidget bar;
         bar.setAttribute(Qt::WA_StyledBackground);
         bar.resize(200, 20);
-        Look::box(&bar, {.fill = p.ink, .gradientEnd = p.surface, .gradientRun = Qt::Horizontal});
-        QVERIFY(colourNear(pixelAt(&bar, {1, 18}), p.ink, 40));
-        QVERIFY(colourNear(pixelAt(&bar, {198, 1}), p.surface, 40));
-        QVERIFY(colourNear(pixelAt(&bar, {198, 18}), p.surface, 40));
+        Look::box(&bar, {.fill = Ink::text(), .gradientEnd = Ground::surface(), .gradientRun = Qt::Horizontal});
+        QVERIFY(colourNear(pixelAt(&bar, {1, 18}), Ink::text(), 40));
+        QVERIFY(colourNear(pixelAt(&bar, {198, 1}), Ground::surface(), 40));
+        QVERIFY(colourNear(pixelAt(&bar, {198, 18}), Ground::surface(), 40));
 
         qApp->setStyleSheet(AppTheme::styleSheet());   // the theme's chip, as the application has it
         const auto dropSheet = qScopeGuard([] { qApp->setStyleSheet({}); });
@@ -398,9 +394,9 @@ private Q_SLOTS:
         edged.setProperty("variant", QStringLiteral("chip"));
         edged.resize(100, 32);
         const QColor themeFill = pixelAt(&edged, {50, 16});
-        Look::box(&edged, {.border = p.negative, .themeGround = true});
+        Look::box(&edged, {.border = Tones::negative().ink, .themeGround = true});
         QVERIFY(colourNear(pixelAt(&edged, {50, 16}), themeFill));
-        QVERIFY(colourNear(pixelAt(&edged, {50, 0}), p.negative, 60));
+        QVERIFY(colourNear(pixelAt(&edged, {50, 0}), Tones::negative().ink, 60));
 
         // A push button made a list row: the theme rounds a button's state fills, a square row's reach its
         // corners.
@@ -411,9 +407,9 @@ private Q_SLOTS:
             row->setGeometry(0, 0, 200, 40);
             row->setCheckable(true);
             row->setChecked(true);
-            Look::box(row, {.checkedFill = p.negative, .square = square});
-            QCOMPARE(colourNear(pixelAt(row, {0, 0}), p.negative), square);
-            QVERIFY(colourNear(pixelAt(row, {100, 1}), p.negative));
+            Look::box(row, {.checkedFill = Tones::negative().ink, .square = square});
+            QCOMPARE(colourNear(pixelAt(row, {0, 0}), Tones::negative().ink), square);
+            QVERIFY(colourNear(pixelAt(row, {100, 1}), Tones::negative().ink));
         }
     }
 
@@ -421,7 +417,7 @@ private Q_SLOTS:
     // info row's icon is drawn in it.
     void partsTakeAHue()
     {
-        const QColor hue = AppTheme::palette().purple;
+        const QColor hue = Hue::of(Hue::purple);
         QWidget page;   // a window fills its whole ground, so the box stands inside one
         auto *box = new Kit::StatBox(QStringLiteral("Total GST"), Icons::circle, hue, false, QStringLiteral("totalGst"),
                                      &page);

@@ -7,6 +7,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/look.h"
+#include "ui/theme/tones.h"
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -28,19 +29,18 @@ private Q_SLOTS:
     // The bar lies inside the card's round corners, under its edge; a card without one is white there.
     void cardTopBarStaysInsideTheCorners()
     {
-        const AppTheme::Palette &p = AppTheme::palette();
         Kit::Card barred(QStringLiteral("barredCard"), nullptr, 16);
         barred.resize(200, 80);
-        barred.setTopBar(p.negative);
+        barred.setTopBar(Tones::negative().ink);
         Kit::Card plain(QStringLiteral("plainCard"), nullptr, 16);
         plain.resize(200, 80);
         const QImage withBar = shotOnWhite(&barred);
         const QImage without = shotOnWhite(&plain);
-        QVERIFY(colourNear(withBar.pixelColor(100, 1), p.negative, 6));
-        QVERIFY(colourNear(withBar.pixelColor(100, 2), p.negative, 6));
-        QVERIFY(colourNear(withBar.pixelColor(100, 0), p.line, 12));
-        QVERIFY(colourNear(withBar.pixelColor(100, 5), p.surface, 6));
-        QVERIFY(colourNear(without.pixelColor(100, 1), p.surface, 6));
+        QVERIFY(colourNear(withBar.pixelColor(100, 1), Tones::negative().ink, 6));
+        QVERIFY(colourNear(withBar.pixelColor(100, 2), Tones::negative().ink, 6));
+        QVERIFY(colourNear(withBar.pixelColor(100, 0), Edge::line(), 12));
+        QVERIFY(colourNear(withBar.pixelColor(100, 5), Ground::surface(), 6));
+        QVERIFY(colourNear(without.pixelColor(100, 1), Ground::surface(), 6));
         // Outside the rounded corner the page shows, bar or not.
         QVERIFY(colourNear(withBar.pixelColor(1, 1), Qt::white, 6));
     }
@@ -49,17 +49,16 @@ private Q_SLOTS:
     // right; its round corners show the page.
     void bannerWashFadesAndRounds()
     {
-        const AppTheme::Palette &p = AppTheme::palette();
         const Kit::BannerWash::Mark mark{.icon = Icons::inventoryBox, .size = 20, .fromRight = 10, .top = 10,
                                          .role = Kit::Role::info};
         QWidget page;   // a window fills its whole ground, so the banner stands inside one
         auto *wash = new Kit::BannerWash(mark, &page);
         wash->resize(300, 120);
-        wash->setGround(p.negative, 20);
+        wash->setGround(Tones::negative().ink, 20);
         const QImage image = shotOnWhite(wash);
         QVERIFY(colourNear(image.pixelColor(1, 1), page.palette().window().color(), 6));
         QVERIFY(colourNear(image.pixelColor(10, 10), AppTheme::roleColors(Kit::Role::info).fill, 20));
-        QVERIFY(colourNear(image.pixelColor(289, 109), p.negative, 20));
+        QVERIFY(colourNear(image.pixelColor(289, 109), Tones::negative().ink, 20));
 
         Kit::BannerWash flat(mark);
         flat.resize(300, 120);
@@ -71,9 +70,8 @@ private Q_SLOTS:
     // Without an icon the caption starts at the box's margin; with one it stands after the icon.
     void statBoxCaptionStandsAfterItsIconOnly()
     {
-        const AppTheme::Palette &p = AppTheme::palette();
-        Kit::StatBox bare(QStringLiteral("Items"), {}, p.accent, false, QStringLiteral("bareBox"));
-        Kit::StatBox marked(QStringLiteral("Items"), Icons::inventory, p.accent, false, QStringLiteral("markedBox"));
+        Kit::StatBox bare(QStringLiteral("Items"), {}, Tones::accent().ink, false, QStringLiteral("bareBox"));
+        Kit::StatBox marked(QStringLiteral("Items"), Icons::inventory, Tones::accent().ink, false, QStringLiteral("markedBox"));
         for (Kit::StatBox *box : {&bare, &marked}) {
             box->resize(200, 80);
             box->show();
@@ -93,40 +91,38 @@ private Q_SLOTS:
     // A ring added to a kit button shows only while it has the keyboard, over the button's own fill.
     void focusRingJoinsAKitButtonsLook()
     {
-        const AppTheme::Palette &p = AppTheme::palette();
         QWidget window;
         window.resize(120, 80);
-        QToolButton *button = roundIconButton(Icons::refresh, 40, 20, p.ink, p.surface, &window);
+        QToolButton *button = roundIconButton(Icons::refresh, 40, 20, Ink::text(), Ground::surface(), &window);
         button->move(20, 20);
-        Look::focusRing(button, p.negative);
+        Look::focusRing(button, Tones::negative().ink);
         auto *other = new QPushButton(QStringLiteral("Other"), &window);
         other->move(70, 20);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         other->setFocus();
-        QVERIFY(!colourNear(shotOnWhite(button).pixelColor(20, 1), p.negative, 40));
+        QVERIFY(!colourNear(shotOnWhite(button).pixelColor(20, 1), Tones::negative().ink, 40));
         button->setFocus();
         QTRY_VERIFY(button->hasFocus());
-        QVERIFY(colourNear(shotOnWhite(button).pixelColor(20, 1), p.negative, 40));
-        QVERIFY(colourNear(shotOnWhite(button).pixelColor(8, 20), p.surface, 12));
+        QVERIFY(colourNear(shotOnWhite(button).pixelColor(20, 1), Tones::negative().ink, 40));
+        QVERIFY(colourNear(shotOnWhite(button).pixelColor(8, 20), Ground::surface(), 12));
     }
 
     // A theme button ruled under its words keeps the theme's look but draws the rule straight out to the
     // corners (the theme rounds its buttons).
     void ruledThemeButtonHasSquareCorners()
     {
-        const AppTheme::Palette &p = AppTheme::palette();
         qApp->setStyleSheet(AppTheme::styleSheet());
         const auto dropSheet = qScopeGuard([] { qApp->setStyleSheet({}); });
         QWidget page;
         auto *tab = new QPushButton(QStringLiteral("Step"), &page);
         tab->setFlat(true);
         tab->resize(120, 40);
-        Look::box(tab, {.border = p.negative, .borderWidth = 3, .themeGround = true, .borderEdges = Qt::BottomEdge});
+        Look::box(tab, {.border = Tones::negative().ink, .borderWidth = 3, .themeGround = true, .borderEdges = Qt::BottomEdge});
         const QImage image = shotOnWhite(tab);
-        QVERIFY(colourNear(image.pixelColor(60, 38), p.negative, 6));
-        QVERIFY(colourNear(image.pixelColor(0, 39), p.negative, 6));
-        QVERIFY(colourNear(image.pixelColor(119, 39), p.negative, 6));
+        QVERIFY(colourNear(image.pixelColor(60, 38), Tones::negative().ink, 6));
+        QVERIFY(colourNear(image.pixelColor(0, 39), Tones::negative().ink, 6));
+        QVERIFY(colourNear(image.pixelColor(119, 39), Tones::negative().ink, 6));
     }
 };
 

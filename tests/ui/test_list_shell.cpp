@@ -4,6 +4,7 @@
 #include "ui/kit/stat_box.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/tones.h"
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QToolButton>
@@ -24,8 +25,8 @@ public:
         addBanner(QStringLiteral("thingsBanner"), nullptr);
         addSearch({.placeholder = QStringLiteral("Search things..."), .delay = delay});
         setWideFrom(600);
-        a = addStat(QStringLiteral("A"), Icons::wallet, AppTheme::palette().accent, true, QStringLiteral("aStat"));
-        b = addStat(QStringLiteral("B"), Icons::receipt, AppTheme::palette().info, false, QStringLiteral("bStat"));
+        a = addStat(QStringLiteral("A"), Icons::wallet, Tones::accent().ink, true, QStringLiteral("aStat"));
+        b = addStat(QStringLiteral("B"), Icons::receipt, Tones::info().ink, false, QStringLiteral("bStat"));
         setStatPlaces({{a, 0, 0}, {b, 0, 1}}, {{a, 0, 0}, {b, 1, 0}});
         relayout();
     }

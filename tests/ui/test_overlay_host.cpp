@@ -11,6 +11,7 @@
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
+#include "ui/theme/tones.h"
 #include <QThread>
 #include <QDateEdit>
 #include <QLabel>
@@ -545,11 +546,10 @@ private Q_SLOTS:
         QTest::addColumn<SnackKind>("kind");
         QTest::addColumn<QColor>("background");
         QTest::addColumn<QColor>("foreground");
-        const auto &colors = AppTheme::palette();
-        QTest::newRow("error") << SnackKind::Error << colors.error << colors.surface;
-        QTest::newRow("success") << SnackKind::Success << AppTheme::palette().success
-                                 << AppTheme::palette().surface;
-        QTest::newRow("plain") << SnackKind::Plain << colors.inverseSurface << colors.surface;
+        QTest::newRow("error") << SnackKind::Error << Tones::negative().deep << Ground::surface();
+        QTest::newRow("success") << SnackKind::Success << Tones::positive().dark
+                                 << Ground::surface();
+        QTest::newRow("plain") << SnackKind::Plain << Ground::dark() << Ground::surface();
     }
 
     void aSnackMessageReplacesTheOneOnScreen()

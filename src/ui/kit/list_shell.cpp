@@ -83,7 +83,7 @@ QToolButton *ListShell::addSearch(const Search &search)
     if (!search.accessibleName.isEmpty())
         m_searchField->setAccessibleName(search.accessibleName);
     m_searchField->setMinimumHeight(40);
-    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 18, Ink::faint(), 2.0)),
+    m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 18, Ink::hint(), 2.0)),
                              QLineEdit::LeadingPosition);
     m_searchTimer->setInterval(search.delay);
     if (search.delay.count() > 0)

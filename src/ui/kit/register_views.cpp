@@ -87,7 +87,7 @@ void RegisterRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->setRenderHint(QPainter::Antialiasing);
     if (index.column() == lastColumn) {
         const QRectF icon(option.rect.center().x() - 9, option.rect.center().y() - 9, 18, 18);
-        paintSvgIcon(*painter, icon, Icons::chevronRight, Ink::faint());
+        paintSvgIcon(*painter, icon, Icons::chevronRight, Ink::hint());
     } else {
         const QString text = index.data(RegisterRoles::BadgeText).toString();
         paintBadge(painter, badgeRect(option.rect.adjusted(8, 0, 0, 0), text, Qt::AlignLeft), text,

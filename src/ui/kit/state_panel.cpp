@@ -118,7 +118,7 @@ QWidget *StatePanel::emptyStatePanel(const EmptyState &state, QWidget *parent)
     }
     column->addStretch();
     if (!state.icon.isEmpty()) {
-        column->addWidget(iconLabel(state.icon, kEmptyIconSize, Ink::faint(), page), 0, Qt::AlignHCenter);
+        column->addWidget(iconLabel(state.icon, kEmptyIconSize, Ink::hint(), page), 0, Qt::AlignHCenter);
     }
     auto *title = new QLabel(state.title, page);
     title->setObjectName(QStringLiteral("emptyTitle"));

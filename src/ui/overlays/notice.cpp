@@ -12,7 +12,7 @@ QColor noticeColor(NoticeKind kind)
 {
     switch (kind) {
     case NoticeKind::Success:
-        return Tones::positive().deep;
+        return Tones::positive().dark;
     case NoticeKind::Warning:
         return Tones::warning().light;
     case NoticeKind::Failure:

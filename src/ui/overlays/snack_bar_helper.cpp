@@ -32,7 +32,7 @@ void showSnackMessage(QWidget *context, const QString &text, SnackKind kind, con
         options.foreground = Ground::surface();
         break;
     case SnackKind::Success:
-        options.background = Tones::positive().deep;
+        options.background = Tones::positive().dark;
         options.foreground = Ground::surface();
         break;
     case SnackKind::Warning:

@@ -9,7 +9,8 @@ QColor title() { return p().inkSlate; }
 QColor text() { return p().ink; }
 QColor body() { return p().inkBody; }
 QColor muted() { return p().muted; }
-QColor faint() { return p().hint; }
+QColor faint() { return p().faint; }
+QColor hint() { return p().hint; }
 } // namespace Ink
 
 namespace Ground {
@@ -18,6 +19,7 @@ QColor page() { return p().page; }
 QColor quiet() { return p().surfaceAlt; }
 QColor hover() { return p().hover; }
 QColor dark() { return p().inverseSurface; }
+QColor picture() { return p().showcase; }
 QColor scrim() { return p().scrim; }
 QColor shadow() { return p().shadow; }
 } // namespace Ground
@@ -33,16 +35,16 @@ namespace Tones {
 const ToneColors &of(AppTheme::Role role)
 {
     const AppTheme::Palette &c = p();
-    static const ToneColors neutral{c.muted, c.ink, c.faint, c.outline, c.surfaceAlt, c.hover, c.line};
-    static const ToneColors accent{c.accent, c.infoDeep, c.infoBright, c.infoLight, c.accentFill, c.accentFill,
+    static const ToneColors neutral{c.muted, c.ink, c.inkDeep, c.faint, c.outline, c.surfaceAlt, c.hover, c.line};
+    static const ToneColors accent{c.accent, c.infoDeep, c.infoDeep, c.infoBright, c.infoLight, c.accentFill, c.accentFill,
                                    AppTheme::withAlpha(c.accent, 60)};
-    static const ToneColors info{c.info, c.infoDeep, c.infoBright, c.infoLight, c.accentFill, c.accentFill,
+    static const ToneColors info{c.info, c.infoDeep, c.infoDeep, c.infoBright, c.infoLight, c.accentFill, c.accentFill,
                                  AppTheme::withAlpha(c.info, 60)};
-    static const ToneColors positive{c.positive, c.positiveDeep, c.positiveBright, c.positiveLight, c.positiveFill,
+    static const ToneColors positive{c.positive, c.positiveDeep, c.success, c.positiveBright, c.positiveLight, c.positiveFill,
                                      c.positiveWash, AppTheme::withAlpha(c.positive, 60)};
-    static const ToneColors negative{c.negative, c.error, c.negativeBright, c.negativeLight, c.negativeFill,
+    static const ToneColors negative{c.negative, c.error, c.error, c.negativeBright, c.negativeLight, c.negativeFill,
                                      c.negativeWash, c.negativeBorder};
-    static const ToneColors warning{c.warning, c.warningInk, c.warningBright, c.warningLight, c.warningFill,
+    static const ToneColors warning{c.warning, c.warningDeep, c.warningInk, c.warningBright, c.warningLight, c.warningFill,
                                     c.warningFill, AppTheme::withAlpha(c.warning, 60)};
     switch (role) {
     case AppTheme::Role::accent:

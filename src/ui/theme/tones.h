@@ -13,7 +13,8 @@ QColor title();    // titles, amounts, the chosen tab
 QColor text();     // body text and headings
 QColor body();     // prompts, plain main lines, labels
 QColor muted();    // explanations, sub-lines, icons
-QColor faint();    // fine print, zero amounts, "not provided"
+QColor faint();    // zero amounts, "not provided", icons in fields
+QColor hint();     // fine print, countdowns
 } // namespace Ink
 
 // What boxes stand on.
@@ -22,7 +23,8 @@ QColor surface();  // cards, the window, words on the accent
 QColor page();     // behind the cards
 QColor quiet();    // quiet panels, field boxes, unchosen chips
 QColor hover();    // under the pointer, tracks
-QColor dark();     // dark bars, full-screen picture pages
+QColor dark();     // dark bars
+QColor picture();  // full-screen picture pages
 QColor scrim();    // shade (painted with alpha)
 QColor shadow();   // a soft drop shadow
 } // namespace Ground
@@ -35,12 +37,13 @@ QColor field();    // a form field's frame
 QColor outline();  // outlines, light marks
 } // namespace Edge
 
-// A role's colours: its ink, a deeper and a brighter one, its status light, the pale fill under its
-// words, a stronger wash and a pale edge.
+// A role's colours: its ink, a deeper and a darker one (a message that something worked), a brighter
+// one, its status light, the pale fill under its words, a stronger wash and a pale edge.
 struct ToneColors
 {
     QColor ink;
     QColor deep;
+    QColor dark;
     QColor bright;
     QColor light;
     QColor fill;

@@ -1,42 +1,19 @@
-#include "catalogue/product_detail_screen.h"
-#include "catalogue/product_detail_parts.h"
+#include "catalogue/product_reviews_pane.h"
 #include "catalogue/product_detail_format.h"
 #include "catalogue/product_detail_lists.h"
+#include "catalogue/product_detail_parts.h"
 #include "catalogue/product_detail_state.h"
-#include "catalogue/manufacturing_dialogs.h"
-#include "catalogue/manufacturing_state.h"
-#include "core/format.h"
 #include "core/spawn.h"
-#include "core/write_once.h"
-#include "ui/navigation/app_bar.h"
-#include "ui/theme/app_theme.h"
 #include "ui/kit/busy_button.h"
-#include "ui/kit/cached_network_image.h"
-#include "ui/theme/icons.h"
-#include "ui/kit/pull_to_refresh.h"
-#include "ui/overlays/snack_bar_helper.h"
-#include "ui/kit/spinner.h"
 #include "ui/kit/state_panel.h"
-#include "ui/theme/svg_icon.h"
-#include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
-#include "ui/kit/write_button.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QLinearGradient>
-#include <QMenu>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPointer>
 #include <QPushButton>
-#include <QResizeEvent>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QTabBar>
-#include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,42 +23,10 @@ using ProductDetailParts::styled;
 using ProductDetailParts::label;
 } // namespace
 
-// ---- tabs ----
-
-QWidget *ProductDetailScreen::buildInventoryPane()
+ProductReviewsPane::ProductReviewsPane(ProductDetailState *state, QWidget *parent) : QWidget(parent), m_state(state)
 {
-    auto *pane = new QWidget(this);
-    pane->setObjectName(QStringLiteral("inventoryTab"));
-    auto *column = new QVBoxLayout(pane);
-    column->setContentsMargins(0, 0, 0, 0);
-    m_batchList = new BatchListView(pane);
-    m_batchList->setObjectName(QStringLiteral("batchList"));
-    m_batchList->setAccessibleName(QStringLiteral("Stock batches"));
-    m_batchList->setModel(m_batches);
-    connect(m_batchList, &CardGridView::controlTriggered, this, [this](const QModelIndex &, int action) {
-        if (action == BatchCardDelegate::PrintAction)
-            showSnackMessage(this, QStringLiteral("Print barcode \u2014 coming soon"), SnackKind::Plain,
-                             kPrintNoticeDuration);
-    });
-    column->addWidget(m_batchList, 1);
-    m_noBatches = new QWidget(pane);
-    m_noBatches->setObjectName(QStringLiteral("noBatches"));
-    auto *empty = new QVBoxLayout(m_noBatches);
-    empty->setContentsMargins(0, 48, 0, 48);
-    empty->addStretch();
-    empty->addWidget(iconLabel(Icons::inventoryBox, 56, Edge::field(), m_noBatches), 0, Qt::AlignHCenter);
-    auto *text = label(QStringLiteral("No inventory records"), AppTheme::TextStyle::BodyLarge, QFont::DemiBold, Ink::muted(),
-                       m_noBatches);
-    text->setAlignment(Qt::AlignCenter);
-    empty->addWidget(text);
-    empty->addStretch();
-    column->addWidget(m_noBatches, 1);
-    return pane;
-}
-
-QWidget *ProductDetailScreen::buildReviewsPane()
-{
-    auto *pane = new QWidget(this);
+    m_reviews = new ReviewListModel(this);
+    QWidget *pane = this;
     pane->setObjectName(QStringLiteral("reviewsTab"));
     auto *column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
@@ -131,18 +76,9 @@ QWidget *ProductDetailScreen::buildReviewsPane()
     empty->addWidget(line);
     bodyColumn->addWidget(m_noReviews);
     bodyColumn->addStretch();
-    return pane;
 }
 
-void ProductDetailScreen::scheduleReviews()
-{
-    QTimer::singleShot(0, this, [this] {
-        if (m_wide || m_state->tabIndex() == ProductDetailState::ReviewsTab)
-            m_state->ensureReviews();
-    });
-}
-
-void ProductDetailScreen::syncReviews()
+void ProductReviewsPane::sync()
 {
     const ProductDetailState &s = *m_state;
     m_reviews->show(s.reviews());
@@ -152,4 +88,9 @@ void ProductDetailScreen::syncReviews()
     m_reviewList->setVisible(count > 0);
     m_noReviews->setVisible(s.reviewsLoadState()->isEmpty());
     m_reviewList->setLoadMore(count > 0 && s.hasMoreReviews(), s.isLoadingReviews());
+}
+
+void ProductReviewsPane::setFitted(bool fitted)
+{
+    m_reviewList->setFitted(fitted);
 }

@@ -1,32 +1,22 @@
-#include "purchases/add_purchase_order_screen.h"
-#include "purchases/add_purchase_parts.h"
-#include "core/format.h"
+#include "purchases/add_purchase_supplier_page.h"
 #include "core/log.h"
 #include "core/spawn.h"
-#include "core/write_once.h"
 #include "platform/file_picker.h"
 #include "purchases/create_store_dialog.h"
-#include "ui/overlays/date_picker_overlay.h"
-#include "purchases/purchase_line_card.h"
 #include "purchases/purchase_wizard_state.h"
+#include "ui/kit/spinner.h"
+#include "ui/kit/widgets.h"
+#include "ui/overlays/date_picker_overlay.h"
+#include "ui/overlays/overlay_host.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
-#include "ui/navigation/navigator.h"
-#include "ui/overlays/overlay_host.h"
-#include "ui/product_template_generator.h"
-#include "ui/overlays/snack_bar_helper.h"
-#include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
-#include "ui/kit/widgets.h"
-#include "ui/kit/write_button.h"
 #include "ui/theme/tones.h"
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,10 +24,10 @@ namespace {
 using State = PurchaseWizardState;
 } // namespace
 
-QWidget *AddPurchaseOrderScreen::buildSupplierStep()
+AddPurchaseSupplierPage::AddPurchaseSupplierPage(PurchaseWizardState *state, QWidget *parent)
+    : StepPage(state, QStringLiteral("supplierStep"), parent)
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("supplierStep"));
+    QWidget *page = this;
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 16, 0, 24);
     layout->setSpacing(16);
@@ -80,7 +70,7 @@ QWidget *AddPurchaseOrderScreen::buildSupplierStep()
     m_supplierRows->setSpacing(0);
     list->setWidget(rows);
     m_supplierResults = list;
-    supplier->addWidget(searchPanel(QStringLiteral("supplierSearch"), list, m_state->supplierSearchState(), card));
+    supplier->addWidget(AddPurchase::searchPanel(QStringLiteral("supplierSearch"), list, m_state->supplierSearchState(), card));
 
     QVBoxLayout *invoice = PurchaseWidgets::infoCard(QStringLiteral("Invoice Details"), QStringLiteral("invoiceCard"),
                                                      layout, page);
@@ -133,10 +123,14 @@ QWidget *AddPurchaseOrderScreen::buildSupplierStep()
     buttons->addStretch();
     document->addWidget(m_invoiceButtons);
     layout->addStretch();
-    return page;
 }
 
-void AddPurchaseOrderScreen::refreshSupplier()
+QWidget *AddPurchaseSupplierPage::firstField() const
+{
+    return m_supplierSearch;
+}
+
+void AddPurchaseSupplierPage::refresh()
 {
     const QString query = m_state->supplierQuery();
     if (m_supplierSearch->text() != query)
@@ -159,20 +153,20 @@ void AddPurchaseOrderScreen::refreshSupplier()
             const QString name = State::storeName(store);
             const bool named = store.contains("name") || store.contains("store_name");
             const QString gst = jsonString(store, "gst_in");
-            QWidget *row = resultRow(QStringLiteral("supplierResultRow"), name.isEmpty() ? QStringLiteral("S") : name.left(1).toUpper(),
-                                     named ? name : QStringLiteral("Unknown Store"), State::storeAddressLine(store),
-                                     gst.isEmpty() ? QString() : QStringLiteral("GSTIN: ") + gst, rows);
-            connect(static_cast<QPushButton *>(row), &QPushButton::clicked, this, [this, store] {
+            QPushButton *row = AddPurchase::resultRow(QStringLiteral("supplierResultRow"), name.isEmpty() ? QStringLiteral("S") : name.left(1).toUpper(),
+                                                      named ? name : QStringLiteral("Unknown Store"), State::storeAddressLine(store),
+                                                      gst.isEmpty() ? QString() : QStringLiteral("GSTIN: ") + gst, rows);
+            connect(row, &QPushButton::clicked, this, [this, store] {
                 m_state->chooseSupplier(store);
                 m_supplierSearch->clearFocus();
             });
             m_supplierRows->addWidget(row);
             m_supplierRows->addWidget(dividerLine(rows));
         }
-        QWidget *create = resultRow(QStringLiteral("createSupplierRow"), QStringLiteral("+"),
-                                    QStringLiteral("Create New Supplier"),
-                                    QStringLiteral("Name: \"%1\"").arg(query), QString(), rows);
-        connect(static_cast<QPushButton *>(create), &QPushButton::clicked, this,
+        QPushButton *create = AddPurchase::resultRow(QStringLiteral("createSupplierRow"), QStringLiteral("+"),
+                                                     QStringLiteral("Create New Supplier"),
+                                                     QStringLiteral("Name: \"%1\"").arg(query), QString(), rows);
+        connect(create, &QPushButton::clicked, this,
                 [this] { spawn(openCreateStoreDialog()); });
         m_supplierRows->addWidget(create);
         m_supplierResults->updateGeometry();
@@ -186,7 +180,7 @@ void AddPurchaseOrderScreen::refreshSupplier()
     const QString file = m_state->invoiceFile();
     m_invoiceIcon->setPixmap(svgIconPixmap(file.isEmpty() ? Icons::download : Icons::checkCircle, 32,
                                            file.isEmpty() ? Tones::accent().ink
-                                                          : Tones::positive().deep,
+                                                          : Tones::positive().dark,
                                            devicePixelRatioF()));
     m_invoiceTitle->setText(file.isEmpty() ? QStringLiteral("Tap to upload invoice") : State::fileName(file));
     m_invoiceArea->setAccessibleName(m_invoiceTitle->text());
@@ -194,9 +188,9 @@ void AddPurchaseOrderScreen::refreshSupplier()
     m_invoiceButtons->setVisible(!file.isEmpty());
 }
 
-QCoro::Task<> AddPurchaseOrderScreen::openCreateStoreDialog()
+QCoro::Task<> AddPurchaseSupplierPage::openCreateStoreDialog()
 {
-    QPointer<AddPurchaseOrderScreen> self(this);
+    QPointer<AddPurchaseSupplierPage> self(this);
     OverlayHost *host = OverlayHost::of(this);
     // One registration at a time: a second press on the row while the dialog opens is ignored.
     if (!host || host->modalCount() > 0)
@@ -214,9 +208,9 @@ QCoro::Task<> AddPurchaseOrderScreen::openCreateStoreDialog()
         m_state->takeRegisteredStore(store);
 }
 
-QCoro::Task<> AddPurchaseOrderScreen::pickInvoiceFile()
+QCoro::Task<> AddPurchaseSupplierPage::pickInvoiceFile()
 {
-    QPointer<AddPurchaseOrderScreen> self(this);
+    QPointer<AddPurchaseSupplierPage> self(this);
     const QStringList extensions{QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
                                  QStringLiteral("png")};
     try {
@@ -229,9 +223,9 @@ QCoro::Task<> AddPurchaseOrderScreen::pickInvoiceFile()
     }
 }
 
-QCoro::Task<> AddPurchaseOrderScreen::pickPurchaseDateAndKeep()
+QCoro::Task<> AddPurchaseSupplierPage::pickPurchaseDateAndKeep()
 {
-    QPointer<AddPurchaseOrderScreen> self(this);
+    QPointer<AddPurchaseSupplierPage> self(this);
     const std::optional<QDate> date =
         co_await pickDate(this, m_state->purchaseDate(), QDate(2000, 1, 1), QDate(2100, 1, 1));
     if (self && date)

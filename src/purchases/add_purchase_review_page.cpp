@@ -1,34 +1,17 @@
-#include "purchases/add_purchase_order_screen.h"
-#include "purchases/add_purchase_parts.h"
+#include "purchases/add_purchase_review_page.h"
 #include "core/format.h"
-#include "core/log.h"
-#include "core/spawn.h"
-#include "core/write_once.h"
-#include "platform/file_picker.h"
-#include "purchases/create_store_dialog.h"
-#include "ui/overlays/date_picker_overlay.h"
-#include "purchases/purchase_line_card.h"
 #include "purchases/purchase_wizard_state.h"
+#include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
-#include "ui/navigation/navigator.h"
-#include "ui/overlays/overlay_host.h"
-#include "ui/product_template_generator.h"
-#include "ui/overlays/snack_bar_helper.h"
-#include "ui/kit/spinner.h"
-#include "ui/theme/svg_icon.h"
-#include "ui/kit/widgets.h"
-#include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
-#include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,16 +26,14 @@ QString reviewQuantity(const Json &item)
 }
 } // namespace
 
-QWidget *AddPurchaseOrderScreen::buildReviewStep()
+AddPurchaseReviewPage::AddPurchaseReviewPage(PurchaseWizardState *state, QWidget *parent)
+    : StepPage(state, QStringLiteral("reviewStep"), parent)
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("reviewStep"));
-    m_reviewLayout = new QVBoxLayout(page);
+    m_reviewLayout = new QVBoxLayout(this);
     m_reviewLayout->setContentsMargins(0, 16, 0, 24);
-    return page;
 }
 
-void AddPurchaseOrderScreen::refreshReview()
+void AddPurchaseReviewPage::refresh()
 {
     if (m_reviewContent) {
         m_reviewContent->hide();
@@ -172,7 +153,7 @@ void AddPurchaseOrderScreen::refreshReview()
     reviewRow(payment, QStringLiteral("Total Amount"), Format::rupees(total), QStringLiteral("reviewTotal"), QColor(),
               true);
     reviewRow(payment, QStringLiteral("Paid Amount"), Format::rupees(paid), QStringLiteral("reviewPaid"),
-              Tones::positive().deep);
+              Tones::positive().dark);
     const double due = qMax(0.0, total - paid);
     if (due > 0)
         reviewRow(payment, QStringLiteral("Due Amount"), Format::rupees(due), QStringLiteral("reviewDue"),
@@ -180,7 +161,7 @@ void AddPurchaseOrderScreen::refreshReview()
     payment->addWidget(dividerLine(payment->parentWidget()));
     const QString status = m_state->paymentStatus();
     QLabel *badge = reviewRow(payment, QStringLiteral("Status"), status, QStringLiteral("reviewStatus"));
-    const QColor badgeColour = status == State::kPaid ? Tones::positive().deep : Tones::warning().light;
+    const QColor badgeColour = status == State::kPaid ? Tones::positive().dark : Tones::warning().light;
     Look::box(badge, {.fill = AppTheme::withAlpha(badgeColour, 30), .radius = 8, .padding = QStringLiteral("2px 8px"),
                       .words = {badgeColour}});
     reviewRow(payment, QStringLiteral("Method"), m_state->methodLabel(), QStringLiteral("reviewMethod"));

@@ -1,43 +1,29 @@
-#include "purchases/add_purchase_order_screen.h"
-#include "purchases/add_purchase_parts.h"
-#include "core/format.h"
-#include "core/log.h"
+#include "purchases/add_purchase_products_page.h"
 #include "core/spawn.h"
-#include "core/write_once.h"
-#include "platform/file_picker.h"
-#include "purchases/create_store_dialog.h"
-#include "ui/overlays/date_picker_overlay.h"
 #include "purchases/purchase_line_card.h"
 #include "purchases/purchase_wizard_state.h"
+#include "ui/kit/spinner.h"
+#include "ui/kit/widgets.h"
+#include "ui/product_template_generator.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
-#include "ui/navigation/navigator.h"
-#include "ui/overlays/overlay_host.h"
-#include "ui/product_template_generator.h"
-#include "ui/overlays/snack_bar_helper.h"
-#include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
-#include "ui/kit/widgets.h"
-#include "ui/kit/write_button.h"
 #include "ui/theme/tones.h"
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 using State = PurchaseWizardState;
 } // namespace
 
-QWidget *AddPurchaseOrderScreen::buildProductsStep()
+AddPurchaseProductsPage::AddPurchaseProductsPage(PurchaseWizardState *state, QWidget *parent)
+    : StepPage(state, QStringLiteral("productsStep"), parent)
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("productsStep"));
+    QWidget *page = this;
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 16, 0, 24);
     layout->setSpacing(12);
@@ -67,13 +53,13 @@ QWidget *AddPurchaseOrderScreen::buildProductsStep()
     m_productRows->setSpacing(0);
     list->setWidget(rows);
     m_productResults = list;
-    layout->addWidget(searchPanel(QStringLiteral("purchaseProductSearch"), list, m_state->productSearchState(), page));
+    layout->addWidget(AddPurchase::searchPanel(QStringLiteral("purchaseProductSearch"), list, m_state->productSearchState(), page));
 
     m_noItems = new QWidget(page);
     m_noItems->setObjectName(QStringLiteral("noItems"));
     auto *empty = new QVBoxLayout(m_noItems);
     empty->setContentsMargins(0, 32, 0, 32);
-    auto *bag = iconLabel(Icons::shoppingBagOutlined, 56, Ink::faint(), m_noItems);
+    auto *bag = iconLabel(Icons::shoppingBagOutlined, 56, Ink::hint(), m_noItems);
     empty->addWidget(bag, 0, Qt::AlignHCenter);
     auto *none = roleLabel(QStringLiteral("No items added"), TextRole::Muted, m_noItems);
     none->setAlignment(Qt::AlignCenter);
@@ -86,10 +72,14 @@ QWidget *AddPurchaseOrderScreen::buildProductsStep()
     m_lines->setSpacing(12);
     layout->addWidget(lines);
     layout->addStretch();
-    return page;
 }
 
-void AddPurchaseOrderScreen::rebuildLines()
+QWidget *AddPurchaseProductsPage::firstField() const
+{
+    return m_productSearch;
+}
+
+void AddPurchaseProductsPage::rebuildLines()
 {
     AddPurchase::clearLayout(m_lines);
     m_lineCards.clear();
@@ -99,10 +89,9 @@ void AddPurchaseOrderScreen::rebuildLines()
         m_lineCards.append(card);
         m_lines->addWidget(card);
     }
-    refresh();
 }
 
-void AddPurchaseOrderScreen::refreshProducts()
+void AddPurchaseProductsPage::refresh()
 {
     const QString query = m_state->productQuery();
     if (m_productSearch->text() != query)
@@ -117,18 +106,18 @@ void AddPurchaseOrderScreen::refreshProducts()
             const QString code = record.contains("barcode") && !record["barcode"].is_null()
                                      ? jsonText(record["barcode"])
                                      : QStringLiteral("No Code");
-            QWidget *row = resultRow(QStringLiteral("productResultRow"),
-                                     name.isEmpty() ? QStringLiteral("P") : name.left(1).toUpper(), name, code,
-                                     QString(), rows);
-            connect(static_cast<QPushButton *>(row), &QPushButton::clicked, this,
+            QPushButton *row = AddPurchase::resultRow(QStringLiteral("productResultRow"),
+                                                      name.isEmpty() ? QStringLiteral("P") : name.left(1).toUpper(), name, code,
+                                                      QString(), rows);
+            connect(row, &QPushButton::clicked, this,
                     [this, record] { m_state->addProduct(record); });
             m_productRows->addWidget(row);
             m_productRows->addWidget(dividerLine(rows));
         }
-        QWidget *create = resultRow(QStringLiteral("addNewProductRow"), QStringLiteral("+"),
-                                    QStringLiteral("Add New Product"), QStringLiteral("Name: \"%1\"").arg(query),
-                                    QString(), rows);
-        connect(static_cast<QPushButton *>(create), &QPushButton::clicked, this,
+        QPushButton *create = AddPurchase::resultRow(QStringLiteral("addNewProductRow"), QStringLiteral("+"),
+                                                     QStringLiteral("Add New Product"), QStringLiteral("Name: \"%1\"").arg(query),
+                                                     QString(), rows);
+        connect(create, &QPushButton::clicked, this,
                 [this] { spawn(openTemplateGenerator()); });
         m_productRows->addWidget(create);
         m_productResults->updateGeometry();
@@ -140,9 +129,9 @@ void AddPurchaseOrderScreen::refreshProducts()
         card->refresh();
 }
 
-QCoro::Task<> AddPurchaseOrderScreen::openTemplateGenerator()
+QCoro::Task<> AddPurchaseProductsPage::openTemplateGenerator()
 {
-    QPointer<AddPurchaseOrderScreen> self(this);
+    QPointer<AddPurchaseProductsPage> self(this);
     const std::optional<Json> published =
         co_await generateProductTemplate(this, m_state->storeId(), m_state->productQuery());
     if (self && published)

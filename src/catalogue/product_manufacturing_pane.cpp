@@ -1,44 +1,25 @@
-#include "catalogue/product_detail_screen.h"
-#include "catalogue/product_detail_parts.h"
-#include "catalogue/product_detail_format.h"
-#include "catalogue/product_detail_lists.h"
-#include "catalogue/product_detail_state.h"
+#include "catalogue/product_manufacturing_pane.h"
 #include "catalogue/manufacturing_dialogs.h"
 #include "catalogue/manufacturing_state.h"
-#include "core/format.h"
+#include "catalogue/product_detail_format.h"
+#include "catalogue/product_detail_parts.h"
+#include "catalogue/product_detail_state.h"
 #include "core/spawn.h"
-#include "core/write_once.h"
-#include "ui/kit/shown_text.h"
-#include "ui/navigation/app_bar.h"
-#include "ui/theme/app_theme.h"
-#include "ui/kit/busy_button.h"
-#include "ui/kit/cached_network_image.h"
-#include "ui/theme/icons.h"
-#include "ui/kit/pull_to_refresh.h"
-#include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/badge.h"
 #include "ui/kit/card.h"
+#include "ui/kit/shown_text.h"
 #include "ui/kit/state_panel.h"
-#include "ui/theme/svg_icon.h"
-#include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
-#include "ui/kit/write_button.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/look.h"
+#include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QLinearGradient>
 #include <QMenu>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
-#include <QResizeEvent>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QTabBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -48,9 +29,12 @@ using ProductDetailParts::kPad;
 using ProductDetailParts::label;
 } // namespace
 
-QWidget *ProductDetailScreen::buildManufacturingPane()
+ProductManufacturingPane::ProductManufacturingPane(ProductDetailState *detail, QString storeId,
+                                                   QString combinationId, QWidget *parent)
+    : QWidget(parent), m_detail(detail), m_storeId(std::move(storeId)), m_combinationId(std::move(combinationId))
 {
-    auto *pane = new QWidget(this);
+    m_manufacturing = new ManufacturingState(m_storeId, m_combinationId, this);
+    QWidget *pane = this;
     pane->setObjectName(QStringLiteral("manufacturingTab"));
     auto *column = new QVBoxLayout(pane);
     column->setContentsMargins(kPad, kPad, kPad, kPad);
@@ -110,15 +94,14 @@ QWidget *ProductDetailScreen::buildManufacturingPane()
     column->addStretch();
 
     m_bomPanel->follow(m_manufacturing->loadState());
-    connect(m_manufacturing, &ManufacturingState::changed, this, &ProductDetailScreen::syncManufacturing);
-    syncManufacturing();
-    return pane;
+    connect(m_manufacturing, &ManufacturingState::changed, this, &ProductManufacturingPane::sync);
+    sync();
 }
 
-QCoro::Task<> ProductDetailScreen::createBom()
+QCoro::Task<> ProductManufacturingPane::createBom()
 {
-    QPointer<ProductDetailScreen> self(this);
-    const Json &name = F::valueOf(m_state->product(), "product_name");
+    QPointer<ProductManufacturingPane> self(this);
+    const Json &name = F::valueOf(m_detail->product(), "product_name");
     const QString productName = name.is_null() ? QStringLiteral("This Product") : F::text(name);
     const CreateBomEnd end = co_await openCreateBom(this, m_storeId, m_combinationId, productName);
     if (!self)
@@ -128,24 +111,24 @@ QCoro::Task<> ProductDetailScreen::createBom()
         co_await showBomCreated(this, *end.message);
 }
 
-void ProductDetailScreen::productionEnded(ProduceEnd end)
+void ProductManufacturingPane::productionEnded(ProduceEnd end)
 {
     // The stock changed, or may have: the Inventory tab reads it again. A run whose result is
     // unknown also shows that tab and holds PRODUCE until the record was read again.
     if (end == ProduceEnd::Unknown) {
         m_manufacturing->setProductionHeld(true);
-        m_state->onTabChanged(ProductDetailState::InventoryTab);
+        m_detail->onTabChanged(ProductDetailState::InventoryTab);
     }
-    spawn(m_state->fetchDetail());
+    spawn(m_detail->fetchDetail());
 }
 
-void ProductDetailScreen::manufacturingShown()
+void ProductManufacturingPane::shown()
 {
     if (!m_manufacturing->isLoaded())
         spawn(m_manufacturing->fetchManufacturing());
 }
 
-QWidget *ProductDetailScreen::bomCard(const Json &bom)
+QWidget *ProductManufacturingPane::bomCard(const Json &bom)
 {
     using M = ManufacturingState;
     auto *card = new Kit::Card(QStringLiteral("bomCard"), m_bomCardBox, 12);
@@ -192,7 +175,7 @@ QWidget *ProductDetailScreen::bomCard(const Json &bom)
     produce->setEnabled(!m_manufacturing->isProductionHeld());
     if (m_manufacturing->isProductionHeld())
         produce->setToolTip(QStringLiteral("Reloading the stock after a production run with an unknown result"));
-    QPointer<ProductDetailScreen> self(this);
+    QPointer<ProductManufacturingPane> self(this);
     connect(produce, &QPushButton::clicked, this, [this, self, id] {
         spawn(openProduce(this, id, m_storeId, [self](ProduceEnd end) {
             if (self)
@@ -221,7 +204,7 @@ QWidget *ProductDetailScreen::bomCard(const Json &bom)
     return card;
 }
 
-void ProductDetailScreen::syncManufacturing()
+void ProductManufacturingPane::sync()
 {
     const ManufacturingState &s = *m_manufacturing;
     m_bomCount->setText(s.countText());

@@ -1,44 +1,31 @@
-#include "purchases/add_purchase_order_screen.h"
-#include "purchases/add_purchase_parts.h"
+#include "purchases/add_purchase_payment_page.h"
 #include "core/format.h"
-#include "core/log.h"
 #include "core/spawn.h"
-#include "core/write_once.h"
-#include "platform/file_picker.h"
-#include "purchases/create_store_dialog.h"
-#include "ui/overlays/date_picker_overlay.h"
-#include "purchases/purchase_line_card.h"
 #include "purchases/purchase_wizard_state.h"
+#include "ui/kit/widgets.h"
+#include "ui/overlays/date_picker_overlay.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
-#include "ui/navigation/navigator.h"
-#include "ui/overlays/overlay_host.h"
-#include "ui/product_template_generator.h"
-#include "ui/overlays/snack_bar_helper.h"
-#include "ui/kit/spinner.h"
-#include "ui/theme/svg_icon.h"
-#include "ui/kit/widgets.h"
-#include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 using State = PurchaseWizardState;
 } // namespace
 
-QWidget *AddPurchaseOrderScreen::buildPaymentStep()
+AddPurchasePaymentPage::AddPurchasePaymentPage(PurchaseWizardState *state, QWidget *parent)
+    : StepPage(state, QStringLiteral("paymentStep"), parent)
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("paymentStep"));
+    QWidget *page = this;
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 16, 0, 24);
     layout->setSpacing(16);
@@ -136,22 +123,26 @@ QWidget *AddPurchaseOrderScreen::buildPaymentStep()
     connect(m_transactionId, &QLineEdit::textChanged, m_state, &State::setTransactionId);
     details->addWidget(transaction.box);
     layout->addStretch();
-    return page;
 }
 
-void AddPurchaseOrderScreen::refreshPayment()
+QWidget *AddPurchasePaymentPage::firstField() const
+{
+    return m_statusTiles.value(0);
+}
+
+void AddPurchasePaymentPage::refresh()
 {
     const double total = m_state->total();
     m_paymentTotal->setText(Format::rupees(total));
     const QString status = m_state->paymentStatus();
     for (QPushButton *tile : m_statusTiles) {
         const QString tileStatus = tile->property("status").toString();
-        const QColor colour = tileStatus == State::kPaid      ? Tones::positive().deep
+        const QColor colour = tileStatus == State::kPaid      ? Tones::positive().dark
                               : tileStatus == State::kPartial ? Tones::warning().light
                                                               : Tones::negative().light;
         const bool chosen = tileStatus == status;
         tile->setChecked(chosen);
-        const QColor shown = chosen ? colour : Ink::faint();
+        const QColor shown = chosen ? colour : Ink::hint();
         tile->setIcon(QIcon(svgIconPixmap(tile->property("statusIcon").toString(), 20, shown, devicePixelRatioF())));
         Look::box(tile, {.fill = chosen ? AppTheme::withAlpha(colour, 30) : Ground::surface(), .radius = 10,
                          .border = chosen ? colour : Edge::field(), .borderWidth = chosen ? 2 : 1,
@@ -175,9 +166,9 @@ void AddPurchaseOrderScreen::refreshPayment()
         m_transactionId->setText(m_state->transactionId());
 }
 
-QCoro::Task<> AddPurchaseOrderScreen::pickDueDate()
+QCoro::Task<> AddPurchasePaymentPage::pickDueDate()
 {
-    QPointer<AddPurchaseOrderScreen> self(this);
+    QPointer<AddPurchasePaymentPage> self(this);
     const QDate today = QDate::currentDate();
     const std::optional<QDate> date = co_await pickDate(this, today.addDays(30), today, QDate(2100, 1, 1));
     if (self && date)
