@@ -8,7 +8,7 @@
 #include "core/spawn.h"
 #include "core/write_once.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/kit/busy_button.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
@@ -63,7 +63,7 @@ AddressDetailsBottomSheet::AddressDetailsBottomSheet(QString displayName, QStrin
     // The pinned place.
     auto *card = new QFrame(this);
     card->setObjectName(QStringLiteral("placeCard"));
-    Look::box(card, {Ground::page(), 12});
+    Look::panel(card, Ground::page(), Corner::medium);
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(12, 12, 12, 12);
     cardRow->addWidget(iconLabel(Icons::locationPin, 24, Tones::accent().ink, card), 0, Qt::AlignTop);

@@ -4,7 +4,7 @@
 #include "core/spawn.h"
 #include "ui/overlays/alert_dialog.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/navigation/navigator.h"
 #include "ui/keyboard/onscreen_keyboard_controller.h"
 #include "ui/keyboard/onscreen_keyboard_host.h"
@@ -199,7 +199,7 @@ LocationSelectionScreen::LocationSelectionScreen(bool forStoreCreation, QWidget 
     m_pinHint->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_pinHint->setAlignment(Qt::AlignCenter);
     m_pinHint->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelMedium));
-    Look::box(m_pinHint, {AppTheme::withAlpha(Ground::surface(), 220), 10});
+    Look::panel(m_pinHint, AppTheme::withAlpha(Ground::surface(), 220), Corner::small);
     m_pinHint->setAttribute(Qt::WA_StyledBackground);
     addShadow(m_pinHint);
 
@@ -208,7 +208,7 @@ LocationSelectionScreen::LocationSelectionScreen(bool forStoreCreation, QWidget 
     m_useCurrent->setCursor(Qt::PointingHandCursor);
     m_useCurrent->setFixedHeight(40);
     m_useCurrent->setIcon(QIcon(svgIconPixmap(Icons::myLocation, 18, Tones::accent().ink, devicePixelRatioF())));
-    Look::box(m_useCurrent, {Ground::surface(), 20, {}, 1, QStringLiteral("8px 16px"), {Tones::accent().ink}});
+    Look::button(m_useCurrent, Look::Button::secondary);
     connect(m_useCurrent, &QPushButton::clicked, m_model, &LocationPickerModel::useCurrentLocation);
     addShadow(m_useCurrent);
 
@@ -257,7 +257,7 @@ QWidget *LocationSelectionScreen::buildTopBar(QWidget *parent)
     auto *box = new QFrame(bar);
     box->setObjectName(QStringLiteral("searchBox"));
     box->setFixedHeight(48);
-    Look::box(box, {Ground::surface(), 24});
+    Look::panel(box, Ground::surface(), Corner::huge);
     auto *inner = new QHBoxLayout(box);
     inner->setContentsMargins(16, 0, 10, 0);
     auto *icon = new QLabel(box);
@@ -292,7 +292,7 @@ QWidget *LocationSelectionScreen::buildPanel(QWidget *parent)
 {
     auto *panel = new QFrame(parent);
     panel->setObjectName(QStringLiteral("confirmPanel"));
-    Look::box(panel, {.fill = Ground::surface(), .radius = 24, .roundedEdge = Qt::TopEdge});
+    Look::sheet(panel);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(20, 10, 20, 20);
     column->setSpacing(12);
@@ -305,7 +305,7 @@ QWidget *LocationSelectionScreen::buildPanel(QWidget *parent)
 
     auto *card = new QFrame(panel);
     card->setObjectName(QStringLiteral("pickerPlaceCard"));
-    Look::box(card, {Ground::page(), 12});
+    Look::panel(card, Ground::page(), Corner::medium);
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(12, 12, 12, 12);
     auto *pin = new QLabel(card);

@@ -12,7 +12,7 @@
 #include "ui/overlays/alert_dialog.h"
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/pull_to_refresh.h"
@@ -224,7 +224,7 @@ SavedAddressesScreen::SavedAddressesScreen(QWidget *parent) : Screen(parent)
 
     auto *searchBox = new QFrame(page);
     searchBox->setObjectName(QStringLiteral("addressSearchBox"));
-    Look::box(searchBox, {Ground::quiet(), 12, Edge::field()});
+    Look::outlined(searchBox, Corner::medium, Ground::quiet());
     auto *searchRow = new QHBoxLayout(searchBox);
     searchRow->setContentsMargins(12, 4, 6, 4);
     auto *searchIcon = new QLabel(searchBox);
@@ -234,7 +234,7 @@ SavedAddressesScreen::SavedAddressesScreen(QWidget *parent) : Screen(parent)
     m_searchField->setObjectName(QStringLiteral("addressSearchField"));
     m_searchField->setAccessibleName(QStringLiteral("Search addresses"));
     m_searchField->setPlaceholderText(QStringLiteral("Search for area, street name..."));
-    Look::box(m_searchField, {});
+    Look::plain(m_searchField);
     searchRow->addWidget(m_searchField, 1);
     m_clearButton = new QToolButton(searchBox);
     m_clearButton->setObjectName(QStringLiteral("clearAddressSearch"));
@@ -315,9 +315,7 @@ QWidget *SavedAddressesScreen::buildAddRow(QWidget *parent)
     row->setAccessibleName(QStringLiteral("Add address"));
     row->setCursor(Qt::PointingHandCursor);
     row->setMinimumHeight(52);
-    Look::Box look{Ground::surface(), 12, Edge::divider()};
-    look.textLeft = true;
-    Look::box(row, look);
+    Look::card(row, Corner::medium);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(14, 0, 14, 0);
     auto *plus = new QLabel(row);
@@ -465,7 +463,7 @@ QCoro::Task<> SavedAddressesScreen::showAddressOptions()
         row->setObjectName(objectName);
         row->setProperty("variant", QStringLiteral("text"));
         row->setIcon(QIcon(svgIconPixmap(icon, 22, color, menu->devicePixelRatioF())));
-        Look::box(row, {.padding = QStringLiteral("12px"), .words = {color}, .textLeft = true, .themeGround = true});
+        Look::listRow(row);
         row->setCursor(Qt::PointingHandCursor);
         QObject::connect(row, &QPushButton::clicked, menu, [menu, value] { OverlayHost::close(menu, value); });
         column->addWidget(row);

@@ -11,6 +11,7 @@
 #include "ui/overlays/alert_dialog.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
@@ -359,11 +360,8 @@ QToolButton *AssistantScreen::buildFloatingButton(const QString &label, QStringV
     button->setToolTip(label);
     button->setAccessibleName(label);
     const QColor &white = Ground::surface();
-    Look::Box look{AppTheme::withAlpha(white, 38), kFloatingButtonSize / 2, AppTheme::withAlpha(white, 90)};
-    look.hoverFill = AppTheme::withAlpha(white, 64);
-    look.focusBorder = white;
-    look.focusBorderWidth = 2;
-    Look::box(button, look);
+    Look::panel(button, AppTheme::withAlpha(white, 38), Corner::huge);
+    Look::focusRing(button, white);
     auto *shadow = new QGraphicsDropShadowEffect(button);
     shadow->setBlurRadius(16);
     shadow->setOffset(0, 4);
@@ -379,7 +377,7 @@ QWidget *AssistantScreen::buildErrorWidget()
     auto *outer = new QVBoxLayout(layer);
     auto *card = new QFrame(layer);
     card->setObjectName(QStringLiteral("assistantErrorCard"));
-    Look::box(card, {Ink::title(), 16, Ink::body()});
+    Look::panel(card, Ink::title(), Corner::large);
     // A fixed width lets the wrapped text take the height it needs.
     card->setFixedWidth(420);
     card->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
@@ -391,7 +389,7 @@ QWidget *AssistantScreen::buildErrorWidget()
     badge->setFixedSize(72, 72);
     badge->setAlignment(Qt::AlignCenter);
     badge->setPixmap(svgIconPixmap(Icons::error, 40, Tones::negative().bright, devicePixelRatioF()));
-    Look::box(badge, {Tones::negative().wash, 36});
+    Look::panel(badge, Tones::negative().wash, Corner::huge);
     column->addWidget(badge, 0, Qt::AlignHCenter);
     column->addSpacing(4);
 

@@ -48,19 +48,15 @@ LoaderFrame CSSLoaderPainter::geometry(double v, double w)
     LoaderFrame frame;
     if (v <= 0.6) {
         const double t = easeOutQuad(v / 0.6);
-        LoaderRing ring;
-        ring.thickness = b * (1 - t);
-        ring.opacity = 0.8 * (1 - t);
-        ring.radius = w / 2 - ring.thickness / 2;
+        const double thickness = b * (1 - t);
+        const LoaderRing ring{thickness, 0.8 * (1 - t), w / 2 - thickness / 2};
         if (visible(ring))
             frame.outer = ring;
     }
     if (v > 0.4) {
         const double t = easeOutQuad((v - 0.4) / 0.6);
-        LoaderRing ring;
-        ring.thickness = b * t;
-        ring.opacity = 0.8 * t;
-        ring.radius = (w - 2 * b) / 2 + ring.thickness / 2;
+        const double thickness = b * t;
+        const LoaderRing ring{thickness, 0.8 * t, (w - 2 * b) / 2 + thickness / 2};
         if (visible(ring))
             frame.inner = ring;
     }

@@ -5,7 +5,7 @@
 #include "auth/signup_screen.h"
 #include "core/api_service.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/navigation/navigator.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
@@ -23,7 +23,7 @@ AuthLandingScreen::AuthLandingScreen(QWidget *parent) : Screen(parent)
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("landingPage"));
     page->setAttribute(Qt::WA_StyledBackground);
-    Look::box(page, {Ground::page()});
+    Look::panel(page, Ground::page(), Corner::square);
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(24, 48, 24, 48);
     auto *holder = new QWidget(page);
@@ -56,10 +56,7 @@ AuthLandingScreen::AuthLandingScreen(QWidget *parent) : Screen(parent)
     login->setObjectName(QStringLiteral("loginButton"));
     login->setCursor(Qt::PointingHandCursor);
     login->setMinimumHeight(48);
-    const QColor &accent = Tones::accent().ink;
-    Look::Box look{{}, 0, accent, 1, {}, {accent}};
-    look.hoverFill = AppTheme::withAlpha(accent, 20);
-    Look::box(login, look);
+    Look::button(login, Look::Button::secondary);
     column->addWidget(login);
     outer->addWidget(holder, 1, Qt::AlignHCenter);
     holder->setMinimumWidth(320);

@@ -2,7 +2,7 @@
 #include "ui/theme/dormek_logo.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
@@ -131,7 +131,7 @@ QScrollArea *transparentScroll(QWidget *content, QWidget *parent)
     auto *scroll = new QScrollArea(parent);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    Look::box(scroll, {});
+    Look::plain(scroll);
     // Nothing in the scroll area paints a background: the decorated panel below shows through.
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(content);
@@ -148,7 +148,7 @@ AuthLayout::AuthLayout(QWidget *child, const QString &title, const QString &subt
     setObjectName(QStringLiteral("authLayout"));
     // Backgrounds come from style sheets: the application's style sheet overrides palettes.
     setAttribute(Qt::WA_StyledBackground);
-    Look::box(this, {kPageBackground});
+    Look::panel(this, kPageBackground, Corner::square);
 
     m_stack = new QStackedLayout(this);
     m_stack->setContentsMargins(0, 0, 0, 0);
@@ -177,7 +177,7 @@ QWidget *AuthLayout::buildFormHeader(bool isMobile, Header &header)
     header.back->setIconSize(QSize(24, 24));
     header.back->setAccessibleName(QStringLiteral("Back"));
     header.back->setCursor(Qt::PointingHandCursor);
-    Look::box(header.back, {.padding = QStringLiteral("6px"), .themeGround = true});
+    Look::button(header.back, Look::Button::text, Look::Role::neutral);
     connect(header.back, &QPushButton::clicked, this, [this] {
         // A copy runs: the action may replace or clear the layout's own (the code view's back does).
         const std::function<void()> onBack = m_onBack;
@@ -274,7 +274,7 @@ QWidget *AuthLayout::buildDesktopLayout()
     auto *right = new QWidget(page);
     right->setObjectName(QStringLiteral("authDesktopRight"));
     right->setAttribute(Qt::WA_StyledBackground);
-    Look::box(right, {Ground::surface()});
+    Look::panel(right, Ground::surface(), Corner::square);
     auto *rightOuter = new QVBoxLayout(right);
     rightOuter->setContentsMargins(0, 0, 0, 0);
     auto *rightContent = new QWidget;
@@ -323,7 +323,7 @@ QWidget *AuthLayout::buildMobileLayout()
 
     auto *card = new QFrame(content);
     card->setObjectName(QStringLiteral("authCard"));
-    Look::box(card, {Ground::surface(), 20});
+    Look::card(card, Corner::huge);
     card->setMaximumWidth(480);
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *shadow = new QGraphicsDropShadowEffect(card);

@@ -2,7 +2,7 @@
 #include "ui/kit/country_code_picker.h"
 #include "auth/resend_countdown.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
@@ -63,7 +63,7 @@ ResendRow::ResendRow(const QString &prompt, const QString &linkText, Qt::Alignme
     m_link->setFlat(true);
     m_link->setProperty("variant", QStringLiteral("text"));
     m_link->setCursor(Qt::PointingHandCursor);
-    Look::box(m_link, {.padding = QStringLiteral("0"), .words = {.weight = 600}, .themeGround = true});
+    Look::button(m_link, Look::Button::text);
     connect(m_link, &QPushButton::clicked, this, &ResendRow::resendClicked);
     row->addWidget(m_link);
     m_countdownLabel = new QLabel(this);
@@ -113,14 +113,19 @@ PhoneNumberRow::PhoneNumberRow(CountryCodePicker *picker, const QString &hint, Q
     auto *divider = new QFrame(this);
     divider->setObjectName(QStringLiteral("phoneDivider"));
     divider->setFixedSize(1, 28);
-    Look::box(divider, {Edge::field()});
+    Look::panel(divider, Edge::field(), Corner::square);
     row->addWidget(divider);
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("phoneField"));
     m_field->setAccessibleName(QStringLiteral("Phone number"));
     m_field->setPlaceholderText(hint);
     m_field->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    Look::box(m_field, {{}, 0, {}, 1, QStringLiteral("10px 6px"), {QColor(), 16}});
+    // The row is the field's frame.
+    setStyleProperty(m_field, "variant", QStringLiteral("bare"));
+    QFont font = m_field->font();
+    font.setPixelSize(16);
+    m_field->setFont(font);
+    m_field->setMinimumHeight(36);
     installDigitsOnlyFilter(m_field);
     row->addWidget(m_field, 1);
     setFocusProxy(m_field);
@@ -128,7 +133,10 @@ PhoneNumberRow::PhoneNumberRow(CountryCodePicker *picker, const QString &hint, Q
 
 void PhoneNumberRow::setErrorLook(bool error)
 {
-    Look::box(this, {Ground::surface(), 10, error ? Tones::negative().deep : Edge::field()});
+    if (error)
+        Look::statBox(this, Look::Role::negative);
+    else
+        Look::outlined(this, Corner::small);
 }
 
 QScrollArea *makeCentredPage(const QString &objectName, const QMargins &margins, int spacing, QWidget *parent,
@@ -139,7 +147,7 @@ QScrollArea *makeCentredPage(const QString &objectName, const QMargins &margins,
     scroll->setFrameShape(QFrame::NoFrame);
     auto *page = new QWidget;
     page->setObjectName(objectName);
-    Look::box(page, {Ground::surface()});
+    Look::panel(page, Ground::surface(), Corner::square);
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(margins);
     outer->addStretch();

@@ -7,7 +7,7 @@
 #include "core/stack_trace.h"
 #include "core/web_url.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/kit/cached_network_image.h"
 #include "ui/navigation/navigator.h"
 #include "ui/kit/spinner.h"
@@ -220,7 +220,7 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : Screen(parent)
     setProperty("screenName", QStringLiteral("OnboardingScreen"));
     setTitle(QStringLiteral("Onboarding"));
     setAttribute(Qt::WA_StyledBackground);
-    Look::box(this, {Ground::scrim()});
+    Look::panel(this, Ground::scrim(), Corner::square);
 
     initializePages();
 
@@ -252,8 +252,7 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : Screen(parent)
     m_backButton->setCursor(Qt::PointingHandCursor);
     m_backButton->setIcon(QIcon(svgIconPixmap(Icons::chevronLeft, 28, onScrim)));
     m_backButton->setIconSize(QSize(28, 28));
-    Look::box(m_backButton, {.fill = AppTheme::withAlpha(onScrim, 51), .radius = 12, .padding = QStringLiteral("0"),
-                             .hoverFill = AppTheme::withAlpha(onScrim, 77)});
+    Look::panel(m_backButton, AppTheme::withAlpha(onScrim, 51), Corner::medium);
     QSizePolicy keep = m_backButton->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
     m_backButton->setSizePolicy(keep);
@@ -265,8 +264,10 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : Screen(parent)
     m_nextButton->setMinimumHeight(56);
     m_nextButton->setLayoutDirection(Qt::RightToLeft);   // the icon after the text
     m_nextButton->setIconSize(QSize(20, 20));
-    Look::box(m_nextButton, {.radius = 14, .padding = QStringLiteral("0 28px"), .words = {.px = 16, .weight = 600},
-                             .themeGround = true});
+    Look::button(m_nextButton, Look::Button::primary);
+    QFont nextFont = m_nextButton->font();
+    nextFont.setPixelSize(16);
+    m_nextButton->setFont(nextFont);
     row->addWidget(m_nextButton);
     column->addLayout(row);
 

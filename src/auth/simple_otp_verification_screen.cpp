@@ -9,7 +9,7 @@
 #include "core/log.h"
 #include "core/spawn.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/svg_icon.h"
@@ -51,7 +51,7 @@ SimpleOTPVerificationScreen::SimpleOTPVerificationScreen(QString phoneNumber, QW
     back->setIconSize(QSize(24, 24));
     back->setAccessibleName(QStringLiteral("Back"));
     back->setCursor(Qt::PointingHandCursor);
-    Look::box(back, {.padding = QStringLiteral("8px"), .themeGround = true});
+    Look::button(back, Look::Button::text, Look::Role::neutral);
     barRow->addWidget(back);
     barRow->addStretch();
     contentLayout()->addWidget(bar);

@@ -8,7 +8,6 @@
 #include "core/log.h"
 #include "core/spawn.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
 #include "ui/navigation/navigator.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
@@ -59,7 +58,8 @@ SimplePhoneRegistrationScreen::SimplePhoneRegistrationScreen(QWidget *parent) : 
         column->addWidget(m_phoneRow);
         m_validation = new QLabel(holder);
         m_validation->setObjectName(QStringLiteral("phoneValidationMessage"));
-        Look::box(m_validation, {.padding = QStringLiteral("0 0 0 12px"), .words = {Tones::negative().deep}});
+        setTextRole(m_validation, TextRole::Error);
+        m_validation->setContentsMargins(12, 0, 0, 0);
         m_validation->hide();
         column->addWidget(m_validation);
         column->addSpacing(16);

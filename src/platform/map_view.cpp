@@ -140,13 +140,13 @@ void MapView::setMarkers(QList<MapMarker> markers)
 
 void MapView::setPadding(const QMargins &padding)
 {
-    m_options.padding = padding;
+    m_options.insets = padding;
     update();
 }
 
 QPointF MapView::targetSpot() const
 {
-    const QMargins &p = m_options.padding;
+    const QMargins &p = m_options.insets;
     const double w = std::max(0, width() - p.left() - p.right());
     const double h = std::max(0, height() - p.top() - p.bottom());
     return {p.left() + w / 2, p.top() + h / 2};
@@ -292,7 +292,7 @@ void MapView::paintEvent(QPaintEvent *)
         QFont font = painter.font();
         font.setPointSizeF(std::max(6.0, font.pointSizeF() * 0.8));
         painter.setFont(font);
-        const QRect area = rect().marginsRemoved(m_options.padding);
+        const QRect area = rect().marginsRemoved(m_options.insets);
         QRect box = painter.fontMetrics().boundingRect(m_attribution).adjusted(-4, -2, 4, 2);
         box.moveBottomRight(area.bottomRight());
         QColor shade = palette().color(QPalette::Base);
@@ -564,7 +564,7 @@ MapView *GoogleMapsService::createOptimizedMap(CameraPosition initialCameraPosit
         if (callback)
             callback(controller);
     };
-    options.padding = padding;
+    options.insets = padding;
     options.minZoom = kMinZoom;
     options.maxZoom = kMaxZoom;
     options.scrollGestures = true;

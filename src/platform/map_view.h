@@ -80,7 +80,7 @@ struct MapViewOptions
     std::function<void(const CameraPosition &)> onCameraMove;
     std::function<void(MapController *)> onMapCreated;
     // The camera target stands at the centre of the view less these insets.
-    QMargins padding;
+    QMargins insets;
     double minZoom = 2;
     double maxZoom = 20;
     bool scrollGestures = true;

@@ -1,4 +1,5 @@
 #include "platform/url_launcher.h"
+#include "core/log.h"
 #include "core/web_url.h"
 #include <QDesktopServices>
 #include <QUrl>
@@ -20,6 +21,16 @@ bool UrlLauncher::launch(const QUrl &url)
     if (testOpener())
         return testOpener()(url);
     return QDesktopServices::openUrl(url);
+}
+
+void UrlLauncher::openOrLog(const QString &address)
+{
+    const QUrl url(address);
+    if (launch(url))
+        return;
+    qCWarning(lcConsole).noquote() << QStringLiteral("Could not launch ") +
+                                          url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+                                              .toString();
 }
 
 void UrlLauncher::setOpenerForTests(Opener opener) { testOpener() = std::move(opener); }

@@ -1,7 +1,7 @@
 #include "settings/alerts_tab.h"
 #include "core/spawn.h"
 #include "settings/alert_settings_model.h"
-#include "settings/settings_widgets.h"
+#include "ui/kit/card.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/snack_bar_helper.h"
@@ -11,6 +11,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,7 +65,7 @@ QWidget *AlertsTab::buildGroups()
         head->setSpacing(8);
         auto *bar = new QFrame(page);
         bar->setFixedSize(4, 14);
-        Look::box(bar, {.fill = accent, .radius = 2});
+        Look::panel(bar, accent, Corner::tiny);
         head->addWidget(bar);
         auto *title = new QLabel(group.title, page);
         title->setObjectName(QStringLiteral("alertGroupTitle"));
@@ -78,7 +79,7 @@ QWidget *AlertsTab::buildGroups()
         head->addStretch(1);
         column->addLayout(head);
 
-        QFrame *card = SettingsWidgets::card(QStringLiteral("alertGroup%1").arg(groupIndex), page);
+        auto *card = new Kit::Card(QStringLiteral("alertGroup%1").arg(groupIndex), page);
         card->layout()->setContentsMargins(6, 4, 6, 4);
         card->layout()->setSpacing(0);
         bool first = true;
@@ -98,7 +99,7 @@ QWidget *AlertsTab::buildGroups()
             emblem->setFixedSize(36, 36);
             emblem->setAlignment(Qt::AlignCenter);
             emblem->setPixmap(svgIconPixmap(entry.icon, 20, accent, tile->devicePixelRatioF()));
-            Look::box(emblem, {.fill = AppTheme::withAlpha(accent, 26), .radius = 9});
+            Look::panel(emblem, AppTheme::withAlpha(accent, 26), Corner::small);
             row->addWidget(emblem);
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);

@@ -12,7 +12,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,9 +70,7 @@ QPushButton *darkButton(const QString &text, const QString &objectName, QWidget 
     auto *button = new QPushButton(text, parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
-    Look::box(button, {.fill = Ink::text(), .radius = 18, .padding = QStringLiteral("8px 22px"),
-                       .words = {.ink = Ground::surface(), .weight = 600}, .focusBorder = Tones::accent().ink, .focusBorderWidth = 2,
-                       .disabledFill = Edge::outline()});
+    Look::button(button, Look::Button::primary);
     return button;
 }
 
@@ -110,11 +108,11 @@ CreateStaffBottomSheet::CreateStaffBottomSheet(QString storeId, QList<Json> role
     m_progressRow->setObjectName(QStringLiteral("staffStepProgress"));
     m_progressRow->setFixedHeight(4);
     m_progressRow->setAttribute(Qt::WA_StyledBackground);
-    Look::box(m_progressRow, {.fill = Ground::hover()});
+    Look::panel(m_progressRow, Ground::hover(), Corner::square);
     m_progressFill = new QWidget(m_progressRow);
     m_progressFill->setObjectName(QStringLiteral("staffStepFill"));
     m_progressFill->setAttribute(Qt::WA_StyledBackground);
-    Look::box(m_progressFill, {.fill = Tones::accent().ink});
+    Look::panel(m_progressFill, Tones::accent().ink, Corner::square);
     column->addWidget(m_progressRow);
 
     m_steps = new QStackedWidget(this);
@@ -468,9 +466,7 @@ void CreateStaffBottomSheet::sync()
                               && role["id"] == *m_flow->selectedRoleId();
         QPushButton *tile = m_roleTiles[i];
         tile->setChecked(selected);
-        Look::box(tile, {.fill = selected ? AppTheme::withAlpha(Tones::accent().ink, 22) : Ground::surface(), .radius = 12,
-                         .border = selected ? Tones::accent().ink : Edge::field(), .borderWidth = selected ? 2 : 1,
-                         .focusBorder = Tones::accent().ink});
+        Look::chip(tile, Look::Role::accent, selected);
         if (auto *tick = tile->findChild<QLabel *>(QStringLiteral("roleTick")))
             tick->setVisible(selected);
     }

@@ -14,6 +14,7 @@
 #include "ui/translated_text.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFile>
 #include <QLabel>
@@ -59,7 +60,7 @@ FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffNam
     auto *preview = new QWidget(body);
     preview->setObjectName(QStringLiteral("facePreviewArea"));
     preview->setAttribute(Qt::WA_StyledBackground);
-    Look::box(preview, {.fill = Ground::scrim()});
+    Look::panel(preview, Ground::scrim(), Corner::square);
     m_previewPages = new QStackedLayout(preview);
     m_previewSpinner = new QWidget(preview);
     auto *spinnerColumn = new QVBoxLayout(m_previewSpinner);
@@ -69,7 +70,8 @@ FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffNam
     m_previewMessage->setObjectName(QStringLiteral("facePreviewMessage"));
     m_previewMessage->setAlignment(Qt::AlignCenter);
     m_previewMessage->setWordWrap(true);
-    Look::box(m_previewMessage, {.padding = QStringLiteral("24px"), .words = {Ground::surface()}});
+    m_previewMessage->setMargin(24);
+    Look::text(m_previewMessage, Ground::surface());
     m_previewMessage->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium));
     m_previewPages->addWidget(m_previewMessage);
     m_previewHost = new QWidget(preview);
@@ -81,7 +83,7 @@ FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffNam
     auto *panel = new QWidget(body);
     panel->setObjectName(QStringLiteral("faceControlPanel"));
     panel->setAttribute(Qt::WA_StyledBackground);
-    Look::box(panel, {.fill = Ground::surface()});
+    Look::panel(panel, Ground::surface(), Corner::square);
     auto *panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(24, 20, 24, 24);
     panelColumn->setSpacing(16);

@@ -4,11 +4,15 @@
 #include "core/customer_workflow.h"
 #include "core/spawn.h"
 #include "settings/pos_workflow_model.h"
-#include "settings/settings_widgets.h"
+#include "core/remote_config_service.h"
+#include "platform/url_launcher.h"
 #include "settings/store_profile.h"
 #include "settings/store_profile_model.h"
 #include "ui/theme/app_theme.h"
+#include "ui/kit/badge.h"
 #include "ui/kit/cached_network_image.h"
+#include "ui/kit/form_fields.h"
+#include "ui/kit/info_row.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/spinner.h"
@@ -16,7 +20,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -38,6 +42,147 @@ void clearLayout(QLayout *layout)
         }
         delete item;
     }
+}
+
+// The support page in the browser.
+void openSupportPage() { UrlLauncher::openOrLog(FirebaseRemoteConfigService::getContactUsUrl()); }
+
+Kit::Role toneRole(StoreProfile::Tone tone)
+{
+    switch (tone) {
+    case StoreProfile::Tone::Green:
+        return Kit::Role::positive;
+    case StoreProfile::Tone::Amber:
+        return Kit::Role::warning;
+    case StoreProfile::Tone::Grey:
+    case StoreProfile::Tone::None:
+        break;
+    }
+    return Kit::Role::neutral;
+}
+
+QFont smaller(QFont font, qreal by)
+{
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(std::max<qreal>(6, font.pointSizeF() - by));
+    else
+        font.setPixelSize(std::max(8, int(font.pixelSize() - by * 4 / 3)));
+    return font;
+}
+
+// The padlock and "read-only".
+QWidget *readOnlyBadge(QWidget *parent)
+{
+    auto *box = new QFrame(parent);
+    box->setObjectName(QStringLiteral("readOnlyBadge"));
+    Look::panel(box, Ground::quiet(), Corner::small);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(6, 2, 8, 2);
+    row->setSpacing(3);
+    row->addWidget(iconLabel(Icons::lock, 11, Ink::muted(), box));
+    auto *word = new QLabel(QStringLiteral("read-only"), box);
+    word->setFont(smaller(word->font(), 2));
+    setLabelColor(word, Ink::muted());
+    row->addWidget(word);
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    box->setAccessibleName(QStringLiteral("read-only"));
+    return box;
+}
+
+// A card headed by the emblem on a square tinted with `accent`, the title (with the "read-only"
+// badge when `readOnly`) and the grey subtitle under it.
+Kit::SectionCard *headedCard(const QString &objectName, QStringView icon, const QColor &accent, const QString &title,
+                             const QString &subtitle, bool readOnly, QWidget *parent)
+{
+    auto *card = new Kit::SectionCard(title, objectName, parent, icon);
+    card->setEmblem(accent);
+    card->setSubtitle(subtitle);
+    if (readOnly)
+        card->titleRow()->insertWidget(card->titleRow()->count() - 1, readOnlyBadge(card));
+    return card;
+}
+
+// A row: the label at the left, the value (or "Not provided" in pale italics, or a badge) at the right.
+QWidget *infoRow(const StoreProfile::InfoRow &row, QWidget *parent)
+{
+    QLabel *value = nullptr;
+    if (row.badge) {
+        value = new Kit::Badge(row.value, toneRole(row.tone));
+    } else if (row.value.isEmpty()) {
+        value = new QLabel(QStringLiteral("Not provided"));
+        QFont font = value->font();
+        font.setItalic(true);
+        value->setFont(font);
+        setLabelColor(value, Ink::faint());
+    } else {
+        value = new QLabel(row.value);
+        QFont font = value->font();
+        font.setBold(true);
+        value->setFont(font);
+        value->setWordWrap(true);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setLabelColor(value, Ink::title());
+    }
+    value->setObjectName(QStringLiteral("infoValue"));
+    // A text takes the rest of the row at its right and wraps only where the row is too narrow.
+    if (!row.badge)
+        value->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    auto *line = new Kit::InfoRow(row.label, value, {}, parent);
+    line->setObjectName(QStringLiteral("infoRow"));
+    line->captionLabel()->setObjectName(QStringLiteral("infoLabel"));
+    line->setBeside(row.badge ? Qt::AlignRight | Qt::AlignTop : Qt::Alignment());
+    line->layout()->setContentsMargins(0, 3, 0, 3);
+    line->setAccessibleName(row.label + QStringLiteral(": ") + value->text());
+    return line;
+}
+
+// A small grey heading with an optional emblem.
+QWidget *sectionLabel(const QString &text, QStringView icon, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 6, 0, 2);
+    row->setSpacing(6);
+    if (!icon.isEmpty())
+        row->addWidget(iconLabel(icon, 14, Ink::muted(), box));
+    QLabel *label = Kit::sectionTitle(text, box);
+    label->setObjectName(QStringLiteral("sectionLabel"));
+    row->addWidget(label);
+    row->addStretch(1);
+    return box;
+}
+
+// The outlined "Contact Us" button with its chat emblem; it opens the support page.
+QPushButton *contactUsButton(QWidget *parent)
+{
+    auto *button = new QPushButton(QStringLiteral("Contact Us"), parent);
+    button->setObjectName(QStringLiteral("contactUsButton"));
+    button->setIcon(QIcon(svgIconPixmap(Icons::chat, 16, Tones::info().ink, 2.0)));
+    button->setCursor(Qt::PointingHandCursor);
+    Look::button(button, Look::Button::secondary, Look::Role::info);
+    QObject::connect(button, &QPushButton::clicked, button, [] { openSupportPage(); });
+    return button;
+}
+
+// A card's foot: `text` and the Contact Us button on the page's ground.
+QFrame *cardFooter(const QString &text, QWidget *parent)
+{
+    auto *footer = new QFrame(parent);
+    footer->setObjectName(QStringLiteral("cardFooter"));
+    Look::panel(footer, Ground::page(), Corner::medium);
+    auto *row = new QHBoxLayout(footer);
+    row->setContentsMargins(12, 8, 8, 8);
+    auto *line = new QLabel(text, footer);
+    line->setWordWrap(true);
+    setLabelColor(line, Ink::muted());
+    row->addWidget(line, 1);
+    row->addWidget(contactUsButton(footer));
+    return footer;
+}
+
+QFrame *cardFooter(QWidget *parent)
+{
+    return cardFooter(QStringLiteral("Need to make changes? Contact our support team."), parent);
 }
 
 // A branding picture with its caption: loaded when its address has a path, else a person emblem.
@@ -63,7 +208,7 @@ QWidget *brandingTile(const QString &caption, const QString &url, bool circle, Q
         emblem->setFixedHeight(kHeight);
         if (circle)
             emblem->setFixedWidth(kHeight);
-        Look::box(emblem, {.fill = Ground::quiet(), .radius = circle ? kHeight / 2 : 10});
+        Look::panel(emblem, Ground::quiet(), circle ? Corner::huge : Corner::medium);
         picture = emblem;
     }
     picture->setAccessibleName(caption);
@@ -81,7 +226,7 @@ QWidget *brandingTile(const QString &caption, const QString &url, bool circle, Q
 KycTile::KycTile(QString key, QString label, QWidget *parent) : QFrame(parent), m_key(std::move(key)), m_label(label)
 {
     setObjectName(QStringLiteral("kyc_") + m_key);
-    Look::box(this, {.fill = Ground::surface(), .radius = 10, .border = Edge::line()});
+    Look::card(this, Corner::medium);
     setMinimumWidth(110);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
@@ -115,7 +260,7 @@ KycTile::KycTile(QString key, QString label, QWidget *parent) : QFrame(parent), 
     column->addWidget(m_button);
     connect(m_button, &QPushButton::clicked, this, [this] {
         if (m_state == State::Uploaded)
-            SettingsWidgets::openAddress(m_url);
+            UrlLauncher::openOrLog(m_url);
         else
             Q_EMIT uploadRequested(m_key);
     });
@@ -145,7 +290,7 @@ void KycTile::showDocument(const QString &pickedPath, const QString &url)
         auto *box = new QFrame(m_picture);
         box->setObjectName(QStringLiteral("kycPlaceholder"));
         const QColor fill = state == State::Picked ? Tones::accent().fill : Ground::quiet();
-        Look::box(box, {.fill = fill, .radius = 8});
+        Look::panel(box, fill, Corner::small);
         auto *inner = new QVBoxLayout(box);
         inner->setContentsMargins(4, 6, 4, 6);
         inner->setSpacing(2);
@@ -174,10 +319,7 @@ void KycTile::showDocument(const QString &pickedPath, const QString &url)
     const bool view = state == State::Uploaded;
     m_button->setText(view ? QStringLiteral("View") : QStringLiteral("Upload"));
     m_button->setAccessibleName(m_button->text() + QStringLiteral(" ") + m_label);
-    const QColor accent = view ? Tones::positive().ink : Tones::info().ink;
-    Look::box(m_button, {.fill = AppTheme::withAlpha(accent, 18), .radius = 6, .border = AppTheme::withAlpha(accent, 90),
-                         .padding = QStringLiteral("4px 6px"), .words = {.ink = accent}, .focusBorder = accent,
-                         .focusBorderWidth = 2});
+    Look::button(m_button, Look::Button::secondary, view ? Look::Role::positive : Look::Role::info);
 }
 
 // ---- the tab ----
@@ -254,7 +396,7 @@ QWidget *GeneralTab::buildPendingNotice()
 {
     auto *notice = new QFrame(this);
     notice->setObjectName(QStringLiteral("pendingNotice"));
-    Look::box(notice, {.fill = Tones::warning().fill, .radius = 12, .border = AppTheme::withAlpha(Tones::warning().ink, 90)});
+    Look::statBox(notice, Look::Role::warning);
     auto *row = new QHBoxLayout(notice);
     row->setContentsMargins(14, 10, 10, 10);
     row->setSpacing(10);
@@ -270,7 +412,7 @@ QWidget *GeneralTab::buildPendingNotice()
     contact->setObjectName(QStringLiteral("noticeContactUs"));
     contact->setProperty("variant", QStringLiteral("text"));
     contact->setCursor(Qt::PointingHandCursor);
-    connect(contact, &QPushButton::clicked, this, [] { SettingsWidgets::openSupportPage(); });
+    connect(contact, &QPushButton::clicked, this, [] { openSupportPage(); });
     row->addWidget(contact, 0, Qt::AlignVCenter);
     return notice;
 }
@@ -279,17 +421,17 @@ QWidget *GeneralTab::buildIdentityCard()
 {
     const Json &record = m_profile->record();
     const StoreProfile::InfoCard info = StoreProfile::infoCards(record).at(0);
-    Kit::SectionCard *frame = SettingsWidgets::headedCard(QStringLiteral("card_identity"), Icons::store, Tones::info().ink,
+    Kit::SectionCard *frame = headedCard(QStringLiteral("card_identity"), Icons::store, Tones::info().ink,
                                                           info.title, info.subtitle, true, this);
     if (StoreProfile::isPending(record)) {
-        QLabel *pending = SettingsWidgets::badge(QStringLiteral("Pending Review"), Tones::warning().ink, Tones::warning().fill, frame);
+        QLabel *pending = new Kit::Badge(QStringLiteral("Pending Review"), Kit::Role::warning, frame);
         pending->setObjectName(QStringLiteral("pendingReviewBadge"));
         frame->titleRow()->addWidget(pending);
     }
     frame->layout()->addWidget(dividerLine(frame));
     for (const StoreProfile::InfoRow &row : info.rows)
-        frame->layout()->addWidget(SettingsWidgets::infoRow(row, frame));
-    frame->layout()->addWidget(SettingsWidgets::cardFooter(frame));
+        frame->layout()->addWidget(infoRow(row, frame));
+    frame->layout()->addWidget(cardFooter(frame));
     return frame;
 }
 
@@ -298,12 +440,12 @@ QWidget *GeneralTab::buildInfoCard(const QString &name, QStringView icon, const 
     for (const StoreProfile::InfoCard &info : StoreProfile::infoCards(m_profile->record())) {
         if (info.name != name)
             continue;
-        QFrame *frame = SettingsWidgets::headedCard(QStringLiteral("card_") + name, icon, accent, info.title,
+        QFrame *frame = headedCard(QStringLiteral("card_") + name, icon, accent, info.title,
                                                     info.subtitle, true, this);
         frame->layout()->addWidget(dividerLine(frame));
         for (const StoreProfile::InfoRow &row : info.rows)
-            frame->layout()->addWidget(SettingsWidgets::infoRow(row, frame));
-        frame->layout()->addWidget(SettingsWidgets::cardFooter(frame));
+            frame->layout()->addWidget(infoRow(row, frame));
+        frame->layout()->addWidget(cardFooter(frame));
         return frame;
     }
     return new QWidget(this);
@@ -313,7 +455,7 @@ QWidget *GeneralTab::buildBrandingCard()
 {
     const Json branding = StoreProfile::nested(m_profile->record(), "branding");
     const StoreProfile::InfoCard info = StoreProfile::brandingRows(m_profile->record());
-    QFrame *frame = SettingsWidgets::headedCard(QStringLiteral("card_branding"), Icons::image, Hue::of(Hue::indigo), info.title,
+    QFrame *frame = headedCard(QStringLiteral("card_branding"), Icons::image, Hue::of(Hue::indigo), info.title,
                                                 info.subtitle, true, this);
     frame->layout()->addWidget(dividerLine(frame));
     auto *tiles = new QHBoxLayout;
@@ -323,24 +465,24 @@ QWidget *GeneralTab::buildBrandingCard()
     tiles->addWidget(brandingTile(QStringLiteral("Offer Image"), StoreProfile::text(branding, "bottom_offer_img"), false, frame), 1);
     static_cast<QVBoxLayout *>(frame->layout())->addLayout(tiles);
     for (const StoreProfile::InfoRow &row : info.rows)
-        frame->layout()->addWidget(SettingsWidgets::infoRow(row, frame));
-    frame->layout()->addWidget(SettingsWidgets::cardFooter(frame));
+        frame->layout()->addWidget(infoRow(row, frame));
+    frame->layout()->addWidget(cardFooter(frame));
     return frame;
 }
 
 QWidget *GeneralTab::buildKycCard()
 {
-    Kit::SectionCard *frame = SettingsWidgets::headedCard(
+    Kit::SectionCard *frame = headedCard(
         QStringLiteral("card_kyc"), Icons::shieldTick, Tones::warning().ink, QStringLiteral("KYC Verification"),
         QStringLiteral("Identity and business documents for compliance — one-time upload only"), true, this);
     QHBoxLayout *titleRow = frame->titleRow();
-    m_kycCount = SettingsWidgets::badge(StoreProfile::countText(m_profile->record()), Tones::warning().ink, Tones::warning().fill, frame);
+    m_kycCount = new Kit::Badge(StoreProfile::countText(m_profile->record()), Kit::Role::warning, frame);
     m_kycCount->setObjectName(QStringLiteral("kycCount"));
     titleRow->insertWidget(titleRow->count() - 1, m_kycCount);
     frame->layout()->addWidget(dividerLine(frame));
     for (const auto &[group, icon] : {QPair<QString, QStringView>{StoreProfile::kSignatoryGroup, Icons::person},
                                       QPair<QString, QStringView>{StoreProfile::kCompanyGroup, Icons::business}}) {
-        frame->layout()->addWidget(SettingsWidgets::sectionLabel(group, icon, frame));
+        frame->layout()->addWidget(sectionLabel(group, icon, frame));
         auto *grid = new QGridLayout;
         grid->setSpacing(10);
         int at = 0;
@@ -359,18 +501,13 @@ QWidget *GeneralTab::buildKycCard()
         static_cast<QVBoxLayout *>(frame->layout())->addLayout(grid);
     }
 
-    auto *footer = new QFrame(frame);
-    footer->setObjectName(QStringLiteral("cardFooter"));
-    Look::box(footer, {.fill = Ground::page(), .radius = 10});
-    auto *row = new QHBoxLayout(footer);
-    row->setContentsMargins(12, 8, 8, 8);
-    auto *line = new QLabel(QStringLiteral("Upload missing documents above, then submit. Submitted documents cannot be replaced."),
-                            footer);
-    line->setWordWrap(true);
-    setLabelColor(line, Ink::muted());
-    row->addWidget(line, 1);
-    row->addWidget(SettingsWidgets::contactUsButton(footer));
-    m_submit = SettingsWidgets::solidButton(QStringLiteral("Submit"), QStringLiteral("kycSubmit"), Tones::positive().ink, footer);
+    QFrame *footer = cardFooter(
+        QStringLiteral("Upload missing documents above, then submit. Submitted documents cannot be replaced."), frame);
+    auto *row = static_cast<QHBoxLayout *>(footer->layout());
+    m_submit = new QPushButton(QStringLiteral("Submit"), footer);
+    m_submit->setObjectName(QStringLiteral("kycSubmit"));
+    m_submit->setCursor(Qt::PointingHandCursor);
+    Look::button(m_submit, Look::Button::primary, Look::Role::positive);
     connect(m_submit, &QPushButton::clicked, this, [this] { spawn(m_profile->submit()); });
     bindWriteButton(m_profile->submitWrite(), m_submit);
     row->addWidget(m_submit);
@@ -398,12 +535,12 @@ QWidget *GeneralTab::buildGstCard()
 {
     const Json gst = StoreProfile::nested(m_profile->record(), "gst");
     const StoreProfile::InfoCard info = StoreProfile::gstCard(m_profile->record());
-    Kit::SectionCard *frame = SettingsWidgets::headedCard(QStringLiteral("card_gst"), Icons::percent, Tones::positive().ink,
+    Kit::SectionCard *frame = headedCard(QStringLiteral("card_gst"), Icons::percent, Tones::positive().ink,
                                                           info.title, info.subtitle, true, this);
     QHBoxLayout *titleRow = frame->titleRow();
     const QString gstin = StoreProfile::text(gst, "gst_in");
     if (!gstin.isEmpty()) {
-        QLabel *chip = SettingsWidgets::badge(gstin, Tones::info().ink, Tones::accent().fill, frame);
+        QLabel *chip = new Kit::Badge(gstin, Kit::Role::info, frame);
         chip->setObjectName(QStringLiteral("gstinChip"));
         chip->setToolTip(gstin);
         chip->setText(chip->fontMetrics().elidedText(gstin, Qt::ElideRight, 160));
@@ -413,16 +550,16 @@ QWidget *GeneralTab::buildGstCard()
     for (const StoreProfile::InfoRow &row : info.rows) {
         for (const StoreProfile::GstSection &section : StoreProfile::gstSections())
             if (section.firstRow == row.label)
-                frame->layout()->addWidget(SettingsWidgets::sectionLabel(section.title, {}, frame));
-        frame->layout()->addWidget(SettingsWidgets::infoRow(row, frame));
+                frame->layout()->addWidget(sectionLabel(section.title, {}, frame));
+        frame->layout()->addWidget(infoRow(row, frame));
     }
-    frame->layout()->addWidget(SettingsWidgets::cardFooter(frame));
+    frame->layout()->addWidget(cardFooter(frame));
     return frame;
 }
 
 QWidget *GeneralTab::buildWorkflowCard()
 {
-    QFrame *frame = SettingsWidgets::headedCard(QStringLiteral("card_workflow"), Icons::workflow, Tones::info().ink,
+    QFrame *frame = headedCard(QStringLiteral("card_workflow"), Icons::workflow, Tones::info().ink,
                                                 QStringLiteral("POS Customer Workflow"),
                                                 QStringLiteral("How customer phone number is collected"), false, this);
     frame->layout()->addWidget(dividerLine(frame));
@@ -465,17 +602,10 @@ void GeneralTab::showWorkflow()
     for (QPushButton *row : std::as_const(m_workflowRows)) {
         const bool chosen = row->property("value").toString() == m_workflow->workflow();
         row->setProperty("chosen", chosen);
-        Look::box(row, {.fill = chosen ? Tones::accent().fill : Ground::surface(), .radius = 10, .border = chosen ? Tones::info().ink : Edge::line(),
-                        .borderWidth = chosen ? 2 : 1, .focusBorder = Ink::title(), .textLeft = true,
-                        .focusBorderWidth = 2});
+        Look::chip(row, Look::Role::info, chosen);
         auto *marker = row->findChild<QLabel *>(QStringLiteral("workflowMarker"));
-        if (chosen) {
-            Look::box(marker, {});
-            marker->setPixmap(svgIconPixmap(Icons::checkCircle, 22, Tones::info().ink, devicePixelRatioF()));
-        } else {
-            marker->setPixmap(QPixmap());
-            Look::box(marker, {.radius = 11, .border = Ink::faint(), .borderWidth = 2});
-        }
+        marker->setPixmap(chosen ? svgIconPixmap(Icons::checkCircle, 22, Tones::info().ink, devicePixelRatioF())
+                                 : svgIconPixmap(Icons::radioUnchecked, 22, Ink::faint(), devicePixelRatioF()));
         auto *title = row->findChild<QLabel *>(QStringLiteral("workflowTitle"));
         QFont font = title->font();
         font.setBold(chosen);

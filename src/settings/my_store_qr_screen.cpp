@@ -6,7 +6,6 @@
 #include "settings/qr_manual_entry_dialog.h"
 #include "settings/qr_uuid.h"
 #include "settings/qr_verify_dialog.h"
-#include "settings/settings_widgets.h"
 #include "settings/store_qr_model.h"
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
@@ -23,6 +22,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QEvent>
 #include <QGridLayout>
@@ -243,7 +243,7 @@ MyStoreQrScreen::MyStoreQrScreen(QString storeId, QString storeName, QWidget *pa
     setObjectName(QStringLiteral("MyStoreQrScreen"));
     setTitle(QStringLiteral("Store QR Assets"));
     setAttribute(Qt::WA_StyledBackground);
-    Look::box(this, {.fill = Tones::accent().fill});
+    Look::panel(this, Tones::accent().fill, Corner::square);
     m_records = new LinkedQrListModel(this);
     setHeader(buildExpandedBanner());
     setContent(buildBody());
@@ -270,7 +270,7 @@ QWidget *MyStoreQrScreen::buildExpandedBanner()
     row->setContentsMargins(kPageMargin, 12, kPageMargin, 18);
     row->setSpacing(14);
 
-    row->addWidget(SettingsWidgets::bannerBackButton(banner, this));
+    row->addWidget(Kit::backButton(this, banner));
 
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
@@ -324,8 +324,8 @@ QWidget *MyStoreQrScreen::buildBody()
     auto *panel = new BodyPanel(m_scroll);
     panel->setObjectName(QStringLiteral("qrPanel"));
     // The panel paints its own rounded ground: the area and the panel's box stay clear.
-    Look::box(m_scroll, {});
-    Look::box(panel, {});
+    Look::plain(m_scroll);
+    Look::plain(panel);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(kPageMargin, kPageMargin + 4, kPageMargin, kPageMargin);
     m_cards = new QGridLayout;
@@ -346,18 +346,23 @@ QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
 {
     auto *card = new QFrame(parent);
     card->setObjectName(QStringLiteral("stickerCard"));
-    Look::box(card, {.fill = Ground::surface(), .radius = 16, .border = Edge::line()});
+    Look::card(card);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 16);
     column->setSpacing(12);
 
-    auto *head = new QLabel(QStringLiteral("ACTIVE STORE STICKER"), card);
+    auto *headBox = new QFrame(card);
+    Look::sheet(headBox, Tones::accent().fill);
+    auto *headRow = new QHBoxLayout(headBox);
+    headRow->setContentsMargins(0, 0, 0, 0);
+    auto *head = new QLabel(QStringLiteral("ACTIVE STORE STICKER"), headBox);
     head->setObjectName(QStringLiteral("stickerHeader"));
     head->setFont(boldFont(AppTheme::TextStyle::LabelMedium));
     head->setAlignment(Qt::AlignCenter);
     head->setMinimumHeight(40);
-    Look::box(head, {.fill = Tones::accent().fill, .radius = 16, .words = {.ink = Tones::info().ink}, .roundedEdge = Qt::TopEdge});
-    column->addWidget(head);
+    Look::text(head, Tones::info().ink);
+    headRow->addWidget(head);
+    column->addWidget(headBox);
 
     // The sticker's loading and its failure with Retry ("stickerSpinner", "stickerError", "stickerRetry")
     // around the picture, or "Sticker not available" when the store has none.
@@ -389,9 +394,7 @@ QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
     m_save->setObjectName(QStringLiteral("saveStickerButton"));
     m_save->setCursor(Qt::PointingHandCursor);
     m_save->setMinimumHeight(44);
-    Look::box(m_save, {.fill = Tones::info().ink, .radius = 12, .padding = QStringLiteral("10px 16px"),
-                       .words = {.ink = Ground::surface(), .weight = 700}, .focusBorder = Ink::title(),
-                       .focusBorderWidth = 2, .disabledFill = Ground::quiet(), .disabledInk = Ink::faint()});
+    Look::button(m_save, Look::Button::primary, Look::Role::info);
     connect(m_save, &QPushButton::clicked, this, [this] { spawn(m_model->downloadSticker()); });
     auto *saveRow = new QHBoxLayout;
     saveRow->setContentsMargins(16, 0, 16, 0);

@@ -13,7 +13,7 @@
 #include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,12 +23,12 @@
 #include <QVBoxLayout>
 
 namespace {
-// A tinted box with rounded corners around a row of content.
-QFrame *tintedBox(const QString &objectName, const QColor &fill, const QColor &border, QWidget *parent)
+// A box in a tone around a row of content.
+QFrame *tintedBox(const QString &objectName, Look::Role tone, QWidget *parent)
 {
     auto *box = new QFrame(parent);
     box->setObjectName(objectName);
-    Look::box(box, {.fill = fill, .radius = 12, .border = border});
+    Look::statBox(box, tone);
     return box;
 }
 } // namespace
@@ -46,7 +46,7 @@ QrVerifyDialog::QrVerifyDialog(QString qrId, QString storeId, QWidget *parent)
     auto *emblem = iconLabel(Icons::verified, 22, Hue::of(Hue::indigo), this);
     emblem->setFixedSize(40, 40);
     emblem->setAlignment(Qt::AlignCenter);
-    Look::box(emblem, {.fill = Tones::accent().fill, .radius = 20});
+    Look::panel(emblem, Tones::accent().fill, Corner::huge);
     titleRow->addWidget(emblem);
     auto *title = new QLabel(QStringLiteral("QR Verification"), this);
     title->setObjectName(QStringLiteral("qrVerifyTitle"));
@@ -124,8 +124,8 @@ void QrVerifyDialog::showAnswer()
 void QrVerifyDialog::showResult(const QrVerifyResult &result)
 {
     const QColor tone = result.matches ? Tones::positive().ink : Tones::warning().ink;
-    QFrame *status = tintedBox(QStringLiteral("qrVerifyStatusBox"), result.matches ? Tones::positive().fill : Tones::warning().fill,
-                               AppTheme::withAlpha(tone, 70), m_result);
+    QFrame *status = tintedBox(QStringLiteral("qrVerifyStatusBox"),
+                               result.matches ? Look::Role::positive : Look::Role::warning, m_result);
     auto *statusRow = new QHBoxLayout(status);
     statusRow->setContentsMargins(12, 10, 12, 10);
     statusRow->setSpacing(10);
@@ -150,10 +150,10 @@ void QrVerifyDialog::showResult(const QrVerifyResult &result)
 
     auto *badges = new QHBoxLayout;
     badges->setSpacing(8);
-    badges->addWidget(result.active ? badge(Icons::checkCircle, QStringLiteral("Active"), Tones::positive().ink, Tones::positive().fill)
-                                    : badge(Icons::crossedCircle, QStringLiteral("Inactive"), Ink::muted(), Ground::quiet()));
-    badges->addWidget(result.matches ? badge(Icons::store, QStringLiteral("Matches this store"), Hue::of(Hue::indigo), Tones::accent().fill)
-                                     : badge(Icons::storefront, QStringLiteral("Wrong store"), Tones::warning().ink, Tones::warning().fill));
+    badges->addWidget(result.active ? badge(Icons::checkCircle, QStringLiteral("Active"), Look::Role::positive)
+                                    : badge(Icons::crossedCircle, QStringLiteral("Inactive"), Look::Role::neutral));
+    badges->addWidget(result.matches ? badge(Icons::store, QStringLiteral("Matches this store"), Look::Role::accent)
+                                     : badge(Icons::storefront, QStringLiteral("Wrong store"), Look::Role::warning));
     badges->addStretch(1);
     m_resultLayout->addLayout(badges);
 }
@@ -182,14 +182,14 @@ QWidget *QrVerifyDialog::infoRow(const QString &label, const QString &value, boo
     return row;
 }
 
-QWidget *QrVerifyDialog::badge(QStringView icon, const QString &text, const QColor &colour, const QColor &fill)
+QWidget *QrVerifyDialog::badge(QStringView icon, const QString &text, AppTheme::Role tone)
 {
+    const QColor colour = Tones::of(tone).ink;
     auto *pill = new QFrame(m_result);
     pill->setObjectName(QStringLiteral("qrVerifyBadge"));
     pill->setAccessibleName(text);
-    // A pill: the radius stays under half the height, or the style sheet draws square corners.
     pill->setFixedHeight(28);
-    Look::box(pill, {.fill = fill, .radius = 13, .border = AppTheme::withAlpha(colour, 80)});
+    Look::badge(pill, tone);
     auto *row = new QHBoxLayout(pill);
     row->setContentsMargins(10, 2, 12, 2);
     row->setSpacing(6);

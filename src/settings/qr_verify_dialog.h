@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "ui/theme/app_theme.h"
 #include <QString>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -30,7 +31,7 @@ private:
     void showAnswer();
     void showResult(const struct QrVerifyResult &result);
     QWidget *infoRow(const QString &label, const QString &value, bool monospace = false);
-    QWidget *badge(QStringView icon, const QString &text, const QColor &colour, const QColor &fill);
+    QWidget *badge(QStringView icon, const QString &text, AppTheme::Role tone);
 
     QString m_qrId;
     QString m_storeId;

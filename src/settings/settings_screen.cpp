@@ -4,15 +4,15 @@
 #include "settings/methods_tab.h"
 #include "settings/payouts_tab.h"
 #include "settings/settings_tab.h"
-#include "settings/settings_widgets.h"
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
+#include "ui/kit/badge.h"
 #include "ui/kit/banner.h"
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -55,7 +55,7 @@ SettingsScreen::SettingsScreen(QString storeId, QWidget *parent) : Screen(parent
     setObjectName(QStringLiteral("SettingsScreen"));
     setTitle(QStringLiteral("Settings"));
     setAttribute(Qt::WA_StyledBackground);
-    Look::box(this, {.fill = Ground::page()});
+    Look::panel(this, Ground::page(), Corner::square);
     setHeader(buildBanner());
 
     m_scroll = new QScrollArea(this);
@@ -65,18 +65,23 @@ SettingsScreen::SettingsScreen(QString storeId, QWidget *parent) : Screen(parent
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *column = new QWidget(m_scroll);
     column->setObjectName(QStringLiteral("settingsColumn"));
-    Look::box(column, {.fill = Ground::page()});
+    Look::panel(column, Ground::page(), Corner::square);
     auto *inner = new QVBoxLayout(column);
     inner->setContentsMargins(16, 12, 16, 0);
     inner->setSpacing(14);
     inner->addWidget(buildChips(column));
-    m_pages = SettingsWidgets::pageColumn(column);
+    // The tabs in a column of which one shows at a time: hidden ones take no room, so the one scroll
+    // grows and shrinks with the tab shown.
+    m_pages = new QWidget(column);
+    auto *pages = new QVBoxLayout(m_pages);
+    pages->setContentsMargins(0, 0, 0, 0);
+    pages->setSpacing(0);
     m_emptyPage = new QWidget(m_pages);
-    m_pages->layout()->addWidget(m_emptyPage);
+    pages->addWidget(m_emptyPage);
     for (const QString &label : tabLabels()) {
         if (SettingsTab *made = makeTab(label)) {
             made->setParent(m_pages);
-            m_pages->layout()->addWidget(made);
+            pages->addWidget(made);
             m_tabs.insert(label, made);
         }
     }
@@ -128,7 +133,12 @@ void SettingsScreen::onTabChanged(const QString &label)
     if (QPushButton *chosen = m_chips.value(label))
         chosen->setChecked(true);
     SettingsTab *shown = m_tabs.value(label);
-    SettingsWidgets::showOnly(m_pages, shown ? static_cast<QWidget *>(shown) : m_emptyPage);
+    QWidget *page = shown ? static_cast<QWidget *>(shown) : m_emptyPage;
+    QLayout *pages = m_pages->layout();
+    for (int i = 0; i < pages->count(); ++i)
+        if (QWidget *each = pages->itemAt(i)->widget(); each && each != page)
+            each->hide();
+    page->show();
     if (shown)
         shown->startFetch();
 }
@@ -144,7 +154,7 @@ QWidget *SettingsScreen::buildBanner()
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(20, 12, 20, 12);
     row->setSpacing(14);
-    row->addWidget(SettingsWidgets::bannerBackButton(banner, this));
+    row->addWidget(Kit::backButton(this, banner));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
     auto *title = new QLabel(QStringLiteral("Settings"), banner);
@@ -171,13 +181,8 @@ QWidget *SettingsScreen::buildChips(QWidget *parent)
     m_chipGroup = new QButtonGroup(this);
     m_chipGroup->setExclusive(true);
     for (const QString &label : tabLabels()) {
-        auto *chip = new QPushButton(label, row);
+        auto *chip = new Kit::Chip(label, Kit::Role::info, row);
         chip->setObjectName(QStringLiteral("chip_") + label);
-        chip->setCheckable(true);
-        chip->setCursor(Qt::PointingHandCursor);
-        Look::box(chip, {.fill = Ground::surface(), .radius = 16, .border = Edge::line(), .padding = QStringLiteral("6px 16px"),
-                         .words = {.ink = Ink::muted()}, .focusBorder = Tones::info().ink, .focusBorderWidth = 2,
-                         .checkedFill = Tones::accent().fill, .checkedBorder = Tones::info().ink, .checkedInk = Tones::info().ink});
         m_chipGroup->addButton(chip);
         connect(chip, &QPushButton::clicked, this, [this, label] { onTabChanged(label); });
         layout->addWidget(chip);
@@ -194,7 +199,7 @@ QWidget *SettingsScreen::buildChips(QWidget *parent)
     area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     area->setFixedHeight(row->sizeHint().height() + 14);
     // The page shows through the area and the row it scrolls.
-    Look::box(area, {});
-    Look::box(row, {});
+    Look::plain(area);
+    Look::plain(row);
     return area;
 }

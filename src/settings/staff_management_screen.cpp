@@ -19,6 +19,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,7 +64,7 @@ private:
 };
 
 QToolButton *roundButton(QStringView icon, const QString &name, const QString &objectName, const QColor &fill,
-                         const QColor &ink, int radius, QWidget *parent)
+                         const QColor &ink, QWidget *parent)
 {
     constexpr int kSize = 44;
     auto *button = new QToolButton(parent);
@@ -74,7 +75,8 @@ QToolButton *roundButton(QStringView icon, const QString &name, const QString &o
     button->setFixedSize(kSize, kSize);
     button->setIconSize(QSize(kSize / 2, kSize / 2));
     button->setIcon(QIcon(svgIconPixmap(icon, kSize / 2, ink, 2.0)));
-    Look::box(button, {.fill = fill, .radius = radius, .focusBorder = Ink::text(), .focusBorderWidth = 2});
+    Look::panel(button, fill, Corner::huge);
+    Look::focusRing(button, Ink::text());
     return button;
 }
 
@@ -168,10 +170,7 @@ QWidget *StaffManagementScreen::buildBanner()
     row->setContentsMargins(20, 12, 20, 12);
     row->setSpacing(16);
 
-    auto *back = roundButton(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"), Ground::surface(),
-                             Ink::text(), 12, banner);
-    connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
-    row->addWidget(back);
+    row->addWidget(Kit::backButton(this, banner));
 
     auto *titles = new QVBoxLayout;
     titles->setSpacing(6);
@@ -182,10 +181,7 @@ QWidget *StaffManagementScreen::buildBanner()
     titles->addWidget(title, 0, Qt::AlignLeft);
     auto *tag = smallLabel(QStringLiteral("MANAGEMENT"), banner);
     tag->setObjectName(QStringLiteral("staffTag"));
-    Look::box(tag, {.fill = AppTheme::withAlpha(Tones::accent().ink, 30), .radius = 8, .padding = QStringLiteral("3px 8px"),
-                    .words = {.ink = Tones::accent().ink,
-                              .px = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall).pixelSize(),
-                              .weight = 700}});
+    Look::badge(tag, Look::Role::accent);
     titles->addWidget(tag, 0, Qt::AlignLeft);
     titles->addStretch();
     row->addLayout(titles, 1);
@@ -196,7 +192,7 @@ QWidget *StaffManagementScreen::buildBanner()
         column->setSpacing(4);
         column->addStretch();
         column->addWidget(smallLabel(label, banner), 0, Qt::AlignHCenter);
-        auto *button = roundButton(icon, name, objectName, fill, ink, 22, banner);
+        auto *button = roundButton(icon, name, objectName, fill, ink, banner);
         column->addWidget(button, 0, Qt::AlignHCenter);
         column->addStretch();
         row->addLayout(column);
@@ -324,9 +320,7 @@ QCoro::Task<> StaffManagementScreen::openRolePicker(int row)
         tile->setCursor(Qt::PointingHandCursor);
         const QString name = StaffRoster::roleName(role, QStringLiteral("Unknown"));
         tile->setAccessibleName(current ? name + QStringLiteral(", current") : name);
-        Look::box(tile, {.fill = current ? AppTheme::withAlpha(Tones::accent().ink, 22) : Ground::surface(), .radius = 12,
-                         .border = current ? Tones::accent().ink : Edge::field(), .borderWidth = current ? 2 : 1,
-                         .focusBorder = Ink::text()});
+        Look::chip(tile, Look::Role::accent, current);
         auto *line = new QHBoxLayout(tile);
         line->setContentsMargins(14, 10, 14, 10);
         line->setSpacing(12);

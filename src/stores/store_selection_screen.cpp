@@ -10,6 +10,7 @@
 #include "stores/stores_api.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/pull_to_refresh.h"
@@ -236,9 +237,10 @@ QWidget *StoreSelectionScreen::buildActionButton(const QString &label, QStringVi
     button->setFixedSize(48, 48);
     button->setIconSize(QSize(22, 22));
     button->setIcon(QIcon(svgIconPixmap(icon, 22, isPrimary ? Ground::surface() : Tones::negative().ink, 2.0)));
-    Look::Box look{isPrimary ? Tones::info().ink : Ground::surface(), 24, isPrimary ? QColor() : Edge::line()};
-    look.hoverFill = isPrimary ? Tones::info().deep : Tones::negative().fill;
-    Look::box(button, look);
+    if (isPrimary)
+        Look::panel(button, Tones::info().ink, Corner::huge);
+    else
+        Look::outlined(button, Corner::huge);
     connect(button, &QToolButton::clicked, this, [onTap = std::move(onTap)]() { onTap(); });
     layout->addWidget(button, 0, Qt::AlignHCenter);
     return column;
@@ -249,6 +251,7 @@ QWidget *StoreSelectionScreen::buildCreativeHeader()
     m_header = new QWidget(this);
     m_header->setObjectName(QStringLiteral("storeSelectionHeader"));
     m_header->setAttribute(Qt::WA_StyledBackground);
+    // The one header that runs from the accent's fill into the page's ground.
     Look::box(m_header, {.fill = Tones::accent().fill, .border = Edge::line(), .gradientEnd = Ground::page(),
                          .borderEdges = Qt::BottomEdge});
     auto *layout = new QVBoxLayout(m_header);
@@ -267,7 +270,7 @@ QWidget *StoreSelectionScreen::buildCreativeHeader()
     auto *chip = new QWidget(m_header);
     chip->setObjectName(QStringLiteral("dateChip"));
     chip->setAttribute(Qt::WA_StyledBackground);
-    Look::box(chip, {Ground::surface(), 10, Edge::line()});
+    Look::outlined(chip, Corner::small);
     auto *chipLayout = new QHBoxLayout(chip);
     chipLayout->setContentsMargins(8, 2, 8, 2);
     chipLayout->setSpacing(4);
@@ -300,9 +303,7 @@ QWidget *StoreSelectionScreen::buildCreativeHeader()
     m_searchField->setPlaceholderText(QStringLiteral("Search for an outlet..."));
     m_searchField->setClearButtonEnabled(true);
     m_searchField->setMinimumHeight(44);
-    Look::Box field{Ground::surface(), 12, Edge::line(), 1, QStringLiteral("0 12px"), {QColor(), 14}};
-    field.focusBorder = Tones::info().ink;
-    Look::box(m_searchField, field);
+    Look::field(m_searchField);
     m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 20, Ink::faint(), 2.0)),
                              QLineEdit::LeadingPosition);
     layout->addWidget(m_searchField);

@@ -8,7 +8,6 @@
 #include "platform/url_launcher.h"
 #include "settings/general_tab.h"
 #include "settings/settings_screen.h"
-#include "settings/settings_widgets.h"
 #include "settings/store_profile_model.h"
 #include "support/fake_backend.h"
 #include "support/multipart_form.h"
@@ -473,7 +472,7 @@ private Q_SLOTS:
         click(tile(QStringLiteral("signatory_pan_front_url"))->button());
         QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://cdn.example.com/kyc/signatory_pan_front_url.png"))});
         QTest::ignoreMessage(QtWarningMsg, "Could not launch file:///secret/doc.png");
-        SettingsWidgets::openAddress(QStringLiteral("file:///secret/doc.png?signature=abc"));
+        UrlLauncher::openOrLog(QStringLiteral("file:///secret/doc.png?signature=abc"));
         QCOMPARE(opened.size(), 1);
     }
 

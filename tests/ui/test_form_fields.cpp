@@ -13,8 +13,8 @@
 #include <QtTest>
 #include <memory>
 
-// The form parts of a sheet: a labelled field is found and read by its label, and a toggle card's
-// edge and icon follow its switch.
+// The form parts of a sheet: a labelled field is found and read by its label, a line field says what is
+// wrong under it, and a toggle card's edge and icon follow its switch.
 
 namespace test_form_fields {
 
@@ -64,6 +64,36 @@ private Q_SLOTS:
         QVERIFY(column->isAncestorOf(field));
         QVERIFY(column->findChild<QFrame *>(QStringLiteral("addressBox"))->isAncestorOf(field));
         QVERIFY(labelTexts(column).contains(label));
+    }
+
+    // A sheet's line field: what is wrong shows under it and goes with an empty text; its box takes
+    // the accent's edge while the field has the keyboard.
+    void lineFieldSaysWhatIsWrongAndRingsWhileTyped()
+    {
+        QWidget page;
+        const Kit::LineField field = Kit::lineField(QStringLiteral("Base Price"), {}, QStringLiteral("Enter value"),
+                                                    QStringLiteral("12"), QStringLiteral("basePrice"), &page);
+        QCOMPARE(field.edit->text(), QStringLiteral("12"));
+        QCOMPARE(field.error->objectName(), QStringLiteral("basePriceError"));
+        QVERIFY(labelTexts(field.box).contains(QStringLiteral("Base Price")));
+        page.resize(320, 120);
+        page.show();
+        QVERIFY(!field.error->isVisible());
+        field.setError(QStringLiteral("Enter a number"));
+        QVERIFY(field.error->isVisible());
+        QCOMPARE(field.error->text(), QStringLiteral("Enter a number"));
+        field.setError({});
+        QVERIFY(!field.error->isVisible());
+
+        auto *box = page.findChild<QFrame *>(QStringLiteral("basePriceBox"));
+        const QPoint edge(0, box->height() / 2);
+        QCOMPARE(pixelAt(box, edge), Edge::divider());
+        QFocusEvent in(QEvent::FocusIn);
+        QCoreApplication::sendEvent(field.edit, &in);
+        QCOMPARE(pixelAt(box, edge), Tones::accent().ink);
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(field.edit, &out);
+        QCOMPARE(pixelAt(box, edge), Edge::divider());
     }
 
     void toggleCardEdgeFollowsItsSwitch_data()

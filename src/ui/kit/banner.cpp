@@ -1,9 +1,11 @@
 #include "ui/kit/banner.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
+#include "ui/navigation/app_bar.h"
 #include "ui/navigation/navigator.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -94,6 +96,21 @@ QToolButton *Banner::addBack(QWidget *page)
         if (Navigator *nav = Navigator::of(page))
             nav->removeRouteOf(page);
     });
+    return back;
+}
+
+QToolButton *backButton(QWidget *page, QWidget *parent)
+{
+    auto *back = new QToolButton(parent);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setAccessibleName(QStringLiteral("Back"));
+    back->setToolTip(QStringLiteral("Back"));
+    back->setCursor(Qt::PointingHandCursor);
+    back->setFixedSize(44, 44);
+    back->setIconSize(QSize(22, 22));
+    back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 22, Ink::title(), 2.0)));
+    Look::button(back, Look::Button::icon);
+    QObject::connect(back, &QToolButton::clicked, page, [page] { AppBar::leavePage(page); });
     return back;
 }
 

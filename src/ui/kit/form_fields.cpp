@@ -5,6 +5,8 @@
 #include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
+#include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +35,25 @@ QFrame *formFieldBox(const QString &objectName, QWidget *parent)
     setOutlinedPanel(box, 12, Ground::surface());
     return box;
 }
+
+// The box around a field is its frame: it takes the accent's edge while the field has the keyboard.
+class FocusFrame : public QObject
+{
+public:
+    FocusFrame(QFrame *box, QWidget *field) : QObject(box), m_box(box) { field->installEventFilter(this); }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            Look::box(m_box, {.fill = Ground::surface(), .radius = 12, .border = Tones::accent().ink});
+        else if (event->type() == QEvent::FocusOut)
+            setOutlinedPanel(m_box, 12, Ground::surface());
+        return false;
+    }
+
+private:
+    QFrame *m_box;
+};
 } // namespace
 
 namespace Kit {
@@ -52,15 +73,47 @@ QWidget *labelledLine(const QString &label, QStringView icon, const QString &hin
     auto *column = new QWidget(parent);
     QFrame *box = formFieldBox(objectName, column);
     auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(12, 4, 8, 4);
-    row->addWidget(iconLabel(icon, kFormFieldIcon, Ink::faint(), box));
+    row->setContentsMargins(icon.isEmpty() ? 4 : 12, 4, 8, 4);
+    if (!icon.isEmpty())
+        row->addWidget(iconLabel(icon, kFormFieldIcon, Ink::faint(), box));
     *field = new QLineEdit(box);
+    new FocusFrame(box, *field);
     (*field)->setObjectName(objectName);
     (*field)->setPlaceholderText(hint);
     (*field)->setAccessibleName(label);
     setStyleProperty(*field, "variant", QStringLiteral("bare"));
     row->addWidget(*field, 1);
     return labelledColumn(label, box, column);
+}
+
+void LineField::setError(const QString &text) const
+{
+    error->setText(text);
+    error->setVisible(!text.isEmpty());
+}
+
+LineField lineField(const QString &label, QStringView icon, const QString &hint, const QString &text,
+                    const QString &objectName, QWidget *parent)
+{
+    LineField field;
+    field.box = labelledLine(label, icon, hint, &field.edit, objectName, parent);
+    field.edit->setText(text);
+    field.error = roleLabel(QString(), TextRole::Error, field.box);
+    field.error->setObjectName(objectName + QStringLiteral("Error"));
+    field.error->setWordWrap(true);
+    field.error->hide();
+    field.box->layout()->addWidget(field.error);
+    return field;
+}
+
+QWidget *labelledDropdown(const QString &label, QComboBox *combo, QWidget *parent)
+{
+    auto *column = new QWidget(parent);
+    combo->setParent(column);
+    prepareDropdown(combo);
+    combo->setAccessibleName(label);
+    combo->setMinimumHeight(36);
+    return labelledColumn(label, combo, column);
 }
 
 QWidget *labelledText(const QString &label, QStringView icon, const QString &hint,
@@ -72,6 +125,7 @@ QWidget *labelledText(const QString &label, QStringView icon, const QString &hin
     row->setContentsMargins(12, 8, 8, 8);
     row->addWidget(iconLabel(icon, kFormFieldIcon, Ink::faint(), box), 0, Qt::AlignTop);
     *field = new QPlainTextEdit(box);
+    new FocusFrame(box, *field);
     (*field)->setObjectName(objectName);
     (*field)->setPlaceholderText(hint);
     (*field)->setAccessibleName(label);

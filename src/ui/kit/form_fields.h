@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -18,6 +19,19 @@ QLabel *sectionTitle(const QString &text, QWidget *parent);
 // objectName, its box objectName + "Box".
 QWidget *labelledLine(const QString &label, QStringView icon, const QString &hint, QLineEdit **field,
                       const QString &objectName, QWidget *parent);
+// A label over a one-line field with a hint and, under it, a red line for what is wrong (hidden while
+// empty, named objectName + "Error"). No icon when `icon` is empty.
+struct LineField
+{
+    QWidget *box = nullptr;
+    QLineEdit *edit = nullptr;
+    QLabel *error = nullptr;
+    void setError(const QString &text) const;
+};
+LineField lineField(const QString &label, QStringView icon, const QString &hint, const QString &text,
+                    const QString &objectName, QWidget *parent);
+// A label over a drop-down the caller made.
+QWidget *labelledDropdown(const QString &label, QComboBox *combo, QWidget *parent);
 // A label over a box of three lines.
 QWidget *labelledText(const QString &label, QStringView icon, const QString &hint, QPlainTextEdit **field,
                       const QString &objectName, QWidget *parent);
