@@ -1,5 +1,6 @@
 #pragma once
 #include "core/api_exception.h"
+#include "core/answer_parts.h"
 #include "core/api_service.h"
 #include "core/json.h"
 #include "core/page_loader.h"
@@ -55,38 +56,6 @@ public:
 private:
     Json m_status;
     bool m_worded = true;
-};
-
-// A view of an answer's envelope, for core's own calls; the answer must outlive it. Areas use the
-// outcomes below instead.
-class Envelope
-{
-public:
-    explicit Envelope(const ApiResult &result);
-    explicit Envelope(const Json &data);
-    Envelope(ApiResult &&) = delete;
-    Envelope(Json &&) = delete;
-
-    // False when the data is absent or not a JSON object: there is no envelope to read.
-    bool isObject() const { return m_map != nullptr; }
-    // "status" when it is a number.
-    std::optional<double> status() const;
-    // Success of a read or a write: status 200 or 201.
-    bool isSuccess() const;
-    // The text form of "message"; empty when absent or null.
-    QString message() const;
-    // "response"; nullptr when absent or null.
-    const Json *response() const;
-    // Whether a further page exists: "has_next" at the top level, else under "pagination"; only the
-    // boolean true counts.
-    bool hasNext() const;
-
-    // The refusal this envelope stands for, and the check that raises it unless isSuccess().
-    ApiRefusal refusal() const;
-    const Envelope &requireSuccess() const;
-
-private:
-    const Json *m_map = nullptr;
 };
 
 namespace ApiCall {
@@ -152,43 +121,35 @@ struct Options
     HttpHeaders headers;
 };
 
-// The one refusal text: the envelope's message, else its "response" when that is a text, else
-// refusedWithoutWords(status) (core/failure_words.h). Rules::words and
-// Rules::fallback name a back-end's own reading.
-QString refusalText(const Json &envelope, const Rules &rules = {});
-
 // How a write was answered.
 struct WriteOutcome
 {
     bool accepted = false;
-    QString message;           // accepted: the envelope's message (may be empty); else the refusal text
+    QString message;           // accepted: the answer's message (may be empty); else the refusal text
     bool worded = false;       // refused: the message is the back-end's own words, not a fallback
-    Json data = Json::object();   // the answer's map as it came ({} without one)
-
-    // "response"; null when absent.
-    const Json &response() const;
+    int httpStatus = 0;        // the answer's HTTP status (2xx), for back-ends that say it only there
 };
 
-// How an answer that arrived is judged under rules; the road of every outcome below. Raises
-// MalformedAnswer for data that is not JSON or not a map, unless rules.statusOptional.
-WriteOutcome judge(const ApiResult &result, const Rules &rules = {});
+// A write, or an answer judged without raising its refusal, with what the area reads of it: record
+// is its reader's typed form of the answer's parts (none when the reader gave none).
+template<typename T>
+struct Outcome : WriteOutcome
+{
+    std::optional<T> record;
+};
 
-// How the answer to a write is judged: as judge(), except that a 2xx answer without a numeric
-// envelope status (no body, not JSON, no map, no status or a text one) raises MalformedAnswer, a write
-// that may have been carried out, unless rules.statusOptional names the HTTP status as the answer.
-WriteOutcome judgeWrite(const ApiResult &result, const Rules &rules = {});
-
-// One request through the request road. GET and DELETE send no body.
-QCoro::Task<ApiResult> send(Verb verb, QString path, std::optional<Json> body = std::nullopt,
-                            Bearer bearer = Bearer::On, HttpHeaders headers = {});
-// A multipart form (text parts, then files by local path) through the upload road.
-QCoro::Task<ApiResult> sendForm(Verb verb, QString path, FormFields fields, FormFiles files);
+// Reads the parts of an answer, accepted or refused, into the area's type; none when there is nothing
+// of that type. It may raise (MalformedAnswer for a record it cannot read). Without a map to read, the
+// parts are empty.
+template<typename T>
+using PartsReader = std::function<std::optional<T>(const Parts &answer)>;
 
 // A read: the accepted answer's "response" (null when absent). A refusal raises ApiRefusal.
 QCoro::Task<Json> read(Verb verb, QString path, std::optional<Json> body = std::nullopt, Options options = {});
-// A read of the whole accepted envelope, for answers that carry keys beside "response".
-QCoro::Task<Json> readEnvelope(Verb verb, QString path, std::optional<Json> body = std::nullopt,
-                               Options options = {});
+// A read of the accepted answer's members at the places named, for answers that carry keys beside
+// "response". A refusal raises ApiRefusal.
+QCoro::Task<Parts> readParts(Verb verb, QString path, std::optional<Json> body = std::nullopt, Options options = {},
+                             Places places = {});
 // A read whose "response" must be a list of maps (absent: none); anything else raises MalformedAnswer.
 QCoro::Task<QList<Json>> list(Verb verb, QString path, std::optional<Json> body = std::nullopt,
                               Options options = {});
@@ -224,16 +185,13 @@ struct PageShape
     // When set, the entries it refuses (and every entry that is no map) are skipped and counted in
     // Page::skipped; a page of which not one entry could be read raises MalformedAnswer.
     RecordCheck readable;
+    // The list's payload must be there, as under Rules::wholeEnvelope, whatever the rules.
+    bool listRequired = false;
+    // Members beside the records the area reads ("/summary", "/limit"), into Page::beside.
+    Places beside;
     // Set by the typed page(): reads the kept records into Page::typed.
     std::function<void(Page &)> typing;
 };
-
-// The page an accepted envelope holds, read by shape under rules (see PageShape).
-Page readPage(const Json &envelope, const PageShape &shape = {}, const Rules &rules = {});
-
-// The member of an answer read whole (readEnvelope, judge) at a place named as PageShape names them
-// ("/response", "/body/data"); nullptr when a step is missing or null, or passes through no map.
-const Json *memberAt(const Json &answer, const std::string &place);
 
 // A reader of one record: its typed form, or none for an entry that is no record of the list
 // (skipped and counted). It may also raise, which fails the whole page.
@@ -279,63 +237,54 @@ QCoro::Task<WriteOutcome> write(Verb verb, QString path, std::optional<Json> bod
 QCoro::Task<WriteOutcome> writeForm(Verb verb, QString path, FormFields fields, FormFiles files,
                                     Options options = {});
 
-// The "response" of an answer kept whole (a finished job's reading, a report's file); null when absent
-// or the answer is no map. payloadIn gives it to change, made a map when it was none.
-const Json &payloadOf(const Json &answer);
-Json &payloadIn(Json &answer);
+
+// Core's side of the typed calls below: the answer's outcome, its parts handed to take.
+enum class Judging { Write, Read };
+using PartsTaker = std::function<void(const Parts &)>;
+QCoro::Task<WriteOutcome> answered(Verb verb, QString path, std::optional<Json> body, Options options, Places places,
+                                   PartsTaker take, Judging judging);
+QCoro::Task<WriteOutcome> answeredForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options,
+                                       Places places, PartsTaker take);
+
+// A write whose answer the area reads: its outcome as write() gives it, and reader's form of the parts
+// at places ("/response" always among them), read whether the write was accepted or refused.
+template<typename T>
+QCoro::Task<Outcome<T>> write(Verb verb, QString path, std::optional<Json> body, Options options, Places places,
+                              PartsReader<T> reader)
+{
+    Outcome<T> outcome;
+    const PartsTaker take = [&outcome, &reader](const Parts &answer) { outcome.record = reader(answer); };
+    static_cast<WriteOutcome &>(outcome) = co_await answered(verb, std::move(path), std::move(body), std::move(options),
+                                                             std::move(places), take, Judging::Write);
+    co_return outcome;
+}
+template<typename T>
+QCoro::Task<Outcome<T>> writeForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options,
+                                  Places places, PartsReader<T> reader)
+{
+    Outcome<T> outcome;
+    const PartsTaker take = [&outcome, &reader](const Parts &answer) { outcome.record = reader(answer); };
+    static_cast<WriteOutcome &>(outcome) = co_await answeredForm(verb, std::move(path), std::move(fields),
+                                                                 std::move(files), std::move(options),
+                                                                 std::move(places), take);
+    co_return outcome;
+}
+// A read whose refusal the area reads itself (a back-end whose refusals carry what the screen shows):
+// judged as a read, a refusal is an outcome that was not accepted, never raised; the parts as write().
+template<typename T>
+QCoro::Task<Outcome<T>> ask(Verb verb, QString path, std::optional<Json> body, Options options, Places places,
+                            PartsReader<T> reader)
+{
+    Outcome<T> outcome;
+    const PartsTaker take = [&outcome, &reader](const Parts &answer) { outcome.record = reader(answer); };
+    static_cast<WriteOutcome &>(outcome) = co_await answered(verb, std::move(path), std::move(body), std::move(options),
+                                                             std::move(places), take, Judging::Read);
+    co_return outcome;
+}
 
 // The text of a failure after a call's prefix: a refusal's message alone, else the failure's text form.
 QString failureText(std::exception_ptr failure);
 // Inside a catch: raises the caught failure as GeneralException(prefix + failureText), kind kept.
 [[noreturn]] void raiseWithPrefix(const QString &prefix);
-
-// ---- core's typed calls (StoreListsApi): a result rule per call ----
-
-template<typename T>
-using Rule = std::function<T(const ApiResult &)>;
-
-// Result rules: how a 2xx answer becomes a call's result. A read that the back-end refuses raises
-// ApiRefusal, never an empty result that looks like "no records"; a write that was not accepted gives
-// false or an empty map. Data that is not a JSON object where one is read raises MalformedAnswer.
-Json envelopeIfOk(const ApiResult &result);         // read: the envelope; {} without a body or a status
-// read: the envelope, which must be one: no body, a body that is not a JSON map, or a "status" that is
-// absent or no number (a text "OK" or "200") raises MalformedAnswer, never an empty result.
-Json readableEnvelope(const ApiResult &result);
-Json dataIfHttpOk(const ApiResult &result);         // the data map on HTTP 200/201; status not looked at
-Json anyData(const ApiResult &result);              // the data map whatever the 2xx status; {} without a body
-QList<Json> responseList(const ApiResult &result);  // read: the maps under "response"
-QList<Json> wholeResponseList(const ApiResult &result);   // the same under Rules::wholeEnvelope
-Json responseMap(const ApiResult &result);          // read: the map under "response"
-Json writtenResponse(const ApiResult &result);      // write: the map under "response" when accepted
-// Reads that show what they read as the whole truth (a register, the stock places): an answer they
-// cannot read (no body, not JSON, no numeric status, no "response" or one of another shape) raises
-// MalformedAnswer, never an empty result; a refusal raises ApiRefusal.
-QList<Json> requiredResponseList(const ApiResult &result);   // the maps under "response"
-Json requiredResponseMap(const ApiResult &result);           // the map under "response"
-bool flagIfOk(const ApiResult &result);             // write: whether it was accepted
-
-// HTTP 201 counts as 200 wherever an answer is tested for success.
-bool httpOk(const ApiResult &result);
-
-// The refusal check of the rules above: true when accepted; false for a read without a body or a
-// numeric status, or for a write that was not accepted; a read that was refused raises ApiRefusal, a
-// write answered without a numeric status MalformedAnswer (it may have been carried out).
-enum class Kind { Read, Write };
-bool accepted(const ApiResult &result, Kind kind);
-
-// A typed call: send, apply the rule, raise every failure under the call's prefix.
-template<typename T>
-QCoro::Task<T> call(Verb verb, QString path, Json body, QString prefix, Rule<T> rule, Bearer bearer = Bearer::On)
-{
-    try {
-        const ApiResult result = co_await send(verb, std::move(path), std::move(body), bearer);
-        co_return rule(result);
-    } catch (...) {
-        raiseWithPrefix(prefix);
-    }
-}
-
-QCoro::Task<Json> postForMap(QString path, Json body, QString prefix, Rule<Json> rule, Bearer bearer = Bearer::On);
-QCoro::Task<QList<Json>> postForList(QString path, Json body, QString prefix, Bearer bearer = Bearer::On);
 
 } // namespace ApiCall

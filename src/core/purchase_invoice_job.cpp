@@ -1,5 +1,6 @@
 // Uploads of the typed store calls: the face video and the supplier-invoice job.
 #include "core/api_call.h"
+#include "core/private/envelope.h"
 #include "core/spawn.h"
 #include "core/store_lists_api.h"
 

@@ -1,6 +1,7 @@
 #include "core/store_lists_api.h"
 #include "core/api_exception.h"
 #include "core/api_call.h"
+#include "core/private/envelope.h"
 #include "core/format.h"
 #include "core/log.h"
 #include "core/spawn.h"
