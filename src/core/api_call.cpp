@@ -530,6 +530,12 @@ QCoro::Task<Json> readEnvelope(Verb verb, QString path, std::optional<Json> body
     return exchange<Json>(verb, std::move(path), std::move(body), std::move(options), acceptedEnvelope);
 }
 
+QCoro::Task<Json> readShownWhole(Verb verb, QString path, std::optional<Json> body, Options options)
+{
+    options.rules.wholeEnvelope = true;
+    return exchange<Json>(verb, std::move(path), std::move(body), std::move(options), acceptedEnvelope);
+}
+
 QCoro::Task<Parts> readParts(Verb verb, QString path, std::optional<Json> body, Options options, Places places)
 {
     return exchange<Parts>(verb, std::move(path), std::move(body), std::move(options),

@@ -60,6 +60,9 @@ private:
 
 namespace ApiCall {
 
+using ::Parts;
+using ::Places;
+
 enum class Verb { Get, Post, Put, Delete };
 enum class Bearer { On, Off };
 
@@ -150,6 +153,10 @@ QCoro::Task<Json> read(Verb verb, QString path, std::optional<Json> body = std::
 // "response". A refusal raises ApiRefusal.
 QCoro::Task<Parts> readParts(Verb verb, QString path, std::optional<Json> body = std::nullopt, Options options = {},
                              Places places = {});
+// The one read kept whole: an accepted answer for a screen that shows it to the owner as it came (the
+// GST report's raw view), under Rules::wholeEnvelope. Every other read names its parts.
+QCoro::Task<Json> readShownWhole(Verb verb, QString path, std::optional<Json> body = std::nullopt,
+                                 Options options = {});
 // A read whose "response" must be a list of maps (absent: none); anything else raises MalformedAnswer.
 QCoro::Task<QList<Json>> list(Verb verb, QString path, std::optional<Json> body = std::nullopt,
                               Options options = {});

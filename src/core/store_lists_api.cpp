@@ -58,6 +58,13 @@ QCoro::Task<Json> StoreListsApi::getFinancialYears(QString storeId, std::optiona
                       QStringLiteral("Failed to fetch financial years: "), readableEnvelope);
 }
 
+QCoro::Task<Page> StoreListsApi::financialYearsPage(QString storeId, std::optional<Json> query,
+                                                    ApiCall::PageShape shape, ApiCall::Rules pageRules)
+{
+    const Json envelope = co_await getFinancialYears(std::move(storeId), std::move(query));
+    co_return ApiCall::readPage(envelope, shape, pageRules);
+}
+
 QCoro::Task<Json> StoreListsApi::getFinancialYearRows(QString storeId)
 {
     Json body = Json::object({{"store_id", str(storeId)}});
