@@ -127,7 +127,7 @@ void CarryForwardFlow::settle(const WriteResult<BooksApi::Carried> &result)
         YearEndUnknown::settle(YearEndUnknown::Kind::CarryForward, m_storeId, targetId());
     }
     if (m_success) {
-        const Carried &carried = *result.value;
+        const BooksApi::Carried &carried = *result.value;
         m_accounts = carried.accounts;
         m_items = carried.items;
         m_netProfit = carried.netProfit;

@@ -696,6 +696,12 @@ QCoro::Task<WriteOutcome> write(Verb verb, QString path, std::optional<Json> bod
     return exchange<WriteOutcome>(verb, std::move(path), std::move(body), std::move(options), judgeWrite);
 }
 
+QCoro::Task<bool> writeAccepted(Verb verb, QString path, std::optional<Json> body, Options options)
+{
+    const WriteOutcome outcome = co_await write(verb, std::move(path), std::move(body), std::move(options));
+    co_return outcome.accepted;
+}
+
 QCoro::Task<WriteOutcome> writeForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options)
 {
     try {
@@ -734,6 +740,27 @@ QCoro::Task<WriteOutcome> answeredForm(Verb verb, QString path, FormFields field
             throw;
         raiseWithPrefix(options.prefix);
     }
+}
+
+namespace {
+std::optional<Parts> partsAsRead(const Parts &answer) { return answer; }
+} // namespace
+
+QCoro::Task<Outcome<Parts>> write(Verb verb, QString path, std::optional<Json> body, Options options, Places places)
+{
+    return write<Parts>(verb, std::move(path), std::move(body), std::move(options), std::move(places), partsAsRead);
+}
+
+QCoro::Task<Outcome<Parts>> writeForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options,
+                                      Places places)
+{
+    return writeForm<Parts>(verb, std::move(path), std::move(fields), std::move(files), std::move(options),
+                            std::move(places), partsAsRead);
+}
+
+QCoro::Task<Outcome<Parts>> ask(Verb verb, QString path, std::optional<Json> body, Options options, Places places)
+{
+    return ask<Parts>(verb, std::move(path), std::move(body), std::move(options), std::move(places), partsAsRead);
 }
 
 const Json &payloadOf(const Json &answer)

@@ -253,6 +253,9 @@ QCoro::Task<WriteOutcome> answered(Verb verb, QString path, std::optional<Json> 
 QCoro::Task<WriteOutcome> answeredForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options,
                                        Places places, PartsTaker take);
 
+// Whether a write was accepted, for a form that says no more than that.
+QCoro::Task<bool> writeAccepted(Verb verb, QString path, std::optional<Json> body = std::nullopt, Options options = {});
+
 // A write whose answer the area reads: its outcome as write() gives it, and reader's form of the parts
 // at places ("/response" always among them), read whether the write was accepted or refused.
 template<typename T>
@@ -288,6 +291,13 @@ QCoro::Task<Outcome<T>> ask(Verb verb, QString path, std::optional<Json> body, O
                                                              std::move(places), take, Judging::Read);
     co_return outcome;
 }
+
+// The same with the parts themselves as the record, for an outcome the area reads from both (the
+// refusal's words inside "response"): its own function of (WriteOutcome, Parts) makes the typed result.
+QCoro::Task<Outcome<Parts>> write(Verb verb, QString path, std::optional<Json> body, Options options, Places places);
+QCoro::Task<Outcome<Parts>> writeForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options,
+                                      Places places);
+QCoro::Task<Outcome<Parts>> ask(Verb verb, QString path, std::optional<Json> body, Options options, Places places);
 
 // The text of a failure after a call's prefix: a refusal's message alone, else the failure's text form.
 QString failureText(std::exception_ptr failure);
