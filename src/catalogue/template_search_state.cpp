@@ -171,13 +171,13 @@ QCoro::Task<> TemplateSearchState::addToStore(Json templ)
     const auto send = [storeId = m_storeId, templateId = templ.value("id", Json())] {
         return CatalogueApi::addFromTemplate(storeId, templateId);
     };
-    const auto result = co_await write->run<ApiCall::WriteOutcome>(send);
+    const auto result = co_await write->run<ApiCall::Outcome<Json>>(send);
     if (!self)
         co_return;
     switch (result.end) {
     case WriteEnd::Saved: {
         m_added.insert(id);
-        const Json &response = result.value->response();
+        const Json &response = *result.value->record;
         const auto name = response.is_object() ? response.find("product_name") : response.end();
         const QString productName = response.is_object() && name != response.end() && !name->is_null()
                                         ? jsonString(response, "product_name")

@@ -19,7 +19,11 @@ public:
     const Json &record() const { return at("/response"); }
     // Sets the member at place (core fills them; a test builds its own).
     void put(std::string place, Json member);
+    // False when there was nothing to read: no body, no map, or an empty one.
+    bool hasAnswer() const { return m_held; }
+    void setHasAnswer(bool held) { m_held = held; }
 
 private:
     std::vector<std::pair<std::string, Json>> m_members;
+    bool m_held = false;
 };

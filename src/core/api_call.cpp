@@ -746,6 +746,24 @@ namespace {
 std::optional<Parts> partsAsRead(const Parts &answer) { return answer; }
 } // namespace
 
+QCoro::Task<Outcome<Json>> writeRecord(Verb verb, QString path, std::optional<Json> body, Options options)
+{
+    const PartsReader<Json> record = [](const Parts &answer) -> std::optional<Json> { return answer.record(); };
+    return write<Json>(verb, std::move(path), std::move(body), std::move(options), Places(), record);
+}
+
+Outcome<Parts> answerOf(const Json &answer, const Places &places, const Rules &rules, int httpStatus)
+{
+    ApiResult result;
+    result.statusCode = httpStatus;
+    result.data = answer;
+    Outcome<Parts> outcome;
+    Judged judged = judge(result, rules);
+    outcome.record = partsOf(judged.data, places);
+    static_cast<WriteOutcome &>(outcome) = std::move(judged);
+    return outcome;
+}
+
 QCoro::Task<Outcome<Parts>> write(Verb verb, QString path, std::optional<Json> body, Options options, Places places)
 {
     return write<Parts>(verb, std::move(path), std::move(body), std::move(options), std::move(places), partsAsRead);
@@ -811,6 +829,7 @@ QCoro::Task<QList<Json>> postForList(QString path, Json body, QString prefix, Be
 Parts partsOf(const Json &answer, const Places &places)
 {
     Parts parts;
+    parts.setHasAnswer(answer.is_object() && !answer.empty());
     const auto take = [&](const std::string &place) {
         const QStringList steps = stepsOf(place);
         if (steps.isEmpty())

@@ -292,12 +292,21 @@ QCoro::Task<Outcome<T>> ask(Verb verb, QString path, std::optional<Json> body, O
     co_return outcome;
 }
 
+// A write whose record the area reads: Outcome<Json>::record is the answer's "response" as it came
+// (null when absent), accepted or refused.
+QCoro::Task<Outcome<Json>> writeRecord(Verb verb, QString path, std::optional<Json> body = std::nullopt,
+                                       Options options = {});
+
 // The same with the parts themselves as the record, for an outcome the area reads from both (the
 // refusal's words inside "response"): its own function of (WriteOutcome, Parts) makes the typed result.
 QCoro::Task<Outcome<Parts>> write(Verb verb, QString path, std::optional<Json> body, Options options, Places places);
 QCoro::Task<Outcome<Parts>> writeForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options,
                                       Places places);
 QCoro::Task<Outcome<Parts>> ask(Verb verb, QString path, std::optional<Json> body, Options options, Places places);
+
+// How an answer already in hand is judged under rules and what its parts are, as ask() reads them: for
+// the tests of an area's readers of (WriteOutcome, Parts).
+Outcome<Parts> answerOf(const Json &answer, const Places &places, const Rules &rules = {}, int httpStatus = 200);
 
 // The text of a failure after a call's prefix: a refusal's message alone, else the failure's text form.
 QString failureText(std::exception_ptr failure);

@@ -68,7 +68,7 @@ private Q_SLOTS:
         Outcome<ApiCall::WriteOutcome> generated =
             awaitTask(ProductTemplateApi::generate(QStringLiteral("tulsi green tea 100 g"), QStringLiteral("st-1")));
         QVERIFY(generated.ok() && generated.value->accepted);
-        const Json templ = generated.value->response();
+        const Json templ = *generated.value->record;
         QCOMPARE(jsonString(templ, "product_name"), QStringLiteral("Tulsi Green Tea 100 g"));
         QCOMPARE(templ.value("combinations_generated", 0), 2);
         QCOMPARE(templ["combinations"].size(), size_t(2));
@@ -84,7 +84,7 @@ private Q_SLOTS:
         Outcome<ApiCall::WriteOutcome> updated = awaitTask(
             ProductTemplateApi::publish(templ["product_template_id"], QStringLiteral("st-1"), editables));
         QVERIFY(updated.ok() && updated.value->accepted);
-        QCOMPARE(jsonString(updated.value->response(), "product_name"), QStringLiteral("Tulsi Green Tea"));
+        QCOMPARE(jsonString(*updated.value->record, "product_name"), QStringLiteral("Tulsi Green Tea"));
         QCOMPARE(templateNames(QStringLiteral("tulsi")),
                  (QStringList{"Tulsi Green Tea - Small", "Tulsi Green Tea - Large"}));
 
