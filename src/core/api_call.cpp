@@ -728,11 +728,11 @@ QCoro::Task<WriteOutcome> answered(Verb verb, QString path, std::optional<Json> 
 }
 
 QCoro::Task<WriteOutcome> answeredForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options,
-                                       Places places, PartsTaker take)
+                                       Places places, PartsTaker take, Judging judging)
 {
     try {
         const ApiResult result = co_await sendForm(verb, std::move(path), std::move(fields), std::move(files));
-        Judged judged = judgeWrite(result, options.rules);
+        Judged judged = judging == Judging::Write ? judgeWrite(result, options.rules) : judge(result, options.rules);
         take(partsOf(judged.data, places));
         co_return judged;
     } catch (...) {
@@ -779,6 +779,17 @@ QCoro::Task<Outcome<Parts>> writeForm(Verb verb, QString path, FormFields fields
 QCoro::Task<Outcome<Parts>> ask(Verb verb, QString path, std::optional<Json> body, Options options, Places places)
 {
     return ask<Parts>(verb, std::move(path), std::move(body), std::move(options), std::move(places), partsAsRead);
+}
+
+QCoro::Task<Outcome<Parts>> askForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options,
+                                    Places places)
+{
+    Outcome<Parts> outcome;
+    const PartsTaker take = [&outcome](const Parts &answer) { outcome.record = answer; };
+    static_cast<WriteOutcome &>(outcome) = co_await answeredForm(verb, std::move(path), std::move(fields),
+                                                                 std::move(files), std::move(options),
+                                                                 std::move(places), take, Judging::Read);
+    co_return outcome;
 }
 
 const Json &payloadOf(const Json &answer)

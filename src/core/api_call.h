@@ -251,7 +251,7 @@ using PartsTaker = std::function<void(const Parts &)>;
 QCoro::Task<WriteOutcome> answered(Verb verb, QString path, std::optional<Json> body, Options options, Places places,
                                    PartsTaker take, Judging judging);
 QCoro::Task<WriteOutcome> answeredForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options,
-                                       Places places, PartsTaker take);
+                                       Places places, PartsTaker take, Judging judging = Judging::Write);
 
 // Whether a write was accepted, for a form that says no more than that.
 QCoro::Task<bool> writeAccepted(Verb verb, QString path, std::optional<Json> body = std::nullopt, Options options = {});
@@ -303,6 +303,9 @@ QCoro::Task<Outcome<Parts>> write(Verb verb, QString path, std::optional<Json> b
 QCoro::Task<Outcome<Parts>> writeForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options,
                                       Places places);
 QCoro::Task<Outcome<Parts>> ask(Verb verb, QString path, std::optional<Json> body, Options options, Places places);
+// A multipart form whose answer is judged as ask() judges: a job taken answers without a status.
+QCoro::Task<Outcome<Parts>> askForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options,
+                                    Places places);
 
 // How an answer already in hand is judged under rules and what its parts are, as ask() reads them: for
 // the tests of an area's readers of (WriteOutcome, Parts).

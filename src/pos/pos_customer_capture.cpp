@@ -125,7 +125,7 @@ QCoro::Task<bool> PosCustomerCapture::addStoreCustomer(QString phoneNumber)
     auto send = [body = PosCheckoutApi::addStoreCustomerBody(catalogue()->storeId(), phoneNumber)]() {
         return PosCheckoutApi::addStoreCustomer(body);
     };
-    const WriteResult<ApiCall::WriteOutcome> answer = co_await m_registration->run<ApiCall::WriteOutcome>(send);
+    const WriteResult<ApiCall::Outcome<Parts>> answer = co_await m_registration->run<ApiCall::Outcome<Parts>>(send);
     if (!self || answer.end == WriteEnd::Ignored)
         co_return false;
     if (answer.end == WriteEnd::MaybeSaved) {
@@ -144,10 +144,12 @@ QCoro::Task<bool> PosCustomerCapture::addStoreCustomer(QString phoneNumber)
     Json record;
     std::optional<QString> id;
     try {
-        const Json &list = answer.value->response();
+        const Json &list = answer.value->record->record();
         if (list.is_array() && !list.empty()) {
             record = list.front();
-            const QString topLevel = jsonString(answer.value->data, "customer_user_id");
+            const QString topLevel =
+                jsonString(Json::object({{"customer_user_id", answer.value->record->at("/customer_user_id")}}),
+                           "customer_user_id");
             id = topLevel.isEmpty() ? customerIdOf(record) : std::optional<QString>(topLevel);
         }
     } catch (...) {
@@ -250,7 +252,7 @@ QCoro::Task<bool> PosCustomerCapture::createStoreDefaultAddress()
     try {
         const ApiCall::WriteOutcome answer = co_await PosCheckoutApi::addUserAddress(std::move(body));
         if (!answer.accepted)
-            notMade = "Default address not created: " + jsonText(answer.data);
+            notMade = "Default address not created: " + answer.message;
     } catch (...) {
         notMade = "Error creating default address: " + exceptionText(std::current_exception());
     }
