@@ -24,6 +24,10 @@ Json failedJob(int status, Json error)
 }
 } // namespace
 
+const Json &UploadsApi::readingOf(const Json &job) { return ApiCall::payloadOf(job); }
+
+Json &UploadsApi::readingIn(Json &job) { return ApiCall::payloadIn(job); }
+
 void UploadsApi::normalizeAiResponse(Json &job)
 {
     if (!job.is_object())

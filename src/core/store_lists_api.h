@@ -52,4 +52,8 @@ public:
     static QCoro::Task<Json> pollPurchaseIntelligenceStatus(QString jobId);
     // Decodes "response", "product_data" and "supplier_details" where they arrive as JSON texts.
     static void normalizeAiResponse(Json &job);
+    // A finished job's reading of the invoice (its "response"); null when absent or the job is no map.
+    // readingIn gives it to change, made a map when it was none.
+    static const Json &readingOf(const Json &job);
+    static Json &readingIn(Json &job);
 };
