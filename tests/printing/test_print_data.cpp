@@ -1,4 +1,5 @@
 #include "core/api_service.h"
+#include "core/api_call.h"
 #include "core/preferences.h"
 #include "core/secure_storage.h"
 #include "printing/print_data.h"
