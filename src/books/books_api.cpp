@@ -348,12 +348,16 @@ QCoro::Task<Page> BooksApi::voucherRegister(QString storeId, QString startDate, 
     // The register's page lies beside the envelope's own keys, with the period's totals.
     const ApiCall::Options options{.prefix = QStringLiteral("Failed to fetch voucher register: "),
                                    .rules = {.wholeEnvelope = true}};
+    // Read whole first, under the prefix; what the page holds is read after, outside it.
+    const Places places{"/vouchers", "/count", "/total_pages", "/page", "/summary", "/pagination", "/has_next"};
+    const Parts answer = co_await ApiCall::readParts(ApiCall::Verb::Post, QStringLiteral("/voucher-register/"),
+                                                     voucherRegisterBody(storeId, startDate, endDate, page,
+                                                                         voucherTypes),
+                                                     options, places);
     ApiCall::PageShape shape{.records = "/vouchers", .total = "/count", .pages = "/total_pages", .current = "/page",
                              .absentIsNothingFound = true, .beside = {"/summary"}};
     shape.readable = [](const Json &) { return true; };   // every map is a voucher
-    Page read = co_await ApiCall::page(ApiCall::Verb::Post, QStringLiteral("/voucher-register/"),
-                                       voucherRegisterBody(storeId, startDate, endDate, page, voucherTypes), options,
-                                       shape);
+    Page read = ApiCall::pageOf(answer, shape, options.rules);
     const Json summary = read.beside.at("/summary");
     if (!summary.is_null() && !summary.is_object())
         throw MalformedAnswer("FormatException: the voucher register's summary is not a JSON object");

@@ -19,6 +19,8 @@ public:
     const Json &record() const { return at("/response"); }
     // Sets the member at place (core fills them; a test builds its own).
     void put(std::string place, Json member);
+    // The members held, in the order named.
+    const std::vector<std::pair<std::string, Json>> &members() const { return m_members; }
     // False when there was nothing to read: no body, no map, or an empty one.
     bool hasAnswer() const { return m_held; }
     void setHasAnswer(bool held) { m_held = held; }

@@ -390,6 +390,8 @@ Judged judge(const ApiResult &result, const Rules &rules)
         return outcome;
     };
 
+    if (rules.bodyRequired && !data)
+        malformed("FormatException: the answer is empty");
     if (rules.mapRequired) {
         if (!data)
             throw MalformedAnswer(rules.emptyWords.isEmpty() ? std::string("FormatException: the answer is empty")
@@ -681,6 +683,14 @@ Page readPage(const Json &envelope, const PageShape &shape, const Rules &rules)
     if (shape.typing)
         shape.typing(page);
     return page;
+}
+
+Page pageOf(const Parts &answer, const PageShape &shape, const Rules &rules)
+{
+    Json rebuilt = Json::object();
+    for (const auto &[place, member] : answer.members())
+        rebuilt[Json::json_pointer(place)] = member;
+    return readPage(rebuilt, shape, rules);
 }
 
 QCoro::Task<Page> page(Verb verb, QString path, std::optional<Json> body, Options options, PageShape shape)

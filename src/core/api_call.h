@@ -13,11 +13,21 @@
 #include <string>
 #include <vector>
 
-// The one road for reading the back-end's answers. An answer's data is an envelope:
-//   {"status": 200, "message": "...", "response": <map or list>, "pagination": {"has_next": true}}
+// The one road to the back-end. An area sends and reads through these calls only; the answer as it
+// came (its envelope: {"status", "message", "response", "pagination"}) stays in core
+// (core/private/envelope.h, which no area can include). Each call hands back what the caller needs:
 //
-// An area's own calls live in src/<area>/<area>_api.{h,cpp}, a few lines each, and return what the
-// caller needs, never an answer to read. From src/tables/tables_api.cpp:
+//   read      the record, the answer's "response"                      QCoro::Task<Json>
+//   list      the maps under "response"                                QCoro::Task<QList<Json>>
+//   records   the readable ones, the others counted                    QCoro::Task<ReadableRecords>
+//   page      a page by PageShape (records, has_next, total; a RecordReader types them; beside: more)
+//   write     accepted or refused with its words                      QCoro::Task<WriteOutcome>
+//   writeRecord   the same with the record it answered                 QCoro::Task<Outcome<Json>>
+//   write<T>  the same with the area's type read from named parts      QCoro::Task<Outcome<T>>
+//   readParts an answer whose keys lie beside "response": the members at the places named
+//
+// An area's own calls live in src/<area>/<area>_api.{h,cpp}, a few lines each, and return typed
+// records and outcomes, never an answer to read. From src/tables/tables_api.cpp:
 //
 //   QCoro::Task<Json> TablesApi::listTables(QString storeId)
 //   {
@@ -31,19 +41,26 @@
 //       return ApiCall::write(ApiCall::Verb::Post, kPath, std::move(body), refusedAs("Failed to create table."));
 //   }
 //
+// A write that yields a record reads it in the area's _api with a reader of the parts it names:
+//
+//   const Places places{"/status"};   // out of the co_await (GCC 12)
+//   const ApiCall::PartsReader<Carried> reader = carriedOf;   // Parts -> std::optional<Carried>
+//   const ApiCall::Outcome<Carried> written = co_await ApiCall::write(Verb::Post, path, body, options, places, reader);
+//
+// Forms run the call through WriteOnce (core/write_once.h): an Outcome that was not accepted ends
+// Refused with its words, an answer that could not be read MaybeSaved.
+//
 // A rule of one back-end goes into the call: refusedAs above names how a refusal is worded
 // ({.words = Words::MessageThenAnyResponse, .fallback = ...}); a write that only 201 accepts:
 //   ApiCall::write(Verb::Post, path, body, {.rules = {.accept = ApiCall::Accept::CreatedOnly}})
 //
-// Outcomes: read (the "response"), list (the maps under "response"), page (records, has_next, total)
-// and write (accepted or not, with the refusal's words, for forms that show a refusal inside).
 // An answer is accepted when its HTTP status is 200 or 201 and its envelope status is 200 or 201
 // (Rules name the exceptions a screen's back-end asks for). Every failure carries its kind
 // (failureKind): a read that is refused raises ApiRefusal, an answer that is not what the call
 // reads raises MalformedAnswer, a failed request raises the request road's ApiException. With
 // Options::prefix every failure is raised as GeneralException(prefix + failureText), kind kept.
 
-// The back-end's refusal inside a 2xx answer. Its message is refusalText(); its body() is the envelope.
+// The back-end's refusal inside a 2xx answer: its message is the refusal's words.
 class ApiRefusal : public ApiException
 {
 public:
@@ -103,6 +120,8 @@ struct Rules
     bool mapRequired = false;
     // With mapRequired: the words of the MalformedAnswer an answer without a body raises.
     QString emptyWords;
+    // An answer without a body is one the call cannot read (MalformedAnswer), never a refusal.
+    bool bodyRequired = false;
     // A read or page whose payload is absent or null ("response", or the first step of the page's
     // records, "body") is refused with the envelope's words, as a back-end's refusal is.
     bool absentIsRefusal = false;
@@ -199,6 +218,11 @@ struct PageShape
     // Set by the typed page(): reads the kept records into Page::typed.
     std::function<void(Page &)> typing;
 };
+
+// The page that parts already read hold, read by shape under rules as page() reads an answer: for a
+// call whose reading fails outside its prefix. The parts must name every place the shape reads
+// ("/pagination" and "/has_next" too where the shape reads them).
+Page pageOf(const Parts &answer, const PageShape &shape = {}, const Rules &rules = {});
 
 // A reader of one record: its typed form, or none for an entry that is no record of the list
 // (skipped and counted). It may also raise, which fails the whole page.

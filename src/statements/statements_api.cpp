@@ -34,9 +34,8 @@ QCoro::Task<Json> StatementsApi::report(QString path, Json body, Reading reading
                                .fallback = reading.fallback};
     // An answer without a body, or one that is no JSON map, cannot be read: it is not the back-end
     // refusing in words.
-    const ApiCall::Options options{.rules = {.accept = rules.accept, .words = rules.words, .fallback = rules.fallback,
-                                             .mapRequired = true,
-                                             .emptyWords = QStringLiteral("FormatException: the answer is empty")}};
+    const ApiCall::Options options{
+        .rules = {.accept = rules.accept, .words = rules.words, .fallback = rules.fallback, .bodyRequired = true}};
     const Places places{"/message", "/status"};   // out of the co_await (GCC 12)
     const ApiCall::Outcome<Parts> outcome =
         co_await ApiCall::ask(ApiCall::Verb::Post, std::move(path), std::move(body), options, places);
