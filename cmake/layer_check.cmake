@@ -34,3 +34,6 @@ dormek_layer_check(pos SEES printing/esc_pos_writer.h pos/pos_api.h REFUSES auth
 dormek_layer_check(ui SEES core/json.h ui/theme/look.h REFUSES platform/bluetooth_module.h)
 dormek_layer_check(platform SEES core/json.h platform/bluetooth_module.h REFUSES ui/theme/look.h)
 dormek_layer_check(core SEES core/json.h REFUSES ui/theme/look.h)
+# The envelope is core's alone: above core, the view of src/core leaves core/private out.
+dormek_layer_check(tables SEES core/api_call.h core/answer_parts.h REFUSES core/private/envelope.h)
+dormek_layer_check(ui SEES core/api_call.h REFUSES core/private/envelope.h)

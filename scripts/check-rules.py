@@ -6,8 +6,10 @@
                 names the pair (services and dialogs one area lends another). A relative include
                 ("../sales/x.h") is read from the file's folder.
   envelope      no file outside core reads an answer's envelope: neither its keys ("response", "body",
-                "pagination", "has_next", "total_count") nor core's accessors (payloadOf, payloadIn,
-                memberAt, readEnvelope, .response(), Envelope, and the raw ApiCall::send/sendForm/judge)
+                "pagination", "has_next", "total_count") nor what core/private/envelope.h holds (payloadOf,
+                payloadIn, memberAt, readEnvelope, readPage, .response(), Envelope, judge/judgeWrite, the raw
+                ApiCall::send/sendForm, ApiCall::call and its result rules), nor that header itself: the
+                areas' include views leave it out, and this names the app and the headers too
   colour        no colour outside the theme: #rgb and #rrggbb, rgb()/hsl() or a named colour ("color: red")
                 in a sheet, QColor made from numbers, a name or Qt::red, QColor::fromRgb and the like, and
                 Qt's own colours wherever they are passed (setPen(Qt::white))
@@ -47,8 +49,12 @@ THEME = {"ui/theme/app_theme.cpp", "ui/theme/app_theme.h", "ui/theme/app_theme_c
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 ENVELOPE = re.compile(r'"(response|body|pagination|has_next|total_count)"')
-ENVELOPE_ACCESSOR = re.compile(r'\b(?:payloadOf|payloadIn|memberAt|readEnvelope)\s*\(|(?:\.|->)\s*response\s*\(\s*\)'
-                               r'|\bEnvelope\b|\bApiCall::(?:send|sendForm|judge)\s*\(')
+ENVELOPE_ACCESSOR = re.compile(r'\b(?:payloadOf|payloadIn|memberAt|readEnvelope|readPage|judgeWrite|'
+                               r'envelopeIfOk|readableEnvelope|dataIfHttpOk|anyData|responseList|wholeResponseList|'
+                               r'responseMap|writtenResponse|requiredResponseList|requiredResponseMap|flagIfOk|'
+                               r'postForMap|postForList)\s*\(|(?:\.|->)\s*response\s*\(\s*\)'
+                               r'|\bEnvelope\b|\bApiCall::(?:send|sendForm|judge|call|refusalText)\s*[(<]'
+                               r'|#\s*include\s*"(?:\.\./)*core/private/')
 # The CSS colour names a style sheet takes.
 NAMED_COLOURS = (
     "aliceblue antiquewhite aqua aquamarine azure beige bisque black blanchedalmond blue blueviolet brown "

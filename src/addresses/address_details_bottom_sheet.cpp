@@ -254,10 +254,10 @@ QCoro::Task<> AddressDetailsBottomSheet::saveUserAddress()
     // The body carries the phone number and names: only the saved record's id is logged.
     qCInfo(lcConsole) << "📤 Saving address";
     const auto send = [body] { return AddressesApi::addUserAddress(body); };
-    const WriteResult<ApiCall::WriteOutcome> result = co_await m_write->run<ApiCall::WriteOutcome>(send);
+    const WriteResult<ApiCall::Outcome<Json>> result = co_await m_write->run<ApiCall::Outcome<Json>>(send);
     const bool answered = result.value.has_value();
     if (result.saved())
-        qCInfo(lcConsole).noquote() << "✅ Address saved, id " + jsonString(result.value->response(), "id", QStringLiteral("none"));
+        qCInfo(lcConsole).noquote() << "✅ Address saved, id " + jsonString(*result.value->record, "id", QStringLiteral("none"));
     else if (answered)
         qCInfo(lcConsole) << "❌ Address refused";
     if (!shown())

@@ -17,9 +17,9 @@ QCoro::Task<Json> getUserAddresses()
     co_return addresses;
 }
 
-QCoro::Task<ApiCall::WriteOutcome> addUserAddress(Json body)
+QCoro::Task<ApiCall::Outcome<Json>> addUserAddress(Json body)
 {
-    return ApiCall::write(ApiCall::Verb::Post, QStringLiteral("/add-user-address/"), std::move(body));
+    return ApiCall::writeRecord(ApiCall::Verb::Post, QStringLiteral("/add-user-address/"), std::move(body));
 }
 
 } // namespace AddressesApi

@@ -24,6 +24,24 @@ Json SignInService::sendOtpBody(const QString &fullPhoneNumber)
     return body;
 }
 
+namespace {
+// A numeric status of 200 or 201.
+bool statusAccepted(const Json *map)
+{
+    if (!map)
+        return false;
+    const auto status = map->find("status");
+    return status != map->end() && status->is_number() && (*status == 200 || *status == 201);
+}
+
+// Accepted: HTTP 200 or 201 as well.
+bool signUpAccepted(const ApiResult &result)
+{
+    return !result.notJson && (result.statusCode == 200 || result.statusCode == 201) &&
+           statusAccepted(result.envelope());
+}
+} // namespace
+
 Json SignInService::signUpBody(const QString &fullPhoneNumber, const QString &otp)
 {
     Json body = Json::object();
@@ -35,8 +53,8 @@ Json SignInService::signUpBody(const QString &fullPhoneNumber, const QString &ot
 
 QCoro::Task<ApiResult> SignInService::signUp(QString fullPhoneNumber, QString otp)
 {
-    return ApiCall::send(ApiCall::Verb::Post, QString::fromLatin1(kSignUpPath), signUpBody(fullPhoneNumber, otp),
-                         ApiCall::Bearer::Off);
+    // The answer is the session itself (tokens and user at its top, headers beside it): it is kept whole.
+    return ApiService::post(QString::fromLatin1(kSignUpPath), signUpBody(fullPhoneNumber, otp), false);
 }
 
 QCoro::Task<SignInService::OtpRequest> SignInService::requestOtp(QString fullPhoneNumber)
@@ -73,6 +91,20 @@ SignInService::SignUpCheck SignInService::checkSignUp(const ApiResult &result)
             check.status = jsonText(envelope->at("status"));
     }
     // Only a map carries the message, so the answer is judged only then.
-    check.success = check.message == QLatin1String(kLoginSuccessMessage) && ApiCall::judge(result).accepted;
+    check.success = check.message == QLatin1String(kLoginSuccessMessage) && signUpAccepted(result);
     return check;
+}
+
+SignInService::SignUpVerdict SignInService::verdictOf(const ApiResult &result)
+{
+    SignUpVerdict verdict;
+    const Json *map = result.envelope();
+    verdict.accepted = statusAccepted(map);
+    if (!map)
+        return verdict;
+    verdict.message = jsonString(*map, "message");
+    const auto token = map->find("access_token");
+    if (token != map->end() && !token->is_null())
+        verdict.accessToken = jsonText(*token);
+    return verdict;
 }

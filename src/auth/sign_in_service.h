@@ -48,4 +48,13 @@ public:
     };
     // Throws SessionValueError when the message is neither a text nor null.
     static SignUpCheck checkSignUp(const ApiResult &result);
+    // How a sign-up made for someone else (a new staff member) reads: accepted (HTTP and status 200 or
+    // 201), the message's text, and the new member's token when the answer carries one.
+    struct SignUpVerdict
+    {
+        bool accepted = false;
+        QString message;
+        std::optional<QString> accessToken;
+    };
+    static SignUpVerdict verdictOf(const ApiResult &result);
 };

@@ -1,4 +1,5 @@
 #include "books/books_api.h"
+#include <cmath>
 
 namespace {
 std::string booksText(const QString &text) { return text.toStdString(); }
@@ -6,13 +7,6 @@ std::string booksText(const QString &text) { return text.toStdString(); }
 ApiCall::Rules booksRules(const QString &fallback, ApiCall::Accept accept = ApiCall::Accept::OkOrCreated)
 {
     return {.accept = accept, .words = ApiCall::Words::MessageOnly, .fallback = fallback};
-}
-
-// The envelope of an answer whose status is exactly 200; any other answer is a refusal.
-QCoro::Task<Json> booksReadOk(QString path, Json body, QString fallback)
-{
-    const ApiCall::Options options{.rules = booksRules(fallback, ApiCall::Accept::OkOnly)};   // out of the co_await (GCC 12)
-    co_return co_await ApiCall::readEnvelope(ApiCall::Verb::Post, std::move(path), std::move(body), options);
 }
 
 QCoro::Task<QList<Json>> booksReadList(QString path, Json body, QString fallback)
@@ -29,23 +23,97 @@ QCoro::Task<Json> booksReadMap(QString path, Json body, QString fallback)
         throw MalformedAnswer("FormatException: the answer's response is not a JSON object");
     co_return response;
 }
-// The envelope as it came, whatever its status.
-// A read's envelope as it came, whatever its status; an answer that is no JSON map could not be read.
-QCoro::Task<Json> booksPostRaw(QString path, Json body)
+
+// The answer's "status" as a whole number: 0 when absent or null, none when it is something else.
+std::optional<qint64> wholeStatus(const ApiCall::Parts &answer)
 {
-    const ApiResult result = co_await ApiCall::send(ApiCall::Verb::Post, std::move(path), std::move(body));
-    if (!result.envelope())
-        throw MalformedAnswer("FormatException: the answer is not a JSON object");
-    co_return *result.envelope();
+    const Json &status = answer.at("/status");
+    if (status.is_null())
+        return 0;
+    if (status.is_number_integer())
+        return status.get<qint64>();
+    return std::nullopt;
 }
 
-// A write's envelope as it came, whatever its status, judged by the write answer rule first: a 2xx
-// answer without a numeric status to read (none, not JSON, no map) may stand for a write carried out
-// and raises MalformedAnswer.
-QCoro::Task<Json> booksWrite(QString path, Json body)
+// ---- the year-end writes: their answers in the dialogs' words ----
+
+QString tryAgain() { return QStringLiteral("An error occurred. Please try again."); }
+
+// An answer whose status is no whole number cannot be read: the write may have been carried out.
+qint64 yearEndStatus(const ApiCall::Parts &answer)
 {
-    const ApiResult result = co_await ApiCall::send(ApiCall::Verb::Post, std::move(path), std::move(body));
-    co_return ApiCall::judgeWrite(result).data;
+    const std::optional<qint64> status = wholeStatus(answer);
+    if (!status)
+        throw MalformedAnswer("FormatException: the answer's status is not a whole number");
+    return *status;
+}
+
+[[noreturn]] void refuse(const QString &words, const ApiCall::Parts &answer)
+{
+    throw ApiRefusal(words, answer.at("/status"));
+}
+
+// A count of the answer: a number cut to its whole part, 0 when absent; anything else is no answer.
+qint64 wholeCount(const Json &map, const char *key)
+{
+    const Json value = map.value(key, Json());
+    if (value.is_null())
+        return 0;
+    if (!value.is_number())
+        throw MalformedAnswer("FormatException: a count of the answer is not a number");
+    return qint64(std::trunc(value.get<double>()));
+}
+
+std::optional<BooksApi::Carried> carriedOf(const ApiCall::Parts &answer)
+{
+    const qint64 status = yearEndStatus(answer);
+    const Json &response = answer.record();
+    if ((status != 200 && status != 201) || !response.is_object())
+        refuse(response.is_string() ? jsonText(response) : tryAgain(), answer);
+    BooksApi::Carried carried;
+    carried.accounts = wholeCount(response, "balance_sheet_accounts_carried");
+    carried.items = wholeCount(response, "inventory_items_carried");
+    const Json profit = response.value("net_profit", Json());
+    if (!profit.is_null())
+        carried.netProfit = jsonText(profit);
+    const Json flag = response.value("is_profit", Json());
+    if (flag.is_boolean()) {
+        carried.isProfit = flag.get<bool>();
+    } else {
+        // Without a flag the side follows the figure's sign.
+        const std::optional<double> value = Format::readAmount(profit);
+        carried.isProfit = !(value && *value < 0);
+    }
+    carried.voucherGenerated = response.value("ob_voucher_generated", Json()) == Json(true);
+    const Json voucherError = response.value("ob_voucher_error", Json());
+    carried.voucherError = voucherError.is_null() ? QString() : jsonText(voucherError);
+    return carried;
+}
+
+std::optional<BooksApi::OpeningVoucher> voucherOf(const ApiCall::Parts &answer)
+{
+    const qint64 status = yearEndStatus(answer);
+    const Json &response = answer.record();
+    if (status == 200 || status == 201) {
+        // A text in place of the voucher is the back-end saying why there is none.
+        if (response.is_string())
+            refuse(jsonText(response), answer);
+        BooksApi::OpeningVoucher voucher;
+        if (response.is_object()) {
+            if (const Json number = response.value("voucher_number", Json()); !number.is_null())
+                voucher.number = jsonText(number);
+            if (const Json warning = response.value("warning", Json()); !warning.is_null())
+                voucher.warning = jsonText(warning);
+        }
+        return voucher;
+    }
+    if (response.is_string())
+        refuse(jsonText(response), answer);
+    if (response.is_object() && !response.value("message", Json()).is_null())
+        refuse(jsonText(response["message"]), answer);
+    if (response.is_object() && !response.value("detail", Json()).is_null())
+        refuse(jsonText(response["detail"]), answer);
+    refuse(tryAgain(), answer);
 }
 } // namespace
 
@@ -144,14 +212,18 @@ QCoro::Task<Json> BooksApi::accountDetail(QString storeId, QString financialYear
 
 QCoro::Task<BooksApi::Ledger> BooksApi::accountLedger(QString storeId, QString financialYearId, QString accountId)
 {
-    const Json envelope = co_await booksReadOk(QStringLiteral("/account-ledger/"),
-                                               ledgerBody(storeId, financialYearId, accountId),
-                                               QStringLiteral("Failed to load account data"));
-    Ledger read{.ledger = ApiCall::payloadOf(envelope)};
+    // The count comes beside "response".
+    const ApiCall::Options options{.rules = booksRules(QStringLiteral("Failed to load account data"),
+                                                      ApiCall::Accept::OkOnly)};
+    const Places places{"/count"};   // out of the co_await (GCC 12)
+    const ApiCall::Parts answer = co_await ApiCall::readParts(ApiCall::Verb::Post, QStringLiteral("/account-ledger/"),
+                                                              ledgerBody(storeId, financialYearId, accountId), options,
+                                                              places);
+    Ledger read{.ledger = answer.record()};
     if (!read.ledger.is_null() && !read.ledger.is_object())
         throw MalformedAnswer("FormatException: the ledger's response is not a JSON object");
     // A count that is no whole number only leaves the limit line without it.
-    if (const Json count = envelope.value("count", Json()); count.is_number_integer())
+    if (const Json &count = answer.at("/count"); count.is_number_integer())
         read.count = count.get<qint64>();
     co_return read;
 }
@@ -206,34 +278,35 @@ Json BooksApi::trialBalanceBody(const QString &storeId, const QString &financial
     return Json::object({{"store_id", booksText(storeId)}, {"financial_year_id", booksText(financialYearId)}});
 }
 
-std::optional<qint64> BooksApi::wholeStatus(const Json &envelope)
-{
-    if (!envelope.is_object() || !envelope.contains("status") || envelope["status"].is_null())
-        return 0;
-    const Json &status = envelope["status"];
-    if (status.is_number_integer())
-        return status.get<qint64>();
-    return std::nullopt;
-}
 
 QCoro::Task<Json> BooksApi::trialBalance(QString storeId, QString financialYearId)
 {
-    const Json envelope = co_await booksPostRaw(QStringLiteral("/trial-balance/"), trialBalanceBody(storeId, financialYearId));
-    // A status must be there, and a whole number.
-    const std::optional<qint64> status = envelope.contains("status") ? wholeStatus(envelope) : std::nullopt;
-    if (!status || *status == 0)
-        throw MalformedAnswer("FormatException: the answer's status is not a whole number");
-    const Json &response = ApiCall::payloadOf(envelope);
-    if (*status == 200 && response.is_object()) {
-        if (const Json accounts = response.value("accounts", Json()); accounts.is_array())
-            for (const Json &account : accounts)
-                if (!account.is_object())
-                    throw MalformedAnswer("FormatException: an account of the trial balance is not a JSON object");
-        co_return response;
-    }
-    const bool worded = !response.is_null();
-    throw ApiRefusal(worded ? jsonText(response) : QStringLiteral("Failed to load trial balance."),
-                     envelope.value("status", Json()), worded);
+    // Read whatever its status: the status must be there, and a whole number; the refusal's words are
+    // the response's.
+    const ApiCall::PartsReader<Json> reader = [](const ApiCall::Parts &answer) -> std::optional<Json> {
+        const std::optional<qint64> status = answer.find("/status") ? wholeStatus(answer) : std::nullopt;
+        if (!status || *status == 0)
+            throw MalformedAnswer("FormatException: the answer's status is not a whole number");
+        const Json &response = answer.record();
+        if (*status == 200 && response.is_object()) {
+            if (const Json accounts = response.value("accounts", Json()); accounts.is_array())
+                for (const Json &account : accounts)
+                    if (!account.is_object())
+                        throw MalformedAnswer("FormatException: an account of the trial balance is not a JSON object");
+            return response;
+        }
+        const bool worded = !response.is_null();
+        throw ApiRefusal(worded ? jsonText(response) : QStringLiteral("Failed to load trial balance."),
+                         answer.at("/status"), worded);
+    };
+    const ApiCall::Options options;
+    const Places places{"/status"};   // out of the co_await (GCC 12)
+    const ApiCall::Outcome<Json> read = co_await ApiCall::ask(ApiCall::Verb::Post, QStringLiteral("/trial-balance/"),
+                                                              trialBalanceBody(storeId, financialYearId), options,
+                                                              places, reader);
+    if (!read.record)
+        throw MalformedAnswer("FormatException: the answer is not a JSON object");
+    co_return *read.record;
 }
 
 Json BooksApi::financialYearRowsBody(const QString &storeId)
@@ -275,15 +348,17 @@ QCoro::Task<Page> BooksApi::voucherRegister(QString storeId, QString startDate, 
     // The register's page lies beside the envelope's own keys, with the period's totals.
     const ApiCall::Options options{.prefix = QStringLiteral("Failed to fetch voucher register: "),
                                    .rules = {.wholeEnvelope = true}};
-    const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, QStringLiteral("/voucher-register/"),
-                                                         voucherRegisterBody(storeId, startDate, endDate, page,
-                                                                             voucherTypes),
-                                                         options);
+    // Read whole first, under the prefix; what the page holds is read after, outside it.
+    const Places places{"/vouchers", "/count", "/total_pages", "/page", "/summary", "/pagination", "/has_next"};
+    const Parts answer = co_await ApiCall::readParts(ApiCall::Verb::Post, QStringLiteral("/voucher-register/"),
+                                                     voucherRegisterBody(storeId, startDate, endDate, page,
+                                                                         voucherTypes),
+                                                     options, places);
     ApiCall::PageShape shape{.records = "/vouchers", .total = "/count", .pages = "/total_pages", .current = "/page",
-                             .absentIsNothingFound = true};
+                             .absentIsNothingFound = true, .beside = {"/summary"}};
     shape.readable = [](const Json &) { return true; };   // every map is a voucher
-    Page read = ApiCall::readPage(envelope, shape, options.rules);
-    const Json summary = envelope.value("summary", Json());
+    Page read = ApiCall::pageOf(answer, shape, options.rules);
+    const Json summary = read.beside.at("/summary");
     if (!summary.is_null() && !summary.is_object())
         throw MalformedAnswer("FormatException: the voucher register's summary is not a JSON object");
     read.summary = summary.is_null() ? Json::object() : summary;
@@ -322,12 +397,24 @@ Json BooksApi::carryForwardBody(const QString &storeId, const QString &fromYearI
                          {"auto_generate_ob_voucher", true}});
 }
 
-QCoro::Task<Json> BooksApi::generateOpeningVoucher(QString storeId, QString financialYearId)
+QCoro::Task<BooksApi::OpeningVoucher> BooksApi::generateOpeningVoucher(QString storeId, QString financialYearId)
 {
-    return booksWrite(QStringLiteral("/generate-opening-voucher/"), generateVoucherBody(storeId, financialYearId));
+    const ApiCall::Options options;
+    const Places places{"/status"};   // out of the co_await (GCC 12)
+    const ApiCall::PartsReader<OpeningVoucher> reader = voucherOf;
+    const ApiCall::Outcome<OpeningVoucher> written =
+        co_await ApiCall::write(ApiCall::Verb::Post, QStringLiteral("/generate-opening-voucher/"),
+                                generateVoucherBody(storeId, financialYearId), options, places, reader);
+    co_return *written.record;
 }
 
-QCoro::Task<Json> BooksApi::carryForward(QString storeId, QString fromYearId, QString toYearId)
+QCoro::Task<BooksApi::Carried> BooksApi::carryForward(QString storeId, QString fromYearId, QString toYearId)
 {
-    return booksWrite(QStringLiteral("/carry-forward-balances/"), carryForwardBody(storeId, fromYearId, toYearId));
+    const ApiCall::Options options;
+    const Places places{"/status"};   // out of the co_await (GCC 12)
+    const ApiCall::PartsReader<Carried> reader = carriedOf;
+    const ApiCall::Outcome<Carried> written =
+        co_await ApiCall::write(ApiCall::Verb::Post, QStringLiteral("/carry-forward-balances/"),
+                                carryForwardBody(storeId, fromYearId, toYearId), options, places, reader);
+    co_return *written.record;
 }

@@ -66,13 +66,31 @@ QCoro::Task<Json> openingBalances(QString storeId, QString financialYearId);
 Json trialBalanceBody(const QString &storeId, const QString &financialYearId);
 QCoro::Task<Json> trialBalance(QString storeId, QString financialYearId);
 
-// The two year-end writes. They answer the envelope as it came ({} without a body): their dialogs
-// read it by their own rules. A failed request raises, and so does a body that is no JSON map
-// (MalformedAnswer: the write may have been carried out).
+// The two year-end writes. A refusal raises ApiRefusal in the words the dialogs show (the answer's
+// "response" when it is a text, else "An error occurred. Please try again."); an answer whose status is
+// no whole number, a body that is no JSON map or a count of the wrong kind raises MalformedAnswer (the
+// write may have been carried out), and so does a failed request.
 Json generateVoucherBody(const QString &storeId, const QString &financialYearId);
 Json carryForwardBody(const QString &storeId, const QString &fromYearId, const QString &toYearId);
-QCoro::Task<Json> generateOpeningVoucher(QString storeId, QString financialYearId);
-QCoro::Task<Json> carryForward(QString storeId, QString fromYearId, QString toYearId);
+
+// What a carry-forward carried.
+struct Carried
+{
+    qint64 accounts = 0;
+    qint64 items = 0;
+    QString netProfit = QStringLiteral("0.00");
+    bool isProfit = true;
+    bool voucherGenerated = false;
+    QString voucherError;
+};
+// The opening-balance voucher made.
+struct OpeningVoucher
+{
+    QString number;
+    QString warning;
+};
+QCoro::Task<OpeningVoucher> generateOpeningVoucher(QString storeId, QString financialYearId);
+QCoro::Task<Carried> carryForward(QString storeId, QString fromYearId, QString toYearId);
 
 // The store's financial-year rows of "/financial-years/" ({"store_id"}), in the back-end's order: an
 // answer that cannot be read (no body, no numeric status, a "response" that is absent, null or no
@@ -99,8 +117,5 @@ Json createFinancialYearBody(const QString &storeId, const QString &startDate, c
                              bool isLocked);
 QCoro::Task<ApiCall::WriteOutcome> createFinancialYear(QString storeId, QString startDate, QString endDate,
                                                        bool isActive, bool isLocked);
-
-// An envelope's "status" as a whole number: 0 when absent, none when it is something else.
-std::optional<qint64> wholeStatus(const Json &envelope);
 
 } // namespace BooksApi

@@ -2,26 +2,12 @@
 #include "books/books_api.h"
 #include "books/year_end_answer.h"
 #include "books/year_list_loader.h"
-#include "core/api_call.h"
 #include "core/financial_year.h"
 #include "core/format.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
 #include <QPointer>
 #include <cmath>
-
-namespace {
-// A count of the answer: a number cut to its whole part, 0 when absent; anything else is no answer.
-qint64 wholeCount(const Json &map, const char *key)
-{
-    const Json value = map.value(key, Json());
-    if (value.is_null())
-        return 0;
-    if (!value.is_number())
-        throw MalformedAnswer("FormatException: a count of the answer is not a number");
-    return qint64(std::trunc(value.get<double>()));
-}
-} // namespace
 
 CarryForwardFlow::CarryForwardFlow(QString storeId, QObject *parent)
     : QObject(parent), m_storeId(std::move(storeId)), m_years(new YearListLoader(m_storeId, this)),
@@ -100,38 +86,12 @@ QCoro::Task<> CarryForwardFlow::transfer()
     m_phase = Phase::Loading;
     Q_EMIT changed();
     QPointer<CarryForwardFlow> self(this);
-    auto send = [storeId = m_storeId, from = FinancialYearRow::id(m_sourceRow), to = FinancialYearRow::id(m_targetRow)]() -> QCoro::Task<Carried> {
-        co_return readAnswer(co_await BooksApi::carryForward(storeId, from, to));
+    auto send = [storeId = m_storeId, from = FinancialYearRow::id(m_sourceRow), to = FinancialYearRow::id(m_targetRow)] {
+        return BooksApi::carryForward(storeId, from, to);
     };
-    const WriteResult<Carried> result = co_await m_write->run<Carried>(std::move(send));
+    const WriteResult<BooksApi::Carried> result = co_await m_write->run<BooksApi::Carried>(std::move(send));
     if (self)
         settle(result);
-}
-
-CarryForwardFlow::Carried CarryForwardFlow::readAnswer(const Json &envelope)
-{
-    const qint64 status = YearEndAnswer::status(envelope);
-    const Json &response = ApiCall::payloadOf(envelope);
-    if ((status != 200 && status != 201) || !response.is_object())
-        YearEndAnswer::refuse(response.is_string() ? jsonText(response) : YearEndAnswer::tryAgain(), envelope);
-    Carried carried;
-    carried.accounts = wholeCount(response, "balance_sheet_accounts_carried");
-    carried.items = wholeCount(response, "inventory_items_carried");
-    const Json profit = response.value("net_profit", Json());
-    if (!profit.is_null())
-        carried.netProfit = jsonText(profit);
-    const Json flag = response.value("is_profit", Json());
-    if (flag.is_boolean()) {
-        carried.isProfit = flag.get<bool>();
-    } else {
-        // Without a flag the side follows the figure's sign.
-        const std::optional<double> value = Format::readAmount(profit);
-        carried.isProfit = !(value && *value < 0);
-    }
-    carried.voucherGenerated = response.value("ob_voucher_generated", Json()) == Json(true);
-    const Json voucherError = response.value("ob_voucher_error", Json());
-    carried.voucherError = voucherError.is_null() ? QString() : jsonText(voucherError);
-    return carried;
 }
 
 QString CarryForwardFlow::targetId() const { return FinancialYearRow::id(m_targetRow); }
@@ -153,11 +113,11 @@ QString CarryForwardFlow::targetNote() const
     return YearEndUnknown::note(YearEndUnknown::Kind::CarryForward, targetLabel());
 }
 
-void CarryForwardFlow::settle(const WriteResult<Carried> &result)
+void CarryForwardFlow::settle(const WriteResult<BooksApi::Carried> &result)
 {
     m_phase = Phase::Result;
     m_success = result.saved();
-    m_unknown = result.end == WriteEnd::MaybeSaved;
+    m_unknown = result.maybeSaved();
     m_error = m_success ? QString() : result.text;
     // The result is kept for the target year until its opening balances are read again.
     if (m_unknown) {
@@ -167,7 +127,7 @@ void CarryForwardFlow::settle(const WriteResult<Carried> &result)
         YearEndUnknown::settle(YearEndUnknown::Kind::CarryForward, m_storeId, targetId());
     }
     if (m_success) {
-        const Carried &carried = *result.value;
+        const BooksApi::Carried &carried = *result.value;
         m_accounts = carried.accounts;
         m_items = carried.items;
         m_netProfit = carried.netProfit;

@@ -1,4 +1,5 @@
 #pragma once
+#include "books/books_api.h"
 #include "core/json.h"
 #include <QObject>
 #include <QString>
@@ -67,19 +68,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    struct Carried
-    {
-        qint64 accounts = 0;
-        qint64 items = 0;
-        QString netProfit = QStringLiteral("0.00");
-        bool isProfit = true;
-        bool voucherGenerated = false;
-        QString voucherError;
-    };
-    // What an answer says was carried; a refusal raises ApiRefusal with the words shown, an answer
-    // that cannot be read MalformedAnswer.
-    static Carried readAnswer(const Json &envelope);
-    void settle(const WriteResult<Carried> &result);
+    void settle(const WriteResult<BooksApi::Carried> &result);
 
     QString m_storeId;
     YearListLoader *m_years;

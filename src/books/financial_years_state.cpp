@@ -50,15 +50,14 @@ QCoro::Task<QString> FinancialYearsState::load(QString filter)
 {
     m_filter = std::move(filter);
     const auto ticket = m_load->begin(m_filter);
-    Json envelope;
     Page rows;
     std::exception_ptr failure;
     try {
-        envelope = co_await StoreListsApi::getFinancialYears(m_storeId, queryFor(m_filter));
         // A whole envelope with its list of years: anything less cannot be read.
-        ApiCall::PageShape shape;
+        ApiCall::PageShape shape{.beside = {"/count"}};
         shape.readable = [](const Json &row) { return holdsTextOrNumber(row, "id"); };
-        rows = ApiCall::readPage(envelope, shape, {.wholeEnvelope = true});
+        const ApiCall::Rules whole{.wholeEnvelope = true};   // out of the co_await (GCC 12)
+        rows = co_await StoreListsApi::financialYearsPage(m_storeId, queryFor(m_filter), shape, whole);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -72,7 +71,7 @@ QCoro::Task<QString> FinancialYearsState::load(QString filter)
     for (const Json &row : rows.records)
         m_years << FinancialYear::fromJson(row);
     m_skipped = rows.skipped;
-    const Json count = envelope.value("count", Json());
+    const Json &count = rows.beside.at("/count");
     m_total = count.is_number() ? qint64(count.get<double>()) : m_years.size();
     m_load->succeed();
     co_return QString();

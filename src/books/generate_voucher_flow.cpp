@@ -2,7 +2,6 @@
 #include "books/books_api.h"
 #include "books/year_end_answer.h"
 #include "books/year_list_loader.h"
-#include "core/api_call.h"
 #include "core/financial_year.h"
 #include "core/format.h"
 #include "core/spawn.h"
@@ -68,38 +67,12 @@ QCoro::Task<> GenerateVoucherFlow::process()
     m_phase = Phase::Loading;
     Q_EMIT changed();
     QPointer<GenerateVoucherFlow> self(this);
-    auto send = [storeId = m_storeId, yearId = FinancialYearRow::id(m_chosenRow)]() -> QCoro::Task<Voucher> {
-        co_return readAnswer(co_await BooksApi::generateOpeningVoucher(storeId, yearId));
+    auto send = [storeId = m_storeId, yearId = FinancialYearRow::id(m_chosenRow)] {
+        return BooksApi::generateOpeningVoucher(storeId, yearId);
     };
-    const WriteResult<Voucher> result = co_await m_write->run<Voucher>(std::move(send));
+    const WriteResult<BooksApi::OpeningVoucher> result = co_await m_write->run<BooksApi::OpeningVoucher>(std::move(send));
     if (self)
         settle(result);
-}
-
-GenerateVoucherFlow::Voucher GenerateVoucherFlow::readAnswer(const Json &envelope)
-{
-    const qint64 status = YearEndAnswer::status(envelope);
-    const Json &response = ApiCall::payloadOf(envelope);
-    if (status == 200 || status == 201) {
-        // A text in place of the voucher is the back-end saying why there is none.
-        if (response.is_string())
-            YearEndAnswer::refuse(jsonText(response), envelope);
-        Voucher voucher;
-        if (response.is_object()) {
-            if (const Json number = response.value("voucher_number", Json()); !number.is_null())
-                voucher.number = jsonText(number);
-            if (const Json warning = response.value("warning", Json()); !warning.is_null())
-                voucher.warning = jsonText(warning);
-        }
-        return voucher;
-    }
-    if (response.is_string())
-        YearEndAnswer::refuse(jsonText(response), envelope);
-    if (response.is_object() && !response.value("message", Json()).is_null())
-        YearEndAnswer::refuse(jsonText(response["message"]), envelope);
-    if (response.is_object() && !response.value("detail", Json()).is_null())
-        YearEndAnswer::refuse(jsonText(response["detail"]), envelope);
-    YearEndAnswer::refuse(YearEndAnswer::tryAgain(), envelope);
 }
 
 QString GenerateVoucherFlow::chosenId() const { return FinancialYearRow::id(m_chosenRow); }
@@ -121,11 +94,11 @@ QString GenerateVoucherFlow::chosenNote() const
     return YearEndUnknown::note(YearEndUnknown::Kind::Voucher, chosenLabel());
 }
 
-void GenerateVoucherFlow::settle(const WriteResult<Voucher> &result)
+void GenerateVoucherFlow::settle(const WriteResult<BooksApi::OpeningVoucher> &result)
 {
     m_phase = Phase::Result;
     m_success = result.saved();
-    m_unknown = result.end == WriteEnd::MaybeSaved;
+    m_unknown = result.maybeSaved();
     m_voucherNumber = m_success ? result.value->number : QString();
     m_warning = m_success ? result.value->warning : QString();
     m_error = m_success ? QString() : result.text;

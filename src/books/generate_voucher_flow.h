@@ -1,4 +1,5 @@
 #pragma once
+#include "books/books_api.h"
 #include "core/json.h"
 #include <QObject>
 #include <QString>
@@ -56,15 +57,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    struct Voucher
-    {
-        QString number;
-        QString warning;
-    };
-    // The voucher an answer made; a refusal raises ApiRefusal with the words shown, an answer that
-    // cannot be read MalformedAnswer.
-    static Voucher readAnswer(const Json &envelope);
-    void settle(const WriteResult<Voucher> &result);
+    void settle(const WriteResult<BooksApi::OpeningVoucher> &result);
 
     QString m_storeId;
     YearListLoader *m_years;

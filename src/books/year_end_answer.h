@@ -3,15 +3,6 @@
 #include <QList>
 #include <QString>
 
-// How the year-end writes read their answers: the status and the refusal in the dialog's words.
-namespace YearEndAnswer {
-QString tryAgain();
-// An envelope whose status is no whole number cannot be read: the write may have been carried out.
-qint64 status(const Json &envelope);
-// A refusal of a year-end write, in the words the dialog shows.
-[[noreturn]] void refuse(const QString &words, const Json &envelope);
-} // namespace YearEndAnswer
-
 // The year-end writes whose result is unknown (no answer in time, or one that could not be read),
 // kept per store and year for the session. Where they land is the year's opening balances: reading
 // them settles the question, as does a later write of the same kind into that year that was saved.

@@ -58,7 +58,7 @@ QCoro::Task<> AiTemplateDraft::generate(QString description)
     m_added = false;
     setPhase(Phase::Generating);
 
-    std::optional<ApiCall::WriteOutcome> outcome;
+    std::optional<ApiCall::Outcome<Json>> outcome;
     std::exception_ptr failure;
     try {
         outcome = co_await ProductTemplateApi::generate(
@@ -69,7 +69,7 @@ QCoro::Task<> AiTemplateDraft::generate(QString description)
     if (!self)
         co_return;
 
-    const Json *response = outcome && outcome->accepted ? &outcome->response() : nullptr;
+    const Json *response = outcome && outcome->accepted ? &*outcome->record : nullptr;
     const bool usable = response && response->is_object() && !(generator && response->empty());
     if (usable) {
         m_generated = *response;
@@ -109,7 +109,7 @@ QCoro::Task<> AiTemplateDraft::publish(TemplateFields fields)
                        prefix = generator ? ProductTemplateApi::kPublishFailurePrefix : QString()] {
         return ProductTemplateApi::publish(templateId, storeId, editables, prefix);
     };
-    const auto result = co_await m_publish->run<ApiCall::WriteOutcome>(send);
+    const auto result = co_await m_publish->run<ApiCall::Outcome<Json>>(send);
     if (!self)
         co_return;
     // An answer: accepted, or refused with the back-end's words (a failed request has none).
@@ -122,7 +122,7 @@ QCoro::Task<> AiTemplateDraft::publish(TemplateFields fields)
         Q_EMIT changed();
 }
 
-void AiTemplateDraft::finishPublish(const ApiCall::WriteOutcome &outcome, const TemplateFields &fields)
+void AiTemplateDraft::finishPublish(const ApiCall::Outcome<Json> &outcome, const TemplateFields &fields)
 {
     if (m_flavour == Flavour::AddToStore) {
         if (!outcome.accepted) {
@@ -133,7 +133,7 @@ void AiTemplateDraft::finishPublish(const ApiCall::WriteOutcome &outcome, const 
         Q_EMIT added(fields.productName);
         return;
     }
-    const Json &response = outcome.response();
+    const Json &response = *outcome.record;
     if (!outcome.accepted || !response.is_object() || response.empty()) {
         Q_EMIT failed(kNothingPublished);
         return;

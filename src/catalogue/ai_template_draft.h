@@ -76,7 +76,7 @@ Q_SIGNALS:
 
 private:
     void setPhase(Phase phase);
-    void finishPublish(const ApiCall::WriteOutcome &outcome, const TemplateFields &fields);
+    void finishPublish(const ApiCall::Outcome<Json> &outcome, const TemplateFields &fields);
 
     Flavour m_flavour;
     QString m_storeId;

@@ -82,10 +82,10 @@ QCoro::Task<Page> CatalogueApi::reviewsPage(int page, QString productId, QString
     return ApiCall::page(ApiCall::Verb::Post, kReviewsPath, std::move(body), options);
 }
 
-QCoro::Task<ApiCall::WriteOutcome> CatalogueApi::addFromTemplate(QString storeId, Json templateId)
+QCoro::Task<ApiCall::Outcome<Json>> CatalogueApi::addFromTemplate(QString storeId, Json templateId)
 {
     Json body = fromTemplateBody(storeId, templateId);
-    return ApiCall::write(ApiCall::Verb::Post, kFromTemplatePath, std::move(body),
+    return ApiCall::writeRecord(ApiCall::Verb::Post, kFromTemplatePath, std::move(body),
                           {.prefix = QStringLiteral("Failed to create product from template: ")});
 }
 
@@ -109,26 +109,24 @@ Json CatalogueApi::updateBody(const QString &storeId, const QString &combination
 QCoro::Task<CatalogueApi::DetailAnswer> CatalogueApi::fetchProduct(QString storeId, QString combinationId)
 {
     using Outcome = DetailAnswer::Outcome;
-    Json envelope;
+    Page page;
     try {
         // Without a body there is no status to judge: that answer is "no data", told apart below.
         const ApiCall::Options statusOptional{.rules = {.statusOptional = true}};
-        envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, kListPath, detailBody(storeId, combinationId),
-                                                  statusOptional);
+        const ApiCall::PageShape shape{.beside = {"/status"}};
+        page = co_await ApiCall::page(ApiCall::Verb::Post, kListPath, detailBody(storeId, combinationId),
+                                      statusOptional, shape);
     } catch (const ApiRefusal &) {
         co_return DetailAnswer{Outcome::NotFound, {}};
-    }
-    if (envelope.empty())
-        co_return DetailAnswer{Outcome::NoData, {}};
-    // A detail whose answer holds no list of records is one the back-end did not find.
-    std::optional<Page> page;
-    try {
-        page = listed(ApiCall::readPage(envelope));
     } catch (const MalformedAnswer &) {
-    }
-    if (!envelope.contains("status") || !page || page->records.empty() || !page->records.front().is_object())
+        // A detail whose answer holds no list of records is one the back-end did not find.
         co_return DetailAnswer{Outcome::NotFound, {}};
-    co_return DetailAnswer{Outcome::Found, page->records.front()};
+    }
+    if (!page.beside.hasAnswer())
+        co_return DetailAnswer{Outcome::NoData, {}};
+    if (!page.beside.find("/status") || !page.listed || page.records.empty() || !page.records.front().is_object())
+        co_return DetailAnswer{Outcome::NotFound, {}};
+    co_return DetailAnswer{Outcome::Found, page.records.front()};
 }
 
 QCoro::Task<ApiCall::WriteOutcome> CatalogueApi::updateProduct(QString storeId, QString combinationId, Json data)
@@ -185,27 +183,38 @@ Json CatalogueApi::saveBomBody(const QString &storeId, const BomDraft &draft)
     return body;
 }
 
-CatalogueApi::BomSaved CatalogueApi::bomSavedOf(const ApiCall::WriteOutcome &answer)
+namespace {
+// Status 200 or 201, whatever the HTTP status said.
+bool statusSuccess(const Parts &answer)
+{
+    const Json &status = answer.at("/status");
+    return status.is_number() && (status.get<double>() == 200 || status.get<double>() == 201);
+}
+} // namespace
+
+CatalogueApi::BomSaved CatalogueApi::bomSavedOf(const ApiCall::WriteOutcome &, const Parts &answer)
 {
     // The back-end's words for a BOM are the message inside its answer, not the one beside it.
-    const QString message = jsonString(answer.response(), "message");
-    if (Envelope(answer.data).isSuccess())
+    const QString message = jsonString(answer.record(), "message");
+    if (statusSuccess(answer))
         return {true, message.isEmpty() ? QStringLiteral("BOM created successfully.") : message};
     if (!message.isEmpty())
         return {false, message};
-    if (answer.data.empty())
+    if (!answer.hasAnswer())
         return {false, QStringLiteral("No response from server. Please try again.")};
-    return {false, QStringLiteral("Failed to create BOM: ") + refusedWithoutWords(answer.data.value("status", Json()))};
+    return {false, QStringLiteral("Failed to create BOM: ") + refusedWithoutWords(answer.at("/status"))};
 }
 
 QCoro::Task<CatalogueApi::BomSaved> CatalogueApi::saveBom(QString storeId, BomDraft draft)
 {
     Json body = saveBomBody(storeId, draft);
     const ApiCall::Options options{.prefix = QStringLiteral("Failed to save BOM: ")};
-    const ApiCall::WriteOutcome answer = co_await ApiCall::write(ApiCall::Verb::Post, kBomPath, std::move(body), options);
-    if (answer.data.empty())
+    const Places places{"/status"};   // out of the co_await (GCC 12)
+    const ApiCall::Outcome<Parts> answer =
+        co_await ApiCall::write(ApiCall::Verb::Post, kBomPath, std::move(body), options, places);
+    if (!answer.record->hasAnswer())
         throw MalformedAnswer(kMalformed.toStdString());
-    co_return bomSavedOf(answer);
+    co_return bomSavedOf(answer, *answer.record);
 }
 
 Json CatalogueApi::feasibilityBody(const QString &storeId, const QString &bomId, const std::optional<QString> &godownId,
@@ -240,21 +249,22 @@ Json CatalogueApi::productionBody(const QString &storeId, const ProductionRun &r
     return body;
 }
 
-std::optional<CatalogueApi::ProductionOutcome> CatalogueApi::productionOf(const ApiCall::WriteOutcome &answer)
+std::optional<CatalogueApi::ProductionOutcome> CatalogueApi::productionOf(const ApiCall::WriteOutcome &,
+                                                                         const Parts &answer)
 {
     // A status that is not a whole number cannot be read as an outcome.
-    const auto status = answer.data.find("status");
-    if (status != answer.data.end() && !status->is_null()) {
+    const Json *status = answer.find("/status");
+    if (status && !status->is_null()) {
         const bool whole = status->is_number_integer()
                            || (status->is_number_float() && std::trunc(status->get<double>()) == status->get<double>());
         if (!whole)
             return std::nullopt;
     }
-    const Json &response = answer.response();
+    const Json &response = answer.record();
     if (!response.is_null() && !response.is_object())
         return std::nullopt;
     ProductionOutcome outcome;
-    outcome.success = Envelope(answer.data).isSuccess();
+    outcome.success = statusSuccess(answer);
     outcome.message = jsonString(response, "message");
     const bool worded = response.is_object() && response.contains("message") && !response["message"].is_null();
     if (outcome.message.isEmpty() && !worded)
@@ -279,8 +289,10 @@ QCoro::Task<CatalogueApi::ProductionOutcome> CatalogueApi::produce(QString store
 {
     Json body = productionBody(storeId, run);
     const ApiCall::Options options{.prefix = QStringLiteral("Failed to execute production: ")};
-    const ApiCall::WriteOutcome answer = co_await ApiCall::write(ApiCall::Verb::Post, kBomPath, std::move(body), options);
-    std::optional<ProductionOutcome> outcome = productionOf(answer);
+    const Places places{"/status"};   // out of the co_await (GCC 12)
+    const ApiCall::Outcome<Parts> answer =
+        co_await ApiCall::write(ApiCall::Verb::Post, kBomPath, std::move(body), options, places);
+    std::optional<ProductionOutcome> outcome = productionOf(answer, *answer.record);
     if (!outcome)
         throw MalformedAnswer(kMalformed.toStdString());
     co_return std::move(*outcome);

@@ -43,7 +43,7 @@ inline const QString kReviewsPath = QStringLiteral("/product-reviews/");
 QCoro::Task<Page> reviewsPage(int page, QString productId, QString storeId);
 // Adds a template's product to the store: accepted on status 200 or 201; a failed request raises,
 // its text after "Failed to create product from template: ".
-QCoro::Task<ApiCall::WriteOutcome> addFromTemplate(QString storeId, Json templateId);
+QCoro::Task<ApiCall::Outcome<Json>> addFromTemplate(QString storeId, Json templateId);
 } // namespace CatalogueApi
 
 // One combination of the store, and the updates of its prices and switches.
@@ -115,7 +115,7 @@ struct BomSaved
     bool created = false;
     QString message;
 };
-BomSaved bomSavedOf(const ApiCall::WriteOutcome &answer);
+BomSaved bomSavedOf(const ApiCall::WriteOutcome &written, const Parts &answer);
 // A 2xx without a body raises MalformedAnswer (the BOM may have been made); a failed request raises,
 // its text after "Failed to save BOM: ".
 QCoro::Task<BomSaved> saveBom(QString storeId, BomDraft draft);
@@ -145,7 +145,7 @@ struct ProductionOutcome
     QList<QPair<QString, QString>> rows;   // label, value; only on success
 };
 // None for an answer the dialog cannot read (a status that is no whole number, a response that is no map).
-std::optional<ProductionOutcome> productionOf(const ApiCall::WriteOutcome &answer);
+std::optional<ProductionOutcome> productionOf(const ApiCall::WriteOutcome &written, const Parts &answer);
 // An answer it cannot read raises MalformedAnswer (the run may have been recorded); a failed request
 // raises, its text after "Failed to execute production: ".
 QCoro::Task<ProductionOutcome> produce(QString storeId, ProductionRun run);

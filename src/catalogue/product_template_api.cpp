@@ -13,17 +13,17 @@ Json ProductTemplateApi::publishBody(const Json &templateId, const QString &stor
                          {"editables", editables}});
 }
 
-QCoro::Task<ApiCall::WriteOutcome> ProductTemplateApi::generate(QString description, QString storeId,
+QCoro::Task<ApiCall::Outcome<Json>> ProductTemplateApi::generate(QString description, QString storeId,
                                                                 QString failurePrefix)
 {
     Json body = generateBody(description, storeId);
-    return ApiCall::write(ApiCall::Verb::Post, kGeneratePath, std::move(body), {.prefix = std::move(failurePrefix)});
+    return ApiCall::writeRecord(ApiCall::Verb::Post, kGeneratePath, std::move(body), {.prefix = std::move(failurePrefix)});
 }
 
-QCoro::Task<ApiCall::WriteOutcome> ProductTemplateApi::publish(Json templateId, QString storeId, Json editables,
+QCoro::Task<ApiCall::Outcome<Json>> ProductTemplateApi::publish(Json templateId, QString storeId, Json editables,
                                                                QString failurePrefix)
 {
     Json body = publishBody(templateId, storeId, editables);
-    return ApiCall::write(ApiCall::Verb::Put, kPublishPath, std::move(body),
+    return ApiCall::writeRecord(ApiCall::Verb::Put, kPublishPath, std::move(body),
                           {.prefix = std::move(failurePrefix), .rules = {.words = ApiCall::Words::MessageOnly}});
 }

@@ -19,9 +19,9 @@ Json publishBody(const Json &templateId, const QString &storeId, const Json &edi
 // A template written from `description`; accepted on status 200/201 with the template under
 // "response". A failed request raises the request road's ApiException, or with `failurePrefix`
 // a GeneralException under it (kind kept).
-QCoro::Task<ApiCall::WriteOutcome> generate(QString description, QString storeId, QString failurePrefix = {});
+QCoro::Task<ApiCall::Outcome<Json>> generate(QString description, QString storeId, QString failurePrefix = {});
 // The reviewed fields as the template's final values. A refusal carries the back-end's "message"
 // alone (worded), for a screen to show; failures as generate.
-QCoro::Task<ApiCall::WriteOutcome> publish(Json templateId, QString storeId, Json editables,
+QCoro::Task<ApiCall::Outcome<Json>> publish(Json templateId, QString storeId, Json editables,
                                            QString failurePrefix = {});
 } // namespace ProductTemplateApi

@@ -171,7 +171,7 @@ QCoro::Task<> TemplateSearchState::addToStore(Json templ)
     const auto send = [storeId = m_storeId, templateId = templ.value("id", Json())] {
         return CatalogueApi::addFromTemplate(storeId, templateId);
     };
-    const auto result = co_await write->run<ApiCall::WriteOutcome>(send);
+    const auto result = co_await write->run<ApiCall::Outcome<Json>>(send);
     if (!self)
         co_return;
     // A refused answer's words are not shown here; a failed request says what happened.
@@ -181,7 +181,7 @@ QCoro::Task<> TemplateSearchState::addToStore(Json templ)
     if (!settleWrite(result, {.unsaved = unsaved, .maybeSaved = maybe}) || !result.saved())
         co_return;
     m_added.insert(id);
-    const Json &response = result.value->response();
+    const Json response = result.value->record.value_or(Json());
     const auto name = response.is_object() ? response.find("product_name") : response.end();
     const QString productName = response.is_object() && name != response.end() && !name->is_null()
                                     ? jsonString(response, "product_name")

@@ -1,5 +1,4 @@
 #include "chat/chat_api.h"
-#include "core/api_call.h"
 #include "core/api_service.h"
 #include <QNetworkRequest>
 #include <QUrl>
@@ -59,8 +58,10 @@ QCoro::Task<Json> orderChatHistory(QString orderId)
                              .arg(QString::fromUtf8(QUrl::toPercentEncoding(orderId)));
     const RawAnswer answer = co_await exchange(path, "GET", std::nullopt, QStringLiteral("Chat Error: "));
     const Json decoded = decodeOrThrow(answer.body);
-    const Json *messages = ApiCall::memberAt(decoded, "/response/messages");
-    co_return messages && messages->is_array() ? *messages : Json::array();
+    // The chat service's own answer: its messages under "response".
+    const Json history = decoded.is_object() ? decoded.value("response", Json()) : Json();
+    const Json messages = history.is_object() ? history.value("messages", Json()) : Json();
+    co_return messages.is_array() ? messages : Json::array();
 }
 
 } // namespace ChatApi

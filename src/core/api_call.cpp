@@ -1,4 +1,5 @@
 #include "core/api_call.h"
+#include "core/private/envelope.h"
 #include "core/failure_words.h"
 #include "core/log.h"
 #include "core/spawn.h"
@@ -134,6 +135,34 @@ const Envelope &Envelope::requireSuccess() const
     if (!isSuccess())
         throw refusal();
     return *this;
+}
+
+// ---- parts ----
+
+const Json *Parts::find(const std::string &place) const
+{
+    for (const auto &[named, member] : m_members)
+        if (named == place)
+            return &member;
+    return nullptr;
+}
+
+const Json &Parts::at(const std::string &place) const
+{
+    static const Json none;
+    const Json *found = find(place);
+    return found ? *found : none;
+}
+
+void Parts::put(std::string place, Json member)
+{
+    for (auto &[named, held] : m_members) {
+        if (named == place) {
+            held = std::move(member);
+            return;
+        }
+    }
+    m_members.emplace_back(std::move(place), std::move(member));
 }
 
 // ---- result rules ----
@@ -336,16 +365,17 @@ QString refusalText(const Json &envelope, const Rules &rules)
     return refusalWords(envelope, rules, statusOf(envelope.is_object() ? &envelope : nullptr)).text;
 }
 
-const Json &WriteOutcome::response() const
+const Json &Judged::response() const
 {
     static const Json none;
     const Json *found = Envelope(data).response();
     return found ? *found : none;
 }
 
-WriteOutcome judge(const ApiResult &result, const Rules &rules)
+Judged judge(const ApiResult &result, const Rules &rules)
 {
-    WriteOutcome outcome;
+    Judged outcome;
+    outcome.httpStatus = result.statusCode;
     const Json *data = bodyOf(result);
     const bool isMap = data && !result.notJson && data->is_object();
     if (isMap)
@@ -360,6 +390,8 @@ WriteOutcome judge(const ApiResult &result, const Rules &rules)
         return outcome;
     };
 
+    if (rules.bodyRequired && !data)
+        malformed("FormatException: the answer is empty");
     if (rules.mapRequired) {
         if (!data)
             throw MalformedAnswer(rules.emptyWords.isEmpty() ? std::string("FormatException: the answer is empty")
@@ -411,7 +443,7 @@ WriteOutcome judge(const ApiResult &result, const Rules &rules)
     return outcome;
 }
 
-WriteOutcome judgeWrite(const ApiResult &result, const Rules &rules)
+Judged judgeWrite(const ApiResult &result, const Rules &rules)
 {
     if (!rules.statusOptional && !rules.writesNoRecord)
         requireWriteStatus(result, rules.accept == Accept::OkCreatedOrSuccessWord);
@@ -423,7 +455,7 @@ namespace {
 // The accepted envelope of a read; a refusal raises ApiRefusal.
 Json acceptedEnvelope(const ApiResult &result, const Rules &rules)
 {
-    WriteOutcome outcome = judge(result, rules);
+    Judged outcome = judge(result, rules);
     if (!outcome.accepted) {
         ApiRefusal refusal(outcome.message, statusOf(&outcome.data), outcome.worded);
         refusal.withBody(outcome.data);
@@ -498,6 +530,20 @@ QList<Json> wholeResponseList(const ApiResult &result)
 QCoro::Task<Json> readEnvelope(Verb verb, QString path, std::optional<Json> body, Options options)
 {
     return exchange<Json>(verb, std::move(path), std::move(body), std::move(options), acceptedEnvelope);
+}
+
+QCoro::Task<Json> readShownWhole(Verb verb, QString path, std::optional<Json> body, Options options)
+{
+    options.rules.wholeEnvelope = true;
+    return exchange<Json>(verb, std::move(path), std::move(body), std::move(options), acceptedEnvelope);
+}
+
+QCoro::Task<Parts> readParts(Verb verb, QString path, std::optional<Json> body, Options options, Places places)
+{
+    return exchange<Parts>(verb, std::move(path), std::move(body), std::move(options),
+                           [places = std::move(places)](const ApiResult &result, const Rules &rules) {
+                               return partsOf(acceptedEnvelope(result, rules), places);
+                           });
 }
 
 QCoro::Task<Json> read(Verb verb, QString path, std::optional<Json> body, Options options)
@@ -603,7 +649,7 @@ Page readPage(const Json &envelope, const PageShape &shape, const Rules &rules)
         if (steps.size() > 1 && !payload->is_object())
             throw MalformedAnswer("FormatException: the answer's " + payloadName + " is not a JSON object");
     }
-    if (rules.wholeEnvelope && !shape.absentIsNothingFound)
+    if ((rules.wholeEnvelope || shape.listRequired) && !shape.absentIsNothingFound)
         requirePayload(envelope, shape.records);
     const Json *records = member(envelope, shape.records);
     if (records && !records->is_array()) {
@@ -632,9 +678,19 @@ Page readPage(const Json &envelope, const PageShape &shape, const Rules &rules)
     page.current = countAt(envelope, shape.current, shape.totalAsText);
     for (const std::string &count : shape.otherCounts)
         countAt(envelope, count, shape.totalAsText);
+    if (!shape.beside.empty())
+        page.beside = partsOf(envelope, shape.beside);
     if (shape.typing)
         shape.typing(page);
     return page;
+}
+
+Page pageOf(const Parts &answer, const PageShape &shape, const Rules &rules)
+{
+    Json rebuilt = Json::object();
+    for (const auto &[place, member] : answer.members())
+        rebuilt[Json::json_pointer(place)] = member;
+    return readPage(rebuilt, shape, rules);
 }
 
 QCoro::Task<Page> page(Verb verb, QString path, std::optional<Json> body, Options options, PageShape shape)
@@ -650,6 +706,12 @@ QCoro::Task<WriteOutcome> write(Verb verb, QString path, std::optional<Json> bod
     return exchange<WriteOutcome>(verb, std::move(path), std::move(body), std::move(options), judgeWrite);
 }
 
+QCoro::Task<bool> writeAccepted(Verb verb, QString path, std::optional<Json> body, Options options)
+{
+    const WriteOutcome outcome = co_await write(verb, std::move(path), std::move(body), std::move(options));
+    co_return outcome.accepted;
+}
+
 QCoro::Task<WriteOutcome> writeForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options)
 {
     try {
@@ -660,6 +722,84 @@ QCoro::Task<WriteOutcome> writeForm(Verb verb, QString path, FormFields fields, 
             throw;
         raiseWithPrefix(options.prefix);
     }
+}
+
+QCoro::Task<WriteOutcome> answered(Verb verb, QString path, std::optional<Json> body, Options options, Places places,
+                                   PartsTaker take, Judging judging)
+{
+    return exchange<WriteOutcome>(verb, std::move(path), std::move(body), std::move(options),
+                                  [places = std::move(places), take = std::move(take),
+                                   judging](const ApiResult &result, const Rules &rules) -> WriteOutcome {
+                                      Judged judged = judging == Judging::Write ? judgeWrite(result, rules)
+                                                                                : judge(result, rules);
+                                      take(partsOf(judged.data, places));
+                                      return judged;
+                                  });
+}
+
+QCoro::Task<WriteOutcome> answeredForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options,
+                                       Places places, PartsTaker take, Judging judging)
+{
+    try {
+        const ApiResult result = co_await sendForm(verb, std::move(path), std::move(fields), std::move(files));
+        Judged judged = judging == Judging::Write ? judgeWrite(result, options.rules) : judge(result, options.rules);
+        take(partsOf(judged.data, places));
+        co_return judged;
+    } catch (...) {
+        if (options.prefix.isEmpty())
+            throw;
+        raiseWithPrefix(options.prefix);
+    }
+}
+
+namespace {
+std::optional<Parts> partsAsRead(const Parts &answer) { return answer; }
+} // namespace
+
+QCoro::Task<Outcome<Json>> writeRecord(Verb verb, QString path, std::optional<Json> body, Options options)
+{
+    const PartsReader<Json> record = [](const Parts &answer) -> std::optional<Json> { return answer.record(); };
+    return write<Json>(verb, std::move(path), std::move(body), std::move(options), Places(), record);
+}
+
+Outcome<Parts> answerOf(const Json &answer, const Places &places, const Rules &rules, int httpStatus)
+{
+    ApiResult result;
+    result.statusCode = httpStatus;
+    result.data = answer;
+    Outcome<Parts> outcome;
+    Judged judged = judge(result, rules);
+    outcome.record = partsOf(judged.data, places);
+    static_cast<WriteOutcome &>(outcome) = std::move(judged);
+    return outcome;
+}
+
+QCoro::Task<Outcome<Parts>> write(Verb verb, QString path, std::optional<Json> body, Options options, Places places)
+{
+    return write<Parts>(verb, std::move(path), std::move(body), std::move(options), std::move(places), partsAsRead);
+}
+
+QCoro::Task<Outcome<Parts>> writeForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options,
+                                      Places places)
+{
+    return writeForm<Parts>(verb, std::move(path), std::move(fields), std::move(files), std::move(options),
+                            std::move(places), partsAsRead);
+}
+
+QCoro::Task<Outcome<Parts>> ask(Verb verb, QString path, std::optional<Json> body, Options options, Places places)
+{
+    return ask<Parts>(verb, std::move(path), std::move(body), std::move(options), std::move(places), partsAsRead);
+}
+
+QCoro::Task<Outcome<Parts>> askForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options,
+                                    Places places)
+{
+    Outcome<Parts> outcome;
+    const PartsTaker take = [&outcome](const Parts &answer) { outcome.record = answer; };
+    static_cast<WriteOutcome &>(outcome) = co_await answeredForm(verb, std::move(path), std::move(fields),
+                                                                 std::move(files), std::move(options),
+                                                                 std::move(places), take, Judging::Read);
+    co_return outcome;
 }
 
 const Json &payloadOf(const Json &answer)
@@ -705,6 +845,31 @@ QCoro::Task<Json> postForMap(QString path, Json body, QString prefix, Rule<Json>
 QCoro::Task<QList<Json>> postForList(QString path, Json body, QString prefix, Bearer bearer)
 {
     return call<QList<Json>>(Verb::Post, std::move(path), std::move(body), std::move(prefix), responseList, bearer);
+}
+
+Parts partsOf(const Json &answer, const Places &places)
+{
+    Parts parts;
+    parts.setHasAnswer(answer.is_object() && !answer.empty());
+    const auto take = [&](const std::string &place) {
+        const QStringList steps = stepsOf(place);
+        if (steps.isEmpty())
+            return;   // a place is a member, never the answer whole
+        const Json *node = &answer;
+        for (const QString &step : steps) {
+            if (!node->is_object())
+                return;
+            const auto it = node->find(step.toStdString());
+            if (it == node->end())
+                return;
+            node = &*it;
+        }
+        parts.put(place, *node);
+    };
+    take("/response");
+    for (const std::string &place : places)
+        take(place);
+    return parts;
 }
 
 } // namespace ApiCall

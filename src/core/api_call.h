@@ -1,5 +1,6 @@
 #pragma once
 #include "core/api_exception.h"
+#include "core/answer_parts.h"
 #include "core/api_service.h"
 #include "core/json.h"
 #include "core/page_loader.h"
@@ -12,11 +13,21 @@
 #include <string>
 #include <vector>
 
-// The one road for reading the back-end's answers. An answer's data is an envelope:
-//   {"status": 200, "message": "...", "response": <map or list>, "pagination": {"has_next": true}}
+// The one road to the back-end. An area sends and reads through these calls only; the answer as it
+// came (its envelope: {"status", "message", "response", "pagination"}) stays in core
+// (core/private/envelope.h, which no area can include). Each call hands back what the caller needs:
 //
-// An area's own calls live in src/<area>/<area>_api.{h,cpp}, a few lines each, and return what the
-// caller needs, never an answer to read. From src/tables/tables_api.cpp:
+//   read      the record, the answer's "response"                      QCoro::Task<Json>
+//   list      the maps under "response"                                QCoro::Task<QList<Json>>
+//   records   the readable ones, the others counted                    QCoro::Task<ReadableRecords>
+//   page      a page by PageShape (records, has_next, total; a RecordReader types them; beside: more)
+//   write     accepted or refused with its words                      QCoro::Task<WriteOutcome>
+//   writeRecord   the same with the record it answered                 QCoro::Task<Outcome<Json>>
+//   write<T>  the same with the area's type read from named parts      QCoro::Task<Outcome<T>>
+//   readParts an answer whose keys lie beside "response": the members at the places named
+//
+// An area's own calls live in src/<area>/<area>_api.{h,cpp}, a few lines each, and return typed
+// records and outcomes, never an answer to read. From src/tables/tables_api.cpp:
 //
 //   QCoro::Task<Json> TablesApi::listTables(QString storeId)
 //   {
@@ -30,19 +41,26 @@
 //       return ApiCall::write(ApiCall::Verb::Post, kPath, std::move(body), refusedAs("Failed to create table."));
 //   }
 //
+// A write that yields a record reads it in the area's _api with a reader of the parts it names:
+//
+//   const Places places{"/status"};   // out of the co_await (GCC 12)
+//   const ApiCall::PartsReader<Carried> reader = carriedOf;   // Parts -> std::optional<Carried>
+//   const ApiCall::Outcome<Carried> written = co_await ApiCall::write(Verb::Post, path, body, options, places, reader);
+//
+// Forms run the call through WriteOnce (core/write_once.h): an Outcome that was not accepted ends
+// Refused with its words, an answer that could not be read MaybeSaved.
+//
 // A rule of one back-end goes into the call: refusedAs above names how a refusal is worded
 // ({.words = Words::MessageThenAnyResponse, .fallback = ...}); a write that only 201 accepts:
 //   ApiCall::write(Verb::Post, path, body, {.rules = {.accept = ApiCall::Accept::CreatedOnly}})
 //
-// Outcomes: read (the "response"), list (the maps under "response"), page (records, has_next, total)
-// and write (accepted or not, with the refusal's words, for forms that show a refusal inside).
 // An answer is accepted when its HTTP status is 200 or 201 and its envelope status is 200 or 201
 // (Rules name the exceptions a screen's back-end asks for). Every failure carries its kind
 // (failureKind): a read that is refused raises ApiRefusal, an answer that is not what the call
 // reads raises MalformedAnswer, a failed request raises the request road's ApiException. With
 // Options::prefix every failure is raised as GeneralException(prefix + failureText), kind kept.
 
-// The back-end's refusal inside a 2xx answer. Its message is refusalText(); its body() is the envelope.
+// The back-end's refusal inside a 2xx answer: its message is the refusal's words.
 class ApiRefusal : public ApiException
 {
 public:
@@ -57,39 +75,10 @@ private:
     bool m_worded = true;
 };
 
-// A view of an answer's envelope, for core's own calls; the answer must outlive it. Areas use the
-// outcomes below instead.
-class Envelope
-{
-public:
-    explicit Envelope(const ApiResult &result);
-    explicit Envelope(const Json &data);
-    Envelope(ApiResult &&) = delete;
-    Envelope(Json &&) = delete;
-
-    // False when the data is absent or not a JSON object: there is no envelope to read.
-    bool isObject() const { return m_map != nullptr; }
-    // "status" when it is a number.
-    std::optional<double> status() const;
-    // Success of a read or a write: status 200 or 201.
-    bool isSuccess() const;
-    // The text form of "message"; empty when absent or null.
-    QString message() const;
-    // "response"; nullptr when absent or null.
-    const Json *response() const;
-    // Whether a further page exists: "has_next" at the top level, else under "pagination"; only the
-    // boolean true counts.
-    bool hasNext() const;
-
-    // The refusal this envelope stands for, and the check that raises it unless isSuccess().
-    ApiRefusal refusal() const;
-    const Envelope &requireSuccess() const;
-
-private:
-    const Json *m_map = nullptr;
-};
-
 namespace ApiCall {
+
+using ::Parts;
+using ::Places;
 
 enum class Verb { Get, Post, Put, Delete };
 enum class Bearer { On, Off };
@@ -131,6 +120,8 @@ struct Rules
     bool mapRequired = false;
     // With mapRequired: the words of the MalformedAnswer an answer without a body raises.
     QString emptyWords;
+    // An answer without a body is one the call cannot read (MalformedAnswer), never a refusal.
+    bool bodyRequired = false;
     // A read or page whose payload is absent or null ("response", or the first step of the page's
     // records, "body") is refused with the envelope's words, as a back-end's refusal is.
     bool absentIsRefusal = false;
@@ -152,43 +143,39 @@ struct Options
     HttpHeaders headers;
 };
 
-// The one refusal text: the envelope's message, else its "response" when that is a text, else
-// refusedWithoutWords(status) (core/failure_words.h). Rules::words and
-// Rules::fallback name a back-end's own reading.
-QString refusalText(const Json &envelope, const Rules &rules = {});
-
 // How a write was answered.
 struct WriteOutcome
 {
     bool accepted = false;
-    QString message;           // accepted: the envelope's message (may be empty); else the refusal text
+    QString message;           // accepted: the answer's message (may be empty); else the refusal text
     bool worded = false;       // refused: the message is the back-end's own words, not a fallback
-    Json data = Json::object();   // the answer's map as it came ({} without one)
-
-    // "response"; null when absent.
-    const Json &response() const;
+    int httpStatus = 0;        // the answer's HTTP status (2xx), for back-ends that say it only there
 };
 
-// How an answer that arrived is judged under rules; the road of every outcome below. Raises
-// MalformedAnswer for data that is not JSON or not a map, unless rules.statusOptional.
-WriteOutcome judge(const ApiResult &result, const Rules &rules = {});
+// A write, or an answer judged without raising its refusal, with what the area reads of it: record
+// is its reader's typed form of the answer's parts (none when the reader gave none).
+template<typename T>
+struct Outcome : WriteOutcome
+{
+    std::optional<T> record;
+};
 
-// How the answer to a write is judged: as judge(), except that a 2xx answer without a numeric
-// envelope status (no body, not JSON, no map, no status or a text one) raises MalformedAnswer, a write
-// that may have been carried out, unless rules.statusOptional names the HTTP status as the answer.
-WriteOutcome judgeWrite(const ApiResult &result, const Rules &rules = {});
-
-// One request through the request road. GET and DELETE send no body.
-QCoro::Task<ApiResult> send(Verb verb, QString path, std::optional<Json> body = std::nullopt,
-                            Bearer bearer = Bearer::On, HttpHeaders headers = {});
-// A multipart form (text parts, then files by local path) through the upload road.
-QCoro::Task<ApiResult> sendForm(Verb verb, QString path, FormFields fields, FormFiles files);
+// Reads the parts of an answer, accepted or refused, into the area's type; none when there is nothing
+// of that type. It may raise (MalformedAnswer for a record it cannot read). Without a map to read, the
+// parts are empty.
+template<typename T>
+using PartsReader = std::function<std::optional<T>(const Parts &answer)>;
 
 // A read: the accepted answer's "response" (null when absent). A refusal raises ApiRefusal.
 QCoro::Task<Json> read(Verb verb, QString path, std::optional<Json> body = std::nullopt, Options options = {});
-// A read of the whole accepted envelope, for answers that carry keys beside "response".
-QCoro::Task<Json> readEnvelope(Verb verb, QString path, std::optional<Json> body = std::nullopt,
-                               Options options = {});
+// A read of the accepted answer's members at the places named, for answers that carry keys beside
+// "response". A refusal raises ApiRefusal.
+QCoro::Task<Parts> readParts(Verb verb, QString path, std::optional<Json> body = std::nullopt, Options options = {},
+                             Places places = {});
+// The one read kept whole: an accepted answer for a screen that shows it to the owner as it came (the
+// GST report's raw view), under Rules::wholeEnvelope. Every other read names its parts.
+QCoro::Task<Json> readShownWhole(Verb verb, QString path, std::optional<Json> body = std::nullopt,
+                                 Options options = {});
 // A read whose "response" must be a list of maps (absent: none); anything else raises MalformedAnswer.
 QCoro::Task<QList<Json>> list(Verb verb, QString path, std::optional<Json> body = std::nullopt,
                               Options options = {});
@@ -224,16 +211,18 @@ struct PageShape
     // When set, the entries it refuses (and every entry that is no map) are skipped and counted in
     // Page::skipped; a page of which not one entry could be read raises MalformedAnswer.
     RecordCheck readable;
+    // The list's payload must be there, as under Rules::wholeEnvelope, whatever the rules.
+    bool listRequired = false;
+    // Members beside the records the area reads ("/summary", "/limit"), into Page::beside.
+    Places beside;
     // Set by the typed page(): reads the kept records into Page::typed.
     std::function<void(Page &)> typing;
 };
 
-// The page an accepted envelope holds, read by shape under rules (see PageShape).
-Page readPage(const Json &envelope, const PageShape &shape = {}, const Rules &rules = {});
-
-// The member of an answer read whole (readEnvelope, judge) at a place named as PageShape names them
-// ("/response", "/body/data"); nullptr when a step is missing or null, or passes through no map.
-const Json *memberAt(const Json &answer, const std::string &place);
+// The page that parts already read hold, read by shape under rules as page() reads an answer: for a
+// call whose reading fails outside its prefix. The parts must name every place the shape reads
+// ("/pagination" and "/has_next" too where the shape reads them).
+Page pageOf(const Parts &answer, const PageShape &shape = {}, const Rules &rules = {});
 
 // A reader of one record: its typed form, or none for an entry that is no record of the list
 // (skipped and counted). It may also raise, which fails the whole page.
@@ -279,63 +268,76 @@ QCoro::Task<WriteOutcome> write(Verb verb, QString path, std::optional<Json> bod
 QCoro::Task<WriteOutcome> writeForm(Verb verb, QString path, FormFields fields, FormFiles files,
                                     Options options = {});
 
-// The "response" of an answer kept whole (a finished job's reading, a report's file); null when absent
-// or the answer is no map. payloadIn gives it to change, made a map when it was none.
-const Json &payloadOf(const Json &answer);
-Json &payloadIn(Json &answer);
+
+// Core's side of the typed calls below: the answer's outcome, its parts handed to take.
+enum class Judging { Write, Read };
+using PartsTaker = std::function<void(const Parts &)>;
+QCoro::Task<WriteOutcome> answered(Verb verb, QString path, std::optional<Json> body, Options options, Places places,
+                                   PartsTaker take, Judging judging);
+QCoro::Task<WriteOutcome> answeredForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options,
+                                       Places places, PartsTaker take, Judging judging = Judging::Write);
+
+// Whether a write was accepted, for a form that says no more than that.
+QCoro::Task<bool> writeAccepted(Verb verb, QString path, std::optional<Json> body = std::nullopt, Options options = {});
+
+// A write whose answer the area reads: its outcome as write() gives it, and reader's form of the parts
+// at places ("/response" always among them), read whether the write was accepted or refused.
+template<typename T>
+QCoro::Task<Outcome<T>> write(Verb verb, QString path, std::optional<Json> body, Options options, Places places,
+                              PartsReader<T> reader)
+{
+    Outcome<T> outcome;
+    const PartsTaker take = [&outcome, &reader](const Parts &answer) { outcome.record = reader(answer); };
+    static_cast<WriteOutcome &>(outcome) = co_await answered(verb, std::move(path), std::move(body), std::move(options),
+                                                             std::move(places), take, Judging::Write);
+    co_return outcome;
+}
+template<typename T>
+QCoro::Task<Outcome<T>> writeForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options,
+                                  Places places, PartsReader<T> reader)
+{
+    Outcome<T> outcome;
+    const PartsTaker take = [&outcome, &reader](const Parts &answer) { outcome.record = reader(answer); };
+    static_cast<WriteOutcome &>(outcome) = co_await answeredForm(verb, std::move(path), std::move(fields),
+                                                                 std::move(files), std::move(options),
+                                                                 std::move(places), take);
+    co_return outcome;
+}
+// A read whose refusal the area reads itself (a back-end whose refusals carry what the screen shows):
+// judged as a read, a refusal is an outcome that was not accepted, never raised; the parts as write().
+template<typename T>
+QCoro::Task<Outcome<T>> ask(Verb verb, QString path, std::optional<Json> body, Options options, Places places,
+                            PartsReader<T> reader)
+{
+    Outcome<T> outcome;
+    const PartsTaker take = [&outcome, &reader](const Parts &answer) { outcome.record = reader(answer); };
+    static_cast<WriteOutcome &>(outcome) = co_await answered(verb, std::move(path), std::move(body), std::move(options),
+                                                             std::move(places), take, Judging::Read);
+    co_return outcome;
+}
+
+// A write whose record the area reads: Outcome<Json>::record is the answer's "response" as it came
+// (null when absent), accepted or refused.
+QCoro::Task<Outcome<Json>> writeRecord(Verb verb, QString path, std::optional<Json> body = std::nullopt,
+                                       Options options = {});
+
+// The same with the parts themselves as the record, for an outcome the area reads from both (the
+// refusal's words inside "response"): its own function of (WriteOutcome, Parts) makes the typed result.
+QCoro::Task<Outcome<Parts>> write(Verb verb, QString path, std::optional<Json> body, Options options, Places places);
+QCoro::Task<Outcome<Parts>> writeForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options,
+                                      Places places);
+QCoro::Task<Outcome<Parts>> ask(Verb verb, QString path, std::optional<Json> body, Options options, Places places);
+// A multipart form whose answer is judged as ask() judges: a job taken answers without a status.
+QCoro::Task<Outcome<Parts>> askForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options,
+                                    Places places);
+
+// How an answer already in hand is judged under rules and what its parts are, as ask() reads them: for
+// the tests of an area's readers of (WriteOutcome, Parts).
+Outcome<Parts> answerOf(const Json &answer, const Places &places, const Rules &rules = {}, int httpStatus = 200);
 
 // The text of a failure after a call's prefix: a refusal's message alone, else the failure's text form.
 QString failureText(std::exception_ptr failure);
 // Inside a catch: raises the caught failure as GeneralException(prefix + failureText), kind kept.
 [[noreturn]] void raiseWithPrefix(const QString &prefix);
-
-// ---- core's typed calls (StoreListsApi): a result rule per call ----
-
-template<typename T>
-using Rule = std::function<T(const ApiResult &)>;
-
-// Result rules: how a 2xx answer becomes a call's result. A read that the back-end refuses raises
-// ApiRefusal, never an empty result that looks like "no records"; a write that was not accepted gives
-// false or an empty map. Data that is not a JSON object where one is read raises MalformedAnswer.
-Json envelopeIfOk(const ApiResult &result);         // read: the envelope; {} without a body or a status
-// read: the envelope, which must be one: no body, a body that is not a JSON map, or a "status" that is
-// absent or no number (a text "OK" or "200") raises MalformedAnswer, never an empty result.
-Json readableEnvelope(const ApiResult &result);
-Json dataIfHttpOk(const ApiResult &result);         // the data map on HTTP 200/201; status not looked at
-Json anyData(const ApiResult &result);              // the data map whatever the 2xx status; {} without a body
-QList<Json> responseList(const ApiResult &result);  // read: the maps under "response"
-QList<Json> wholeResponseList(const ApiResult &result);   // the same under Rules::wholeEnvelope
-Json responseMap(const ApiResult &result);          // read: the map under "response"
-Json writtenResponse(const ApiResult &result);      // write: the map under "response" when accepted
-// Reads that show what they read as the whole truth (a register, the stock places): an answer they
-// cannot read (no body, not JSON, no numeric status, no "response" or one of another shape) raises
-// MalformedAnswer, never an empty result; a refusal raises ApiRefusal.
-QList<Json> requiredResponseList(const ApiResult &result);   // the maps under "response"
-Json requiredResponseMap(const ApiResult &result);           // the map under "response"
-bool flagIfOk(const ApiResult &result);             // write: whether it was accepted
-
-// HTTP 201 counts as 200 wherever an answer is tested for success.
-bool httpOk(const ApiResult &result);
-
-// The refusal check of the rules above: true when accepted; false for a read without a body or a
-// numeric status, or for a write that was not accepted; a read that was refused raises ApiRefusal, a
-// write answered without a numeric status MalformedAnswer (it may have been carried out).
-enum class Kind { Read, Write };
-bool accepted(const ApiResult &result, Kind kind);
-
-// A typed call: send, apply the rule, raise every failure under the call's prefix.
-template<typename T>
-QCoro::Task<T> call(Verb verb, QString path, Json body, QString prefix, Rule<T> rule, Bearer bearer = Bearer::On)
-{
-    try {
-        const ApiResult result = co_await send(verb, std::move(path), std::move(body), bearer);
-        co_return rule(result);
-    } catch (...) {
-        raiseWithPrefix(prefix);
-    }
-}
-
-QCoro::Task<Json> postForMap(QString path, Json body, QString prefix, Rule<Json> rule, Bearer bearer = Bearer::On);
-QCoro::Task<QList<Json>> postForList(QString path, Json body, QString prefix, Bearer bearer = Bearer::On);
 
 } // namespace ApiCall

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/answer_parts.h"
 #include "core/json.h"
 #include "core/latest_only.h"
 #include <QObject>
@@ -24,6 +25,7 @@ struct Page
     std::optional<qint64> current;   // the page the answer holds, when the answer says (PageShape::current)
     std::any typed;   // a std::vector<T>, one per kept record, in order
     std::any summary;   // what the page brings beside its records (a ledger's totals), typed by the area
+    Parts beside;   // the members PageShape::beside names
 
     // The typed records; none when the page was read without a reader of T.
     template<typename T>

@@ -1,5 +1,6 @@
 // Uploads of the typed store calls: the face video and the supplier-invoice job.
 #include "core/api_call.h"
+#include "core/private/envelope.h"
 #include "core/spawn.h"
 #include "core/store_lists_api.h"
 
@@ -22,6 +23,10 @@ Json failedJob(int status, Json error)
     return job;
 }
 } // namespace
+
+const Json &UploadsApi::readingOf(const Json &job) { return ApiCall::payloadOf(job); }
+
+Json &UploadsApi::readingIn(Json &job) { return ApiCall::payloadIn(job); }
 
 void UploadsApi::normalizeAiResponse(Json &job)
 {

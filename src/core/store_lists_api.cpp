@@ -1,6 +1,7 @@
 #include "core/store_lists_api.h"
 #include "core/api_exception.h"
 #include "core/api_call.h"
+#include "core/private/envelope.h"
 #include "core/format.h"
 #include "core/log.h"
 #include "core/spawn.h"
@@ -55,6 +56,13 @@ QCoro::Task<Json> StoreListsApi::getFinancialYears(QString storeId, std::optiona
                               {"limit", 50}, {"offset", 0}});
     return postForMap(QStringLiteral("/financial-year-operations/"), std::move(body),
                       QStringLiteral("Failed to fetch financial years: "), readableEnvelope);
+}
+
+QCoro::Task<Page> StoreListsApi::financialYearsPage(QString storeId, std::optional<Json> query,
+                                                    ApiCall::PageShape shape, ApiCall::Rules pageRules)
+{
+    const Json envelope = co_await getFinancialYears(std::move(storeId), std::move(query));
+    co_return ApiCall::readPage(envelope, shape, pageRules);
 }
 
 QCoro::Task<Json> StoreListsApi::getFinancialYearRows(QString storeId)

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/api_call.h"
 #include "core/json.h"
 #include <QList>
 #include <QString>
@@ -21,6 +22,10 @@ public:
     static QCoro::Task<QList<Json>> getRacks(QString storeId);
 
     static QCoro::Task<Json> getFinancialYears(QString storeId, std::optional<Json> query = std::nullopt);
+    // The same answer read as a page by shape under pageRules (ApiCall::PageShape); failures of the
+    // reading are not under the call's prefix.
+    static QCoro::Task<Page> financialYearsPage(QString storeId, std::optional<Json> query, ApiCall::PageShape shape,
+                                                ApiCall::Rules pageRules);
     // The plain financial-year rows of "/financial-years/" (a JSON list of maps, in the back-end's
     // order), as the side menu hands them to the accounting home. Not under a prefix: a failed request
     // raises the request road's ApiException, a refusal ApiRefusal, and an answer that is no whole
@@ -47,4 +52,8 @@ public:
     static QCoro::Task<Json> pollPurchaseIntelligenceStatus(QString jobId);
     // Decodes "response", "product_data" and "supplier_details" where they arrive as JSON texts.
     static void normalizeAiResponse(Json &job);
+    // A finished job's reading of the invoice (its "response"); null when absent or the job is no map.
+    // readingIn gives it to change, made a map when it was none.
+    static const Json &readingOf(const Json &job);
+    static Json &readingIn(Json &job);
 };

@@ -118,7 +118,7 @@ public:
     void setHolder(QObject *holder);
 
     // Runs `send` unless a write is under way or the form is locked (then Ignored, nothing sent).
-    // An ApiCall::WriteOutcome that was not accepted ends Refused with its words. Safe to await
+    // An ApiCall::WriteOutcome (or Outcome<T>) that was not accepted ends Refused with its words. Safe to await
     // after the owner is gone: nothing here touches it then.
     template<typename T, typename Send>
     QCoro::Task<WriteResult<T>> run(Send send)
@@ -135,7 +135,7 @@ public:
         try {
             result.value = co_await send();
             result.end = WriteEnd::Saved;
-            if constexpr (std::is_same_v<T, ApiCall::WriteOutcome>) {
+            if constexpr (std::is_base_of_v<ApiCall::WriteOutcome, T>) {
                 if (!result.value->accepted) {
                     result.end = WriteEnd::Refused;
                     result.text = result.value->message;

@@ -140,15 +140,11 @@ QCoro::Task<Gst::GstResponse> fetchGstRates(QString storeId, int offset, QString
     const ApiCall::Options options{.prefix = QStringLiteral("Error fetching GST rates: "),
                                    .rules = {.statusOptional = true, .mapRequired = true,
                                              .emptyWords = QStringLiteral("Failed to load GST rates")}};
-    const Json envelope = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, kRatesPath, std::move(body), options);
-    try {
-        // The rows must be a list: an answer without one is no page of rates.
-        const ApiCall::PageShape shape{.readable = [](const Json &) { return true; }};
-        (void)ApiCall::readPage(envelope, shape, {.wholeEnvelope = true});
-        co_return Gst::GstResponse::fromJson(envelope);
-    } catch (...) {
-        ApiCall::raiseWithPrefix(options.prefix);
-    }
+    // The rows must be a list: an answer without one is no page of rates.
+    ApiCall::PageShape shape{.listRequired = true, .beside = {"/status", "/count", "/limit", "/offset"}};
+    shape.readable = [](const Json &) { return true; };
+    const Page page = co_await ApiCall::page(ApiCall::Verb::Post, kRatesPath, std::move(body), options, shape);
+    co_return Gst::GstResponse::fromPage(page);
 }
 
 QCoro::Task<Json> generateReport(QString endDate, QString fileType, QString reportType, QString startDate,
@@ -157,8 +153,9 @@ QCoro::Task<Json> generateReport(QString endDate, QString fileType, QString repo
     Json body = Json::object({{"store_id", toStd(storeId)}, {"store_access", true}, {"report_type", toStd(reportType)},
                               {"start_date", toStd(startDate)}, {"end_date", toStd(endDate)},
                               {"file_type", toStd(fileType)}});
-    return ApiCall::call<Json>(ApiCall::Verb::Post, kReportPath, std::move(body),
-                               QStringLiteral("Failed to generate GST report: "), ApiCall::readableEnvelope);
+    // The report's view shows the answer as it came, so it is kept whole.
+    const ApiCall::Options options{.prefix = QStringLiteral("Failed to generate GST report: ")};
+    return ApiCall::readShownWhole(ApiCall::Verb::Post, kReportPath, std::move(body), options);
 }
 
 } // namespace GstService

@@ -1,5 +1,4 @@
 #include "gst/gst_rate_records.h"
-#include "core/api_call.h"
 #include <limits>
 
 namespace Gst {
@@ -42,23 +41,22 @@ GstRate GstRate::fromJson(const Json &row)
     return rate;
 }
 
-GstResponse GstResponse::fromJson(const Json &envelope)
+GstResponse GstResponse::fromPage(const Page &read)
 {
     GstResponse page;
-    page.status = wholeNumber(envelope, "status", 0);
-    page.count = wholeNumber(envelope, "count", 0);
-    page.limit = wholeNumber(envelope, "limit", 50);
-    page.offset = wholeNumber(envelope, "offset", 0);
-    if (const Json &rows = ApiCall::payloadOf(envelope); rows.is_array()) {
-        for (const Json &row : rows) {
-            if (!row.is_object()) {
-                ++page.skipped;
-                continue;
-            }
-            page.rows << GstRate::fromJson(row);
-            page.rawRows.push_back(row);
-        }
+    Json counts = Json::object();
+    for (const char *key : {"status", "count", "limit", "offset"})
+        if (const Json *value = read.beside.find(std::string("/") + key))
+            counts[key] = *value;
+    page.status = wholeNumber(counts, "status", 0);
+    page.count = wholeNumber(counts, "count", 0);
+    page.limit = wholeNumber(counts, "limit", 50);
+    page.offset = wholeNumber(counts, "offset", 0);
+    for (const Json &row : read.records) {
+        page.rows << GstRate::fromJson(row);
+        page.rawRows.push_back(row);
     }
+    page.skipped = read.skipped;
     return page;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "core/page_loader.h"
 #include <QList>
 #include <QString>
 
@@ -35,7 +36,8 @@ struct GstResponse
     int limit = 50;
     int offset = 0;
 
-    static GstResponse fromJson(const Json &envelope);
+    // The page as the rates call read it, with its counts beside the rows.
+    static GstResponse fromPage(const Page &read);
 };
 
 } // namespace Gst

@@ -1,5 +1,4 @@
 #include "gst/gst_reports.h"
-#include "core/api_call.h"
 #include "core/web_url.h"
 
 namespace GstReports {
@@ -110,10 +109,11 @@ Outcome readAnswer(const Json &answer, bool view)
         outcome.message = QStringLiteral("No file generated");
         return outcome;
     }
-    const Json *address = fileUrl->is_object() ? &ApiCall::payloadOf(*fileUrl) : fileUrl;
+    // The address, or a map holding it under "response".
+    const Json address = fileUrl->is_object() ? fileUrl->value("response", Json()) : *fileUrl;
     // Only a web address from the back-end is opened: file:, javascript: and the like are refused.
-    if (address && address->is_string()) {
-        const QUrl url(QString::fromStdString(address->get<std::string>()), QUrl::StrictMode);
+    if (address.is_string()) {
+        const QUrl url(QString::fromStdString(address.get<std::string>()), QUrl::StrictMode);
         if (isWebUrl(url)) {
             outcome.kind = Outcome::Kind::OpenFile;
             outcome.url = url;

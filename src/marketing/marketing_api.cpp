@@ -100,13 +100,13 @@ QCoro::Task<bool> CouponsApi::createCoupon(Json &coupon)
     // Stamped in the caller's own map, which reads it afterwards; the request sends a copy.
     if (coupon.is_object() && !coupon.contains("modified_on_timestamp"))
         coupon["modified_on_timestamp"] = (QDateTime::currentMSecsSinceEpoch() + 500) / 1000;
-    return ApiCall::call<bool>(ApiCall::Verb::Post, kCreatePath, coupon, QStringLiteral("Failed to create coupon: "),
-                               ApiCall::flagIfOk);
+    return ApiCall::writeAccepted(ApiCall::Verb::Post, kCreatePath, coupon,
+                                  {.prefix = QStringLiteral("Failed to create coupon: ")});
 }
 
 QCoro::Task<bool> CouponsApi::updateCoupon(Json couponId, Json data)
 {
     Json body = Json::object({{"coupon_id", std::move(couponId)}, {"data", std::move(data)}});
-    return ApiCall::call<bool>(ApiCall::Verb::Put, kPath, std::move(body), QStringLiteral("Failed to update coupon: "),
-                               ApiCall::flagIfOk);
+    return ApiCall::writeAccepted(ApiCall::Verb::Put, kPath, std::move(body),
+                                  {.prefix = QStringLiteral("Failed to update coupon: ")});
 }

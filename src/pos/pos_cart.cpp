@@ -211,7 +211,10 @@ void PosCart::clearAfterOrder()
         catalogue()->setProductQuantity(id, 0);
 }
 
-Json PosCart::mergeValidatedReply(const Json &data) { return PosCartApi::cartOf(data); }
+Json PosCart::mergeValidatedReply(const Json &data)
+{
+    return PosCartApi::cartOf(*ApiCall::answerOf(data, PosCartApi::cartPlaces(), {.statusOptional = true}).record);
+}
 
 QHash<QString, int> PosCart::productCounts(const Json &validatedCart)
 {
@@ -288,7 +291,7 @@ QCoro::Task<> PosCart::handleAddToCart(Json product)
     QPointer<PosCart> self(this);
     const Json productId = product.is_object() ? product.value("id", Json()) : Json();
     PendingChange change = beginChange();
-    ApiCall::WriteOutcome answer;
+    ApiCall::Outcome<Parts> answer;
     QString failure;
     try {
         answer = co_await PosCartApi::productVariations(
@@ -303,12 +306,12 @@ QCoro::Task<> PosCart::handleAddToCart(Json product)
         showMessage(QStringLiteral("Error: ") + failure, SnackKind::Error);
         co_return;
     }
-    if (answer.data.empty()) {
+    if (!answer.record->hasAnswer()) {
         showMessage(QStringLiteral("Failed to add product"), SnackKind::Error);
         co_return;
     }
     // Products without variations go into the cart at once, one unit.
-    if (isTrue(answer.data.value("additional_data", Json()), "is_product_added_to_cart_successfully")) {
+    if (isTrue(answer.record->at("/additional_data"), "is_product_added_to_cart_successfully")) {
         updateLocalProductQuantity(jsonString(product, "id"), 1);
         spawn(validateAfter(self, std::move(change)));
         co_return;
@@ -317,7 +320,7 @@ QCoro::Task<> PosCart::handleAddToCart(Json product)
         showMessage(answer.worded ? answer.message : QStringLiteral("Failed to add product"), SnackKind::Error);
         co_return;
     }
-    const Json &variations = answer.response();
+    const Json &variations = answer.record->record();
     if (variations.is_array() && !variations.empty())
         showVariantsBottomSheet(product, variations);
 }

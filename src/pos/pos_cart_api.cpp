@@ -113,29 +113,52 @@ Json applyDiscountBody(const QString &storeId, const QString &productInCartId, d
                          {"discount_percent", discountPercent}});
 }
 
+namespace {
+// The keys of a cart, which may come at the answer's top or under its "response".
+constexpr const char *kCartKeys[] = {"items_available", "validated_cart_data", "items_unavailable",
+                                     "total_products_in_cart", "grand_total", "product_in_cart", "cart_total"};
+} // namespace
+
+const Places &cartPlaces()
+{
+    static const Places places = [] {
+        Places named;
+        for (const char *key : kCartKeys)
+            named.push_back(std::string("/") + key);
+        return named;
+    }();
+    return places;
+}
+
 QCoro::Task<Json> validateCart(Json body)
 {
     ApiCall::Options options{.rules = {.statusOptional = true, .words = Words::ResponseFirst}};
-    const Json cart = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, QStringLiteral("/auto-validate-cart/"),
-                                                     std::move(body), std::move(options));
+    const Parts answer = co_await ApiCall::readParts(ApiCall::Verb::Post, QStringLiteral("/auto-validate-cart/"),
+                                                     std::move(body), std::move(options), cartPlaces());
     // An accepted answer without a map (no body, not JSON) is no cart: what is shown stays.
-    if (cart.empty())
+    if (!answer.hasAnswer())
         throw MalformedAnswer("FormatException: not a cart");
-    co_return cartOf(cart);
+    co_return cartOf(answer);
 }
 
-Json cartOf(const Json &answer)
+Json cartOf(const Parts &answer)
 {
-    Json cart = answer.is_object() ? answer : Json::object();
-    if (const Json *response = ApiCall::memberAt(answer, "/response"); response && response->is_object())
-        for (auto it = response->begin(); it != response->end(); ++it)
-            cart[it.key()] = it.value();
+    Json cart = Json::object();
+    const Json &response = answer.record();
+    for (const char *key : kCartKeys) {
+        if (response.is_object() && response.contains(key))
+            cart[key] = response[key];
+        else if (const Json *top = answer.find(std::string("/") + key))
+            cart[key] = *top;
+    }
     return cart;
 }
 
-QCoro::Task<ApiCall::WriteOutcome> productVariations(Json body)
+QCoro::Task<ApiCall::Outcome<Parts>> productVariations(Json body)
 {
-    return write("/product-variation-value/", std::move(body), kKeysAtTop);
+    const ApiCall::Options options{.rules = kKeysAtTop};
+    return ApiCall::write(ApiCall::Verb::Post, QStringLiteral("/product-variation-value/"), std::move(body), options,
+                          Places{"/additional_data"});
 }
 QCoro::Task<ApiCall::WriteOutcome> increment(Json body)
 {
@@ -154,9 +177,11 @@ QCoro::Task<Json> validateAvailability(Json body)
     return ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/validate-product-availability/"), std::move(body),
                          {.rules = kKeysAtTop});
 }
-QCoro::Task<ApiCall::WriteOutcome> addProduct(Json body)
+QCoro::Task<ApiCall::Outcome<Parts>> addProduct(Json body)
 {
-    return write("/add-product-in-cart/", std::move(body), kResponseFirst);
+    const ApiCall::Options options{.rules = kResponseFirst};
+    return ApiCall::write(ApiCall::Verb::Post, QStringLiteral("/add-product-in-cart/"), std::move(body), options,
+                          Places());
 }
 QCoro::Task<ApiCall::WriteOutcome> applyDiscount(Json body)
 {

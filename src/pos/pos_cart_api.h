@@ -39,17 +39,19 @@ Json applyDiscountBody(const QString &storeId, const QString &productInCartId, d
 // refusal raises ApiRefusal, an answer that is no cart MalformedAnswer.
 QCoro::Task<Json> validateCart(Json body);
 // A validation's answer as one cart: its top keys with those of its "response" map laid over them.
-Json cartOf(const Json &answer);
+Json cartOf(const Parts &answer);
+// Where a cart's keys lie beside "response".
+const Places &cartPlaces();
 // The product's variations under "response"; "additional_data" says when a product without
 // variations went into the cart at once.
-QCoro::Task<ApiCall::WriteOutcome> productVariations(Json body);
+QCoro::Task<ApiCall::Outcome<Parts>> productVariations(Json body);
 QCoro::Task<ApiCall::WriteOutcome> increment(Json body);
 QCoro::Task<ApiCall::WriteOutcome> decrement(Json body);
 QCoro::Task<ApiCall::WriteOutcome> setQuantity(Json body);
 // The combination's availability and unit price under "response" (null without one). A refusal
 // raises ApiRefusal.
 QCoro::Task<Json> validateAvailability(Json body);
-QCoro::Task<ApiCall::WriteOutcome> addProduct(Json body);
+QCoro::Task<ApiCall::Outcome<Parts>> addProduct(Json body);
 QCoro::Task<ApiCall::WriteOutcome> applyDiscount(Json body);
 
 } // namespace PosCartApi

@@ -94,25 +94,29 @@ Json activeBankAccountsBody(const QString &storeId)
 
 QCoro::Task<Json> lookupCustomer(Json body)
 {
-    const ApiCall::WriteOutcome answer = co_await write("/view-user-data/", std::move(body));
-    const Json &records = answer.response();
+    const ApiCall::Outcome<Json> answer =
+        co_await ApiCall::writeRecord(Verb::Post, QStringLiteral("/view-user-data/"), std::move(body));
+    const Json &records = *answer.record;
     co_return answer.accepted && records.is_array() && !records.empty() ? records.front() : Json();
 }
 
-QCoro::Task<ApiCall::WriteOutcome> addStoreCustomer(Json body)
+QCoro::Task<ApiCall::Outcome<Parts>> addStoreCustomer(Json body)
 {
-    return write("/add-store-customer/", std::move(body),
-                 {.words = ApiCall::Words::MessageOnly, .fallback = QStringLiteral("Failed to register customer")});
+    const ApiCall::Options options{
+        .rules = {.words = ApiCall::Words::MessageOnly, .fallback = QStringLiteral("Failed to register customer")}};
+    // The new customer's id may come beside the record.
+    return ApiCall::write(Verb::Post, QStringLiteral("/add-store-customer/"), std::move(body), options,
+                          Places{"/customer_user_id"});
 }
 
 QCoro::Task<Json> userAddresses(Json body) { return read("/user-address/", std::move(body)); }
 QCoro::Task<ApiCall::WriteOutcome> addUserAddress(Json body) { return write("/add-user-address/", std::move(body)); }
 QCoro::Task<Json> orderMethods(Json body) { return read("/order-method/", std::move(body)); }
 
-QCoro::Task<ApiCall::WriteOutcome> tables(Json body)
+QCoro::Task<ApiCall::Outcome<Json>> tables(Json body)
 {
-    return write("/store-table-operations/", std::move(body),
-                 {.statusOptional = true, .words = ApiCall::Words::MessageOnly});
+    const ApiCall::Options options{.rules = {.statusOptional = true, .words = ApiCall::Words::MessageOnly}};
+    return ApiCall::writeRecord(Verb::Post, QStringLiteral("/store-table-operations/"), std::move(body), options);
 }
 
 QCoro::Task<Json> paymentMethods(Json body) { return read("/payment-method/", std::move(body)); }

@@ -32,7 +32,7 @@ Json activeBankAccountsBody(const QString &storeId);
 // request raises.
 QCoro::Task<Json> lookupCustomer(Json body);
 // Refused in the back-end's words, else "Failed to register customer".
-QCoro::Task<ApiCall::WriteOutcome> addStoreCustomer(Json body);
+QCoro::Task<ApiCall::Outcome<Parts>> addStoreCustomer(Json body);
 // The addresses ("response"; null when absent); a refusal raises.
 QCoro::Task<Json> userAddresses(Json body);
 QCoro::Task<ApiCall::WriteOutcome> addUserAddress(Json body);
@@ -40,7 +40,7 @@ QCoro::Task<ApiCall::WriteOutcome> addUserAddress(Json body);
 QCoro::Task<Json> orderMethods(Json body);
 // The tables' answer: one without a status is no refusal (and lists none). A refusal is worded
 // only by the back-end's own "message".
-QCoro::Task<ApiCall::WriteOutcome> tables(Json body);
+QCoro::Task<ApiCall::Outcome<Json>> tables(Json body);
 // The methods and the accounts ("response"; null when absent); a refusal raises.
 QCoro::Task<Json> paymentMethods(Json body);
 QCoro::Task<Json> bankAccounts(Json body);

@@ -127,7 +127,7 @@ QCoro::Task<bool> PosCustomerCapture::addStoreCustomer(QString phoneNumber)
     auto send = [body = PosCheckoutApi::addStoreCustomerBody(catalogue()->storeId(), phoneNumber)]() {
         return PosCheckoutApi::addStoreCustomer(body);
     };
-    const WriteResult<ApiCall::WriteOutcome> answer = co_await m_registration->run<ApiCall::WriteOutcome>(send);
+    const WriteResult<ApiCall::Outcome<Parts>> answer = co_await m_registration->run<ApiCall::Outcome<Parts>>(send);
     if (!self || !answer.sent())
         co_return false;
     const bool current = registration.isCurrent();
@@ -152,10 +152,12 @@ QCoro::Task<bool> PosCustomerCapture::addStoreCustomer(QString phoneNumber)
     Json record;
     std::optional<QString> id;
     try {
-        const Json &list = answer.value->response();
+        const Json &list = answer.value->record->record();
         if (list.is_array() && !list.empty()) {
             record = list.front();
-            const QString topLevel = jsonString(answer.value->data, "customer_user_id");
+            const QString topLevel =
+                jsonString(Json::object({{"customer_user_id", answer.value->record->at("/customer_user_id")}}),
+                           "customer_user_id");
             id = topLevel.isEmpty() ? customerIdOf(record) : std::optional<QString>(topLevel);
         }
     } catch (...) {
@@ -258,7 +260,7 @@ QCoro::Task<bool> PosCustomerCapture::createStoreDefaultAddress()
     try {
         const ApiCall::WriteOutcome answer = co_await PosCheckoutApi::addUserAddress(std::move(body));
         if (!answer.accepted)
-            notMade = "Default address not created: " + jsonText(answer.data);
+            notMade = "Default address not created: " + answer.message;
     } catch (...) {
         notMade = "Error creating default address: " + exceptionText(std::current_exception());
     }

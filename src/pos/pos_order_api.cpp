@@ -107,9 +107,8 @@ Json deviceRecord(const QString &storeId, const std::optional<QString> &customer
                          {"store_id", toStd(storeId)}});
 }
 
-QString orderIdFrom(const ApiCall::WriteOutcome &placed)
+QString orderIdFrom(const Json &response)
 {
-    const Json &response = placed.response();
     if (!response.is_object())
         return {};
     for (const char *key : {"id", "order_id"}) {
@@ -126,10 +125,10 @@ QCoro::Task<> sendDeviceRecord(Json body)
     co_await ApiCall::write(ApiCall::Verb::Post, kDevicePath, std::move(body));
 }
 
-QCoro::Task<ApiCall::WriteOutcome> placeOrder(QString path, Json body)
+QCoro::Task<ApiCall::Outcome<Json>> placeOrder(QString path, Json body)
 {
     // The counter never shows the general "Request refused (status N)".
-    return ApiCall::write(ApiCall::Verb::Post, std::move(path), std::move(body),
+    return ApiCall::writeRecord(ApiCall::Verb::Post, std::move(path), std::move(body),
                           {.rules = {.words = ApiCall::Words::MessageOnly,
                                      .fallback = QStringLiteral("Order placement failed")}});
 }

@@ -46,12 +46,12 @@ Json deviceRecord(const QString &storeId, const std::optional<QString> &customer
 
 // The placed order's id in an accepted answer: its "response" (a map) "id", else "order_id", else
 // "execute_order_data"."order_id", as text; empty when there is none.
-QString orderIdFrom(const ApiCall::WriteOutcome &placed);
+QString orderIdFrom(const Json &response);
 
 // Whether the back-end took the record is not read; a failed request raises.
 QCoro::Task<> sendDeviceRecord(Json body);
 // Refused in the back-end's words, else "Order placement failed". A failed request raises with
 // its kind: a time-out may still have placed the order.
-QCoro::Task<ApiCall::WriteOutcome> placeOrder(QString path, Json body);
+QCoro::Task<ApiCall::Outcome<Json>> placeOrder(QString path, Json body);
 
 } // namespace PosOrderApi

@@ -84,7 +84,7 @@ QCoro::Task<> PosOrderMethods::fetchOrderMethods()
 QCoro::Task<Json> PosOrderMethods::fetchTablesForSelection()
 {
     Json body = PosCheckoutApi::activeTablesBody(m_cart->catalogue()->storeId());
-    ApiCall::WriteOutcome answer;
+    ApiCall::Outcome<Json> answer;
     std::exception_ptr failure;
     try {
         answer = co_await PosCheckoutApi::tables(std::move(body));
@@ -101,8 +101,8 @@ QCoro::Task<Json> PosOrderMethods::fetchTablesForSelection()
                                              : kTablesFailedText,
                                FailureKind::Refusal);
     Json copies = Json::array();
-    if (answer.response().is_array())
-        for (const Json &table : answer.response())
+    if (answer.record->is_array())
+        for (const Json &table : *answer.record)
             if (table.is_object())
                 copies.push_back(table);
     co_return copies;

@@ -265,16 +265,16 @@ QCoro::Task<> PosOrderPlacement::confirmPlaceOrder()
     setPlacing(true);
     setProgressShown(true);
     // The device record goes inside the order's write: a press that sends no order sends no record.
-    auto send = [this, self]() -> QCoro::Task<ApiCall::WriteOutcome> {
+    auto send = [this, self]() -> QCoro::Task<ApiCall::Outcome<Json>> {
         co_await sendDeviceData();
         if (!self)
-            co_return ApiCall::WriteOutcome{};
+            co_return ApiCall::Outcome<Json>{};
         // Built after the device record, from the counter as it stands when the order goes.
         const OrderInputs inputs = m_counter->orderInputs();
         co_return co_await PosOrderApi::placeOrder(PosOrderApi::orderPath(inputs.paymentMode),
                                                    PosOrderApi::orderBody(inputs));
     };
-    const WriteResult<ApiCall::WriteOutcome> placed = co_await m_write->run<ApiCall::WriteOutcome>(send);
+    const WriteResult<ApiCall::Outcome<Json>> placed = co_await m_write->run<ApiCall::Outcome<Json>>(send);
     if (!self || !placed.sent())
         co_return;
     setProgressShown(false);
@@ -292,7 +292,7 @@ QCoro::Task<> PosOrderPlacement::confirmPlaceOrder()
         co_return;
     }
     setPlacing(false);
-    co_await afterAccepted(PosOrderApi::orderIdFrom(*placed.value));
+    co_await afterAccepted(PosOrderApi::orderIdFrom(placed.value->record.value_or(Json())));
 }
 
 QCoro::Task<> PosOrderPlacement::settleUnansweredOrder()

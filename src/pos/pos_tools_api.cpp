@@ -3,21 +3,38 @@
 
 namespace PosToolsApi {
 
+namespace {
+// The words of an answer taken but not as a job: its "response" when a text, else its message.
+QString refusalWordsOf(const Parts &answer, const QString &fallback)
+{
+    const Json &response = answer.record();
+    if (response.is_string() && !response.get<std::string>().empty())
+        return jsonText(response);
+    if (const QString message = jsonString(Json::object({{"message", answer.at("/message")}}), "message");
+        !message.isEmpty())
+        return message;
+    return fallback;
+}
+} // namespace
+
 QCoro::Task<MenuUpload> uploadMenu(QString storeId, QString filePath)
 {
     FormFields fields{{QStringLiteral("store_id"), storeId}, {QStringLiteral("store_access"), QStringLiteral("true")}};
     FormFiles files{{QStringLiteral("file"), filePath}};
-    const ApiResult result =
-        co_await ApiCall::sendForm(ApiCall::Verb::Post, kMenuSyncPath, std::move(fields), std::move(files));
     // The job's answer is no envelope: only its HTTP status says it was taken, so it is judged here.
-    const ApiCall::Rules rules{.words = ApiCall::Words::ResponseFirst, .fallback = QStringLiteral("Upload failed")};
-    const Json answer = ApiCall::judge(result, rules).data;
+    const ApiCall::Options options{
+        .rules = {.words = ApiCall::Words::ResponseFirst, .fallback = QStringLiteral("Upload failed")}};
+    const Places places{"/job_id", "/message"};   // out of the co_await (GCC 12)
+    const ApiCall::Outcome<Parts> sent =
+        co_await ApiCall::askForm(ApiCall::Verb::Post, kMenuSyncPath, std::move(fields), std::move(files), options,
+                                  places);
+    const Parts &answer = *sent.record;
     MenuUpload upload;
-    if (answer.empty())
-        upload.error = rules.fallback;
-    else if (result.statusCode != 202)
-        upload.error = ApiCall::refusalText(answer, rules);
-    else if (const auto id = answer.find("job_id"); id != answer.end() && !id->is_null())
+    if (!answer.hasAnswer())
+        upload.error = options.rules.fallback;
+    else if (sent.httpStatus != 202)
+        upload.error = sent.accepted ? refusalWordsOf(answer, options.rules.fallback) : sent.message;
+    else if (const Json *id = answer.find("/job_id"); id && !id->is_null())
         upload.jobId = jsonText(*id);
     else
         upload.error = QStringLiteral("No job_id returned");
@@ -26,20 +43,21 @@ QCoro::Task<MenuUpload> uploadMenu(QString storeId, QString filePath)
 
 QCoro::Task<std::optional<MenuSyncStatus>> menuSyncStatus(QString jobId)
 {
-    const ApiResult result =
-        co_await ApiCall::send(ApiCall::Verb::Get, kMenuSyncStatusPath + jobId + QLatin1Char('/'));
     // The job's state sits at the top of the answer, without a status of its own.
-    const ApiCall::WriteOutcome outcome = ApiCall::judge(result, {.statusOptional = true});
+    const ApiCall::Options statusOptional{.rules = {.statusOptional = true}};
+    const Places places{"/job_status", "/error"};   // out of the co_await (GCC 12)
+    const ApiCall::Outcome<Parts> outcome = co_await ApiCall::ask(
+        ApiCall::Verb::Get, kMenuSyncStatusPath + jobId + QLatin1Char('/'), std::nullopt, statusOptional, places);
     if (!outcome.accepted)
         co_return std::nullopt;
-    const Json &answer = outcome.data;
+    const Parts &answer = *outcome.record;
     MenuSyncStatus status;
-    if (const auto state = answer.find("job_status"); state != answer.end())
+    if (const Json *state = answer.find("/job_status"))
         status.jobStatus = jsonText(*state);
-    if (outcome.response().is_object())
-        status.result = outcome.response();
-    const auto error = answer.find("error");
-    status.error = error != answer.end() && !error->is_null() ? jsonText(*error) : QStringLiteral("Menu sync failed");
+    if (answer.record().is_object())
+        status.result = answer.record();
+    const Json *error = answer.find("/error");
+    status.error = error && !error->is_null() ? jsonText(*error) : QStringLiteral("Menu sync failed");
     co_return status;
 }
 

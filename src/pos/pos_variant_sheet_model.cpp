@@ -171,7 +171,7 @@ QCoro::Task<> PosVariantSheetModel::addToCart()
     m_isAdding = true;
     Q_EMIT changed();
 
-    ApiCall::WriteOutcome answer;
+    ApiCall::Outcome<Parts> answer;
     std::exception_ptr failure;
     try {
         answer = co_await PosCartApi::addProduct(PosCartApi::addProductBody(
@@ -200,7 +200,7 @@ QCoro::Task<> PosVariantSheetModel::addToCart()
     QString message;
     if (failure)
         message = QStringLiteral("Error adding to cart: ") + verdict.text;
-    else if (answer.data.empty())
+    else if (!answer.record->hasAnswer())
         message = QStringLiteral("Failed to add product to cart");
     else
         message = answer.worded ? answer.message : QStringLiteral("Failed to add product");

@@ -1,5 +1,5 @@
 #include "printing/print_data.h"
-#include "core/api_call.h"
+#include "core/answer_parts.h"
 #include "printing/present_member.h"
 
 namespace {
@@ -14,11 +14,15 @@ Json PrintData::requestBody(const QString &orderId, double widthInMm)
     return Json{{"order_id", toStd(orderId)}, {"width_in_mm", widthInMm}};
 }
 
-PrintData::Extraction PrintData::extractPayload(const Json &answer)
+const Places &PrintData::places()
 {
-    if (!answer.is_object())
-        return failed(Outcome::Malformed, QStringLiteral("the print data answer is not an object"));
-    if (const Json *body = ApiCall::memberAt(answer, "/body")) {
+    static const Places named{"/body", "/data"};
+    return named;
+}
+
+PrintData::Extraction PrintData::extractPayload(const Parts &answer)
+{
+    if (const Json *body = answer.find("/body"); body && !body->is_null()) {
         if (!body->is_object())
             return failed(Outcome::Malformed, QStringLiteral("the print data answer's \"body\" is not an object"));
         if (const Json *payload = presentMember(*body, "data")) {
@@ -27,7 +31,7 @@ PrintData::Extraction PrintData::extractPayload(const Json &answer)
             return {Outcome::Payload, *payload, {}};
         }
     }
-    if (const Json *payload = presentMember(answer, "data"); payload && payload->is_object())
-        return {Outcome::Payload, *payload, {}};
-    return failed(Outcome::NoPayload, QStringLiteral("API request failed: ") + jsonText(answer));
+    if (const Json &payload = answer.at("/data"); payload.is_object())
+        return {Outcome::Payload, payload, {}};
+    return failed(Outcome::NoPayload, QStringLiteral("API request failed: the answer holds no print data"));
 }

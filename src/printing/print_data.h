@@ -1,4 +1,5 @@
 #pragma once
+#include "core/answer_parts.h"
 #include "core/json.h"
 #include <QString>
 
@@ -29,5 +30,7 @@ public:
 
     // The payload of an accepted answer: "body"."data" when present, else "data"."data" when it is
     // an object.
-    static Extraction extractPayload(const Json &answer);
+    static Extraction extractPayload(const Parts &answer);
+    // Where the print data lies in the answer: "/body" (its "data") or "/data".
+    static const Places &places();
 };

@@ -7,9 +7,10 @@ QCoro::Task<PrintData::Extraction> PrintingApi::getPrintData(QString orderId, do
     try {
         // The print data sits at the top of the answer, with or without a status.
         ApiCall::Options options{.rules = {.statusOptional = true}};
-        const Json answer =
-            co_await ApiCall::readEnvelope(ApiCall::Verb::Post, QString::fromLatin1(PrintData::kPath),
-                                           PrintData::requestBody(orderId, widthInMm), std::move(options));
+        const Parts answer =
+            co_await ApiCall::readParts(ApiCall::Verb::Post, QString::fromLatin1(PrintData::kPath),
+                                        PrintData::requestBody(orderId, widthInMm), std::move(options),
+                                        PrintData::places());
         co_return PrintData::extractPayload(answer);
     } catch (const ApiRefusal &refusal) {
         co_return PrintData::Extraction{PrintData::Outcome::RequestFailed, Json(),

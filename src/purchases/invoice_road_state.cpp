@@ -36,7 +36,7 @@ double amountOr0(const Json &record, const char *key)
 QList<Json> linesOf(const Json &purchase)
 {
     QList<Json> lines;
-    const Json response = ApiCall::payloadOf(purchase);
+    const Json response = UploadsApi::readingOf(purchase);
     const Json list = response.is_object() ? response.value("product_data", Json()) : Json();
     if (list.is_array())
         for (const Json &line : list)
@@ -75,7 +75,7 @@ InvoiceLineReview::InvoiceLineReview(Json purchaseData, std::optional<QString> s
     if (!idSource)
         idSource = []() { return QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper(); };
     m_lines = InvoiceRoad::linesOf(m_purchase);
-    const Json response = ApiCall::payloadOf(m_purchase);
+    const Json response = UploadsApi::readingOf(m_purchase);
     m_invoiceNumber = InvoiceRoad::textOf(response, "invoice_id").value_or(QString());
     m_invoiceDate = InvoiceRoad::textOf(response, "invoice_date").value_or(QString());
     for (int i = 0; i < m_lines.size(); ++i) {
@@ -466,7 +466,7 @@ std::optional<InvoiceLineReview::Problem> InvoiceLineReview::problem() const
 Json InvoiceLineReview::updatedData() const
 {
     Json purchase = m_purchase.is_object() ? m_purchase : Json::object();
-    Json &response = ApiCall::payloadIn(purchase);
+    Json &response = UploadsApi::readingIn(purchase);
     response["invoice_id"] = toStd(m_invoiceNumber);
     response["invoice_date"] = toStd(m_invoiceDate);
     Json lines = Json::array();
@@ -630,7 +630,7 @@ PurchasesApi::EntryFields InvoiceEntry::fields(const Json &purchaseData, const Q
                                                const std::optional<QString> &supplierStoreId,
                                                const QString &paymentStatus, double amountPaid, const QDate &date)
 {
-    const Json response = ApiCall::payloadOf(purchaseData);
+    const Json response = UploadsApi::readingOf(purchaseData);
     PurchasesApi::EntryFields fields;
     fields.storeId = storeId;
     fields.supplierStoreId = supplierStoreId.value_or(QString());

@@ -190,9 +190,8 @@ PurchasesApi::Registration PartnerStoreForm::registration() const
     return r;
 }
 
-std::optional<Json> PartnerStoreForm::resultOf(const Json &answer) const
+std::optional<Json> PartnerStoreForm::resultOf(const Json &data) const
 {
-    const Json data = answer.is_object() ? answer.value("data", Json()) : Json();
     if (!data.is_object() || !data.contains("store_id") || data["store_id"].is_null())
         return std::nullopt;
     const auto textOr = [&data](const char *key, const QString &fallback) -> Json {
@@ -227,7 +226,7 @@ QCoro::Task<std::optional<Json>> PartnerStoreForm::submit()
     QPointer<PartnerStoreForm> self(this);
     const PurchasesApi::Registration fields = registration();
     const auto send = [fields] { return PurchasesApi::registerStore(fields); };
-    const WriteResult<ApiCall::WriteOutcome> written = co_await m_write->run<ApiCall::WriteOutcome>(send);
+    const WriteResult<ApiCall::Outcome<Parts>> written = co_await m_write->run<ApiCall::Outcome<Parts>>(send);
     if (!self)
         co_return std::nullopt;
     const auto refused = [this](const QString &text) { Q_EMIT message(text, MessageKind::Error); };
@@ -238,5 +237,6 @@ QCoro::Task<std::optional<Json>> PartnerStoreForm::submit()
         co_return Json::object();
     Q_EMIT message(QStringLiteral("Store created successfully!"), MessageKind::Success);
     // Accepted without a store id it is still made: offering it again would make it twice.
-    co_return resultOf(written.value->data).value_or(Json::object());
+    const Json data = written.value->record ? written.value->record->at("/data") : Json::object();
+    co_return resultOf(data).value_or(Json::object());
 }

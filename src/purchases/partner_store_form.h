@@ -77,7 +77,7 @@ public:
     // step's fields are wrong (the form goes to that step).
     QCoro::Task<std::optional<Json>> submit();
     // The dialog's result from the registration's answer; none without a "store_id".
-    std::optional<Json> resultOf(const Json &answer) const;
+    std::optional<Json> resultOf(const Json &data) const;
 
 Q_SIGNALS:
     void changed();

@@ -1,4 +1,5 @@
 #include "purchases/payment_review_screens.h"
+#include "core/store_lists_api.h"
 #include "core/api_call.h"
 #include "core/api_exception.h"
 #include "core/event_bus.h"
@@ -380,7 +381,7 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
                             QStringLiteral("Please verify all purchase details below before final submission."),
                             Tones::positive().light, QStringLiteral("readyNote")));
 
-    const Json response = ApiCall::payloadOf(m_purchase);
+    const Json response = UploadsApi::readingOf(m_purchase);
     const Json supplier = response.is_object() ? response.value("supplier_details", Json()) : Json();
     const auto supplierText = [&supplier](const char *key) {
         return supplier.is_object() && supplier.contains(key) && !supplier[key].is_null() ? jsonText(supplier[key])
@@ -490,7 +491,7 @@ QCoro::Task<> ReviewConfirmScreen::submit()
     if (!m_write->isOpen())
         co_return;
     QPointer<ReviewConfirmScreen> self(this);
-    const Json response = ApiCall::payloadOf(m_purchase);
+    const Json response = UploadsApi::readingOf(m_purchase);
     const std::optional<QDate> date = InvoiceEntry::readDate(
         response.is_object() && response.contains("invoice_date") ? jsonText(response["invoice_date"]) : QString());
     if (!date) {

@@ -7,8 +7,8 @@
 
 QCoro::Task<QList<Json>> PurchasesApi::searchStores(QString query)
 {
-    return ApiCall::postForList(kStoreSearchPath, Json::object({{"query", toStd(query)}}),
-                                QStringLiteral("Failed to search store: "));
+    const ApiCall::Options options{.prefix = QStringLiteral("Failed to search store: ")};
+    return ApiCall::list(ApiCall::Verb::Post, kStoreSearchPath, Json::object({{"query", toStd(query)}}), options);
 }
 
 QCoro::Task<std::optional<QList<Json>>> PurchasesApi::searchTemplates(QString query, QString storeId, int page)
@@ -18,8 +18,7 @@ QCoro::Task<std::optional<QList<Json>>> PurchasesApi::searchTemplates(QString qu
     // A refusal is a failure the sheet says with Retry, never "no products".
     const ApiCall::Options options{.prefix = QStringLiteral("Failed to search products: "),
                                    .rules = {.statusOptional = true}};
-    const Json answer = co_await ApiCall::readEnvelope(ApiCall::Verb::Post, kTemplateSearchPath, std::move(body), options);
-    const Json &response = ApiCall::payloadOf(answer);
+    const Json response = co_await ApiCall::read(ApiCall::Verb::Post, kTemplateSearchPath, std::move(body), options);
     const Json list = response.is_object() ? response.value("data", Json()) : response;
     if (!list.is_array())
         co_return std::nullopt;
@@ -127,20 +126,28 @@ Json PurchasesApi::supplierBody(const Registration &f, bool withContacts)
 }
 
 namespace {
-QCoro::Task<ApiCall::WriteOutcome> sendRegistration(Json body, QString fallback)
+QCoro::Task<ApiCall::Outcome<Parts>> sendRegistration(Json body, QString fallback)
 {
-    return ApiCall::write(ApiCall::Verb::Post, PurchasesApi::kRegistrationPath, std::move(body),
-                          {.prefix = QStringLiteral("Failed to register store: "),
-                           .rules = {.words = ApiCall::Words::MessageOnly, .fallback = std::move(fallback)}});
+    const ApiCall::Options options{.prefix = QStringLiteral("Failed to register store: "),
+                                   .rules = {.words = ApiCall::Words::MessageOnly, .fallback = std::move(fallback)}};
+    return ApiCall::write(ApiCall::Verb::Post, PurchasesApi::kRegistrationPath, std::move(body), options,
+                          PurchasesApi::registrationPlaces());
 }
 } // namespace
 
-QCoro::Task<ApiCall::WriteOutcome> PurchasesApi::registerStore(Registration fields)
+const Places &PurchasesApi::registrationPlaces()
+{
+    static const Places places{"/data",           "/store_id",     "/id", "/supplier_store_id",
+                               "/new_store_id",   "/registered_store_id"};
+    return places;
+}
+
+QCoro::Task<ApiCall::Outcome<Parts>> PurchasesApi::registerStore(Registration fields)
 {
     return sendRegistration(registrationBody(fields), QStringLiteral("Failed to create store"));
 }
 
-QCoro::Task<ApiCall::WriteOutcome> PurchasesApi::registerSupplier(Registration fields, bool withContacts,
+QCoro::Task<ApiCall::Outcome<Parts>> PurchasesApi::registerSupplier(Registration fields, bool withContacts,
                                                                   QString fallback)
 {
     return sendRegistration(supplierBody(fields, withContacts), std::move(fallback));

@@ -78,8 +78,10 @@ Json supplierBody(const Registration &fields, bool withContacts);
 // Every registration is read one way: accepted on envelope 200 or 201, the new store under the answer's
 // "data" (or "response"). A refusal carries the envelope's "message", else "Failed to create store" (the
 // supplier's own `fallback`). A failed request raises, its text after "Failed to register store: ".
-QCoro::Task<ApiCall::WriteOutcome> registerStore(Registration fields);
-QCoro::Task<ApiCall::WriteOutcome> registerSupplier(Registration fields, bool withContacts, QString fallback);
+// The new store's id comes under "data", at the answer's top or in its record: the places read.
+const Places &registrationPlaces();
+QCoro::Task<ApiCall::Outcome<Parts>> registerStore(Registration fields);
+QCoro::Task<ApiCall::Outcome<Parts>> registerSupplier(Registration fields, bool withContacts, QString fallback);
 
 // The PIN-code service: a build setting that DORMEK_PINCODE_BASE_URL overrides.
 QString pincodeBaseUrl();

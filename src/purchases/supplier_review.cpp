@@ -1,4 +1,5 @@
 #include "purchases/supplier_review.h"
+#include "core/store_lists_api.h"
 #include "core/api_call.h"
 #include "core/api_exception.h"
 #include "core/loadable.h"
@@ -28,7 +29,7 @@ SupplierReview::SupplierReview(Json purchaseData, QString storeId, QObject *pare
     connect(m_write, &WriteOnce::changed, this, &SupplierReview::changed);
     connect(m_lookup, &LoadState::changed, this, &SupplierReview::changed);
     m_lookup->setRetry([this] { spawn(lookUp()); });
-    m_details = readingPart(ApiCall::payloadOf(m_data), "supplier_details");
+    m_details = readingPart(UploadsApi::readingOf(m_data), "supplier_details");
     if (!m_details.is_object())
         m_details = Json::object();
 }
@@ -56,7 +57,7 @@ std::optional<QString> SupplierReview::extractStoreId(const Json &record)
 
 SupplierReview::Registration SupplierReview::registrationOf(const Json &purchaseData)
 {
-    const Json &details = readingPart(ApiCall::payloadOf(purchaseData), "supplier_details");
+    const Json &details = readingPart(UploadsApi::readingOf(purchaseData), "supplier_details");
     const Json &address = readingPart(details, "supplier_address_details");
     Registration r;
     r.storeName = readingText(details, "supplier_name");
@@ -108,13 +109,13 @@ QString SupplierReview::ifsc() const
 
 QString SupplierReview::invoiceText(const char *key) const
 {
-    const Json &value = readingPart(ApiCall::payloadOf(m_data), key);
+    const Json &value = readingPart(UploadsApi::readingOf(m_data), key);
     return value.is_null() ? QStringLiteral("N/A") : jsonText(value);
 }
 
 std::optional<QString> SupplierReview::reconciliationWarning() const
 {
-    const Json &reconciliation = readingPart(ApiCall::payloadOf(m_data), "extraction_reconciliation");
+    const Json &reconciliation = readingPart(UploadsApi::readingOf(m_data), "extraction_reconciliation");
     if (readingPart(reconciliation, "is_reconciled") == Json(true))
         return std::nullopt;
     const Json &note = readingPart(reconciliation, "reconciliation_note");
@@ -211,7 +212,7 @@ QCoro::Task<SupplierReview::Outcome> SupplierReview::createSupplier()
     const auto send = [fields] {
         return PurchasesApi::registerSupplier(fields, false, QStringLiteral("Failed to create supplier"));
     };
-    const WriteResult<ApiCall::WriteOutcome> result = co_await m_write->run<ApiCall::WriteOutcome>(send);
+    const WriteResult<ApiCall::Outcome<Parts>> result = co_await m_write->run<ApiCall::Outcome<Parts>>(send);
     if (!self)
         co_return Outcome{};
     Outcome unsaved;
@@ -223,14 +224,19 @@ QCoro::Task<SupplierReview::Outcome> SupplierReview::createSupplier()
     };
     if (!settleWrite(result, {.unsaved = refused, .maybeSaved = maybe}) || !result.saved())
         co_return unsaved;
-    const ApiCall::WriteOutcome &answer = *result.value;
+    const Parts &answer = *result.value->record;
     std::optional<QString> id;
-    if (answer.response().is_object())
-        id = extractStoreId(answer.response());
-    if (!id && readingPart(answer.data, "data").is_object())
-        id = extractStoreId(readingPart(answer.data, "data"));
-    if (!id)
-        id = extractStoreId(answer.data);
+    if (answer.record().is_object())
+        id = extractStoreId(answer.record());
+    if (!id && answer.at("/data").is_object())
+        id = extractStoreId(answer.at("/data"));
+    if (!id) {
+        Json top = Json::object();
+        for (const std::string &place : PurchasesApi::registrationPlaces())
+            if (const Json *value = answer.find(place))
+                top[place.substr(1)] = *value;
+        id = extractStoreId(top);
+    }
     m_created = true;
     if (id)
         m_storeIdFound = *id;

@@ -1,7 +1,7 @@
 #include "sales/payment_details_dialog.h"
 #include "core/failure_words.h"
 #include "core/format.h"
-#include "sales/payment_service.h"
+#include "sales/sales_api.h"
 #include "sales/sales_text.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
@@ -112,7 +112,7 @@ PaymentDetailsDialog::PaymentDetailsDialog(Payments::PaymentVoucher payment, QSt
     layout->addWidget(panel, 1);
 
     updateHeader();
-    m_detail->start([store = m_storeId, id = m_payment.voucherId] { return PaymentService::viewPayment(store, id); });
+    m_detail->start([store = m_storeId, id = m_payment.voucherId] { return PaymentsApi::viewPayment(store, id); });
 }
 
 void PaymentDetailsDialog::updateHeader()

@@ -1,5 +1,4 @@
 #include "sales/payment_records.h"
-#include "core/api_call.h"
 #include "sales/record_fields.h"
 
 using namespace RecordFields;
@@ -56,19 +55,6 @@ PaymentDetail PaymentDetail::fromJson(const Json &json)
     checkNumber(json, "total_credit");
     flag(json, "is_balanced");
     return detail;
-}
-
-PaymentResponse PaymentResponse::fromJson(const Json &envelope)
-{
-    object(envelope, "the payments answer");
-    const ApiCall::PageShape shape{.total = "/pagination/total_items"};
-    const Page read = ApiCall::readPage(envelope, shape);
-    PaymentResponse page;
-    page.payments.reserve(read.records.size());
-    for (const Json &payment : read.records)
-        page.payments.push_back(PaymentVoucher::fromJson(payment));
-    page.totalItems = read.total;
-    return page;
 }
 
 } // namespace Payments

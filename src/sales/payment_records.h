@@ -59,7 +59,6 @@ struct PaymentResponse
     std::vector<PaymentVoucher> payments;
     // "pagination"."total_items": how many the store has; none when the answer did not say.
     std::optional<qint64> totalItems;
-    static PaymentResponse fromJson(const Json &envelope);
 };
 
 } // namespace Payments

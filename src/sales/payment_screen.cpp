@@ -2,7 +2,7 @@
 #include "core/format.h"
 #include "core/spawn.h"
 #include "sales/payment_details_dialog.h"
-#include "sales/payment_service.h"
+#include "sales/sales_api.h"
 #include "sales/payment_table_model.h"
 #include "ui/kit/register_views.h"
 #include "ui/theme/app_theme.h"
@@ -45,7 +45,7 @@ PaymentScreen::PaymentScreen(QString storeId, QWidget *parent)
     setObjectName(QStringLiteral("PaymentScreen"));
     setTitle(QStringLiteral("Payments"));
     // One page of the register; its typed payments and total come with it.
-    m_loader = new PageLoader([store = m_storeId](int) { return PaymentService::fetchPayments(store); }, this);
+    m_loader = new PageLoader([store = m_storeId](int) { return PaymentsApi::fetchPayments(store); }, this);
     connect(m_loader, &PageLoader::firstPageLoaded, this, [this]() {
         const Page &landed = m_loader->landed();
         m_register.replace({landed.typedRecords<Payments::PaymentVoucher>(), landed.total});

@@ -5,7 +5,7 @@
 #include "sales/receipt_details_screen.h"
 #include "sales/receipt_table_model.h"
 #include "ui/kit/register_views.h"
-#include "sales/sales_service.h"
+#include "sales/sales_api.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/banner.h"
@@ -31,7 +31,7 @@ ReceiptsScreen::ReceiptsScreen(QString storeId, QString storeName, std::function
 
     m_loader = new PageLoader(
         [store = m_storeId](int page, const Json &query) {
-            return SalesService::receiptsPage(store, page, jsonString(query, "search"));
+            return SalesApi::receiptsPage(store, page, jsonString(query, "search"));
         },
         this);
     m_model = new ReceiptTableModel(this);

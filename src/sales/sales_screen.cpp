@@ -4,7 +4,7 @@
 #include "core/spawn.h"
 #include "ui/kit/register_views.h"
 #include "sales/sales_details_dialog.h"
-#include "sales/sales_service.h"
+#include "sales/sales_api.h"
 #include "sales/sales_table_model.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/looks.h"
@@ -165,7 +165,7 @@ SalesScreen::SalesScreen(QString storeId, QWidget *parent)
         [this, store = m_storeId](int page) -> QCoro::Task<Page> {
             // The offset is the number of sales held when the page is asked.
             const int offset = page == PageLoader::kFirstPage ? 0 : m_register.held();
-            return SalesService::fetchSales(store, offset);
+            return SalesApi::fetchSales(store, offset);
         },
         this);
     connect(m_loader, &PageLoader::firstPageLoaded, this, [this]() { takeArrived(true); });

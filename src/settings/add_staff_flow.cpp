@@ -196,16 +196,13 @@ QCoro::Task<> AddStaffFlow::verifyOtp()
     const auto maybe = [this](const QString &text) { Q_EMIT maybeSaved(text); };
     if (!settleWrite(result, {.unsaved = refused, .maybeSaved = maybe}) || !result.saved())
         co_return;
-    const ApiResult &answer = *result.value;
-    const Envelope envelope(answer);
-    if (envelope.isObject() && envelope.isSuccess()) {
-        const Json &map = *answer.envelope();
-        const auto token = map.find("access_token");
-        m_newToken = token != map.end() && !token->is_null() ? std::optional<QString>(jsonText(*token)) : std::nullopt;
+    const SignInService::SignUpVerdict verdict = SignInService::verdictOf(*result.value);
+    if (verdict.accepted) {
+        m_newToken = verdict.accessToken;
         setStep(Details);
         co_return;
     }
-    const QString words = envelope.message();
+    const QString words = verdict.message;
     Q_EMIT message(words.isEmpty() ? QStringLiteral("OTP verification failed. Try again.") : words, SnackKind::Error);
 }
 

@@ -52,8 +52,8 @@ QCoro::Task<> PayoutAccountsModel::fetchYears()
     std::optional<Page> rows;
     std::exception_ptr failure;
     try {
-        const Json envelope = co_await StoreListsApi::getFinancialYears(m_storeId);
-        rows = ApiCall::readPage(envelope);
+        const ApiCall::PageShape shape;   // out of the co_await (GCC 12)
+        rows = co_await StoreListsApi::financialYearsPage(m_storeId, std::nullopt, shape, ApiCall::Rules());
     } catch (...) {
         failure = std::current_exception();
     }

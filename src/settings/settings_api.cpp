@@ -43,22 +43,25 @@ QCoro::Task<Json> fetchStoreInfo(QString storeId)
     co_return record;
 }
 
-UploadOutcome uploadOutcomeOf(const ApiCall::WriteOutcome &written)
+UploadOutcome uploadOutcomeOf(const ApiCall::WriteOutcome &written, const Parts &answer)
 {
-    const std::optional<QString> fromResponse = wordsAt(written.response(), "message");
+    const std::optional<QString> fromResponse = wordsAt(answer.record(), "message");
     if (written.accepted)
         return {true, fromResponse.value_or(QStringLiteral("KYC documents updated successfully"))};
     if (fromResponse)
         return {false, *fromResponse};
-    return {false, wordsAt(written.data, "message").value_or(QStringLiteral("Upload failed"))};
+    const Json beside = Json::object({{"message", answer.at("/message")}});
+    return {false, wordsAt(beside, "message").value_or(QStringLiteral("Upload failed"))};
 }
 
 QCoro::Task<UploadOutcome> submitKycDocuments(QString storeId, QList<QPair<QString, QString>> documents)
 {
     const FormFields fields{{QStringLiteral("store_id"), storeId}};
-    const ApiCall::WriteOutcome written = co_await ApiCall::writeForm(ApiCall::Verb::Put, kRegistrationPath, fields,
-                                                                      documents);
-    co_return uploadOutcomeOf(written);
+    const ApiCall::Options options;
+    const Places places{"/message"};   // out of the co_await (GCC 12)
+    const ApiCall::Outcome<Parts> written = co_await ApiCall::writeForm(ApiCall::Verb::Put, kRegistrationPath, fields,
+                                                                       documents, options, places);
+    co_return uploadOutcomeOf(written, *written.record);
 }
 
 Json alertReadBody(const QString &storeId)
@@ -75,10 +78,11 @@ QCoro::Task<Json> fetchAlertSettings(QString storeId)
 {
     // The switches come beside "response", and an answer may carry no envelope status at all.
     const ApiCall::Options statusOptional{.rules = {.statusOptional = true}};
-    const Json envelope =
-        co_await ApiCall::readEnvelope(ApiCall::Verb::Put, kAlertsPath, alertReadBody(storeId), statusOptional);
-    const auto state = envelope.is_object() ? envelope.find("current_state") : envelope.end();
-    if (!envelope.is_object() || state == envelope.end() || state->is_null())
+    const Places places{"/current_state"};   // out of the co_await (GCC 12)
+    const Parts answer =
+        co_await ApiCall::readParts(ApiCall::Verb::Put, kAlertsPath, alertReadBody(storeId), statusOptional, places);
+    const Json *state = answer.find("/current_state");
+    if (!state || state->is_null())
         throw MalformedAnswer("FormatException: the answer has no current_state");
     if (!state->is_object())
         throw MalformedAnswer("FormatException: the answer's current_state is not a map");
@@ -204,10 +208,11 @@ QCoro::Task<std::optional<QString>> fetchStickerUrl(QString storeId)
 {
     // The address comes beside the envelope's own keys; an answer without it is none the card can read.
     const ApiCall::Options callOptions{.rules = {.wholeEnvelope = true}};
-    const Json envelope =
-        co_await ApiCall::readEnvelope(ApiCall::Verb::Post, kStickerPath, stickerBody(storeId), callOptions);
-    const auto url = envelope.find("url");
-    if (url == envelope.end())
+    const Places places{"/url"};   // out of the co_await (GCC 12)
+    const Parts answer =
+        co_await ApiCall::readParts(ApiCall::Verb::Post, kStickerPath, stickerBody(storeId), callOptions, places);
+    const Json *url = answer.find("/url");
+    if (!url)
         throw MalformedAnswer("FormatException: the answer holds no sticker address");
     if (url->is_null())
         co_return std::nullopt;
@@ -219,10 +224,9 @@ QCoro::Task<std::optional<QString>> fetchStickerUrl(QString storeId)
     co_return text;
 }
 
-Json linkedQrsOf(const Json &envelope)
+Json linkedQrsOf(const Json *list)
 {
-    const auto list = envelope.is_object() ? envelope.find("list") : envelope.end();
-    if (list == envelope.end() || !list->is_array())
+    if (!list || !list->is_array())
         throw MalformedAnswer("FormatException: the answer holds no list of linked codes");
     for (const Json &entry : *list) {
         if (!entry.is_object())
@@ -234,57 +238,66 @@ Json linkedQrsOf(const Json &envelope)
 QCoro::Task<Json> fetchLinkedQrs(QString storeId)
 {
     const ApiCall::Options callOptions{.rules = {.wholeEnvelope = true}};
-    const Json envelope =
-        co_await ApiCall::readEnvelope(ApiCall::Verb::Post, kLinkQrPath, linkedQrListBody(storeId), callOptions);
-    co_return linkedQrsOf(envelope);
+    const Places places{"/list"};   // out of the co_await (GCC 12)
+    const Parts answer =
+        co_await ApiCall::readParts(ApiCall::Verb::Post, kLinkQrPath, linkedQrListBody(storeId), callOptions, places);
+    co_return linkedQrsOf(answer.find("/list"));
 }
 
-QrRegistration registrationOf(const ApiCall::WriteOutcome &written)
+QrRegistration registrationOf(const ApiCall::WriteOutcome &written, const Parts &answer)
 {
     if (!written.accepted)
         return {false, written.message, std::nullopt};
-    const auto list = written.data.find("list");
-    if (list == written.data.end() || !list->is_array())
+    const Json *list = answer.find("/list");
+    if (!list || !list->is_array())
         return {true, {}, std::nullopt};
-    return {true, {}, linkedQrsOf(written.data)};
+    return {true, {}, linkedQrsOf(list)};
 }
 
 QCoro::Task<QrRegistration> registerQr(QString storeId, QString qrId)
 {
     const ApiCall::Options callOptions{
         .rules = {.words = ApiCall::Words::ResponseFirst, .fallback = QStringLiteral("Failed to register QR.")}};
-    const ApiCall::WriteOutcome written = co_await ApiCall::write(
-        ApiCall::Verb::Post, kLinkQrPath, registerQrBody(storeId, qrId),
-        callOptions);
-    co_return registrationOf(written);
+    const Places places{"/list"};   // out of the co_await (GCC 12)
+    const ApiCall::Outcome<Parts> written = co_await ApiCall::write(
+        ApiCall::Verb::Post, kLinkQrPath, registerQrBody(storeId, qrId), callOptions, places);
+    co_return registrationOf(written, *written.record);
 }
 
-QrVerification verificationOf(const ApiCall::WriteOutcome &written)
+QrVerification verificationOf(const ApiCall::WriteOutcome &written, const Parts &answer)
 {
+    // The store the code is linked to comes at the answer's top.
+    Json data = Json::object();
+    for (const char *key : {"store_id", "store_name", "is_active"})
+        if (const Json *value = answer.find(std::string("/") + key))
+            data[key] = *value;
     if (written.accepted)
-        return {true, written.data, {}};
+        return {true, data, {}};
     if (written.worded)
-        return {false, written.data, written.message};
+        return {false, data, written.message};
     const QString lead = QStringLiteral("Could not verify QR: ");
     // An answer without a status says nothing that can be read.
-    if (!written.data.contains("status"))
-        return {false, written.data, lead + QStringLiteral("The answer could not be read.")};
-    return {false, written.data, lead + refusedWithoutWords(written.data["status"])};
+    const Json *status = answer.find("/status");
+    if (!status)
+        return {false, data, lead + QStringLiteral("The answer could not be read.")};
+    return {false, data, lead + refusedWithoutWords(*status)};
 }
 
 QCoro::Task<QrVerification> verifyQr(QString qrId)
 {
-    ApiCall::WriteOutcome written;
+    ApiCall::Outcome<Parts> written;
     try {
         const ApiCall::Options responseFirst{.rules = {.words = ApiCall::Words::ResponseFirst}};
-        written = co_await ApiCall::write(ApiCall::Verb::Post, kLinkedQrStorePath, verifyQrBody(qrId), responseFirst);
+        const Places places{"/status", "/store_id", "/store_name", "/is_active"};   // out of the co_await (GCC 12)
+        written = co_await ApiCall::write(ApiCall::Verb::Post, kLinkedQrStorePath, verifyQrBody(qrId), responseFirst,
+                                          places);
     } catch (...) {
         if (failureKind(std::current_exception()) != FailureKind::Malformed)
             throw;
         // An answer that is not a map holds no status to go by.
-        written = ApiCall::WriteOutcome{};
+        written = ApiCall::Outcome<Parts>{};
     }
-    co_return verificationOf(written);
+    co_return verificationOf(written, written.record.value_or(Parts()));
 }
 
 // ---- staff: registering a new member ----
@@ -309,8 +322,11 @@ QCoro::Task<> storeNewMemberProfile(std::optional<QString> accessToken, NewMembe
     HttpHeaders headers;
     if (accessToken)
         headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *accessToken);
-    (void)co_await ApiCall::send(ApiCall::Verb::Put, QStringLiteral("/update-user-data/"),
-                                 newMemberProfileBody(profile), ApiCall::Bearer::Off, std::move(headers));
+    // Sent with the new member's own token; nothing of the answer is read.
+    const ApiCall::Options options{.bearer = ApiCall::Bearer::Off, .rules = {.statusOptional = true},
+                                   .headers = std::move(headers)};
+    (void)co_await ApiCall::write(ApiCall::Verb::Put, QStringLiteral("/update-user-data/"),
+                                  newMemberProfileBody(profile), options);
 }
 
 // ---- staff and roles ----
@@ -324,15 +340,17 @@ QCoro::Task<QList<Json>> fetchStaff(QString storeId)
 {
     Json body = Json{{"store_id", toStd(storeId)}, {"view", true}, {"create", false}, {"staff_data", Json::object()}};
     // The staff shown are all there is: an answer that cannot be read is a failure, never "no staff".
-    return ApiCall::call<QList<Json>>(ApiCall::Verb::Post, kStaffPath, std::move(body),
-                                      QStringLiteral("Failed to fetch store staff: "), ApiCall::requiredResponseList);
+    const ApiCall::Options options{.prefix = QStringLiteral("Failed to fetch store staff: "),
+                                   .rules = {.wholeEnvelope = true}};
+    return ApiCall::list(ApiCall::Verb::Post, kStaffPath, std::move(body), options);
 }
 
 QCoro::Task<QList<Json>> fetchUserRoles(QString storeId)
 {
-    return ApiCall::call<QList<Json>>(ApiCall::Verb::Post, QStringLiteral("/view-user-roles/"),
-                                      Json{{"store_id", toStd(storeId)}}, QStringLiteral("Failed to fetch user roles: "),
-                                      ApiCall::requiredResponseList);
+    const ApiCall::Options options{.prefix = QStringLiteral("Failed to fetch user roles: "),
+                                   .rules = {.wholeEnvelope = true}};
+    return ApiCall::list(ApiCall::Verb::Post, QStringLiteral("/view-user-roles/"), Json{{"store_id", toStd(storeId)}},
+                         options);
 }
 
 QCoro::Task<StaffOutcome> createStaff(QString phoneNumber, Json roleId, QString storeId)
@@ -347,13 +365,13 @@ QCoro::Task<StaffOutcome> createStaff(QString phoneNumber, Json roleId, QString 
             phone = asNumber;
         Json body = Json{{"store_id", toStd(storeId)}, {"create", true}, {"view", false},
                          {"staff_data", Json{{"phone_number", std::move(phone)}, {"role_id", std::move(roleId)}}}};
-        const ApiResult result = co_await ApiCall::send(ApiCall::Verb::Post, kStaffPath, std::move(body));
-        // Only 201 means created: with 200 the back-end says that it made no one.
-        static const ApiCall::Rules createdOnly{.accept = ApiCall::Accept::CreatedOnly,
-                                                .words = ApiCall::Words::MessageOnly,
-                                                .fallback = QStringLiteral("Failed to add staff")};
-        // An answer that cannot be read raises: the member may have been added.
-        const ApiCall::WriteOutcome written = ApiCall::judgeWrite(result, createdOnly);
+        // Only 201 means created: with 200 the back-end says that it made no one. An answer that cannot be
+        // read raises: the member may have been added.
+        const ApiCall::Options createdOnly{.rules = {.accept = ApiCall::Accept::CreatedOnly,
+                                                     .words = ApiCall::Words::MessageOnly,
+                                                     .fallback = QStringLiteral("Failed to add staff")}};
+        const ApiCall::WriteOutcome written =
+            co_await ApiCall::write(ApiCall::Verb::Post, kStaffPath, std::move(body), createdOnly);
         outcome = {written.accepted, written.accepted ? QStringLiteral("Staff created") : written.message, true};
     } catch (...) {
         outcome = {false, ownerText(std::current_exception()), false, std::current_exception()};
@@ -365,19 +383,15 @@ QCoro::Task<bool> updateStaff(Json dataToBeUpdated, Json staffId, QString storeI
 {
     Json body = Json{{"data_to_be_updated", std::move(dataToBeUpdated)}, {"staff_id", std::move(staffId)},
                      {"store_id", toStd(storeId)}};
-    return ApiCall::call<bool>(ApiCall::Verb::Put, kStaffPath, std::move(body),
-                               QStringLiteral("Failed to update store staff: "), ApiCall::flagIfOk);
+    return ApiCall::writeAccepted(ApiCall::Verb::Put, kStaffPath, std::move(body),
+                         {.prefix = QStringLiteral("Failed to update store staff: ")});
 }
 
 // ---- payout accounts ----
 
 namespace {
 // A payout account counts as saved unless the answer says otherwise in so many words.
-bool payoutSaved(const ApiResult &result)
-{
-    static const ApiCall::Rules statusOptional{.statusOptional = true};
-    return ApiCall::judgeWrite(result, statusOptional).accepted;
-}
+const ApiCall::Rules kPayoutRules{.statusOptional = true};
 
 Json bankDetailsBody(Json body, const StoreBankDetailsFields &f, bool update)
 {
@@ -407,8 +421,8 @@ QCoro::Task<bool> createBankDetails(StoreBankDetailsFields fields, QString store
 {
     Json body = bankDetailsBody(Json{{"store_id", toStd(storeId)}, {"store_access", true}, {"create", true}}, fields,
                                 false);
-    return ApiCall::call<bool>(ApiCall::Verb::Post, kBankDetailsPath, std::move(body),
-                               QStringLiteral("Failed to create store bank details: "), payoutSaved);
+    return ApiCall::writeAccepted(ApiCall::Verb::Post, kBankDetailsPath, std::move(body),
+                         {.prefix = QStringLiteral("Failed to create store bank details: "), .rules = kPayoutRules});
 }
 
 QCoro::Task<bool> updateBankDetails(StoreBankDetailsFields fields, Json bankDetailsId, QString storeId)
@@ -416,8 +430,8 @@ QCoro::Task<bool> updateBankDetails(StoreBankDetailsFields fields, Json bankDeta
     Json body = bankDetailsBody(Json{{"store_id", toStd(storeId)}, {"store_access", true}, {"create", false},
                                      {"view", false}, {"bank_details_id", std::move(bankDetailsId)}},
                                 fields, true);
-    return ApiCall::call<bool>(ApiCall::Verb::Put, kBankDetailsPath, std::move(body),
-                               QStringLiteral("Failed to update store bank details: "), payoutSaved);
+    return ApiCall::writeAccepted(ApiCall::Verb::Put, kBankDetailsPath, std::move(body),
+                         {.prefix = QStringLiteral("Failed to update store bank details: "), .rules = kPayoutRules});
 }
 
 const QStringList &accountTypeLabels()

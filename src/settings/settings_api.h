@@ -35,7 +35,7 @@ struct UploadOutcome
     // "response"."message", else "message", else "Upload failed".
     QString message;
 };
-UploadOutcome uploadOutcomeOf(const ApiCall::WriteOutcome &written);
+UploadOutcome uploadOutcomeOf(const ApiCall::WriteOutcome &written, const Parts &answer);
 // The multipart upload: the text field "store_id" and one file part per document (document key,
 // local path), named by its key. A failed request raises.
 QCoro::Task<UploadOutcome> submitKycDocuments(QString storeId, QList<QPair<QString, QString>> documents);
@@ -99,7 +99,7 @@ Json verifyQrBody(const QString &qrId);
 QCoro::Task<std::optional<QString>> fetchStickerUrl(QString storeId);
 // The linked codes of a "list": a list of maps as they came. A "list" that is absent or no list, or
 // an entry that is no map, raises MalformedAnswer; a refusal raises ApiRefusal.
-Json linkedQrsOf(const Json &envelope);
+Json linkedQrsOf(const Json *list);
 QCoro::Task<Json> fetchLinkedQrs(QString storeId);
 
 // How a registration was answered: accepted with the new list when the answer held one, or
@@ -110,11 +110,12 @@ struct QrRegistration
     QString message;
     std::optional<Json> linkedQrs;
 };
-QrRegistration registrationOf(const ApiCall::WriteOutcome &written);
+QrRegistration registrationOf(const ApiCall::WriteOutcome &written, const Parts &answer);
 // A failed request raises.
 QCoro::Task<QrRegistration> registerQr(QString storeId, QString qrId);
 
-// How a verification was answered: the answer's map when accepted, else the words to show:
+// How a verification was answered: the store the code is linked to ("store_id", "store_name",
+// "is_active" as they came) when accepted, else the words to show:
 // "response", else "Could not verify QR: " and the words of a refusal without words (or of an answer
 // that could not be read, without a status).
 struct QrVerification
@@ -123,7 +124,7 @@ struct QrVerification
     Json data = Json::object();
     QString error;
 };
-QrVerification verificationOf(const ApiCall::WriteOutcome &written);
+QrVerification verificationOf(const ApiCall::WriteOutcome &written, const Parts &answer);
 // An answer that is no JSON map counts as one without a status; a failed request raises.
 QCoro::Task<QrVerification> verifyQr(QString qrId);
 

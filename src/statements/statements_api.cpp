@@ -26,36 +26,27 @@ Json StatementsApi::eWayBillsBody(const QString &storeId, const QString &status)
     return Json::object({{"store_id", toStd(storeId)}, {"status", toStd(status)}});
 }
 
-namespace {
-// A refusal's words must be a text: a message of another kind is an answer the report cannot read.
-void requireTextMessage(const Json &envelope)
-{
-    if (!envelope.is_object())
-        return;
-    const auto it = envelope.find("message");
-    if (it != envelope.end() && !it->is_null() && !it->is_string())
-        throw MalformedAnswer("FormatException: the answer's message is not a text");
-}
-} // namespace
 
 QCoro::Task<Json> StatementsApi::report(QString path, Json body, Reading reading)
 {
     const ApiCall::Rules rules{.accept = reading.acceptCreated ? ApiCall::Accept::OkOrCreated : ApiCall::Accept::OkOnly,
                                .words = ApiCall::Words::MessageOnly,
                                .fallback = reading.fallback};
-    const ApiResult result = co_await ApiCall::send(ApiCall::Verb::Post, std::move(path), std::move(body));
-    // An answer without a body, or one that is no JSON map (judge raises), cannot be read: it is not
-    // the back-end refusing in words.
-    if (!result.data || result.data->is_null())
-        throw MalformedAnswer("FormatException: the answer is empty");
-    const ApiCall::WriteOutcome outcome = ApiCall::judge(result, rules);
+    // An answer without a body, or one that is no JSON map, cannot be read: it is not the back-end
+    // refusing in words.
+    const ApiCall::Options options{
+        .rules = {.accept = rules.accept, .words = rules.words, .fallback = rules.fallback, .bodyRequired = true}};
+    const Places places{"/message", "/status"};   // out of the co_await (GCC 12)
+    const ApiCall::Outcome<Parts> outcome =
+        co_await ApiCall::ask(ApiCall::Verb::Post, std::move(path), std::move(body), options, places);
+    const Parts &answer = *outcome.record;
     if (!outcome.accepted) {
-        requireTextMessage(outcome.data);
-        ApiRefusal refusal(outcome.message, outcome.data.value("status", Json()), outcome.worded);
-        refusal.withBody(outcome.data);
-        throw refusal;
+        // A refusal's words must be a text: a message of another kind is an answer the report cannot read.
+        if (const Json *message = answer.find("/message"); message && !message->is_null() && !message->is_string())
+            throw MalformedAnswer("FormatException: the answer's message is not a text");
+        throw ApiRefusal(outcome.message, answer.at("/status"), outcome.worded);
     }
-    const Json &response = outcome.response();
+    const Json &response = answer.record();
     if (!response.is_null() && !response.is_object())
         throw MalformedAnswer("FormatException: the answer's response is not a map");
     co_return response;

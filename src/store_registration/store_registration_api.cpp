@@ -3,13 +3,13 @@
 namespace StoreRegistrationApi {
 
 namespace {
-// A value of the answer's map that says something: present, not null and not an empty text.
-const Json *meaningful(const Json &map, const char *key)
+// A member of the answer that says something: present, not null and not an empty text.
+const Json *meaningful(const Parts &answer, const std::string &place)
 {
-    const auto it = map.find(key);
-    if (it == map.end() || it->is_null() || (it->is_string() && it->get_ref<const std::string &>().empty()))
+    const Json *value = answer.find(place);
+    if (!value || value->is_null() || (value->is_string() && value->get_ref<const std::string &>().empty()))
         return nullptr;
-    return &*it;
+    return value;
 }
 } // namespace
 
@@ -26,23 +26,29 @@ QCoro::Task<Json> getStoreCategories()
     co_return categories.is_array() ? categories : Json::array();
 }
 
-RegistrationOutcome outcomeOf(const ApiCall::WriteOutcome &written)
+const Places &registrationPlaces()
+{
+    static const Places places{"/message", "/detail"};
+    return places;
+}
+
+RegistrationOutcome outcomeOf(const ApiCall::WriteOutcome &written, const Parts &answer)
 {
     if (written.accepted)
         return {true, {}};
-    const Json *reason = meaningful(written.data, "message");
+    const Json *reason = meaningful(answer, "/message");
     if (!reason)
-        reason = meaningful(written.data, "detail");
+        reason = meaningful(answer, "/detail");
     return {false, reason ? jsonText(*reason) : QStringLiteral("Unknown error")};
 }
 
 QCoro::Task<RegistrationOutcome> registerStore(FormFields fields, FormFiles files)
 {
     const ApiCall::Options options{.rules = kRegistrationRules};
-    const ApiCall::WriteOutcome written =
+    const ApiCall::Outcome<Parts> written =
         co_await ApiCall::writeForm(ApiCall::Verb::Post, QStringLiteral("/store-registration/"), std::move(fields),
-                                    std::move(files), options);
-    co_return outcomeOf(written);
+                                    std::move(files), options, registrationPlaces());
+    co_return outcomeOf(written, *written.record);
 }
 
 } // namespace StoreRegistrationApi

@@ -22,9 +22,10 @@ struct RegistrationOutcome
 
 // The envelope's status decides where the answer has a numeric one (200 or 201), else the HTTP
 // status (200 or 201): a refusal in the envelope is a refusal even under HTTP 201. The reason of a
-// refusal comes from the answer's map (WriteOutcome::data).
+// refusal comes from the answer's "message" or "detail" (registrationPlaces()).
 inline const ApiCall::Rules kRegistrationRules{.statusOptional = true};
-RegistrationOutcome outcomeOf(const ApiCall::WriteOutcome &written);
+const Places &registrationPlaces();
+RegistrationOutcome outcomeOf(const ApiCall::WriteOutcome &written, const Parts &answer);
 
 // POST "/store-registration/" as a multipart form of `fields` and the files of `files`. A failure
 // of the request raises the upload's ApiException ("Network error: ...").

@@ -31,14 +31,8 @@ Json bomList()
 
 QString rowName(const Json &row) { return QString::fromStdString(row.value("product_name", std::string())); }
 
-// An answer as the write road judges it.
-ApiCall::WriteOutcome judged(const Json &answer)
-{
-    ApiResult result;
-    result.statusCode = 200;
-    result.data = answer;
-    return ApiCall::judge(result);
-}
+// An answer as the write road judges it, with the parts the calls name.
+ApiCall::Outcome<Parts> judged(const Json &answer) { return ApiCall::answerOf(answer, {"/status"}); }
 } // namespace
 
 class TestManufacturing : public QObject
@@ -326,7 +320,7 @@ private Q_SLOTS:
         QFETCH(Json, answer);
         QFETCH(bool, created);
         QFETCH(QString, message);
-        const auto outcome = CatalogueApi::bomSavedOf(judged(answer));
+        const auto outcome = CatalogueApi::bomSavedOf(judged(answer), *judged(answer).record);
         QCOMPARE(outcome.created, created);
         QCOMPARE(outcome.message, message);
     }
@@ -614,7 +608,7 @@ private Q_SLOTS:
         QFETCH(bool, readable);
         QFETCH(bool, success);
         QFETCH(QString, message);
-        const auto outcome = CatalogueApi::productionOf(judged(answer));
+        const auto outcome = CatalogueApi::productionOf(judged(answer), *judged(answer).record);
         QCOMPARE(outcome.has_value(), readable);
         if (!readable)
             return;

@@ -1,4 +1,5 @@
 #include "core/api_call.h"
+#include "core/private/envelope.h"
 #include "core/latest_only.h"
 #include "core/preferences.h"
 #include "core/secure_storage.h"

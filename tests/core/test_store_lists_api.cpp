@@ -1,6 +1,7 @@
 #include "core/api_service.h"
 #include "core/api_exception.h"
 #include "core/preferences.h"
+#include "core/private/envelope.h"
 #include "core/secure_storage.h"
 #include "core/store_lists_api.h"
 #include "support/envelope_rows.h"

@@ -136,11 +136,16 @@ private Q_SLOTS:
     // Wrongly typed fields do not fail the page: a numeric code shows its text, a text flag is inactive.
     void recordsTolerateWrongTypes()
     {
-        const Gst::GstResponse page = Gst::GstResponse::fromJson(J(R"({"status": 200, "count": "x", "response": [
+        Page read;
+        read.records = J(R"([
             {"hsn_code": 8471, "hsn_description": null, "is_active": "true", "effective_to": ""},
-            {"hsn_code": "0401", "is_active": true, "effective_from": "2024-04-01", "effective_to": "2025-03-31"},
-            7]})"));
+            {"hsn_code": "0401", "is_active": true, "effective_from": "2024-04-01", "effective_to": "2025-03-31"}])");
+        read.skipped = 1;
+        read.beside.put("/status", 200);
+        read.beside.put("/count", "x");
+        const Gst::GstResponse page = Gst::GstResponse::fromPage(read);
         QCOMPARE(page.rows.size(), 2);
+        QCOMPARE(page.skipped, 1);
         QCOMPARE(page.count, 0);
         QCOMPARE(page.limit, 50);
         QCOMPARE(page.rows[0].hsnCode, QStringLiteral("8471"));

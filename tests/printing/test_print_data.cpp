@@ -1,4 +1,5 @@
 #include "core/api_service.h"
+#include "core/api_call.h"
 #include "core/preferences.h"
 #include "core/secure_storage.h"
 #include "printing/print_data.h"
@@ -134,7 +135,8 @@ private Q_SLOTS:
                                           << QByteArray();
         QTest::newRow("body.data a text") << QByteArray(R"({"body":{"data":"x"}})") << O::Malformed << QByteArray();
         QTest::newRow("body a text") << QByteArray(R"({"body":"x","data":{"n":2}})") << O::Malformed << QByteArray();
-        QTest::newRow("a list") << QByteArray(R"([{"n":1}])") << O::Malformed << QByteArray();
+        // An answer that is no map holds no parts: nothing to print.
+        QTest::newRow("a list") << QByteArray(R"([{"n":1}])") << O::NoPayload << QByteArray();
     }
 
     void payloadExtraction()
@@ -144,7 +146,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, payload);
 
         const Json data = *parseJson(answer);
-        const PrintData::Extraction got = PrintData::extractPayload(data);
+        const PrintData::Extraction got =
+            PrintData::extractPayload(*ApiCall::answerOf(data, PrintData::places(), {.statusOptional = true}).record);
         QCOMPARE(got.outcome, outcome);
         if (outcome == PrintData::Outcome::Payload) {
             QCOMPARE(jsonBytes(got.payload), payload);
@@ -153,7 +156,7 @@ private Q_SLOTS:
             QVERIFY(!got.failure.isEmpty());
         }
         if (outcome == PrintData::Outcome::NoPayload)
-            QCOMPARE(got.failure, QStringLiteral("API request failed: ") + jsonText(data));
+            QCOMPARE(got.failure, QStringLiteral("API request failed: the answer holds no print data"));
     }
 };
 

@@ -1,6 +1,6 @@
 #include "sales/payment_details_dialog.h"
 #include "sales/payment_screen.h"
-#include "sales/payment_service.h"
+#include "sales/sales_api.h"
 #include "sales/payment_table_model.h"
 #include "ui/kit/register_views.h"
 #include "support/fake_backend.h"
@@ -43,7 +43,7 @@ class TestPaymentScreen : public QObject
 
     void openScreen(QSize size = QSize(1280, 800), const char *payments = kPayments)
     {
-        backend->on("POST", PaymentService::kListPath, FakeResponse::json(200, J(payments)));
+        backend->on("POST", PaymentsApi::kListPath, FakeResponse::json(200, J(payments)));
         awaitTask(ApiService::updateTokens(QStringLiteral("access-1"), std::nullopt));
         f.openWindow(size);
         f.showWindow();
@@ -84,7 +84,7 @@ private Q_SLOTS:
     void totalsAndTheirNote()
     {
         openScreen();
-        QCOMPARE(backend->requestsTo("POST", PaymentService::kListPath).first().json(), PaymentService::listBody("store-1"));
+        QCOMPARE(backend->requestsTo("POST", PaymentsApi::kListPath).first().json(), PaymentsApi::listBody("store-1"));
         QCOMPARE(labelText(screen, "totalPaymentsStatValue"), QStringLiteral("3"));
         QCOMPARE(labelText(screen, "totalAmountStatValue"), QStringLiteral("₹1,850.50"));
         QCOMPARE(labelText(screen, "postedStatValue"), QStringLiteral("2"));
@@ -121,7 +121,7 @@ private Q_SLOTS:
     void failedReloadKeepsTheList()
     {
         openScreen();
-        backend->on("POST", PaymentService::kListPath, FakeResponse::envelope(500, nullptr, QStringLiteral("Ledger locked")));
+        backend->on("POST", PaymentsApi::kListPath, FakeResponse::envelope(500, nullptr, QStringLiteral("Ledger locked")));
         screen->refresh();
         QTRY_COMPARE(screen->errorText(),
                      QStringLiteral("Error fetching payment data: Failed to load payments: Ledger locked"));
@@ -136,7 +136,7 @@ private Q_SLOTS:
     void latestLoadWins()
     {
         auto asked = std::make_shared<int>(0);
-        backend->onHandler("POST", PaymentService::kListPath, [asked](const RecordedRequest &) {
+        backend->onHandler("POST", PaymentsApi::kListPath, [asked](const RecordedRequest &) {
             // The n-th request answers n payments.
             Json rows = Json::array();
             for (int n = 0; n <= *asked; ++n)
@@ -150,15 +150,15 @@ private Q_SLOTS:
         screen = new PaymentScreen(QStringLiteral("store-1"));
         (void)f.navigator->push(screen);
         QTRY_COMPARE(screen->model()->rowCount(), 1);
-        backend->hold("POST", PaymentService::kListPath);
+        backend->hold("POST", PaymentsApi::kListPath);
         screen->refresh();
-        QTRY_COMPARE(backend->heldCount("POST", PaymentService::kListPath), 1);
+        QTRY_COMPARE(backend->heldCount("POST", PaymentsApi::kListPath), 1);
         screen->refresh();
-        QTRY_COMPARE(backend->heldCount("POST", PaymentService::kListPath), 2);
-        backend->release("POST", PaymentService::kListPath, FakeBackend::Which::Newest);
+        QTRY_COMPARE(backend->heldCount("POST", PaymentsApi::kListPath), 2);
+        backend->release("POST", PaymentsApi::kListPath, FakeBackend::Which::Newest);
         QTRY_COMPARE(screen->model()->rowCount(), 3);
-        backend->release("POST", PaymentService::kListPath, FakeBackend::Which::Oldest);
-        QTRY_COMPARE(backend->heldCount("POST", PaymentService::kListPath), 0);
+        backend->release("POST", PaymentsApi::kListPath, FakeBackend::Which::Oldest);
+        QTRY_COMPARE(backend->heldCount("POST", PaymentsApi::kListPath), 0);
         QTRY_VERIFY(!screen->isLoading());
         QCOMPARE(screen->model()->rowCount(), 3);
         QCOMPARE(labelText(screen, "totalPaymentsStatValue"), QStringLiteral("3"));
@@ -185,22 +185,22 @@ private Q_SLOTS:
     void detailReplacesTheRowsHeader()
     {
         openScreen();
-        backend->hold("POST", PaymentService::kViewPath);
-        backend->on("POST", PaymentService::kViewPath, FakeResponse::json(200, J(R"({"status": 200, "response": {
+        backend->hold("POST", PaymentsApi::kViewPath);
+        backend->on("POST", PaymentsApi::kViewPath, FakeResponse::json(200, J(R"({"status": 200, "response": {
             "voucher_type": "PAYMENT", "date": "2024-05-09", "is_posted": false, "amount": 1800,
             "party": {"name": "Kaveri Dairy Pvt", "type": "supplier"}, "financial_year": "FY 2024-2025",
             "ledger_entries": [{"account": "Kaveri Dairy", "debit": 1800, "credit": 0},
                                {"account": "Cash", "debit": -5, "credit": 1800}]}})")));
         PaymentDetailsDialog *dialog = openDetailsOf(0);
         QVERIFY(dialog);
-        QTRY_COMPARE(backend->heldCount("POST", PaymentService::kViewPath), 1);
-        QCOMPARE(backend->requestsTo("POST", PaymentService::kViewPath).first().json(),
-                 PaymentService::viewBody("store-1", "p1"));
+        QTRY_COMPARE(backend->heldCount("POST", PaymentsApi::kViewPath), 1);
+        QCOMPARE(backend->requestsTo("POST", PaymentsApi::kViewPath).first().json(),
+                 PaymentsApi::viewBody("store-1", "p1"));
         QVERIFY(dialog->isLoading());
         QCOMPARE(labelText(dialog, "paymentStatus"), QStringLiteral("POSTED"));
         QCOMPARE(labelText(dialog, "paymentAmount"), QStringLiteral("₹1500.00"));
         QCOMPARE(labelText(dialog, "paymentDate"), QStringLiteral("Apr 1, 2024"));
-        backend->release("POST", PaymentService::kViewPath, FakeBackend::Which::Newest);
+        backend->release("POST", PaymentsApi::kViewPath, FakeBackend::Which::Newest);
         QTRY_VERIFY(!dialog->isLoading());
         QCOMPARE(labelText(dialog, "paymentStatus"), QStringLiteral("DRAFT"));
         QCOMPARE(labelText(dialog, "paymentAmount"), QStringLiteral("₹1800.00"));
@@ -236,7 +236,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         openScreen();
         Json answer = Json::object({{"status", 200}, {"response", parseJson(detail).value()}});
-        backend->on("POST", PaymentService::kViewPath, FakeResponse::json(200, answer));
+        backend->on("POST", PaymentsApi::kViewPath, FakeResponse::json(200, answer));
         PaymentDetailsDialog *dialog = openDetailsOf(0);
         QTRY_VERIFY(!dialog->isLoading());
         QCOMPARE(labelText(dialog, "narrationText"), shown);
@@ -246,7 +246,7 @@ private Q_SLOTS:
     void failedDetailKeepsTheRowsHeader()
     {
         openScreen();
-        backend->on("POST", PaymentService::kViewPath, FakeResponse::envelope(404, nullptr, QStringLiteral("Not found")));
+        backend->on("POST", PaymentsApi::kViewPath, FakeResponse::envelope(404, nullptr, QStringLiteral("Not found")));
         PaymentDetailsDialog *dialog = openDetailsOf(1);
         QTRY_VERIFY(!dialog->isLoading());
         QCOMPARE(labelText(dialog, "detailsError"),

@@ -1,10 +1,9 @@
 #include "core/api_exception.h"
 #include "core/json.h"
 #include "sales/payment_records.h"
-#include "sales/payment_service.h"
+#include "sales/sales_api.h"
 #include "sales/sales_records.h"
 #include "sales/sales_register.h"
-#include "sales/sales_service.h"
 #include "sales/sales_table_model.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
@@ -106,13 +105,6 @@ private Q_SLOTS:
                 .arg(d.ledgerEntries.size())
                 .arg(d.narration.value_or(QStringLiteral("<none>")));
         };
-        const Decoder paymentPage = [](const Json &json) {
-            const Payments::PaymentResponse p = Payments::PaymentResponse::fromJson(json);
-            return QStringLiteral("payments=%1 total=%2")
-                .arg(p.payments.size())
-                .arg(p.totalItems ? QString::number(*p.totalItems) : QStringLiteral("none"));
-        };
-
         const QString fails = QStringLiteral("fails");
         QTest::newRow("sale: full") << voucher << R"({"id":"v1","voucher_number":"INV-1","customer":{"name":"Asha","party_type":"customer"},"grand_total":105,"is_posted":true,"items":[{}]})"
                                     << "INV-1 customer 'Asha'/'customer' posted items=1 105";
@@ -145,9 +137,6 @@ private Q_SLOTS:
         QTest::newRow("detail: empty narration kept") << detail << R"({"narration":"","party":{"name":"Ravi"}})"
                                                       << "PAYMENT Ravi/Unknown lines=0 narration=";
         QTest::newRow("detail: ledger line not a map") << detail << R"({"ledger_entries":[3]})" << fails;
-        QTest::newRow("payments: no response") << paymentPage << R"({"status":200})" << "payments=0 total=none";
-        QTest::newRow("payments: total_items kept") << paymentPage << R"({"status":200,"response":[{}],"pagination":{"total_items":130}})"
-                                                    << "payments=1 total=130";
     }
     void decodes()
     {
@@ -169,12 +158,12 @@ private Q_SLOTS:
 
     void bodiesKeepTheirKeyOrder()
     {
-        QCOMPARE(fromStd(SalesService::salesBody(QStringLiteral("s1"), 200).dump()),
+        QCOMPARE(fromStd(SalesApi::salesBody(QStringLiteral("s1"), 200).dump()),
                  QStringLiteral(R"({"store_id":"s1","store_access":true,"filters":{"voucher_type":"SALES"},)"
                                 R"("sort_by":"date","sort_order":"desc","limit":200,"offset":200})"));
-        QCOMPARE(fromStd(PaymentService::listBody(QStringLiteral("s1")).dump()),
+        QCOMPARE(fromStd(PaymentsApi::listBody(QStringLiteral("s1")).dump()),
                  QStringLiteral(R"({"store_id":"s1","store_access":true,"page":1,"page_size":100})"));
-        QCOMPARE(fromStd(PaymentService::viewBody(QStringLiteral("s1"), QStringLiteral("p9")).dump()),
+        QCOMPARE(fromStd(PaymentsApi::viewBody(QStringLiteral("s1"), QStringLiteral("p9")).dump()),
                  QStringLiteral(R"({"store_id":"s1","store_access":true,"voucher_id":"p9"})"));
     }
 
@@ -218,17 +207,17 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, kind);
         awaitTask(ApiService::updateTokens(QStringLiteral("tok"), std::nullopt));
-        const QString path = call == QStringLiteral("sales")      ? SalesService::kPath
-                             : call == QStringLiteral("payments") ? PaymentService::kListPath
-                                                                  : PaymentService::kViewPath;
+        const QString path = call == QStringLiteral("sales")      ? SalesApi::kPath
+                             : call == QStringLiteral("payments") ? PaymentsApi::kListPath
+                                                                  : PaymentsApi::kViewPath;
         backend->on("POST", path, FakeResponse::text(http, answer, "application/json"));
         std::exception_ptr error;
         if (call == QStringLiteral("sales"))
-            error = awaitTask(SalesService::fetchSales(QStringLiteral("s1"), 0)).error;
+            error = awaitTask(SalesApi::fetchSales(QStringLiteral("s1"), 0)).error;
         else if (call == QStringLiteral("payments"))
-            error = awaitTask(PaymentService::fetchPayments(QStringLiteral("s1"))).error;
+            error = awaitTask(PaymentsApi::fetchPayments(QStringLiteral("s1"))).error;
         else
-            error = awaitTask(PaymentService::viewPayment(QStringLiteral("s1"), QStringLiteral("p1"))).error;
+            error = awaitTask(PaymentsApi::viewPayment(QStringLiteral("s1"), QStringLiteral("p1"))).error;
         QCOMPARE(backend->countOf("POST", path), 1);
         if (text.isEmpty()) {
             QVERIFY2(!error, qPrintable(error ? exceptionText(error) : QString()));

@@ -3,7 +3,7 @@
 #include "ui/kit/register_views.h"
 #include "sales/sales_details_dialog.h"
 #include "sales/sales_screen.h"
-#include "sales/sales_service.h"
+#include "sales/sales_api.h"
 #include "sales/sales_table_model.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
@@ -79,7 +79,7 @@ class TestSalesScreen : public QObject
 
     void openScreen(int total, QSize size = QSize(1280, 800))
     {
-        backend->onHandler("POST", SalesService::kPath, [total](const RecordedRequest &r) { return salesPage(r, total); });
+        backend->onHandler("POST", SalesApi::kPath, [total](const RecordedRequest &r) { return salesPage(r, total); });
         open(size);
     }
 
@@ -97,7 +97,7 @@ class TestSalesScreen : public QObject
     QList<int> offsets() const
     {
         QList<int> asked;
-        for (const RecordedRequest &r : backend->requestsTo("POST", SalesService::kPath))
+        for (const RecordedRequest &r : backend->requestsTo("POST", SalesApi::kPath))
             asked << r.json().value("offset", -1);
         return asked;
     }
@@ -157,13 +157,13 @@ private Q_SLOTS:
     // A search typed while the page is on its way is applied when it arrives; figures stay.
     void searchAppliedWhenThePageArrives()
     {
-        backend->hold("POST", SalesService::kPath);
+        backend->hold("POST", SalesApi::kPath);
         openScreen(30);
-        QTRY_COMPARE(backend->heldCount("POST", SalesService::kPath), 1);
+        QTRY_COMPARE(backend->heldCount("POST", SalesApi::kPath), 1);
         screen->toggleSearch();
         QVERIFY(screen->searchField()->isVisible());
         QTest::keyClicks(screen->searchField(), QStringLiteral("inv-1"));
-        backend->release("POST", SalesService::kPath, FakeBackend::Which::Newest);
+        backend->release("POST", SalesApi::kPath, FakeBackend::Which::Newest);
         QTRY_COMPARE(screen->sales().held(), 30);
         // INV-1 and INV-10..INV-19
         QCOMPARE(screen->model()->rowCount(), 11);
@@ -179,7 +179,7 @@ private Q_SLOTS:
     // A failed first page is said once, by the panel in the list's place with Retry: no snack bar says it again.
     void failedPageShowsItsText()
     {
-        backend->on("POST", SalesService::kPath, FakeResponse::envelope(500, nullptr, QStringLiteral("Store closed")));
+        backend->on("POST", SalesApi::kPath, FakeResponse::envelope(500, nullptr, QStringLiteral("Store closed")));
         open(QSize(1280, 800));
         QTRY_COMPARE(screen->errorText(),
                      QStringLiteral("Error fetching sales data: Failed to load sales: Store closed"));

@@ -294,12 +294,9 @@ private Q_SLOTS:
         QFETCH(Json, data);
         QFETCH(bool, created);
         QFETCH(QString, reason);
-        ApiResult result;
-        result.statusCode = code;
-        if (!data.is_null())
-            result.data = data;
-        const RegistrationOutcome outcome =
-            StoreRegistrationApi::outcomeOf(ApiCall::judge(result, StoreRegistrationApi::kRegistrationRules));
+        const ApiCall::Outcome<Parts> judged = ApiCall::answerOf(data, StoreRegistrationApi::registrationPlaces(),
+                                                                 StoreRegistrationApi::kRegistrationRules, code);
+        const RegistrationOutcome outcome = StoreRegistrationApi::outcomeOf(judged, *judged.record);
         QCOMPARE(outcome.created, created);
         QCOMPARE(outcome.reason, reason);
     }

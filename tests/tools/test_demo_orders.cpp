@@ -1,4 +1,5 @@
 #include "core/api_call.h"
+#include "core/private/envelope.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"

@@ -65,10 +65,10 @@ private Q_SLOTS:
     void generatedTemplateIsFoundOnceUpdated()
     {
         QCOMPARE(templateNames(QStringLiteral("tulsi")), QStringList());
-        Outcome<ApiCall::WriteOutcome> generated =
+        Outcome<ApiCall::Outcome<Json>> generated =
             awaitTask(ProductTemplateApi::generate(QStringLiteral("tulsi green tea 100 g"), QStringLiteral("st-1")));
         QVERIFY(generated.ok() && generated.value->accepted);
-        const Json templ = generated.value->response();
+        const Json templ = *generated.value->record;
         QCOMPARE(jsonString(templ, "product_name"), QStringLiteral("Tulsi Green Tea 100 g"));
         QCOMPARE(templ.value("combinations_generated", 0), 2);
         QCOMPARE(templ["combinations"].size(), size_t(2));
@@ -81,20 +81,21 @@ private Q_SLOTS:
                                             field("slug", "tulsi-green-tea"), field("description", "Leaf tea"),
                                             field("product_type", "physical"), field("parent_category", "grocery"),
                                             field("child_category", "tea"), field("is_draft", false)});
-        Outcome<ApiCall::WriteOutcome> updated = awaitTask(
+        Outcome<ApiCall::Outcome<Json>> updated = awaitTask(
             ProductTemplateApi::publish(templ["product_template_id"], QStringLiteral("st-1"), editables));
         QVERIFY(updated.ok() && updated.value->accepted);
-        QCOMPARE(jsonString(updated.value->response(), "product_name"), QStringLiteral("Tulsi Green Tea"));
+        QCOMPARE(jsonString(*updated.value->record, "product_name"), QStringLiteral("Tulsi Green Tea"));
         QCOMPARE(templateNames(QStringLiteral("tulsi")),
                  (QStringList{"Tulsi Green Tea - Small", "Tulsi Green Tea - Large"}));
 
         // An unknown template is refused with the back-end's words.
-        Outcome<ApiCall::WriteOutcome> unknown = awaitTask(ApiCall::write(
+        Outcome<ApiCall::Outcome<Parts>> unknown = awaitTask(ApiCall::write(
             ApiCall::Verb::Put, QStringLiteral("/update-product-template/"),
-            Json{{"product_template_id", "nope"}, {"store_access", true}, {"store_id", "st-1"}, {"editables", editables}}));
+            Json{{"product_template_id", "nope"}, {"store_access", true}, {"store_id", "st-1"}, {"editables", editables}},
+            {}, Places{"/status"}));
         QVERIFY(unknown.ok());
         QVERIFY(!unknown.value->accepted);
-        QCOMPARE(unknown.value->data.value("status", 0), 404);
+        QCOMPARE(unknown.value->record->at("/status"), Json(404));
     }
 };
 
