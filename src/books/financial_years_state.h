@@ -47,5 +47,5 @@ private:
     QList<FinancialYear> m_years;
     qint64 m_total = 0;
     int m_skipped = 0;
-    LoadState *m_load;
+    Loadable<Json> *m_load;
 };

@@ -16,7 +16,18 @@ void PageLoader::setNeedsMore(std::function<bool()> needsMore) { m_needsMore = s
 
 QString PageLoader::errorText() const { return m_error ? exceptionText(m_error) : QString(); }
 
-QCoro::Task<> PageLoader::reload()
+std::function<QCoro::Task<bool>()> PageLoader::firstPage()
+{
+    return [loader = QPointer<PageLoader>(this)]() -> QCoro::Task<bool> {
+        if (loader)
+            co_await loader->reload(Fill::Follows);
+        co_return true;
+    };
+}
+
+QCoro::Task<> PageLoader::reload() { return reload(Fill::Awaited); }
+
+QCoro::Task<> PageLoader::reload(Fill fill)
 {
     m_list = m_latest.next();
     const LatestOnly::Ticket generation = m_list;
@@ -29,8 +40,12 @@ QCoro::Task<> PageLoader::reload()
         co_return;
     if (outcome == Outcome::failed)
         std::rethrow_exception(m_error);
-    if (outcome == Outcome::applied)
+    if (outcome != Outcome::applied)
+        co_return;
+    if (fill == Fill::Awaited)
         co_await fillView(generation);
+    else
+        spawn(fillView(generation));
 }
 
 QCoro::Task<> PageLoader::loadMore()

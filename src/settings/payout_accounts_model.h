@@ -49,7 +49,7 @@ private:
     int m_skipped = 0;
     QList<FinancialYear> m_years;
     QString m_filter = QLatin1String(kAllYears);
-    LoadState *m_load = nullptr;
+    Loadable<QList<Json>> *m_load = nullptr;
     // The years' load: its failure only writes a log line, and the years held stay.
-    LoadState *m_yearsLoad = nullptr;
+    Loadable<Json> *m_yearsLoad = nullptr;
 };
