@@ -259,6 +259,7 @@ DayBookState::DayBookState(QString storeId, Clock clock, QObject *parent)
     m_end = at.date();
     m_load->setRetry([this] { spawn(refresh()); });
     m_load->setEmptyWhen([](const Page &page) { return page.records.empty(); });
+    connect(m_load, &LoadState::changed, this, &DayBookState::changed);
 }
 
 QDateTime DayBookState::now() const
@@ -387,7 +388,7 @@ QCoro::Task<> DayBookState::load(int page)
         }
         return true;
     };
-    if (co_await m_load->load(std::move(ask), {}, std::move(ends)) != LoadEnd::Overtaken)
+    if (co_await m_load->load(std::move(ask), QString(), std::move(ends)) != LoadEnd::Overtaken)
         Q_EMIT changed();
 }
 

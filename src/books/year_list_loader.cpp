@@ -45,7 +45,7 @@ QCoro::Task<> YearListLoader::loadNow()
         for (const Json &row : answer)
             m_rows << row;
     };
-    co_await m_state->load(std::move(ask), {}, std::move(ends));
+    co_await m_state->load(std::move(ask), QString(), std::move(ends));
 }
 
 QList<YearListLoader::Chip> YearListLoader::chips(const Json &row, bool withCurrent)

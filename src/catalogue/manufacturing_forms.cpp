@@ -199,8 +199,9 @@ QCoro::Task<> CreateBomForm::search(int index, QString text)
             m_rows[at].results.clear();
         return true;
     };
-    const std::shared_ptr<Loadable<QList<Json>>> search = row.search;
-    connect(search.get(), &LoadState::changed, this, &CreateBomForm::changed, Qt::UniqueConnection);
+    // Not held here: the row's state goes with the row, and its load with it.
+    Loadable<QList<Json>> *search = row.search.get();
+    connect(search, &LoadState::changed, this, &CreateBomForm::changed, Qt::UniqueConnection);
     co_await search->load(std::move(ask), query, std::move(ends));
 }
 

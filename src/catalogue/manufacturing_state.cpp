@@ -70,7 +70,7 @@ QCoro::Task<> ManufacturingState::fetchManufacturing()
         if (read.methods)
             m_orderMethods = *read.methods;
     };
-    co_await m_load->load(std::move(ask), {}, std::move(ends));
+    co_await m_load->load(std::move(ask), QString(), std::move(ends));
 }
 
 void ManufacturingState::setProductionHeld(bool held)

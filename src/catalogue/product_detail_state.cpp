@@ -88,7 +88,7 @@ QCoro::Task<> ProductDetailState::fetchDetail()
         if (!m_isEditingPrices)
             syncPriceControllers();
     };
-    co_await m_detail->load(std::move(ask), {}, std::move(ends));
+    co_await m_detail->load(std::move(ask), QString(), std::move(ends));
 }
 
 Json ProductDetailState::inventory() const

@@ -244,6 +244,7 @@ void ProductListState::exitSearchMode()
     m_searchSkipped = 0;
     m_activeQuery.clear();
     m_searchLoad->reset();
+    m_searchTicket = m_searchTurns.next();   // an answer on its way finds its search gone
     Q_EMIT changed();
 }
 

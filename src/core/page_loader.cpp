@@ -2,6 +2,8 @@
 #include "core/spawn.h"
 #include "core/write_once.h"
 #include <QPointer>
+#include <QTimer>
+#include <qcoro/qcorotimer.h>
 
 PageLoader::PageLoader(Fetch fetch, QObject *parent) : QObject(parent), m_fetch(std::move(fetch)) {}
 
@@ -45,7 +47,19 @@ QCoro::Task<> PageLoader::reload(Fill fill)
     if (fill == Fill::Awaited)
         co_await fillView(generation);
     else
-        spawn(fillView(generation));
+        spawn(fillLater(generation));
+}
+
+QCoro::Task<> PageLoader::fillLater(LatestOnly::Ticket generation)
+{
+    // After the load that awaited the first page has shown it: the view's needs are read then.
+    QPointer<PageLoader> self(this);
+    QTimer turn;
+    turn.setSingleShot(true);
+    turn.start(0);
+    co_await qCoro(turn).waitForTimeout();
+    if (self)
+        co_await self->fillView(generation);
 }
 
 QCoro::Task<> PageLoader::loadMore()

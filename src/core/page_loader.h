@@ -127,6 +127,7 @@ private:
     QCoro::Task<> reload(Fill fill);
     QCoro::Task<Outcome> fetchPage(int page, Json query, LatestOnly::Ticket generation);
     QCoro::Task<> fillView(LatestOnly::Ticket generation);
+    QCoro::Task<> fillLater(LatestOnly::Ticket generation);
     void setLoading(bool loading);
     void setError(std::exception_ptr error);
 

@@ -99,7 +99,7 @@ QCoro::Task<> OrderDetailsModel::fetchOrderDetails()
             m_recordLinesShown = true;
         }
     };
-    co_await m_details->load(std::move(ask), {}, std::move(ends));
+    co_await m_details->load(std::move(ask), QString(), std::move(ends));
 }
 
 QCoro::Task<> OrderDetailsModel::fetchOrderProducts()
@@ -125,7 +125,7 @@ QCoro::Task<> OrderDetailsModel::fetchOrderProducts()
         take(nullptr);
         return true;
     };
-    co_await m_products->load(std::move(ask), {}, std::move(ends));
+    co_await m_products->load(std::move(ask), QString(), std::move(ends));
 }
 
 QCoro::Task<> OrderDetailsModel::fetchOrderStatuses()
@@ -134,7 +134,7 @@ QCoro::Task<> OrderDetailsModel::fetchOrderStatuses()
     Loadable<Json>::Ends ends;
     // A failure ends the waiting as an answer does; the last history stays and the polling goes on.
     ends.answered = [this](const Json &statuses) { m_orderStatuses = statuses; };
-    co_await m_statuses->load(std::move(ask), {}, std::move(ends));
+    co_await m_statuses->load(std::move(ask), QString(), std::move(ends));
 }
 
 void OrderDetailsModel::retryOrderStatuses() { m_statuses->retry(); }
@@ -154,7 +154,7 @@ QCoro::Task<> OrderDetailsModel::fetchStoreBankDetails()
         qCDebug(lcOrderDetails).noquote() << QStringLiteral("❌ Error fetching store bank details: ") + exceptionText(failure);
         return true;
     };
-    co_await m_accounts->load(std::move(ask), {}, std::move(ends));
+    co_await m_accounts->load(std::move(ask), QString(), std::move(ends));
 }
 
 void OrderDetailsModel::startStatusPolling()

@@ -75,7 +75,7 @@ QCoro::Task<> PosOrderMethods::fetchOrderMethods()
         qCWarning(lcPosOrderMethods).noquote() << "Error fetching order methods: " + exceptionText(failure);
         return true;
     };
-    co_await m_methodsLoad->load(std::move(ask), {}, std::move(ends));
+    co_await m_methodsLoad->load(std::move(ask), QString(), std::move(ends));
 }
 
 QCoro::Task<Json> PosOrderMethods::fetchTablesForSelection()
@@ -117,7 +117,7 @@ QCoro::Task<> PosOrderMethods::fetchAvailableTables()
         qCWarning(lcPosOrderMethods).noquote() << "Error fetching tables: " + exceptionText(failure);
         return true;
     };
-    co_await m_tablesLoad->load(std::move(ask), {}, std::move(ends));
+    co_await m_tablesLoad->load(std::move(ask), QString(), std::move(ends));
 }
 
 bool PosOrderMethods::tableChipSelected(const Json &selectedTable, const Json &chipTable)

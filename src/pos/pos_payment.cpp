@@ -80,7 +80,7 @@ QCoro::Task<> PosPayment::fetchStoreBankDetails()
         qCWarning(lcPosPayment).noquote() << "Error fetching bank details: " + exceptionText(failure);
         return true;
     };
-    if (co_await m_accountsLoad->load(std::move(ask), {}, std::move(ends)) == LoadEnd::Answered)
+    if (co_await m_accountsLoad->load(std::move(ask), QString(), std::move(ends)) == LoadEnd::Answered)
         Q_EMIT changed();
 }
 

@@ -190,7 +190,7 @@ QCoro::Task<> InvoiceLineReview::loadLists()
         qCDebug(lcConsole).noquote() << QStringLiteral("Error fetching dropdown data: ") + exceptionText(failure);
         return true;
     };
-    if (co_await m_load->load(std::move(ask), {}, std::move(ends)) == LoadEnd::Overtaken)
+    if (co_await m_load->load(std::move(ask), QString(), std::move(ends)) == LoadEnd::Overtaken)
         co_return;
     Q_EMIT choicesChanged();
     Q_EMIT changed();

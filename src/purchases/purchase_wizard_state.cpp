@@ -87,7 +87,7 @@ QCoro::Task<> PurchaseWizardState::loadInitialData()
         Q_EMIT message(ownerText(failure, {.prefix = QStringLiteral("Error loading data: ")}), MessageKind::Error);
         return true;
     };
-    const LoadEnd end = co_await m_load->load(std::move(ask), {}, std::move(ends));
+    const LoadEnd end = co_await m_load->load(std::move(ask), QString(), std::move(ends));
     if (end == LoadEnd::Overtaken)
         co_return;
     Q_EMIT changed();

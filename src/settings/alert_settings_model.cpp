@@ -73,7 +73,7 @@ QCoro::Task<> AlertSettingsModel::fetch()
         m_ready = false;
         return true;
     };
-    co_await m_load->load(std::move(ask), {}, std::move(ends));
+    co_await m_load->load(std::move(ask), QString(), std::move(ends));
 }
 
 WriteOnce *AlertSettingsModel::switchWrite(const QString &key)

@@ -70,7 +70,7 @@ QCoro::Task<> MethodSettingsModel::fetch()
         }
         return true;
     };
-    co_await m_load->load(std::move(ask), {}, std::move(ends));
+    co_await m_load->load(std::move(ask), QString(), std::move(ends));
 }
 
 QCoro::Task<> MethodSettingsModel::fetchTemplates()

@@ -33,7 +33,7 @@ QCoro::Task<> PayoutAccountsModel::fetchAccounts()
                 ++m_skipped;
         }
     };
-    co_await m_load->load(std::move(ask), {}, std::move(ends));
+    co_await m_load->load(std::move(ask), QString(), std::move(ends));
 }
 
 QCoro::Task<> PayoutAccountsModel::fetchYears()
@@ -54,7 +54,7 @@ QCoro::Task<> PayoutAccountsModel::fetchYears()
         qCWarning(lcConsole).noquote() << QStringLiteral("Error fetching financial years: ") + ApiCall::failureText(failure);
         return true;
     };
-    if (co_await m_yearsLoad->load(std::move(ask), {}, std::move(ends)) == LoadEnd::Answered)
+    if (co_await m_yearsLoad->load(std::move(ask), QString(), std::move(ends)) == LoadEnd::Answered)
         Q_EMIT changed();
 }
 

@@ -36,7 +36,7 @@ QCoro::Task<> StoreProfileModel::fetch()
         m_record = record;
         ++m_revision;
     };
-    co_await m_load->load(std::move(ask), {}, std::move(ends));
+    co_await m_load->load(std::move(ask), QString(), std::move(ends));
 }
 
 QCoro::Task<> StoreProfileModel::pickDocument(QWidget *context, QString key)

@@ -97,7 +97,7 @@ QCoro::Task<> StoreQrModel::fetchSticker()
             Q_EMIT message(ownerText(failure, {.what = QStringLiteral("the store sticker")}), SnackKind::Error);
         return true;
     };
-    co_await m_sticker->load(std::move(ask), {}, std::move(ends));
+    co_await m_sticker->load(std::move(ask), QString(), std::move(ends));
 }
 
 QCoro::Task<> StoreQrModel::fetchQrList()
@@ -110,7 +110,7 @@ QCoro::Task<> StoreQrModel::fetchQrList()
             Q_EMIT message(ownerText(failure, {.what = QStringLiteral("the linked QR codes")}), SnackKind::Error);
         return true;
     };
-    co_await m_list->load(std::move(ask), {}, std::move(ends));
+    co_await m_list->load(std::move(ask), QString(), std::move(ends));
 }
 
 QCoro::Task<> StoreQrModel::registerQr(QString uuid)

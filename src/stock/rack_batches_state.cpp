@@ -238,6 +238,7 @@ void RackBatchesState::onSearchChanged(const QString &text)
     m_debounce.stop();
     if (text.trimmed().isEmpty()) {
         m_searchLoad->reset();
+        m_searchTicket = m_searchTurns.next();   // an answer on its way finds its search gone
         m_searchResults = Json::array();
         m_searchTotal = 0;
         m_activeQuery.clear();

@@ -24,7 +24,7 @@ QCoro::Task<> CreateStoreModel::loadCategories()
     auto ask = [] { return StoreRegistrationApi::getStoreCategories(); };
     Loadable<Json>::Ends ends;
     ends.answered = [this](const Json &list) { m_categories = list.is_array() ? list : Json::array(); };
-    co_await m_categoryLoad->load(std::move(ask), {}, std::move(ends));
+    co_await m_categoryLoad->load(std::move(ask), QString(), std::move(ends));
 }
 
 bool CreateStoreModel::isLoadingCategories() const { return m_categoryLoad->isLoading(); }

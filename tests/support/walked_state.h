@@ -1,7 +1,7 @@
 #pragma once
 #include "core/loadable.h"
 #include "support/test_gate.h"
-#include <QHash>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -65,6 +65,9 @@ private:
             return;
         *m_verdict = verdict;
         m_gate->release();
+        // The load ends once the gate's wait has resumed.
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
     }
 
     std::shared_ptr<TestGate> m_gate;
