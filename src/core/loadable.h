@@ -106,6 +106,8 @@ private:
     // Still steps its catalogue's loads itself: categories and products share one request, and
     // local matches stand in while the store searches.
     friend class PosCatalogue;
+    // Its page shows once either of its model's two loads (sticker, list) has answered.
+    friend class MyStoreQrScreen;
 
     enum class Shown { Nothing, Content, Empty };
     void endChange();

@@ -252,18 +252,11 @@ MyStoreQrScreen::MyStoreQrScreen(QString storeId, QString storeName, QWidget *pa
     connect(m_model, &StoreQrModel::message, this,
             [this](const QString &text, SnackKind kind) { showSnackMessage(this, text, kind); });
     // Started first, so the page opens on its one spinner rather than on empty cards.
-    refresh();
+    spawn(m_model->load());
     updateView();
 }
 
 CardGridView *MyStoreQrScreen::linkedList() const { return m_grid; }
-
-// The sticker and the list load together: each card says its own failure.
-QCoro::Task<Json> MyStoreQrScreen::fetch()
-{
-    co_await m_model->load();
-    co_return Json();
-}
 
 QWidget *MyStoreQrScreen::buildExpandedBanner()
 {
@@ -344,7 +337,7 @@ QWidget *MyStoreQrScreen::buildBody()
     column->addStretch(1);
     m_scroll->setWidget(panel);
     m_scroll->viewport()->installEventFilter(this);
-    PullToRefresh::install(m_scroll, [] { return true; }, [this] { refresh(); });
+    PullToRefresh::install(m_scroll, [] { return true; }, [this] { spawn(m_model->load()); });
     placeCards();
     return m_scroll;
 }
@@ -520,6 +513,13 @@ void MyStoreQrScreen::updateView()
     // Until a list is read the count is not known: no "0 STICKERS" for a list that failed.
     m_countTag->setText(QStringLiteral("%1 STICKERS").arg(linked.size()));
     m_countTag->setVisible(m_model->isListKnown());
+    if (m_model->showsSpinnerOnly()) {
+        loadState()->setLoading(true);
+    } else {
+        loadState()->setLoading(false);
+        if (!loadState()->hasContent())
+            loadState()->showContent({});
+    }
 
     const std::optional<QString> &url = m_model->stickerUrl();
     if (!url) {

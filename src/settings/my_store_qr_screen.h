@@ -40,7 +40,6 @@ public:
     QCoro::Task<> showVerifyDialog(QString qrId);
 
 protected:
-    QCoro::Task<Json> fetch() override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
