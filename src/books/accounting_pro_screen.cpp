@@ -204,7 +204,7 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
     connect(this, &Screen::loadingChanged, this, &AccountingProScreen::syncRefresh);
     sync();
     syncRefresh();
-    loadState()->showContent({});
+    setBody(Body::Always);
     // The side menu hands no rows also when its own load failed: the home asks for itself.
     if (!m_state->isKnown())
         refresh();

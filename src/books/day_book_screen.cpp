@@ -210,7 +210,7 @@ DayBookScreen::DayBookScreen(QString storeId, DayBookState::Clock clock, QWidget
 
     connect(m_state, &DayBookState::changed, this, &DayBookScreen::sync);
     sync();
-    loadState()->showContent({});
+    setBody(Body::Always);
     spawn(m_state->refresh());
 }
 

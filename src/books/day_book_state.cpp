@@ -252,12 +252,14 @@ QList<QPair<QString, QString>> DayBookState::infoRows(const Json &voucher)
 }
 
 DayBookState::DayBookState(QString storeId, Clock clock, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_clock(std::move(clock)), m_load(new LoadState(this))
+    : QObject(parent), m_storeId(std::move(storeId)), m_clock(std::move(clock)), m_load(new Loadable<Page>(this))
 {
     const QDateTime at = now();
     m_start = QDate(at.date().year(), at.date().month(), 1);
     m_end = at.date();
     m_load->setRetry([this] { spawn(refresh()); });
+    m_load->setEmptyWhen([](const Page &page) { return page.records.empty(); });
+    connect(m_load, &LoadState::changed, this, &DayBookState::changed);
 }
 
 QDateTime DayBookState::now() const
@@ -357,29 +359,20 @@ void DayBookState::closeBanner()
 
 QCoro::Task<> DayBookState::load(int page)
 {
-    const auto ticket = m_load->begin();
     const Filter filter{m_start, m_end, m_type};
     m_bannerClosed = false;
     Q_EMIT changed();
     const QStringList types = m_type.isEmpty() ? QStringList() : QStringList{m_type};
-    Page answer;
-    std::exception_ptr failure;
-    try {
-        auto call = BooksApi::voucherRegister(m_storeId, Format::date(filter.start), Format::date(filter.end), page,
-                                              types);
-        answer = co_await std::move(call);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!ticket.isCurrent())
-        co_return;
-    if (!failure) {
+    auto ask = [storeId = m_storeId, filter, page, types] {
+        return BooksApi::voucherRegister(storeId, Format::date(filter.start), Format::date(filter.end), page, types);
+    };
+    Loadable<Page>::Ends ends;
+    ends.answered = [this, filter](const Page &answer) {
         takeAnswer(answer);
         m_shown = filter;
         m_dropped = false;
-    }
-    if (failure) {
-        const QString text = ownerText(failure);
+    };
+    ends.failed = [this, filter](std::exception_ptr) {
         // The page of another period, date or type is not shown under this filter's failure.
         if (m_shown != filter) {
             m_vouchers = Json::array();
@@ -393,11 +386,10 @@ QCoro::Task<> DayBookState::load(int page)
             // Nothing of another filter is shown, not even as stale: the failure takes the body.
             m_load->reset();
         }
-        m_load->fail(failureKind(failure), text);
-    } else {
-        m_load->succeed(m_vouchers.empty());
-    }
-    Q_EMIT changed();
+        return true;
+    };
+    if (co_await m_load->load(std::move(ask), QString(), std::move(ends)) != LoadEnd::Overtaken)
+        Q_EMIT changed();
 }
 
 void DayBookState::takeAnswer(const Page &answer)

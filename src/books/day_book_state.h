@@ -152,7 +152,7 @@ private:
     qint64 m_count = 0;
     bool m_hasNext = false;
     bool m_hasPrev = false;
-    LoadState *m_load = nullptr;
+    Loadable<Page> *m_load = nullptr;
     bool m_bannerClosed = false;
     bool m_dropped = false;
     std::optional<Filter> m_shown;   // the filter of the page held

@@ -27,7 +27,7 @@ Json FinancialYearsState::queryFor(const QString &filter)
 }
 
 FinancialYearsState::FinancialYearsState(QString storeId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_load(new LoadState(this))
+    : QObject(parent), m_storeId(std::move(storeId)), m_load(new Loadable<Page>(this))
 {
     m_load->setWords(wordsFor({.prefix = QStringLiteral("Error: ")}));
     m_load->setRetry([this] {
@@ -49,30 +49,21 @@ int FinancialYearsState::lockedCount() const
 QCoro::Task<QString> FinancialYearsState::load(QString filter)
 {
     m_filter = std::move(filter);
-    const auto ticket = m_load->begin(m_filter);
-    Page rows;
-    std::exception_ptr failure;
-    try {
+    auto ask = [storeId = m_storeId, query = queryFor(m_filter)] {
         // A whole envelope with its list of years: anything less cannot be read.
         ApiCall::PageShape shape{.beside = {"/count"}};
         shape.readable = [](const Json &row) { return holdsTextOrNumber(row, "id"); };
-        const ApiCall::Rules whole{.wholeEnvelope = true};   // out of the co_await (GCC 12)
-        rows = co_await StoreListsApi::financialYearsPage(m_storeId, queryFor(m_filter), shape, whole);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!ticket.isCurrent())
-        co_return QString();
-    if (failure) {
-        m_load->fail(failure);
-        co_return m_load->failureText();
-    }
-    m_years.clear();
-    for (const Json &row : rows.records)
-        m_years << FinancialYear::fromJson(row);
-    m_skipped = rows.skipped;
-    const Json &count = rows.beside.at("/count");
-    m_total = count.is_number() ? qint64(count.get<double>()) : m_years.size();
-    m_load->succeed();
-    co_return QString();
+        return StoreListsApi::financialYearsPage(storeId, query, std::move(shape), ApiCall::Rules{.wholeEnvelope = true});
+    };
+    Loadable<Page>::Ends ends;
+    ends.answered = [this](const Page &rows) {
+        m_years.clear();
+        for (const Json &row : rows.records)
+            m_years << FinancialYear::fromJson(row);
+        m_skipped = rows.skipped;
+        const Json &count = rows.beside.at("/count");
+        m_total = count.is_number() ? qint64(count.get<double>()) : m_years.size();
+    };
+    const LoadEnd end = co_await m_load->load(std::move(ask), m_filter, std::move(ends));
+    co_return end == LoadEnd::Failed ? m_load->failureText() : QString();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/financial_year.h"
 #include "core/loadable.h"
+#include "core/page_loader.h"
 #include <QDate>
 #include <QList>
 #include <QObject>
@@ -47,5 +48,5 @@ private:
     QList<FinancialYear> m_years;
     qint64 m_total = 0;
     int m_skipped = 0;
-    LoadState *m_load;
+    Loadable<Page> *m_load;
 };

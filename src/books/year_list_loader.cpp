@@ -13,10 +13,11 @@ bool flagSet(const Json &row, const char *key)
 } // namespace
 
 YearListLoader::YearListLoader(QString storeId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_state(new LoadState(this))
+    : QObject(parent), m_storeId(std::move(storeId)), m_state(new Loadable<Json>(this))
 {
     m_state->setWords(wordsFor({.prefix = QStringLiteral("Failed to load financial years: ")}));
     m_state->setRetry([this] { load(); });
+    m_state->setEmptyWhen([](const Json &rows) { return rows.empty(); });
     connect(m_state, &LoadState::changed, this, &YearListLoader::changed);
 }
 
@@ -37,24 +38,14 @@ void YearListLoader::load()
 
 QCoro::Task<> YearListLoader::loadNow()
 {
-    const auto ticket = m_state->begin();
-    QList<Json> rows;
-    std::exception_ptr failure;
-    try {
-        const Json answer = co_await StoreListsApi::getFinancialYearRows(m_storeId);
+    auto ask = [storeId = m_storeId] { return StoreListsApi::getFinancialYearRows(storeId); };
+    Loadable<Json>::Ends ends;
+    ends.answered = [this](const Json &answer) {
+        m_rows.clear();
         for (const Json &row : answer)
-            rows << row;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!ticket.isCurrent())
-        co_return;
-    if (failure) {
-        m_state->fail(failure);
-        co_return;
-    }
-    m_rows = rows;
-    m_state->succeed(rows.isEmpty());
+            m_rows << row;
+    };
+    co_await m_state->load(std::move(ask), QString(), std::move(ends));
 }
 
 QList<YearListLoader::Chip> YearListLoader::chips(const Json &row, bool withCurrent)

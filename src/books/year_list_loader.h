@@ -1,11 +1,11 @@
 #pragma once
+#include "core/loadable.h"
 #include "core/json.h"
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
-class LoadState;
 
 // The store's year rows for the year-end dialogs (the same "/financial-years/" call the menu makes):
 // loading, the rows, or the error that the year field shows with "  Tap to retry.".
@@ -38,6 +38,6 @@ Q_SIGNALS:
 
 private:
     QString m_storeId;
-    LoadState *m_state;
+    Loadable<Json> *m_state;
     QList<Json> m_rows;
 };

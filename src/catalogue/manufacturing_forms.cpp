@@ -185,29 +185,24 @@ QCoro::Task<> CreateBomForm::search(int index, QString text)
     });
     // The earlier text's results stay while the new ones come, but not under a failure.
     row.search->setKeepsStale(false);
+    row.search->setEmptyWhen([](const QList<Json> &results) { return results.isEmpty(); });
     // Void once a newer search of the row starts, or the row (or the form) is gone.
-    const LatestOnly::Ticket ticket = row.search->begin(query);
-    Q_EMIT changed();
-    std::optional<QList<Json>> results;
-    std::exception_ptr failure;
-    try {
-        results = co_await CatalogueApi::searchCombinations(m_storeId, query);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    const int at = ticket.isCurrent() ? indexOfKey(key) : -1;
-    if (at < 0)
-        co_return;
-    BomComponentRow &answered = m_rows[at];
+    auto ask = [storeId = m_storeId, query] { return CatalogueApi::searchCombinations(storeId, query); };
+    Loadable<QList<Json>>::Ends ends;
+    ends.answered = [this, key](const QList<Json> &results) {
+        if (const int at = indexOfKey(key); at >= 0)
+            m_rows[at].results = results;
+    };
     // The earlier text's results go with a failure: they are not what was asked.
-    if (failure) {
-        answered.results.clear();
-        answered.search->fail(failure);
-    } else {
-        answered.results = std::move(*results);
-        answered.search->succeed(answered.results.isEmpty());
-    }
-    Q_EMIT changed();
+    ends.failed = [this, key](std::exception_ptr) {
+        if (const int at = indexOfKey(key); at >= 0)
+            m_rows[at].results.clear();
+        return true;
+    };
+    // Not held here: the row's state goes with the row, and its load with it.
+    Loadable<QList<Json>> *search = row.search.get();
+    connect(search, &LoadState::changed, this, &CreateBomForm::changed, Qt::UniqueConnection);
+    co_await search->load(std::move(ask), query, std::move(ends));
 }
 
 QString CreateBomForm::problem() const

@@ -30,7 +30,7 @@ struct BomComponentRow
     QString searchText;   // what the row's search field holds
     QList<Json> results;
     // The search's load, shared by the row's copies: on its way, failed (Retry asks again) or answered.
-    std::shared_ptr<LoadState> search = std::make_shared<LoadState>();
+    std::shared_ptr<Loadable<QList<Json>>> search = std::make_shared<Loadable<QList<Json>>>();
 };
 
 class CreateBomForm : public QObject

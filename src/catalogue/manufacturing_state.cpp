@@ -11,9 +11,10 @@ const QString kBomListMalformed = QStringLiteral("Unexpected response format.");
 
 ManufacturingState::ManufacturingState(QString storeId, QString combinationId, QObject *parent)
     : QObject(parent), m_storeId(std::move(storeId)), m_combinationId(std::move(combinationId)),
-      m_load(new LoadState(this))
+      m_load(new Loadable<Read>(this))
 {
     m_load->setRetry([this] { spawn(fetchManufacturing()); });
+    m_load->setEmptyWhen([](const Read &read) { return read.boms.isEmpty(); });
     connect(m_load, &LoadState::changed, this, &ManufacturingState::changed);
 }
 
@@ -42,35 +43,34 @@ QCoro::Task<> ManufacturingState::fetchManufacturing()
 {
     if (m_load->isLoading())
         co_return;
-    const LatestOnly::Ticket ticket = m_load->begin();
-    const QString storeId = m_storeId;
     // Both requests run at once. The methods only feed the filter: a failed read keeps the ones it had
     // (none before any came, and then no filter), and the list shows whatever the methods did.
-    auto bomsTask = CatalogueApi::bomList(storeId, m_combinationId);
-    auto methodsTask = CatalogueApi::orderMethods(storeId);
-    QList<Json> boms;
-    std::exception_ptr failure;
-    try {
-        boms = bomsFrom(co_await std::move(bomsTask));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    std::optional<QList<Json>> methods;
-    try {
-        methods = co_await std::move(methodsTask);
-    } catch (...) {
-        qCWarning(lcMain).noquote() << "Order methods for the BOM filter:" << exceptionText(std::current_exception());
-    }
-    if (!ticket.isCurrent())
-        co_return;
-    if (failure) {
-        m_load->fail(failure);
-        co_return;
-    }
-    m_boms = std::move(boms);
-    if (methods)
-        m_orderMethods = std::move(*methods);
-    m_load->succeed(m_boms.isEmpty());
+    auto ask = [storeId = m_storeId, combinationId = m_combinationId]() -> QCoro::Task<Read> {
+        auto bomsTask = CatalogueApi::bomList(storeId, combinationId);
+        auto methodsTask = CatalogueApi::orderMethods(storeId);
+        Read read;
+        std::exception_ptr failure;
+        try {
+            read.boms = bomsFrom(co_await std::move(bomsTask));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        try {
+            read.methods = co_await std::move(methodsTask);
+        } catch (...) {
+            qCWarning(lcMain).noquote() << "Order methods for the BOM filter:" << exceptionText(std::current_exception());
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return read;
+    };
+    Loadable<Read>::Ends ends;
+    ends.answered = [this](const Read &read) {
+        m_boms = read.boms;
+        if (read.methods)
+            m_orderMethods = *read.methods;
+    };
+    co_await m_load->load(std::move(ask), QString(), std::move(ends));
 }
 
 void ManufacturingState::setProductionHeld(bool held)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 // The product detail's "Manufacturing" tab without a window: the product's active bills of
@@ -68,11 +69,18 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // One load's answer: the BOMs, and the order methods when their read did not fail.
+    struct Read
+    {
+        QList<Json> boms;
+        std::optional<QList<Json>> methods;
+    };
+
     QString m_storeId;
     QString m_combinationId;
     QList<Json> m_boms;
     QList<Json> m_orderMethods;
-    LoadState *m_load = nullptr;
+    Loadable<Read> *m_load = nullptr;
     QString m_selectedMethod = kAllMethods;
     bool m_productionHeld = false;
 };

@@ -33,15 +33,15 @@ const QList<ProductDetailState::Toggle> &ProductDetailState::toggles()
 
 ProductDetailState::ProductDetailState(QString storeId, QString combinationId, Json product, QObject *parent)
     : QObject(parent), m_storeId(std::move(storeId)), m_combinationId(std::move(combinationId)),
-      m_detail(new LoadState(this)), m_prices(new WriteOnce(QStringLiteral("prices"), this))
+      m_detail(new Loadable<Json>(this)), m_prices(new WriteOnce(QStringLiteral("prices"), this))
 {
     m_detail->setWords(wordsFor({.prefix = QStringLiteral("Error: ")}));
     m_detail->setRetry([this] { spawn(fetchDetail()); });
     connect(m_detail, &LoadState::changed, this, &ProductDetailState::changed);
     connect(m_prices, &WriteOnce::changed, this, &ProductDetailState::changed);
     if (product.is_object()) {
-        m_product = std::move(product);
-        m_detail->showContent({});
+        m_product = product;
+        m_detail->show(std::move(product));
     }
     syncPriceControllers();
 
@@ -57,7 +57,8 @@ ProductDetailState::ProductDetailState(QString storeId, QString combinationId, J
         Q_EMIT changed();
     });
     connect(m_reviewPages, &PageLoader::loadingChanged, this, &ProductDetailState::changed);
-    m_reviewsLoad = new LoadState(this);
+    m_reviewsLoad = new Loadable<bool>(this);
+    m_reviewsLoad->setEmptyWhen([this](bool) { return m_reviews.empty(); });
     m_reviewsLoad->setRetry([this] { spawn(fetchReviews()); });
     connect(m_reviewsLoad, &LoadState::changed, this, &ProductDetailState::changed);
 }
@@ -70,31 +71,24 @@ void ProductDetailState::start() { spawn(fetchDetail()); }
 
 QCoro::Task<> ProductDetailState::fetchDetail()
 {
-    const LatestOnly::Ticket ticket = m_detail->begin();
-    using Outcome = CatalogueApi::DetailAnswer::Outcome;
-    CatalogueApi::DetailAnswer answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await CatalogueApi::fetchProduct(m_storeId, m_combinationId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!ticket.isCurrent())
-        co_return;
     // What was shown stays after a failure; the words show only while no record is.
-    if (failure)
-        m_detail->fail(failure);
-    else if (answer.outcome == Outcome::NotFound)
-        m_detail->fail(FailureKind::Refusal, QStringLiteral("Product not found."));
-    else if (answer.outcome == Outcome::NoData)
-        m_detail->fail(FailureKind::Malformed, QStringLiteral("Failed to load product details."));
-    if (failure || answer.outcome != Outcome::Found)
-        co_return;
-    m_product = std::move(answer.record);
-    // An open editor keeps what was typed (a switch's reload must not drop it).
-    if (!m_isEditingPrices)
-        syncPriceControllers();
-    m_detail->succeed();
+    auto ask = [storeId = m_storeId, combinationId = m_combinationId]() -> QCoro::Task<Json> {
+        using Outcome = CatalogueApi::DetailAnswer::Outcome;
+        CatalogueApi::DetailAnswer answer = co_await CatalogueApi::fetchProduct(storeId, combinationId);
+        if (answer.outcome == Outcome::NotFound)
+            throw LoadFailure(FailureKind::Refusal, QStringLiteral("Product not found."));
+        if (answer.outcome == Outcome::NoData)
+            throw LoadFailure(FailureKind::Malformed, QStringLiteral("Failed to load product details."));
+        co_return std::move(answer.record);
+    };
+    Loadable<Json>::Ends ends;
+    ends.answered = [this](const Json &record) {
+        m_product = record;
+        // An open editor keeps what was typed (a switch's reload must not drop it).
+        if (!m_isEditingPrices)
+            syncPriceControllers();
+    };
+    co_await m_detail->load(std::move(ask), QString(), std::move(ends));
 }
 
 Json ProductDetailState::inventory() const
@@ -334,17 +328,5 @@ QCoro::Task<> ProductDetailState::fetchReviews(bool loadMore)
         co_return;
     }
     m_reviews = Json::array();
-    const LatestOnly::Ticket ticket = m_reviewsLoad->begin();
-    std::exception_ptr failure;
-    try {
-        co_await m_reviewPages->reload();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!ticket.isCurrent())
-        co_return;
-    if (failure)
-        m_reviewsLoad->fail(failure);
-    else
-        m_reviewsLoad->succeed(m_reviews.empty());
+    co_await m_reviewsLoad->load(m_reviewPages->firstPage());
 }

@@ -123,7 +123,7 @@ private:
     QString m_storeId;
     QString m_combinationId;
     Json m_product;
-    LoadState *m_detail;
+    Loadable<Json> *m_detail;
 
     int m_tabIndex = InventoryTab;
 
@@ -136,6 +136,6 @@ private:
     PageLoader *m_reviewPages = nullptr;
     QString m_reviewsProductId;
     Json m_reviews = Json::array();
-    LoadState *m_reviewsLoad = nullptr;
+    Loadable<bool> *m_reviewsLoad = nullptr;
     bool m_reviewsLoaded = false;
 };

@@ -45,16 +45,18 @@ QString oneDecimalWithout0(double value)
 } // namespace
 
 ProductListState::ProductListState(QString storeId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_listingLoad(new LoadState(this)),
-      m_searchLoad(new LoadState(this))
+    : QObject(parent), m_storeId(std::move(storeId)), m_listingLoad(new Loadable<bool>(this)),
+      m_searchLoad(new Loadable<bool>(this))
 {
     m_listingLoad->setWords(firstPageErrorText);
     m_listingLoad->setRetry([this] { spawn(fetchProducts()); });
+    m_listingLoad->setEmptyWhen([this](bool) { return m_products.empty(); });
     connect(m_listingLoad, &LoadState::changed, this, &ProductListState::changed);
     m_searchLoad->setWords(wordsFor({.prefix = QStringLiteral("Error: ")}));
     // A new search starts from no results: its failure has nothing of an earlier query under it.
     m_searchLoad->setKeepsStale(false);
     m_searchLoad->setRetry([this] { spawn(runSearch(m_activeQuery, true)); });
+    m_searchLoad->setEmptyWhen([this](bool) { return m_searchResults.empty(); });
     connect(m_searchLoad, &LoadState::changed, this, &ProductListState::changed);
 
     m_listing = new PageLoader([this](int page) { return fetchListingPage(page); }, this);
@@ -69,7 +71,6 @@ ProductListState::ProductListState(QString storeId, QObject *parent)
         m_skipped = kept.skipped;
         m_hasMore = m_listing->hasNext();
         m_fillAfterFirstPage = true;
-        m_listingLoad->succeed(m_products.empty());
     });
     connect(m_listing, &PageLoader::pageLoaded, this, [this](const Json &records) {
         const ReadableRecords kept = productsOf(records);
@@ -92,7 +93,6 @@ ProductListState::ProductListState(QString storeId, QObject *parent)
         m_searchResults = std::move(kept.records);
         m_searchSkipped = kept.skipped;
         m_searchHasMore = m_search->hasNext();
-        m_searchLoad->succeed(m_searchResults.empty());
     });
     connect(m_search, &PageLoader::pageLoaded, this, [this](const Json &records) {
         const ReadableRecords kept = productsOf(records);
@@ -158,15 +158,7 @@ QCoro::Task<> ProductListState::fetchProducts()
     if (m_products.empty())
         m_hasMore = true;
     m_fillAfterFirstPage = false;
-    const LatestOnly::Ticket ticket = m_listingLoad->begin();
-    std::exception_ptr failure;
-    try {
-        co_await m_listing->reload();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure && ticket.isCurrent())
-        m_listingLoad->fail(failure);
+    co_await m_listingLoad->load(m_listing->firstPage());
 }
 
 QCoro::Task<> ProductListState::fetchMore()
@@ -189,7 +181,7 @@ void ProductListState::enterSearchMode()
     m_searchMode = true;
     // No text yet: no results to show.
     if (m_activeQuery.isEmpty() && !m_searchLoad->isLoading())
-        m_searchLoad->succeed(true);
+        m_searchLoad->show(true);
     Q_EMIT changed();
 }
 
@@ -209,7 +201,8 @@ void ProductListState::onSearchChanged(const QString &text)
     m_searchHasMore = false;
     m_activeQuery = query;
     m_searchLoad->reset();   // nothing of an earlier query shown while this one loads
-    m_searchTicket = m_searchLoad->begin(query);
+    m_searchLoad->expectLoad(query);
+    m_searchTicket = m_searchTurns.next();
     m_debounce.start();
 }
 
@@ -228,17 +221,9 @@ QCoro::Task<> ProductListState::runSearch(QString query, bool reset)
     m_activeQuery = query;
     m_search->setQuery(Json{{"search", toStd(query)}});
     m_searchLoad->reset();
-    m_searchTicket = m_searchLoad->begin(query);
-    const LatestOnly::Ticket ticket = m_searchTicket;
-    std::exception_ptr failure;
-    try {
-        co_await m_search->reload();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    m_searchTicket = m_searchTurns.next();
     // A failed search is not "no results": the panel says it failed.
-    if (failure && ticket.isCurrent())
-        m_searchLoad->fail(failure);
+    co_await m_searchLoad->load(m_search->firstPage(), query);
 }
 
 QCoro::Task<> ProductListState::loadMoreSearch()
@@ -259,6 +244,7 @@ void ProductListState::exitSearchMode()
     m_searchSkipped = 0;
     m_activeQuery.clear();
     m_searchLoad->reset();
+    m_searchTicket = m_searchTurns.next();   // an answer on its way finds its search gone
     Q_EMIT changed();
 }
 

@@ -108,7 +108,7 @@ private:
 
     PageLoader *m_listing = nullptr;
     Json m_products = Json::array();
-    LoadState *m_listingLoad;
+    Loadable<bool> *m_listingLoad;   // its rows are the listing's pages
     bool m_hasMore = true;
     bool m_fillAfterFirstPage = false;
     int m_skipped = 0;
@@ -122,6 +122,7 @@ private:
     Json m_searchResults = Json::array();
     int m_searchSkipped = 0;
     // The current search; leaving search or a new query ends it, and its answers change nothing.
-    LoadState *m_searchLoad;
+    Loadable<bool> *m_searchLoad;
+    LatestOnly m_searchTurns;   // a search's pages are void once the text changes
     LatestOnly::Ticket m_searchTicket;
 };

@@ -46,9 +46,10 @@ QString TemplateCardText::imageUrl(const Json &templ) { return jsonString(templ,
 // ---- TemplateSearchState ----
 
 TemplateSearchState::TemplateSearchState(QString storeId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_searchLoad(new LoadState(this))
+    : QObject(parent), m_storeId(std::move(storeId)), m_searchLoad(new Loadable<bool>(this))
 {
     m_searchLoad->setRetry([this] { spawn(search(m_searchLoad->askedLabel())); });
+    m_searchLoad->setEmptyWhen([this](bool) { return m_results.empty(); });
     connect(m_searchLoad, &LoadState::changed, this, &TemplateSearchState::changed);
 }
 
@@ -71,7 +72,6 @@ PageLoader *TemplateSearchState::makeLoader(const QString &query)
         m_hasSearched = true;
         m_results = records;
         Q_EMIT resultsReplaced(m_results);
-        m_searchLoad->succeed(m_results.empty());
     });
     connect(loader, &PageLoader::pageLoaded, this, [this, loader](const Json &records) {
         if (loader != m_loader)
@@ -102,19 +102,14 @@ QCoro::Task<> TemplateSearchState::search(QString text)
     m_pendingQuery = query;
     PageLoader *loader = makeLoader(query);
     m_pending = loader;
-    const LatestOnly::Ticket ticket = m_searchLoad->begin(query);
-    std::exception_ptr failure;
-    try {
-        co_await loader->reload();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!ticket.isCurrent() || !failure)
-        co_return;
+    Loadable<bool>::Ends ends;
     // A failed search is no "nothing found": what was shown stays, under the failure.
-    m_pending->deleteLater();
-    m_pending = nullptr;
-    m_searchLoad->fail(failure);
+    ends.failed = [this](std::exception_ptr) {
+        m_pending->deleteLater();
+        m_pending = nullptr;
+        return true;
+    };
+    co_await m_searchLoad->load(loader->firstPage(), query, std::move(ends));
 }
 
 QCoro::Task<> TemplateSearchState::loadMore()

@@ -112,7 +112,7 @@ private:
     QPointer<PageLoader> m_loader;
     QPointer<PageLoader> m_pending;
     QString m_pendingQuery;
-    LoadState *m_searchLoad;
+    Loadable<bool> *m_searchLoad;
     Json m_results = Json::array();
     QString m_lastQuery;
     bool m_hasSearched = false;

@@ -137,14 +137,11 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
             [this](const QVariant &value) { m_view->verticalScrollBar()->setValue(value.toInt()); });
 
     // A failed history load shows its reason and Retry above the list, which stays live.
-    connect(this, &Screen::errorTextChanged, this, [this](const QString &text) {
-        if (!text.isEmpty())
-            loadState()->showContent({});
-    });
+    setBody(Body::OnFailure);
 
     setConnected(false);
     layoutBars();
-    setLoading(true);
+    loadState()->expectLoad();
     spawn(initChat());
 }
 

@@ -20,6 +20,8 @@ void LoadState::retry()
 {
     if (m_retry)
         m_retry();
+    else if (m_loadAgain)
+        m_loadAgain();
 }
 
 LatestOnly::Ticket LoadState::begin(const QString &label)
@@ -82,6 +84,13 @@ void LoadState::succeed(bool empty)
 
 void LoadState::fail(std::exception_ptr failure)
 {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const LoadFailure &own) {
+        fail(own.kind, own.words);
+        return;
+    } catch (...) {
+    }
     fail(::failureKind(failure), m_words ? m_words(failure) : ownerText(failure));
 }
 
@@ -96,6 +105,17 @@ void LoadState::fail(FailureKind kind, const QString &words)
         m_shown = Shown::Nothing;
         m_shownLabel.clear();
     }
+    Q_EMIT changed();
+}
+
+void LoadState::expectLoad(const QString &label)
+{
+    (void)begin(label);
+}
+
+void LoadState::endQuietly()
+{
+    m_loading = false;
     Q_EMIT changed();
 }
 

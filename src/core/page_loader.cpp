@@ -2,6 +2,8 @@
 #include "core/spawn.h"
 #include "core/write_once.h"
 #include <QPointer>
+#include <QTimer>
+#include <qcoro/qcorotimer.h>
 
 PageLoader::PageLoader(Fetch fetch, QObject *parent) : QObject(parent), m_fetch(std::move(fetch)) {}
 
@@ -16,7 +18,18 @@ void PageLoader::setNeedsMore(std::function<bool()> needsMore) { m_needsMore = s
 
 QString PageLoader::errorText() const { return m_error ? exceptionText(m_error) : QString(); }
 
-QCoro::Task<> PageLoader::reload()
+std::function<QCoro::Task<bool>()> PageLoader::firstPage()
+{
+    return [loader = QPointer<PageLoader>(this)]() -> QCoro::Task<bool> {
+        if (loader)
+            co_await loader->reload(Fill::Follows);
+        co_return true;
+    };
+}
+
+QCoro::Task<> PageLoader::reload() { return reload(Fill::Awaited); }
+
+QCoro::Task<> PageLoader::reload(Fill fill)
 {
     m_list = m_latest.next();
     const LatestOnly::Ticket generation = m_list;
@@ -29,8 +42,24 @@ QCoro::Task<> PageLoader::reload()
         co_return;
     if (outcome == Outcome::failed)
         std::rethrow_exception(m_error);
-    if (outcome == Outcome::applied)
+    if (outcome != Outcome::applied)
+        co_return;
+    if (fill == Fill::Awaited)
         co_await fillView(generation);
+    else
+        spawn(fillLater(generation));
+}
+
+QCoro::Task<> PageLoader::fillLater(LatestOnly::Ticket generation)
+{
+    // After the load that awaited the first page has shown it: the view's needs are read then.
+    QPointer<PageLoader> self(this);
+    QTimer turn;
+    turn.setSingleShot(true);
+    turn.start(0);
+    co_await qCoro(turn).waitForTimeout();
+    if (self)
+        co_await self->fillView(generation);
 }
 
 QCoro::Task<> PageLoader::loadMore()

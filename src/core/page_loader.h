@@ -97,6 +97,9 @@ public:
     // and thrown again (the caller shows it; what was shown stays, and so does its paging). An ask overtaken by a
     // newer reload() ends quietly without applying anything.
     QCoro::Task<> reload();
+    // reload() as the fetch of a load (Loadable<bool>::load): answers once the first page has landed
+    // (after firstPageLoaded; the pages that fill the view follow it), throws its failure.
+    std::function<QCoro::Task<bool>()> firstPage();
     // Asks the next page when the back-end reported one and nothing is being asked.
     // Never throws: a failure is kept in error() and the page is asked again next time.
     QCoro::Task<> loadMore();
@@ -122,8 +125,11 @@ Q_SIGNALS:
 
 private:
     enum class Outcome { applied, failed, dropped };
+    enum class Fill { Awaited, Follows };   // the pages that fill the view, after the first one
+    QCoro::Task<> reload(Fill fill);
     QCoro::Task<Outcome> fetchPage(int page, Json query, LatestOnly::Ticket generation);
     QCoro::Task<> fillView(LatestOnly::Ticket generation);
+    QCoro::Task<> fillLater(LatestOnly::Ticket generation);
     void setLoading(bool loading);
     void setError(std::exception_ptr error);
 

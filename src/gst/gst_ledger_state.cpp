@@ -63,8 +63,12 @@ GstLedgerState::GstLedgerState(QString storeId, Clock clock, QObject *parent)
     connect(m_loader, &PageLoader::errorChanged, this, &GstLedgerState::changed);
     connect(m_loader, &PageLoader::loadingChanged, this, &GstLedgerState::changed);
 
+    m_loads[int(Tab::Ledger)] = m_ledgerLoad = new Loadable<bool>(this);
+    m_ledgerLoad->setEmptyWhen([this](bool) { return m_lines->rowCount() == 0; });
+    m_loads[int(Tab::Summary)] = m_summaryLoad = new Loadable<Gst::GstSummaryData>(this);
+    m_loads[int(Tab::Parties)] = m_partiesLoad = new Loadable<Gst::PartyWiseReportData>(this);
     for (Tab tab : {Tab::Ledger, Tab::Summary, Tab::Parties}) {
-        auto *load = m_loads[int(tab)] = new LoadState(this);
+        LoadState *load = m_loads[int(tab)];
         // A failed load was of another period or filter: what the tab showed no longer answers it.
         load->setKeepsStale(false);
         load->setRetry([this, tab] { fetchTab(tab); });
@@ -253,64 +257,30 @@ QString GstLedgerState::periodLabel() const
 
 QCoro::Task<> GstLedgerState::runLedger()
 {
-    LoadState *load = loadState(Tab::Ledger);
-    const auto ticket = load->begin(periodLabel());
     m_loader->setQuery(queryJson(ledgerQuery()));
-    // The loader outlives nothing here: it is this state's child, and the ticket tells when it is gone.
-    std::exception_ptr failure;
-    try {
-        co_await m_loader->reload();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!ticket.isCurrent())
-        co_return;
-    if (failure)
-        load->fail(failure);
-    else
-        load->succeed(m_lines->rowCount() == 0);
+    co_await m_ledgerLoad->load(m_loader->firstPage(), periodLabel());
 }
 
 QCoro::Task<> GstLedgerState::runSummary()
 {
-    LoadState *load = loadState(Tab::Summary);
-    const auto ticket = load->begin(periodLabel());
-    std::exception_ptr failure;
-    std::optional<Gst::GstSummaryData> data;
-    try {
-        data = co_await GstLedgerService::getGstSummary(m_storeId, m_period);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!ticket.isCurrent())
-        co_return;
-    if (failure) {
-        load->fail(failure);
-        co_return;
-    }
-    m_summary = std::move(data);
-    ++m_revisions[1];
-    load->succeed();
+    auto ask = [storeId = m_storeId, period = m_period] { return GstLedgerService::getGstSummary(storeId, period); };
+    Loadable<Gst::GstSummaryData>::Ends ends;
+    ends.answered = [this](const Gst::GstSummaryData &data) {
+        m_summary = data;
+        ++m_revisions[1];
+    };
+    co_await m_summaryLoad->load(std::move(ask), periodLabel(), std::move(ends));
 }
 
 QCoro::Task<> GstLedgerState::runParties()
 {
-    LoadState *load = loadState(Tab::Parties);
-    const auto ticket = load->begin(periodLabel());
-    std::exception_ptr failure;
-    std::optional<Gst::PartyWiseReportData> data;
-    try {
-        data = co_await GstLedgerService::getPartyWiseReport(m_storeId, m_period, m_partyGstType);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!ticket.isCurrent())
-        co_return;
-    if (failure) {
-        load->fail(failure);
-        co_return;
-    }
-    m_parties = std::move(data);
-    ++m_revisions[2];
-    load->succeed();
+    auto ask = [storeId = m_storeId, period = m_period, type = m_partyGstType] {
+        return GstLedgerService::getPartyWiseReport(storeId, period, type);
+    };
+    Loadable<Gst::PartyWiseReportData>::Ends ends;
+    ends.answered = [this](const Gst::PartyWiseReportData &data) {
+        m_parties = data;
+        ++m_revisions[2];
+    };
+    co_await m_partiesLoad->load(std::move(ask), periodLabel(), std::move(ends));
 }

@@ -120,6 +120,9 @@ private:
     GstLedgerService::LedgerQuery m_query;       // filters and search as chosen
     QString m_partyGstType = QStringLiteral("all");
     LoadState *m_loads[3] = {nullptr, nullptr, nullptr};
+    Loadable<bool> *m_ledgerLoad = nullptr;   // its rows are the page loader's
+    Loadable<Gst::GstSummaryData> *m_summaryLoad = nullptr;
+    Loadable<Gst::PartyWiseReportData> *m_partiesLoad = nullptr;
     std::optional<Gst::GstLedgerData> m_ledger;
     std::optional<Gst::GstSummaryData> m_summary;
     std::optional<Gst::PartyWiseReportData> m_parties;

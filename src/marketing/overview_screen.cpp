@@ -282,7 +282,7 @@ OverviewScreen::OverviewScreen(QString storeId, QString ownerName, Clock clock, 
 
     // The page itself stays shown from the start: each card shows its own loading, and a failure
     // before any success never shows zeros.
-    loadState()->showContent(QString());
+    setBody(Body::Always);
     connect(this, &Screen::loadingChanged, this, &OverviewScreen::showFigures);
     connect(this, &Screen::errorTextChanged, this, &OverviewScreen::showFigures);
 

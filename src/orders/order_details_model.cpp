@@ -23,16 +23,16 @@ const Json *recordLines(const std::optional<Json> &order)
     return it != order->end() && it->is_array() ? &*it : nullptr;
 }
 
-LoadState *ownState(QObject *parent, LoadState *given)
+Loadable<Json> *ownState(QObject *parent, Loadable<Json> *given)
 {
-    return given ? given : new LoadState(parent);
+    return given ? given : new Loadable<Json>(parent);
 }
 } // namespace
 
-OrderDetailsModel::OrderDetailsModel(QString orderId, QString storeId, QObject *parent, LoadState *orderLoad)
+OrderDetailsModel::OrderDetailsModel(QString orderId, QString storeId, QObject *parent, Loadable<Json> *orderLoad)
     : QObject(parent), m_orderId(std::move(orderId)), m_storeId(std::move(storeId)),
-      m_details(ownState(this, orderLoad)), m_products(new LoadState(this)), m_statuses(new LoadState(this)),
-      m_accounts(new LoadState(this)),
+      m_details(ownState(this, orderLoad)), m_products(new Loadable<Json>(this)), m_statuses(new Loadable<Json>(this)),
+      m_accounts(new Loadable<Json>(this)),
       m_statusWrite(new WriteOnce(QStringLiteral("status change"), this))
 {
     m_details->setWords(wordsFor({.prefix = QStringLiteral("Failed to fetch order details: ")}));
@@ -46,7 +46,8 @@ OrderDetailsModel::OrderDetailsModel(QString orderId, QString storeId, QObject *
     m_products->setRetry([this] { spawn(fetchOrderProducts()); });
     m_statuses->setRetry([this] { spawn(fetchOrderStatuses()); });
     m_accounts->setRetry([this] { spawn(fetchStoreBankDetails()); });
-    for (LoadState *state : {m_details, m_products, m_statuses, m_accounts})
+    m_accounts->setEmptyWhen([](const Json &accounts) { return accounts.empty(); });
+    for (LoadState *state : std::initializer_list<LoadState *>{m_details, m_products, m_statuses, m_accounts})
         connect(state, &LoadState::changed, this, &OrderDetailsModel::changed);
 }
 
@@ -78,86 +79,62 @@ void OrderDetailsModel::start()
 
 QCoro::Task<> OrderDetailsModel::fetchOrderDetails()
 {
-    const LatestOnly::Ticket load = m_details->begin();
     qCDebug(lcOrderDetails).noquote() << QStringLiteral("📦 Fetching order details for: ") + m_orderId;
-    std::optional<Json> record;
-    std::exception_ptr failure;
-    try {
-        record = co_await OrdersApi::fetchOrderDetail(m_orderId, m_storeId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!load.isCurrent())
-        co_return;
-    if (failure) {
-        m_details->fail(failure);
-        co_return;
-    }
-    if (!record) {
-        m_details->fail(FailureKind::Other, QStringLiteral("Order not found"));
-        co_return;
-    }
-    m_orderDetails = record;
-    const auto it = record->is_object() ? record->find("allowed_order_status_options_for_store") : record->end();
-    m_statusOptions = record->is_object() && it != record->end() && it->is_array() ? *it : Json::array();
-    qCDebug(lcOrderDetails).noquote() << QStringLiteral("✅ Order details fetched successfully");
-    qCDebug(lcOrderDetails).noquote() << QStringLiteral("✅ Status options loaded: %1 options").arg(m_statusOptions.size());
-    // The record's own lines stand in until the lines' call brings some.
-    if (const Json *lines = recordLines(m_orderDetails); lines && m_orderedProducts.empty()) {
-        m_orderedProducts = *lines;
-        m_products->showContent({});
-    }
-    m_details->succeed();
+    auto ask = [orderId = m_orderId, storeId = m_storeId]() -> QCoro::Task<Json> {
+        std::optional<Json> record = co_await OrdersApi::fetchOrderDetail(orderId, storeId);
+        if (!record)
+            throw LoadFailure(FailureKind::Other, QStringLiteral("Order not found"));
+        co_return std::move(*record);
+    };
+    Loadable<Json>::Ends ends;
+    ends.answered = [this](const Json &record) {
+        m_orderDetails = record;
+        const auto it = record.is_object() ? record.find("allowed_order_status_options_for_store") : record.end();
+        m_statusOptions = record.is_object() && it != record.end() && it->is_array() ? *it : Json::array();
+        qCDebug(lcOrderDetails).noquote() << QStringLiteral("✅ Order details fetched successfully");
+        qCDebug(lcOrderDetails).noquote() << QStringLiteral("✅ Status options loaded: %1 options").arg(m_statusOptions.size());
+        // The record's own lines stand in until the lines' call brings some.
+        if (const Json *lines = recordLines(m_orderDetails); lines && m_orderedProducts.empty()) {
+            m_orderedProducts = *lines;
+            m_recordLinesShown = true;
+        }
+    };
+    co_await m_details->load(std::move(ask), QString(), std::move(ends));
 }
 
 QCoro::Task<> OrderDetailsModel::fetchOrderProducts()
 {
-    const LatestOnly::Ticket load = m_products->begin();
     qCDebug(lcOrderDetails).noquote() << QStringLiteral("📦 Fetching order products for: ") + m_orderId;
-    std::optional<Json> lines;
-    std::exception_ptr failure;
-    try {
-        lines = co_await OrdersApi::fetchOrderProducts(m_orderId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!load.isCurrent())
-        co_return;
+    auto ask = [orderId = m_orderId] { return OrdersApi::fetchOrderProducts(orderId); };
     // The lines of this call win when it brings some; else the record's own lines show.
-    const Json *recordOwn = recordLines(m_orderDetails);
-    if (lines && !lines->empty())
-        m_orderedProducts = *lines;
-    else if (recordOwn)
-        m_orderedProducts = *recordOwn;
-    else if (lines)
-        m_orderedProducts = *lines;
-    if (failure) {
-        m_products->fail(failure);
-        co_return;
-    }
-    qCDebug(lcOrderDetails).noquote() << QStringLiteral("✅ Order products fetched: %1 items").arg(m_orderedProducts.size());
-    m_products->succeed();
+    const auto take = [this](const Json *lines) {
+        const Json *recordOwn = recordLines(m_orderDetails);
+        if (lines && !lines->empty())
+            m_orderedProducts = *lines;
+        else if (recordOwn)
+            m_orderedProducts = *recordOwn;
+        else if (lines)
+            m_orderedProducts = *lines;
+    };
+    Loadable<Json>::Ends ends;
+    ends.answered = [this, take](const Json &lines) {
+        take(&lines);
+        qCDebug(lcOrderDetails).noquote() << QStringLiteral("✅ Order products fetched: %1 items").arg(m_orderedProducts.size());
+    };
+    ends.failed = [take](std::exception_ptr) {
+        take(nullptr);
+        return true;
+    };
+    co_await m_products->load(std::move(ask), QString(), std::move(ends));
 }
 
 QCoro::Task<> OrderDetailsModel::fetchOrderStatuses()
 {
-    const LatestOnly::Ticket load = m_statuses->begin();
-    std::optional<Json> statuses;
-    std::exception_ptr failure;
-    try {
-        statuses = co_await OrdersApi::fetchOrderStatuses(m_orderId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!load.isCurrent())
-        co_return;
+    auto ask = [orderId = m_orderId] { return OrdersApi::fetchOrderStatuses(orderId); };
+    Loadable<Json>::Ends ends;
     // A failure ends the waiting as an answer does; the last history stays and the polling goes on.
-    if (failure) {
-        m_statuses->fail(failure);
-        co_return;
-    }
-    m_orderStatuses = std::move(*statuses);
-    m_statuses->succeed();
+    ends.answered = [this](const Json &statuses) { m_orderStatuses = statuses; };
+    co_await m_statuses->load(std::move(ask), QString(), std::move(ends));
 }
 
 void OrderDetailsModel::retryOrderStatuses() { m_statuses->retry(); }
@@ -166,25 +143,18 @@ void OrderDetailsModel::retryOrderProducts() { m_products->retry(); }
 
 QCoro::Task<> OrderDetailsModel::fetchStoreBankDetails()
 {
-    const auto load = m_accounts->begin();
-    Json accounts;
-    std::exception_ptr failure;
-    try {
-        accounts = co_await OrdersApi::fetchBankAccounts(m_storeId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!load.isCurrent())
-        co_return;
-    if (failure) {
+    auto ask = [storeId = m_storeId] { return OrdersApi::fetchBankAccounts(storeId); };
+    Loadable<Json>::Ends ends;
+    ends.answered = [this](const Json &accounts) {
+        m_storeBankAccounts = accounts;
+        qCDebug(lcOrderDetails).noquote()
+            << QStringLiteral("✅ Store bank details fetched: %1 items").arg(m_storeBankAccounts.size());
+    };
+    ends.failed = [](std::exception_ptr failure) {
         qCDebug(lcOrderDetails).noquote() << QStringLiteral("❌ Error fetching store bank details: ") + exceptionText(failure);
-        m_accounts->fail(failure);
-        co_return;
-    }
-    m_storeBankAccounts = std::move(accounts);
-    qCDebug(lcOrderDetails).noquote()
-        << QStringLiteral("✅ Store bank details fetched: %1 items").arg(m_storeBankAccounts.size());
-    m_accounts->succeed(m_storeBankAccounts.empty());
+        return true;
+    };
+    co_await m_accounts->load(std::move(ask), QString(), std::move(ends));
 }
 
 void OrderDetailsModel::startStatusPolling()

@@ -23,7 +23,7 @@ public:
     static constexpr std::chrono::milliseconds kStatusPollInterval{15000};
 
     // The order's load runs on `orderLoad` when given (the screen's own state, which its panel shows).
-    OrderDetailsModel(QString orderId, QString storeId, QObject *parent = nullptr, LoadState *orderLoad = nullptr);
+    OrderDetailsModel(QString orderId, QString storeId, QObject *parent = nullptr, Loadable<Json> *orderLoad = nullptr);
     ~OrderDetailsModel() override;
 
     // Tests shorten the polling.
@@ -35,7 +35,7 @@ public:
     LoadState *orderLoad() const { return m_details; }
     bool isLoading() const { return m_details->isLoading(); }
     // Lines or history not known yet: a reload keeps what is shown.
-    bool isLoadingProducts() const { return m_products->isLoading() && !m_products->hasContent(); }
+    bool isLoadingProducts() const { return m_products->isLoading() && !m_products->hasContent() && !m_recordLinesShown; }
     bool isLoadingStatuses() const { return m_statuses->isLoading() && !m_statuses->hasContent(); }
     // The options come with the order: unknown until one was shown.
     bool isLoadingStatusOptions() const { return m_details->isLoading() && !m_details->hasContent(); }
@@ -85,10 +85,11 @@ private:
 
     QString m_orderId;
     QString m_storeId;
-    LoadState *m_details;
-    LoadState *m_products;
-    LoadState *m_statuses;
-    LoadState *m_accounts;
+    Loadable<Json> *m_details;
+    Loadable<Json> *m_products;
+    Loadable<Json> *m_statuses;
+    Loadable<Json> *m_accounts;
+    bool m_recordLinesShown = false;   // the record's own lines stand in for the lines' call
     std::optional<Json> m_orderDetails;
     Json m_orderedProducts = Json::array();
     Json m_orderStatuses = Json::array();

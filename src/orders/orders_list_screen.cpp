@@ -139,7 +139,7 @@ OrdersListScreen::OrdersListScreen(std::optional<QString> storeId, std::function
     m_statusUpdatedSubscription =
         EventBus::instance().on<OrderStatusUpdatedEvent>([reloadOnEvent](const OrderStatusUpdatedEvent &) { reloadOnEvent(); });
 
-    setLoading(true);
+    loadState()->expectLoad();
     QPointer<OrdersListScreen> self(this);
     QTimer::singleShot(0, this, [self]() {
         if (self)

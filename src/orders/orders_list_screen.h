@@ -1,4 +1,5 @@
 #pragma once
+#include "core/loadable.h"
 #include "core/event_bus.h"
 #include "core/json.h"
 #include "orders/order_rules.h"

@@ -94,10 +94,7 @@ PartyListScreen::PartyListScreen(PartyList::Kind kind, QString storeId, QWidget 
 
     updateStats();
     relayout();
-    if (m_list->hasStore())
-        refresh();
-    else
-        setErrorText(QStringLiteral("Store ID is required"));
+    refresh();
 }
 
 PartyListScreen::~PartyListScreen() = default;
@@ -110,7 +107,7 @@ bool PartyListScreen::isWide() const
 QCoro::Task<Json> PartyListScreen::fetch()
 {
     if (!m_list->hasStore())
-        throw GeneralException(QStringLiteral("Store ID is required"));
+        throw LoadFailure(FailureKind::Other, QStringLiteral("Store ID is required"));
     co_await m_list->reload();
     co_return Json();
 }

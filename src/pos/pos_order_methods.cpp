@@ -18,9 +18,10 @@ Json idOf(const Json &record)
 } // namespace
 
 PosOrderMethods::PosOrderMethods(PosCart *cart)
-    : QObject(cart), m_cart(cart), m_methodsLoad(new LoadState(this)), m_tablesLoad(new LoadState(this))
+    : QObject(cart), m_cart(cart), m_methodsLoad(new Loadable<Json>(this)), m_tablesLoad(new Loadable<Json>(this))
 {
     m_methodsLoad->setRetry([this] { spawn(fetchOrderMethods()); });
+    m_methodsLoad->setEmptyWhen([](const Json &methods) { return methods.empty(); });
     connect(m_methodsLoad, &LoadState::changed, this, &PosOrderMethods::changed);
     m_tablesLoad->setRetry([this] { spawn(fetchAvailableTables()); });
     connect(m_tablesLoad, &LoadState::changed, this, &PosOrderMethods::changed);
@@ -53,32 +54,28 @@ Json PosOrderMethods::defaultOrderMethod(const Json &methods, const Json &curren
 QCoro::Task<> PosOrderMethods::fetchOrderMethods()
 {
     // Loads overlap (start, customer change, refresh): only the latest one's answer is taken.
-    const LatestOnly::Ticket load = m_methodsLoad->begin();
     const PosCatalogue *catalogue = m_cart->catalogue();
     Json body =
         PosCheckoutApi::orderMethodsBody(catalogue->storeId(), catalogue->state().customerUserId.value_or(QString()));
-    Json methods;
-    std::exception_ptr failure;
-    try {
-        methods = co_await PosCheckoutApi::orderMethods(std::move(body));
+    auto ask = [body]() -> QCoro::Task<Json> {
+        Json methods = co_await PosCheckoutApi::orderMethods(body);
         if (!methods.is_array())
             throw GeneralException(QStringLiteral("Failed to load order types"), FailureKind::Malformed);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!load.isCurrent())
-        co_return;
-    if (failure) {
-        // The list and the choice stay, marked as not current.
+        co_return methods;
+    };
+    Loadable<Json>::Ends ends;
+    ends.answered = [this](const Json &methods) {
+        m_orderMethods = methods;
+        const Json choice = defaultOrderMethod(m_orderMethods, m_cart->selectedOrderMethod());
+        if (choice != m_cart->selectedOrderMethod())
+            m_cart->setSelectedOrderMethod(choice);
+    };
+    // The list and the choice stay, marked as not current.
+    ends.failed = [](std::exception_ptr failure) {
         qCWarning(lcPosOrderMethods).noquote() << "Error fetching order methods: " + exceptionText(failure);
-        m_methodsLoad->fail(failure);
-        co_return;
-    }
-    m_orderMethods = std::move(methods);
-    const Json choice = defaultOrderMethod(m_orderMethods, m_cart->selectedOrderMethod());
-    if (choice != m_cart->selectedOrderMethod())
-        m_cart->setSelectedOrderMethod(choice);
-    m_methodsLoad->succeed(m_orderMethods.empty());
+        return true;
+    };
+    co_await m_methodsLoad->load(std::move(ask), QString(), std::move(ends));
 }
 
 QCoro::Task<Json> PosOrderMethods::fetchTablesForSelection()
@@ -110,25 +107,17 @@ QCoro::Task<Json> PosOrderMethods::fetchTablesForSelection()
 
 QCoro::Task<> PosOrderMethods::fetchAvailableTables()
 {
-    // Loads overlap (start, refresh): only the latest one's answer is taken.
-    const LatestOnly::Ticket load = m_tablesLoad->begin();
-    std::optional<Json> tables;
-    std::exception_ptr failure;
-    try {
-        tables = co_await fetchTablesForSelection();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!load.isCurrent())
-        co_return;
-    if (failure) {
-        // What was shown stays; the table sheet loads its own list and shows a failure.
+    // Loads overlap (start, refresh): only the latest one's answer is taken. The body is made at once,
+    // before any answer.
+    auto ask = [this] { return fetchTablesForSelection(); };
+    Loadable<Json>::Ends ends;
+    ends.answered = [this](const Json &tables) { m_tables = tables; };
+    // What was shown stays; the table sheet loads its own list and shows a failure.
+    ends.failed = [](std::exception_ptr failure) {
         qCWarning(lcPosOrderMethods).noquote() << "Error fetching tables: " + exceptionText(failure);
-        m_tablesLoad->fail(failure);
-        co_return;
-    }
-    m_tables = std::move(*tables);
-    m_tablesLoad->succeed();
+        return true;
+    };
+    co_await m_tablesLoad->load(std::move(ask), QString(), std::move(ends));
 }
 
 bool PosOrderMethods::tableChipSelected(const Json &selectedTable, const Json &chipTable)

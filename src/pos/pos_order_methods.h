@@ -83,8 +83,8 @@ private:
     PosCart *m_cart;
     Views m_views;
     Json m_orderMethods = Json::array();
-    LoadState *m_methodsLoad;
+    Loadable<Json> *m_methodsLoad;
     Json m_tables = Json::array();
-    LoadState *m_tablesLoad;
+    Loadable<Json> *m_tablesLoad;
     Json m_selectedTable;
 };

@@ -9,9 +9,10 @@
 
 Q_LOGGING_CATEGORY(lcPosPayment, "StoreOwnerPOS.Payment")
 
-PosPayment::PosPayment(PosCart *cart) : QObject(cart), m_cart(cart), m_accountsLoad(new LoadState(this))
+PosPayment::PosPayment(PosCart *cart) : QObject(cart), m_cart(cart), m_accountsLoad(new Loadable<Json>(this))
 {
     m_accountsLoad->setRetry([this] { spawn(fetchStoreBankDetails()); });
+    m_accountsLoad->setEmptyWhen([](const Json &accounts) { return accounts.empty(); });
 }
 
 void PosPayment::setPaymentMode(const QString &mode)
@@ -66,28 +67,22 @@ QCoro::Task<> PosPayment::fetchPaymentMethods()
 
 QCoro::Task<> PosPayment::fetchStoreBankDetails()
 {
-    const LatestOnly::Ticket load = m_accountsLoad->begin();
     Json body = PosCheckoutApi::activeBankAccountsBody(m_cart->catalogue()->storeId());
-    Json accounts;
-    std::exception_ptr failure;
-    try {
-        accounts = co_await PosCheckoutApi::bankAccounts(std::move(body));
+    auto ask = [body]() -> QCoro::Task<Json> {
+        Json accounts = co_await PosCheckoutApi::bankAccounts(body);
         if (!accounts.is_array())
             throw GeneralException(QStringLiteral("Failed to load the store's accounts"), FailureKind::Malformed);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!load.isCurrent())
-        co_return;
-    if (failure) {
-        // The accounts shown so far stay, marked as not current.
+        co_return accounts;
+    };
+    Loadable<Json>::Ends ends;
+    ends.answered = [this](const Json &accounts) { m_storeBankAccounts = accounts; };
+    // The accounts shown so far stay, marked as not current.
+    ends.failed = [](std::exception_ptr failure) {
         qCWarning(lcPosPayment).noquote() << "Error fetching bank details: " + exceptionText(failure);
-        m_accountsLoad->fail(failure);
-        co_return;
-    }
-    m_storeBankAccounts = std::move(accounts);
-    m_accountsLoad->succeed(m_storeBankAccounts.empty());
-    Q_EMIT changed();
+        return true;
+    };
+    if (co_await m_accountsLoad->load(std::move(ask), QString(), std::move(ends)) == LoadEnd::Answered)
+        Q_EMIT changed();
 }
 
 QCoro::Task<bool> PosPayment::ensurePaymentMethod()

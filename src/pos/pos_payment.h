@@ -88,7 +88,7 @@ private:
     std::optional<QString> m_paymentMethodId;
     bool m_methodsAnswered = false;
     Json m_storeBankAccounts = Json::array();
-    LoadState *m_accountsLoad;
+    Loadable<Json> *m_accountsLoad;
     QString m_paymentMode = kUnpaid;
     QList<QPair<QString, double>> m_splitAmounts;
 };

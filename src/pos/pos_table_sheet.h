@@ -1,4 +1,5 @@
 #pragma once
+#include "core/loadable.h"
 #include "core/json.h"
 #include <QList>
 #include <QPointer>

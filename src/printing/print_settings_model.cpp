@@ -10,14 +10,24 @@ const QString kNotSet = QStringLiteral("Not set");
 const QString kBluetooth = QStringLiteral("bluetooth");
 } // namespace
 
-PrintSettingsModel::PrintSettingsModel(QObject *parent) : QObject(parent), m_state(new LoadState(this))
+PrintSettingsModel::PrintSettingsModel(QObject *parent) : QObject(parent), m_state(new Loadable<bool>(this))
 {
-    m_state->setLoading(true);
+    m_state->expectLoad();
 }
 
 bool PrintSettingsModel::isLoading() const { return m_state->isLoading(); }
 
 void PrintSettingsModel::load()
+{
+    // The values are read here and now; the load only marks them read.
+    auto read = []() -> QCoro::Task<bool> { co_return true; };
+    Loadable<bool>::Ends ends;
+    ends.answered = [this](bool) { readSaved(); };
+    m_state->start(std::move(read), {}, std::move(ends));
+    Q_EMIT changed();
+}
+
+void PrintSettingsModel::readSaved()
 {
     m_connectionType = InvoicePrintService::getSavedConnectionType();
     m_printerName = InvoicePrintService::getSavedPrinterName();
@@ -34,8 +44,6 @@ void PrintSettingsModel::load()
     m_autoPrintMode = PrintSettingsService::getAutoPrintMode();
     m_copiesKitchen = PrintSettingsService::getCopiesKitchen();
     m_copiesReceipt = PrintSettingsService::getCopiesReceipt();
-    m_state->succeed();
-    Q_EMIT changed();
 }
 
 QString PrintSettingsModel::connectionText() const

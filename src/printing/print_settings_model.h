@@ -1,4 +1,5 @@
 #pragma once
+#include "core/loadable.h"
 #include <QColor>
 #include <QList>
 #include <QObject>
@@ -6,7 +7,6 @@
 #include <QStringView>
 #include <optional>
 
-class LoadState;
 
 // What the counter's print settings show and change: the connection type, the printer, the
 // paper size, the auto-print mode and the two copy counts. Every change is stored at once through
@@ -70,7 +70,9 @@ Q_SIGNALS:
     void changed();
 
 private:
-    LoadState *m_state;
+    void readSaved();
+
+    Loadable<bool> *m_state;
     std::optional<QString> m_connectionType;
     std::optional<QString> m_printerName;
     std::optional<double> m_paperSize;

@@ -162,7 +162,7 @@ ReceiptKotEditorScreen::ReceiptKotEditorScreen(QWidget *parent)
     connect(m_model, &ReceiptKotEditorModel::changed, this, &ReceiptKotEditorScreen::showModel);
     showModel();
     // The page shows its loading state first; the stored layouts are read once it is up.
-    loadState()->setLoading(true);
+    loadState()->expectLoad();
     QTimer::singleShot(0, this, &Screen::refresh);
 }
 

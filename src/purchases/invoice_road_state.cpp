@@ -66,11 +66,11 @@ int rankFor(const Json &templ, const QString &lowerName)
 InvoiceLineReview::InvoiceLineReview(Json purchaseData, std::optional<QString> supplierStoreId, QString storeId,
                                      IdSource idSource, QObject *parent)
     : QObject(parent), m_purchase(std::move(purchaseData)), m_supplierStoreId(std::move(supplierStoreId)),
-      m_storeId(std::move(storeId)), m_load(new LoadState(this))
+      m_storeId(std::move(storeId)), m_load(new Loadable<Lists>(this))
 {
     // The reading's lines are on show from the start; the lists only fill their choices, so a
     // failed list load is said over them with its Retry.
-    m_load->showContent(QString());
+    m_load->show(Lists{});
     m_load->setRetry([this] { spawn(loadLists()); });
     if (!idSource)
         idSource = []() { return QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper(); };
@@ -172,36 +172,26 @@ bool InvoiceLineReview::isLoading() const { return m_load->isLoading(); }
 
 QCoro::Task<> InvoiceLineReview::loadLists()
 {
-    const auto ticket = m_load->begin();
-    const QString storeId = m_storeId;
-    QList<Json> units, godowns, racks;
-    std::exception_ptr failure;
-    try {
-        auto unitsCall = StoreListsApi::getUnits(storeId);
-        units = co_await std::move(unitsCall);
-        if (!ticket.isCurrent())
-            co_return;
-        auto godownsCall = StoreListsApi::getGodowns(storeId);
-        godowns = co_await std::move(godownsCall);
-        if (!ticket.isCurrent())
-            co_return;
-        auto racksCall = StoreListsApi::getRacks(storeId);
-        racks = co_await std::move(racksCall);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!ticket.isCurrent())
-        co_return;
-    if (failure) {
-        qCDebug(lcConsole).noquote() << QStringLiteral("Error fetching dropdown data: ") + exceptionText(failure);
-        m_load->fail(failure);
-    } else {
-        m_units = std::move(units);
-        m_godowns = std::move(godowns);
-        m_racks = std::move(racks);
+    auto ask = [storeId = m_storeId]() -> QCoro::Task<Lists> {
+        Lists lists;
+        lists.units = co_await StoreListsApi::getUnits(storeId);
+        lists.godowns = co_await StoreListsApi::getGodowns(storeId);
+        lists.racks = co_await StoreListsApi::getRacks(storeId);
+        co_return lists;
+    };
+    Loadable<Lists>::Ends ends;
+    ends.answered = [this](const Lists &lists) {
+        m_units = lists.units;
+        m_godowns = lists.godowns;
+        m_racks = lists.racks;
         applyDefaults();
-        m_load->succeed();
-    }
+    };
+    ends.failed = [](std::exception_ptr failure) {
+        qCDebug(lcConsole).noquote() << QStringLiteral("Error fetching dropdown data: ") + exceptionText(failure);
+        return true;
+    };
+    if (co_await m_load->load(std::move(ask), QString(), std::move(ends)) == LoadEnd::Overtaken)
+        co_return;
     Q_EMIT choicesChanged();
     Q_EMIT changed();
 }

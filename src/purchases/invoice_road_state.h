@@ -2,6 +2,7 @@
 #include "core/event_bus.h"
 #include "core/json.h"
 #include "core/latest_only.h"
+#include "core/loadable.h"
 #include "purchases/purchases_api.h"
 #include <QDate>
 #include <QList>
@@ -12,7 +13,6 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class LoadState;
 
 // A purchase entry made from a scanned invoice was created: every purchase register reloads.
 class PurchaseEntryCreatedEvent : public AppEvent {};
@@ -140,7 +140,12 @@ private:
     QString m_invoiceNumber;
     QString m_invoiceDate;
 
-    LoadState *m_load = nullptr;
+    // The choices the lists' load brings.
+    struct Lists
+    {
+        QList<Json> units, godowns, racks;
+    };
+    Loadable<Lists> *m_load = nullptr;
     QList<Json> m_units, m_godowns, m_racks;
     QMap<int, QString> m_unitIds, m_godownIds, m_rackIds;
 

@@ -560,7 +560,7 @@ QSize ProductSearchSheet::sizeHint() const
 }
 
 ProductSearchSheet::ProductSearchSheet(QString storeId, QString initialQuery, QWidget *parent)
-    : QWidget(parent), m_storeId(std::move(storeId)), m_load(new LoadState(this))
+    : QWidget(parent), m_storeId(std::move(storeId)), m_load(new Loadable<std::optional<QList<Json>>>(this))
 {
     setObjectName(QStringLiteral("productSearch"));
     auto *layout = new QVBoxLayout(this);
@@ -619,6 +619,7 @@ ProductSearchSheet::ProductSearchSheet(QString storeId, QString initialQuery, QW
         const QString text = m_field->text();
         spawn(search(text, text.isEmpty()));
     });
+    m_load->setEmptyWhen([this](const std::optional<QList<Json>> &) { return m_results.isEmpty(); });
     m_panel->follow(m_load);
     layout->addWidget(m_panel, 1);
 
@@ -647,33 +648,25 @@ ProductSearchSheet::ProductSearchSheet(QString storeId, QString initialQuery, QW
 
 QCoro::Task<> ProductSearchSheet::search(QString query, bool initialLoad)
 {
-    const auto ticket = m_load->begin(query);
-    std::optional<QList<Json>> found;
-    std::exception_ptr failure;
-    try {
-        auto call = PurchasesApi::searchTemplates(query, m_storeId, 1);
-        found = co_await std::move(call);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!ticket.isCurrent())
-        co_return;
-    if (failure) {
+    auto ask = [query, storeId = m_storeId] { return PurchasesApi::searchTemplates(query, storeId, 1); };
+    Loadable<std::optional<QList<Json>>>::Ends ends;
+    ends.answered = [this, initialLoad](const std::optional<QList<Json>> &found) {
+        if (found)
+            m_results = *found;
+        else if (!initialLoad)
+            m_results.clear();
+        if (m_results.isEmpty())
+            m_panel->setEmptyState({.title = m_field->text().isEmpty() ? QStringLiteral("Type to search products")
+                                                                       : QStringLiteral("No products found"),
+                                    .icon = Icons::shoppingBagOutlined});
+        showResults();
+    };
+    ends.failed = [this](std::exception_ptr) {
         m_results.clear();
         showResults();
-        m_load->fail(failure);
-        co_return;
-    }
-    if (found)
-        m_results = *found;
-    else if (!initialLoad)
-        m_results.clear();
-    if (m_results.isEmpty())
-        m_panel->setEmptyState({.title = m_field->text().isEmpty() ? QStringLiteral("Type to search products")
-                                                                   : QStringLiteral("No products found"),
-                                .icon = Icons::shoppingBagOutlined});
-    showResults();
-    m_load->succeed(m_results.isEmpty());
+        return true;
+    };
+    co_await m_load->load(std::move(ask), query, std::move(ends));
 }
 
 bool ProductSearchSheet::isLoading() const { return m_load->isLoading(); }

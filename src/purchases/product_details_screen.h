@@ -1,4 +1,5 @@
 #pragma once
+#include "core/loadable.h"
 #include "core/json.h"
 #include "ui/navigation/screen.h"
 #include <QList>
@@ -7,7 +8,6 @@
 #include <optional>
 
 class InvoiceLineCard;
-class LoadState;
 class InvoiceLineReview;
 class QLabel;
 class QLineEdit;
@@ -100,6 +100,6 @@ private:
     QVBoxLayout *m_bodyLayout = nullptr;
     StatePanel *m_panel = nullptr;
     QList<Json> m_results;
-    LoadState *m_load = nullptr;   // the latest search
+    Loadable<std::optional<QList<Json>>> *m_load = nullptr;   // the latest search
     QTimer m_timer;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "core/loadable.h"
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -11,7 +12,6 @@
 // A search the wizard asks as the owner types: after a pause, the latest answer wins. Its load is one
 // LoadState: a failed search (a refusal too) is a failure with Retry, never "no results", and leaves
 // none of the earlier text's results. Clearing the text drops what is on its way.
-class LoadState;
 
 class PurchaseSearch : public QObject
 {
@@ -42,6 +42,6 @@ private:
     Fetch m_fetch;
     QString m_query;
     QList<Json> m_results;
-    LoadState *m_load = nullptr;
+    Loadable<QList<Json>> *m_load = nullptr;
     QTimer m_timer;
 };

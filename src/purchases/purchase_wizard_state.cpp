@@ -19,7 +19,7 @@ const QStringList &PurchaseWizardState::stepTitles()
 }
 
 PurchaseWizardState::PurchaseWizardState(QString storeId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_load(new LoadState(this)),
+    : QObject(parent), m_storeId(std::move(storeId)), m_load(new Loadable<Lists>(this)),
       m_write(new WriteOnce(QStringLiteral("purchase"), this)), m_supplier(new PurchaseSupplierStep(this)),
       m_products(new PurchaseProductsStep(m_storeId, &m_lists, this)),
       m_payment(new PurchasePaymentStep(&m_lists, [this] { return total(); }, this))
@@ -47,41 +47,52 @@ bool PurchaseWizardState::isLoading() const
 
 QCoro::Task<> PurchaseWizardState::loadInitialData()
 {
-    const auto ticket = m_load->begin();
-    const QString storeId = m_storeId;
     // All four run at once; each is awaited to its end so that the first failure in this order is
     // the one reported.
-    auto units = StoreListsApi::getUnits(storeId);
-    auto godowns = StoreListsApi::getGodowns(storeId);
-    auto racks = StoreListsApi::getRacks(storeId);
-    auto accounts = StoreListsApi::getStoreBankDetails(storeId);
-    std::exception_ptr firstFailure;
-    QList<Json> lists[4];
-    int i = 0;
-    for (auto *task : {&units, &godowns, &racks, &accounts}) {
-        try {
-            lists[i] = co_await std::move(*task);
-        } catch (...) {
-            if (!firstFailure)
-                firstFailure = std::current_exception();
+    auto ask = [storeId = m_storeId]() -> QCoro::Task<Lists> {
+        auto units = StoreListsApi::getUnits(storeId);
+        auto godowns = StoreListsApi::getGodowns(storeId);
+        auto racks = StoreListsApi::getRacks(storeId);
+        auto accounts = StoreListsApi::getStoreBankDetails(storeId);
+        std::exception_ptr firstFailure;
+        QList<Json> lists[4];
+        int i = 0;
+        for (auto *task : {&units, &godowns, &racks, &accounts}) {
+            try {
+                lists[i] = co_await std::move(*task);
+            } catch (...) {
+                if (!firstFailure)
+                    firstFailure = std::current_exception();
+            }
+            ++i;
         }
-        ++i;
-    }
-    if (!ticket.isCurrent())
+        if (firstFailure)
+            std::rethrow_exception(firstFailure);
+        Lists read;
+        read.units = lists[0];
+        read.godowns = lists[1];
+        read.racks = lists[2];
+        read.bankAccounts = lists[3];
+        co_return read;
+    };
+    Loadable<Lists>::Ends ends;
+    ends.answered = [this](const Lists &read) {
+        m_lists.units = read.units;
+        m_lists.godowns = read.godowns;
+        m_lists.racks = read.racks;
+        m_lists.bankAccounts = read.bankAccounts;
+        m_lists.defaultUnitId = pickDefaultUnit(m_lists.units);
+    };
+    ends.failed = [this](std::exception_ptr failure) {
+        Q_EMIT message(ownerText(failure, {.prefix = QStringLiteral("Error loading data: ")}), MessageKind::Error);
+        return true;
+    };
+    const LoadEnd end = co_await m_load->load(std::move(ask), QString(), std::move(ends));
+    if (end == LoadEnd::Overtaken)
         co_return;
-    if (firstFailure) {
-        m_load->fail(firstFailure);
-        Q_EMIT changed();
-        Q_EMIT message(ownerText(firstFailure, {.prefix = QStringLiteral("Error loading data: ")}), MessageKind::Error);
-        co_return;
-    }
-    m_lists.units = lists[0];
-    m_lists.godowns = lists[1];
-    m_lists.racks = lists[2];
-    m_lists.bankAccounts = lists[3];
-    m_lists.defaultUnitId = pickDefaultUnit(m_lists.units);
-    m_load->succeed();
     Q_EMIT changed();
+    if (end == LoadEnd::Failed)
+        co_return;
     Q_EMIT itemsChanged();
 }
 

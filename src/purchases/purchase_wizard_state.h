@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "core/loadable.h"
 #include "purchases/purchase_payment_step.h"
 #include "purchases/purchase_products_step.h"
 #include "purchases/purchase_supplier_step.h"
@@ -15,7 +16,6 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class LoadState;
 class WriteOnce;
 
 // The manual purchase entry without a window: the start-up lists, the four steps and what lets the
@@ -215,7 +215,12 @@ Q_SIGNALS:
 
 private:
     QString m_storeId;
-    LoadState *m_load = nullptr;
+    // The lists the start-up load brings.
+    struct Lists
+    {
+        QList<Json> units, godowns, racks, bankAccounts;
+    };
+    Loadable<Lists> *m_load = nullptr;
     WriteOnce *m_write = nullptr;
     int m_currentStep = Supplier;
     PurchaseStartLists m_lists;

@@ -24,11 +24,12 @@ QString readingText(const Json &map, const char *key) { return readingPart(map, 
 
 SupplierReview::SupplierReview(Json purchaseData, QString storeId, QObject *parent)
     : QObject(parent), m_data(std::move(purchaseData)), m_storeId(std::move(storeId)),
-      m_lookup(new LoadState(this)), m_write(new WriteOnce(QStringLiteral("supplier"), this))
+      m_lookup(new Loadable<std::optional<QString>>(this)), m_write(new WriteOnce(QStringLiteral("supplier"), this))
 {
     connect(m_write, &WriteOnce::changed, this, &SupplierReview::changed);
     connect(m_lookup, &LoadState::changed, this, &SupplierReview::changed);
     m_lookup->setRetry([this] { spawn(lookUp()); });
+    m_lookup->setEmptyWhen([](const std::optional<QString> &found) { return !found; });
     m_details = readingPart(UploadsApi::readingOf(m_data), "supplier_details");
     if (!m_details.is_object())
         m_details = Json::object();
@@ -162,33 +163,30 @@ QCoro::Task<> SupplierReview::lookUp()
     const QString gstin = readingText(m_details, "supplier_gst_in");
     if (gstin.isEmpty() || isSearching())
         co_return;
-    // The ticket is void once this object (and its state) is gone.
-    const auto ticket = m_lookup->begin(gstin);
-    std::optional<QString> found;
-    std::exception_ptr failure;
-    try {
-        const QList<Json> stores = co_await PurchasesApi::searchStores(gstin);
-        for (const Json &store : stores) {
-            if (readingText(store, "gst_in").compare(gstin, Qt::CaseInsensitive) == 0) {
-                found = extractStoreId(store);
-                break;
+    // A refusal is not "no such supplier": registering then could make the store twice.
+    auto ask = [gstin]() -> QCoro::Task<std::optional<QString>> {
+        std::optional<QString> found;
+        try {
+            const QList<Json> stores = co_await PurchasesApi::searchStores(gstin);
+            for (const Json &store : stores) {
+                if (readingText(store, "gst_in").compare(gstin, Qt::CaseInsensitive) == 0) {
+                    found = extractStoreId(store);
+                    break;
+                }
             }
+        } catch (...) {
+            qCDebug(lcConsole).noquote() << QStringLiteral("Supplier lookup failed: ") + exceptionText(std::current_exception());
+            throw;
         }
         qCDebug(lcConsole).noquote() << QStringLiteral("Supplier lookup for %1: %2").arg(gstin, found.value_or(QStringLiteral("none")));
-    } catch (...) {
-        failure = std::current_exception();
-        qCDebug(lcConsole).noquote() << QStringLiteral("Supplier lookup failed: ") + exceptionText(failure);
-    }
-    if (!ticket.isCurrent())
-        co_return;
-    // A refusal is not "no such supplier": registering then could make the store twice.
-    if (failure) {
-        m_lookup->fail(failure);
-        co_return;
-    }
-    if (found)
-        m_storeIdFound = *found;
-    m_lookup->succeed(!found);
+        co_return found;
+    };
+    Loadable<std::optional<QString>>::Ends ends;
+    ends.answered = [this](const std::optional<QString> &found) {
+        if (found)
+            m_storeIdFound = *found;
+    };
+    co_await m_lookup->load(std::move(ask), gstin, std::move(ends));
 }
 
 QCoro::Task<SupplierReview::Outcome> SupplierReview::createSupplier()

@@ -1,11 +1,11 @@
 #pragma once
 #include "core/json.h"
+#include "core/loadable.h"
 #include <QObject>
 #include <QString>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class LoadState;
 class WriteOnce;
 
 // The supplier step of the invoice-scan road without a window: what the reading says of the supplier,
@@ -88,7 +88,7 @@ private:
     Json m_details;
     QString m_storeId;
     QString m_storeIdFound;
-    LoadState *m_lookup = nullptr;
+    Loadable<std::optional<QString>> *m_lookup = nullptr;
     bool m_created = false;
     WriteOnce *m_write = nullptr;
 };

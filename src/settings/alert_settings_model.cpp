@@ -46,10 +46,12 @@ const QList<AlertSettingsModel::Group> &AlertSettingsModel::groups()
 }
 
 AlertSettingsModel::AlertSettingsModel(QString storeId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_load(new LoadState(this))
+    : QObject(parent), m_storeId(std::move(storeId)), m_load(new Loadable<Json>(this))
 {
     m_load->setKeepsStale(false);
     m_load->setRetry([this] { spawn(fetch()); });
+    m_load->setWords(wordsFor({.prefix = QStringLiteral("Error: ")}));
+    connect(m_load, &LoadState::changed, this, &AlertSettingsModel::changed);
 }
 
 bool AlertSettingsModel::isOn(const QString &key) const
@@ -60,27 +62,18 @@ bool AlertSettingsModel::isOn(const QString &key) const
 
 QCoro::Task<> AlertSettingsModel::fetch()
 {
-    const auto ticket = m_load->begin();
-    Q_EMIT changed();
-    std::optional<Json> state;
-    std::exception_ptr failure;
-    try {
-        state = co_await SettingsApi::fetchAlertSettings(m_storeId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!ticket.isCurrent())
-        co_return;
-    if (state) {
-        m_settings = std::move(*state);
+    auto ask = [storeId = m_storeId] { return SettingsApi::fetchAlertSettings(storeId); };
+    Loadable<Json>::Ends ends;
+    ends.answered = [this](const Json &state) {
+        m_settings = state;
         m_ready = true;
-        m_load->succeed();
-    } else {
+    };
+    ends.failed = [this](std::exception_ptr failure) {
         qCWarning(lcConsole).noquote() << QStringLiteral("Error: ") + exceptionText(failure);
         m_ready = false;
-        m_load->fail(failureKind(failure), ownerText(failure, {.prefix = QStringLiteral("Error: ")}));
-    }
-    Q_EMIT changed();
+        return true;
+    };
+    co_await m_load->load(std::move(ask), QString(), std::move(ends));
 }
 
 WriteOnce *AlertSettingsModel::switchWrite(const QString &key)

@@ -61,6 +61,6 @@ private:
     QString m_storeId;
     Json m_settings = Json::object();
     bool m_ready = false;
-    LoadState *m_load = nullptr;
+    Loadable<Json> *m_load = nullptr;
     QHash<QString, WriteOnce *> m_writes;   // by key
 };

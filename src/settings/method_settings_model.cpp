@@ -21,10 +21,15 @@ bool isEnvelopeRefusal(std::exception_ptr failure)
 } // namespace
 
 MethodSettingsModel::MethodSettingsModel(SettingsApi::MethodKind kind, QString storeId, QObject *parent)
-    : QObject(parent), m_kind(kind), m_storeId(std::move(storeId)), m_load(new LoadState(this))
+    : QObject(parent), m_kind(kind), m_storeId(std::move(storeId)), m_load(new Loadable<SettingsApi::ReadList>(this))
 {
     m_load->setKeepsStale(false);
     m_load->setRetry([this] { spawn(fetch()); });
+    m_load->setWords([](std::exception_ptr failure) {
+        const bool plain = isEnvelopeRefusal(failure) || failureKind(failure) == FailureKind::Malformed;
+        return ownerText(failure, {.prefix = plain ? QString() : QStringLiteral("Error: ")});
+    });
+    connect(m_load, &LoadState::changed, this, &MethodSettingsModel::changed);
 }
 
 QString MethodSettingsModel::titleOf(const Json &record) const
@@ -48,36 +53,24 @@ bool MethodSettingsModel::isOn(const Json &record, const char *key)
 
 QCoro::Task<> MethodSettingsModel::fetch()
 {
-    const auto ticket = m_load->begin();
-    Q_EMIT changed();
-    std::optional<SettingsApi::ReadList> listed;
-    std::exception_ptr failure;
-    try {
-        listed = co_await SettingsApi::fetchMethods(m_kind, m_storeId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!ticket.isCurrent())
-        co_return;
-    if (failure) {
-        const bool refused = isEnvelopeRefusal(failure);
-        const bool unreadable = failureKind(failure) == FailureKind::Malformed;
+    auto ask = [kind = m_kind, storeId = m_storeId] { return SettingsApi::fetchMethods(kind, storeId); };
+    Loadable<SettingsApi::ReadList>::Ends ends;
+    ends.answered = [this](const SettingsApi::ReadList &listed) {
+        m_records = listed.records;
+        m_skipped = listed.skipped;
+        m_loaded = true;
+    };
+    ends.failed = [this](std::exception_ptr failure) {
         // A refusal or an unreadable answer keeps the list it had shown; with nothing shown yet, its
         // words take the tab.
-        if ((refused || unreadable) && m_loaded) {
-            m_load->setLoading(false);
+        const bool plain = isEnvelopeRefusal(failure) || failureKind(failure) == FailureKind::Malformed;
+        if (plain && m_loaded) {
             Q_EMIT message(ownerText(failure), SnackKind::Error);
-        } else {
-            m_load->fail(failureKind(failure),
-                         ownerText(failure, {.prefix = refused || unreadable ? QString() : QStringLiteral("Error: ")}));
+            return false;
         }
-    } else {
-        m_records = std::move(listed->records);
-        m_skipped = listed->skipped;
-        m_loaded = true;
-        m_load->succeed();
-    }
-    Q_EMIT changed();
+        return true;
+    };
+    co_await m_load->load(std::move(ask), QString(), std::move(ends));
 }
 
 QCoro::Task<> MethodSettingsModel::fetchTemplates()

@@ -69,6 +69,6 @@ private:
     int m_skipped = 0;
     QList<Json> m_templates;
     bool m_loaded = false;
-    LoadState *m_load = nullptr;
+    Loadable<SettingsApi::ReadList> *m_load = nullptr;
     QHash<QString, WriteOnce *> m_switches;   // by the record's id in its text form
 };

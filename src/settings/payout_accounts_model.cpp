@@ -9,70 +9,54 @@
 #include <QPointer>
 
 PayoutAccountsModel::PayoutAccountsModel(QString storeId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_load(new LoadState(this)), m_yearsLoad(new LoadState(this))
+    : QObject(parent), m_storeId(std::move(storeId)), m_load(new Loadable<QList<Json>>(this)), m_yearsLoad(new Loadable<Page>(this))
 {
     m_load->setKeepsStale(false);
+    m_load->setWords(wordsFor({.prefix = QStringLiteral("Error: ")}));
+    connect(m_load, &LoadState::changed, this, &PayoutAccountsModel::changed);
 }
 
 QCoro::Task<> PayoutAccountsModel::fetchAccounts()
 {
-    const auto ticket = m_load->begin();
-    Q_EMIT changed();
     std::optional<RecordId> year;
     if (!m_filter.isEmpty() && m_filter != QLatin1String(kAllYears))
         year = Json(toStd(m_filter));
-    std::optional<QList<Json>> listed;
-    std::exception_ptr failure;
-    try {
-        listed = co_await StoreListsApi::getStoreBankDetails(m_storeId, year);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!ticket.isCurrent())
-        co_return;
-    if (listed) {
+    auto ask = [storeId = m_storeId, year] { return StoreListsApi::getStoreBankDetails(storeId, year); };
+    Loadable<QList<Json>>::Ends ends;
+    ends.answered = [this](const QList<Json> &listed) {
         m_records.clear();
         m_skipped = 0;
-        for (Json &row : *listed) {
+        for (const Json &row : listed) {
             if (hasRecordId(row))
-                m_records.append(std::move(row));
+                m_records.append(row);
             else
                 ++m_skipped;
         }
-        m_load->succeed();
-    } else {
-        m_load->fail(failureKind(failure), ownerText(failure, {.prefix = QStringLiteral("Error: ")}));
-    }
-    Q_EMIT changed();
+    };
+    co_await m_load->load(std::move(ask), QString(), std::move(ends));
 }
 
 QCoro::Task<> PayoutAccountsModel::fetchYears()
 {
-    const auto ticket = m_yearsLoad->begin();
-    std::optional<Page> rows;
-    std::exception_ptr failure;
-    try {
-        const ApiCall::PageShape shape;   // out of the co_await (GCC 12)
-        rows = co_await StoreListsApi::financialYearsPage(m_storeId, std::nullopt, shape, ApiCall::Rules());
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!ticket.isCurrent())
-        co_return;
-    if (failure) {
+    auto ask = [storeId = m_storeId] {
+        return StoreListsApi::financialYearsPage(storeId, std::nullopt, ApiCall::PageShape(), ApiCall::Rules());
+    };
+    Loadable<Page>::Ends ends;
+    ends.answered = [this](const Page &rows) {
+        // The years to choose from: the maps of the list; an answer without one keeps the years held.
+        if (rows.listed) {
+            m_years.clear();
+            for (const Json &row : rows.records)
+                if (row.is_object())
+                    m_years.append(FinancialYear::fromJson(row));
+        }
+    };
+    ends.failed = [](std::exception_ptr failure) {
         qCWarning(lcConsole).noquote() << QStringLiteral("Error fetching financial years: ") + ApiCall::failureText(failure);
-        m_yearsLoad->fail(failure);
-        co_return;
-    }
-    // The years to choose from: the maps of the list; an answer without one keeps the years held.
-    if (rows->listed) {
-        m_years.clear();
-        for (const Json &row : rows->records)
-            if (row.is_object())
-                m_years.append(FinancialYear::fromJson(row));
-    }
-    m_yearsLoad->succeed();
-    Q_EMIT changed();
+        return true;
+    };
+    if (co_await m_yearsLoad->load(std::move(ask), QString(), std::move(ends)) == LoadEnd::Answered)
+        Q_EMIT changed();
 }
 
 QCoro::Task<> PayoutAccountsModel::setYearFilter(QString yearId)

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/financial_year.h"
 #include "core/loadable.h"
+#include "core/page_loader.h"
 #include "core/store_bank_details.h"
 #include <QList>
 #include <QObject>
@@ -49,7 +50,7 @@ private:
     int m_skipped = 0;
     QList<FinancialYear> m_years;
     QString m_filter = QLatin1String(kAllYears);
-    LoadState *m_load = nullptr;
+    Loadable<QList<Json>> *m_load = nullptr;
     // The years' load: its failure only writes a log line, and the years held stay.
-    LoadState *m_yearsLoad = nullptr;
+    Loadable<Page> *m_yearsLoad = nullptr;
 };

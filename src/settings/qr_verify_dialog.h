@@ -1,4 +1,5 @@
 #pragma once
+#include "core/loadable.h"
 #include "core/json.h"
 #include "ui/theme/app_theme.h"
 #include <QString>

@@ -13,10 +13,11 @@ StoreProfileModel::StoreProfileModel(QString storeId, QObject *parent)
     : QObject(parent), m_storeId(std::move(storeId)), m_write(new WriteOnce(QStringLiteral("KYC upload"), this))
 {
     connect(m_write, &WriteOnce::changed, this, &StoreProfileModel::changed);
-    m_load = new LoadState(this);
+    m_load = new Loadable<Json>(this);
     m_load->setWords(wordsFor({.prefix = kLoadFailed + QStringLiteral(": ")}));
     m_load->setKeepsStale(false);
     m_load->setRetry([this] { spawn(fetch()); });
+    connect(m_load, &LoadState::changed, this, &StoreProfileModel::changed);
 }
 
 bool StoreProfileModel::isSubmitting() const { return m_write->isBusy(); }
@@ -29,25 +30,13 @@ void StoreProfileModel::pick(const QString &key, const QString &path)
 
 QCoro::Task<> StoreProfileModel::fetch()
 {
-    const auto ticket = m_load->begin();
-    Q_EMIT changed();
-    std::exception_ptr failure;
-    Json record;
-    try {
-        record = co_await SettingsApi::fetchStoreInfo(m_storeId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!ticket.isCurrent())
-        co_return;
-    if (!failure) {
-        m_record = std::move(record);
+    auto ask = [storeId = m_storeId] { return SettingsApi::fetchStoreInfo(storeId); };
+    Loadable<Json>::Ends ends;
+    ends.answered = [this](const Json &record) {
+        m_record = record;
         ++m_revision;
-        m_load->succeed();
-    } else {
-        m_load->fail(failure);
-    }
-    Q_EMIT changed();
+    };
+    co_await m_load->load(std::move(ask), QString(), std::move(ends));
 }
 
 QCoro::Task<> StoreProfileModel::pickDocument(QWidget *context, QString key)

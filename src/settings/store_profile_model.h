@@ -59,5 +59,5 @@ private:
     int m_revision = 0;
     QMap<QString, QString> m_picked;
     WriteOnce *m_write = nullptr;
-    LoadState *m_load = nullptr;
+    Loadable<Json> *m_load = nullptr;
 };

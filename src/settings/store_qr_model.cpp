@@ -67,12 +67,12 @@ std::optional<QUrl> redirectTarget(const RawAnswer &answer, const QUrl &from)
 } // namespace
 
 StoreQrModel::StoreQrModel(QString storeId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_sticker(new LoadState(this)), m_list(new LoadState(this)),
+    : QObject(parent), m_storeId(std::move(storeId)), m_sticker(new Loadable<std::optional<QString>>(this)), m_list(new Loadable<Json>(this)),
       m_register(new WriteOnce(QStringLiteral("QR registration"), this))
 {
     m_sticker->setWords(wordsFor({.what = QStringLiteral("the store sticker")}));
     m_list->setWords(wordsFor({.what = QStringLiteral("the linked QR codes")}));
-    for (LoadState *load : {m_sticker, m_list})
+    for (LoadState *load : std::initializer_list<LoadState *>{m_sticker, m_list})
         connect(load, &LoadState::changed, this, &StoreQrModel::changed);
     m_sticker->setRetry([this] { spawn(fetchSticker()); });
     m_list->setRetry([this] { spawn(fetchQrList()); });
@@ -88,47 +88,29 @@ QCoro::Task<> StoreQrModel::load()
 
 QCoro::Task<> StoreQrModel::fetchSticker()
 {
-    const auto ticket = m_sticker->begin();
-    std::optional<QString> url;
-    std::exception_ptr failure;
-    try {
-        url = co_await SettingsApi::fetchStickerUrl(m_storeId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!ticket.isCurrent())
-        co_return;
-    if (failure) {
+    auto ask = [storeId = m_storeId] { return SettingsApi::fetchStickerUrl(storeId); };
+    Loadable<std::optional<QString>>::Ends ends;
+    ends.answered = [this](const std::optional<QString> &url) { m_stickerUrl = url; };
+    ends.failed = [this](std::exception_ptr failure) {
         // A sticker read before stays, and the failure is said over it.
         if (m_sticker->hasContent())
             Q_EMIT message(ownerText(failure, {.what = QStringLiteral("the store sticker")}), SnackKind::Error);
-        m_sticker->fail(failure);
-        co_return;
-    }
-    m_stickerUrl = url;
-    m_sticker->succeed();
+        return true;
+    };
+    co_await m_sticker->load(std::move(ask), QString(), std::move(ends));
 }
 
 QCoro::Task<> StoreQrModel::fetchQrList()
 {
-    const auto ticket = m_list->begin();
-    std::optional<Json> linked;
-    std::exception_ptr failure;
-    try {
-        linked = co_await SettingsApi::fetchLinkedQrs(m_storeId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!ticket.isCurrent())
-        co_return;
-    if (failure) {
+    auto ask = [storeId = m_storeId] { return SettingsApi::fetchLinkedQrs(storeId); };
+    Loadable<Json>::Ends ends;
+    ends.answered = [this](const Json &linked) { m_linkedQrs = linked; };
+    ends.failed = [this](std::exception_ptr failure) {
         if (m_list->hasContent())
             Q_EMIT message(ownerText(failure, {.what = QStringLiteral("the linked QR codes")}), SnackKind::Error);
-        m_list->fail(failure);
-        co_return;
-    }
-    m_linkedQrs = std::move(*linked);
-    m_list->succeed();
+        return true;
+    };
+    co_await m_list->load(std::move(ask), QString(), std::move(ends));
 }
 
 QCoro::Task<> StoreQrModel::registerQr(QString uuid)
@@ -157,9 +139,8 @@ QCoro::Task<> StoreQrModel::registerQr(QString uuid)
     if (result.value->linkedQrs) {
         // The answer carries the whole list as it stands after the link: it overtakes any list asked
         // for before.
-        (void)m_list->begin();
         m_linkedQrs = *result.value->linkedQrs;
-        m_list->succeed();
+        m_list->show(m_linkedQrs);
     }
     Q_EMIT message(QStringLiteral("QR registered successfully"), SnackKind::Success);
 }

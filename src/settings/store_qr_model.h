@@ -75,9 +75,9 @@ private:
     static QString failureInPlace(const LoadState *load) { return load->hasFailed() && !load->hasContent() ? load->failureText() : QString(); }
 
     QString m_storeId;
-    LoadState *m_sticker;
+    Loadable<std::optional<QString>> *m_sticker;
     std::optional<QString> m_stickerUrl;
-    LoadState *m_list;
+    Loadable<Json> *m_list;
     Json m_linkedQrs = Json::array();
     bool m_downloading = false;
     WriteOnce *m_register = nullptr;

@@ -33,14 +33,17 @@ const QList<RackBatchesState::SortOption> &RackBatchesState::sortOptions()
 
 RackBatchesState::RackBatchesState(QString storeId, QString rackId, QString godownId, QObject *parent)
     : QObject(parent), m_storeId(std::move(storeId)), m_rackId(std::move(rackId)), m_godownId(std::move(godownId)),
-      m_now([] { return QDateTime::currentSecsSinceEpoch(); }), m_listingLoad(new LoadState(this)),
-      m_searchLoad(new LoadState(this))
+      m_now([] { return QDateTime::currentSecsSinceEpoch(); }), m_listingLoad(new Loadable<bool>(this)),
+      m_searchLoad(new Loadable<bool>(this))
 {
     m_listingLoad->setRetry([this] { spawn(reload()); });
+    // A first page whose batches the filters all dropped is no "nothing found" while pages are left.
+    m_listingLoad->setEmptyWhen([this](bool) { return m_products.empty() && !m_listing->hasNext(); });
     connect(m_listingLoad, &LoadState::changed, this, &RackBatchesState::changed);
     // Each search starts from no hits: its failure has nothing of an earlier text under it.
     m_searchLoad->setKeepsStale(false);
     m_searchLoad->setRetry([this] { spawn(runSearch()); });
+    m_searchLoad->setEmptyWhen([this](bool) { return m_searchResults.empty(); });
     connect(m_searchLoad, &LoadState::changed, this, &RackBatchesState::changed);
 
     m_listing = new PageLoader([this](int page) { return fetchListingPage(page); }, this);
@@ -49,7 +52,6 @@ RackBatchesState::RackBatchesState(QString storeId, QString rackId, QString godo
         sortRecords(m_products, m_sortKey);
         m_rawLoaded = m_pendingRaw;
         m_totalCount = m_listing->landed().total.value_or(qint64(m_products.size()));
-        settleListing();
     });
     connect(m_listing, &PageLoader::pageLoaded, this, [this](const Json &records) {
         appendAll(m_products, records);
@@ -69,7 +71,6 @@ RackBatchesState::RackBatchesState(QString storeId, QString rackId, QString godo
     connect(m_search, &PageLoader::firstPageLoaded, this, [this](const Json &records) {
         m_searchResults = records;
         m_searchTotal = m_search->landed().total.value_or(qint64(m_searchResults.size()));
-        m_searchLoad->succeed(m_searchResults.empty());
     });
     connect(m_search, &PageLoader::pageLoaded, this, [this](const Json &records) {
         appendAll(m_searchResults, records);
@@ -115,26 +116,19 @@ QCoro::Task<Page> RackBatchesState::fetchListingPage(int page)
 
 void RackBatchesState::settleListing()
 {
-    // A first page whose batches the filters all dropped is no "nothing found" while pages are left.
+    // A further page decides "nothing found" anew: the filters may have dropped all that came before.
     const bool empty = m_products.empty() && !m_listing->hasNext();
-    if (m_listingLoad->isLoading() || empty || m_listingLoad->isEmpty())
-        m_listingLoad->succeed(empty);
+    if (!m_listingLoad->isLoading() && (m_listingLoad->hasContent() || m_listingLoad->isEmpty()) &&
+        empty != m_listingLoad->isEmpty())
+        m_listingLoad->show(true);
     else
         Q_EMIT changed();
 }
 
 QCoro::Task<> RackBatchesState::reload()
 {
-    const LatestOnly::Ticket ticket = m_listingLoad->begin();
-    std::exception_ptr failure;
-    try {
-        co_await m_listing->reload();
-    } catch (...) {
-        failure = std::current_exception();
-    }
     // The batches shown before a failed reload stay, under the failure.
-    if (failure && ticket.isCurrent())
-        m_listingLoad->fail(failure);
+    co_await m_listingLoad->load(m_listing->firstPage());
 }
 
 QCoro::Task<> RackBatchesState::loadMore()
@@ -244,12 +238,14 @@ void RackBatchesState::onSearchChanged(const QString &text)
     m_debounce.stop();
     if (text.trimmed().isEmpty()) {
         m_searchLoad->reset();
+        m_searchTicket = m_searchTurns.next();   // an answer on its way finds its search gone
         m_searchResults = Json::array();
         m_searchTotal = 0;
         m_activeQuery.clear();
     } else {
         // Loading from the first keystroke: never the last text's hits or "no matches" meanwhile.
-        m_searchTicket = m_searchLoad->begin(text.trimmed());
+        m_searchLoad->expectLoad(text.trimmed());
+        m_searchTicket = m_searchTurns.next();
         m_debounce.start();
     }
     Q_EMIT changed();
@@ -278,19 +274,11 @@ QCoro::Task<> RackBatchesState::runSearch()
         co_return;
     m_searchResults = Json::array();
     m_searchTotal = 0;
-    m_searchTicket = m_searchLoad->begin(query);
-    const LatestOnly::Ticket ticket = m_searchTicket;
+    m_searchTicket = m_searchTurns.next();
     m_activeQuery = query;
     m_search->setQuery(Json{{"search", toStd(query)}});
-    std::exception_ptr failure;
-    try {
-        co_await m_search->reload();
-    } catch (...) {
-        failure = std::current_exception();
-    }
     // A failed search is shown as such, never as "No matching products found".
-    if (failure && ticket.isCurrent())
-        m_searchLoad->fail(failure);
+    co_await m_searchLoad->load(m_search->firstPage(), query);
 }
 
 QCoro::Task<> RackBatchesState::loadMoreSearch()

@@ -145,7 +145,7 @@ private:
     Json m_products = Json::array();
     int m_rawLoaded = 0;
     qint64 m_totalCount = 0;
-    LoadState *m_listingLoad;
+    Loadable<bool> *m_listingLoad;   // its rows are the listing's pages
     QString m_sortKey = kDefaultSort;
     QuickFilters m_filters;
     // What the page that arrives last counted, taken by the handler that shows it.
@@ -158,7 +158,8 @@ private:
     QString m_activeQuery;
     Json m_searchResults = Json::array();
     qint64 m_searchTotal = 0;
-    LoadState *m_searchLoad;
+    Loadable<bool> *m_searchLoad;
+    LatestOnly m_searchTurns;   // a search's pages are void once the text changes
     LatestOnly::Ticket m_searchTicket;
 
     QHash<QString, WriteOnce *> m_accessWrites;

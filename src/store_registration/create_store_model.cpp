@@ -11,30 +11,20 @@ const QStringList &CreateStoreModel::steps()
     return titles;
 }
 
-CreateStoreModel::CreateStoreModel(QObject *parent) : QObject(parent), m_categoryLoad(new LoadState(this))
+CreateStoreModel::CreateStoreModel(QObject *parent) : QObject(parent), m_categoryLoad(new Loadable<Json>(this))
 {
     m_categoryLoad->setRetry([this] { spawn(loadCategories()); });
     // The step asks for them as soon as it is shown.
-    m_categoryLoad->setLoading(true);
+    m_categoryLoad->expectLoad();
     connect(m_categoryLoad, &LoadState::changed, this, &CreateStoreModel::changed);
 }
 
 QCoro::Task<> CreateStoreModel::loadCategories()
 {
-    const LatestOnly::Ticket ticket = m_categoryLoad->begin();
-    std::optional<Json> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await StoreRegistrationApi::getStoreCategories();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!ticket.isCurrent())
-        co_return;
-    if (failure)
-        m_categoryLoad->fail(failure);
-    else
-        setCategories(std::move(*answer));
+    auto ask = [] { return StoreRegistrationApi::getStoreCategories(); };
+    Loadable<Json>::Ends ends;
+    ends.answered = [this](const Json &list) { m_categories = list.is_array() ? list : Json::array(); };
+    co_await m_categoryLoad->load(std::move(ask), QString(), std::move(ends));
 }
 
 bool CreateStoreModel::isLoadingCategories() const { return m_categoryLoad->isLoading(); }
@@ -91,10 +81,8 @@ void CreateStoreModel::setCategories(Json list)
 {
     m_categories = list.is_array() ? std::move(list) : Json::array();
     // The body says "No categories found" itself, under the search it keeps.
-    m_categoryLoad->succeed();
+    m_categoryLoad->show(m_categories);
 }
-
-void CreateStoreModel::setCategoryError(const QString &error) { m_categoryLoad->fail(FailureKind::Other, error); }
 
 void CreateStoreModel::setSearchText(const QString &text)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/loadable.h"
 #include "core/api_service.h"
 #include "core/json.h"
 #include <qcoro/qcorotask.h>
@@ -9,7 +10,6 @@
 #include <QStringList>
 #include <optional>
 
-class LoadState;
 
 // The store registration wizard's state and rules, without a window: the five steps and what
 // lets the user leave each, the categories and their search, what was entered, and the
@@ -45,7 +45,6 @@ public:
     QString categoryError() const;
     const Json &categories() const { return m_categories; }
     void setCategories(Json list);   // anything but a list counts as none
-    void setCategoryError(const QString &error);
     QString searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
     // The rows of categories() whose name holds the search text, whatever the case, in order.
@@ -110,7 +109,7 @@ Q_SIGNALS:
 
 private:
     int m_currentStep = ChooseCategory;
-    LoadState *m_categoryLoad = nullptr;
+    Loadable<Json> *m_categoryLoad = nullptr;
     Json m_categories = Json::array();
     QString m_searchText;
     std::optional<QString> m_selectedCategoryId;

@@ -89,7 +89,7 @@ StoreSelectionScreen::StoreSelectionScreen(QWidget *parent) : Screen(parent)
     connect(this, &Screen::loadingChanged, this, &StoreSelectionScreen::updateHeader);
     connect(this, &Screen::errorTextChanged, this, &StoreSelectionScreen::updateHeader);
 
-    setLoading(true);
+    loadState()->expectLoad();
     spawn(NotificationService::createNotificationToken());
     // Once this screen stands in the navigator.
     QPointer<StoreSelectionScreen> self(this);

@@ -184,6 +184,9 @@ private Q_SLOTS:
             return true;
         });
         loadFirstPage();
+        // The extra page follows the first page once that is shown.
+        QTRY_COMPARE(backend->requestsTo("POST", kList).size(), 2);
+        QTRY_VERIFY(!state->isLoadingMore());
         const auto requests = backend->requestsTo("POST", kList);
         QCOMPARE(requests.size(), 2);
         QCOMPARE(pageOf(requests[0]), 1);

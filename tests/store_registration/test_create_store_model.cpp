@@ -149,9 +149,6 @@ private Q_SLOTS:
         model.selectCategory(QStringLiteral("gone"));
         QCOMPARE(model.selectedCategoryName(), QStringLiteral("Unknown"));
 
-        model.setCategoryError(QStringLiteral("Failed to fetch categories"));
-        QCOMPARE(model.categoryError(), QStringLiteral("Failed to fetch categories"));
-        QVERIFY(!model.isLoadingCategories());
     }
 
     void addressFromThePicker()

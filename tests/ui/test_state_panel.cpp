@@ -1,6 +1,7 @@
 #include "core/api_exception.h"
 #include "core/loadable.h"
 #include "support/test_helpers.h"
+#include "support/walked_state.h"
 #include "support/test_main.h"
 #include "ui/navigation/screen.h"
 #include "ui/kit/state_panel.h"
@@ -15,22 +16,8 @@
 namespace test_state_panel {
 
 namespace {
-// The steps a test walks a state through: "begin", "content", "empty", "fail".
-void walk(LoadState &state, const QStringList &steps)
-{
-    for (const QString &step : steps) {
-        if (step == QLatin1String("begin"))
-            state.begin(QStringLiteral("asked"));
-        else if (step == QLatin1String("content"))
-            state.succeed();
-        else if (step == QLatin1String("empty"))
-            state.succeed(true);
-        else if (step == QLatin1String("fail"))
-            state.fail(FailureKind::Network, QStringLiteral("Could not reach the server."));
-        else if (step == QLatin1String("reset"))
-            state.reset();
-    }
-}
+// The steps a test walks a state through: "begin", "content", "empty", "fail", "reset".
+void walk(WalkedState &state, const QStringList &steps) { state.walk(steps); }
 
 // A screen whose fetch fails until told otherwise; counts its fetches.
 class FlakyScreen : public Screen
@@ -82,7 +69,7 @@ private Q_SLOTS:
         QFETCH(StatePanel::Showing, showing);
         QFETCH(bool, progress);
         QFETCH(bool, strip);
-        LoadState state;
+        WalkedState state;
         StatePanel panel;
         auto *content = new QLabel(QStringLiteral("figures"), &panel);
         panel.setContent(content);
@@ -117,7 +104,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, steps);
         QFETCH(bool, shown);
-        LoadState state;
+        WalkedState state;
         StatePanel panel;
         panel.setContent(new QLabel(QStringLiteral("figures"), &panel));
         auto *blocks = new QLabel(QStringLiteral("blocks"));
@@ -139,7 +126,7 @@ private Q_SLOTS:
     void retryLoadsAgain()
     {
         QFETCH(bool, contentFirst);
-        LoadState state;
+        WalkedState state;
         StatePanel panel;
         panel.follow(&state);
         panel.show();
@@ -158,7 +145,7 @@ private Q_SLOTS:
     // A prefix names the parts a tab's tests look for.
     void prefixNamesTheParts()
     {
-        LoadState state;
+        WalkedState state;
         StatePanel panel(nullptr, QStringLiteral("alerts"));
         panel.setFailureTitle(QStringLiteral("Failed to load alerts"));
         panel.follow(&state);
@@ -184,7 +171,7 @@ private Q_SLOTS:
     void staleStripCanBeLeftToTheOwner()
     {
         QFETCH(QStringList, steps);
-        LoadState state;
+        WalkedState state;
         StatePanel panel;
         auto *content = new QLabel(QStringLiteral("figures"), &panel);
         panel.setContent(content);
@@ -200,7 +187,7 @@ private Q_SLOTS:
     // A fitted panel in a form's row is as tall as its field while it shows it, and grows for its failure.
     void fittedPanelTakesTheShownPagesHeight()
     {
-        LoadState state;
+        WalkedState state;
         StatePanel panel;
         auto *field = new QLabel(QStringLiteral("field"));
         field->setFixedHeight(30);
@@ -238,7 +225,7 @@ private Q_SLOTS:
         QFETCH(bool, scrolledToEnd);
         QFETCH(QStringList, steps);
         QFETCH(QString, part);
-        LoadState state;
+        WalkedState state;
         QWidget window;
         window.resize(800, 500);
         auto *outer = new QVBoxLayout(&window);

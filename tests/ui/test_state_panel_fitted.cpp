@@ -1,5 +1,6 @@
 #include "core/loadable.h"
 #include "support/test_main.h"
+#include "support/walked_state.h"
 #include "ui/kit/state_panel.h"
 #include <QLabel>
 #include <QVBoxLayout>
@@ -24,7 +25,7 @@ private Q_SLOTS:
         page->addStretch(1);
         auto *layout = new QVBoxLayout(card);
         layout->setContentsMargins(0, 0, 0, 0);
-        LoadState state;
+        WalkedState state;
         auto *panel = new StatePanel(card, QStringLiteral("lookup"));
         panel->setFitted(true);
         auto *row = new QLabel(QStringLiteral("Supplier found: this supplier is already in your database."));
@@ -45,12 +46,12 @@ private Q_SLOTS:
         QVERIFY(shown < 60);
 
         state.begin(QStringLiteral("29ABCDE1234F1Z5"));
-        state.fail(FailureKind::Refusal, QStringLiteral("Failed to search store: the search is down for now"));
+        state.answerFailure(FailureKind::Refusal, QStringLiteral("Failed to search store: the search is down for now"));
         const int failed = settledHeight();
         QVERIFY(failed > shown + 40);
 
         state.begin(QStringLiteral("29ABCDE1234F1Z5"));
-        state.succeed();
+        state.answer(QStringLiteral("content"));
         QCOMPARE(settledHeight(), shown);
     }
 };

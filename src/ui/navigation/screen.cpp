@@ -14,7 +14,7 @@ QWidget *Screen::emptyStatePanel(const EmptyState &state, QWidget *parent)
 
 Screen::Screen(QWidget *parent) : QWidget(parent)
 {
-    m_state = new LoadState(this);
+    m_state = new Loadable<Json>(this);
     m_state->setWords([this](std::exception_ptr failure) { return errorTextFor(failure); });
     m_state->setRetry([this] { refresh(); });
     connect(m_state, &LoadState::changed, this, &Screen::stateChanged);
@@ -37,18 +37,18 @@ void Screen::setTitle(const QString &title)
     Q_EMIT titleChanged(title);
 }
 
-void Screen::setLoading(bool loading) { m_state->setLoading(loading); }
-
-void Screen::setErrorText(const QString &text)
+void Screen::setBody(Body body)
 {
-    if (text.isEmpty())
-        m_state->clearFailure();
-    else
-        m_state->fail(FailureKind::Other, text);
+    m_body = body;
+    stateChanged();
 }
 
 void Screen::stateChanged()
 {
+    if (!m_state->hasContent() && (m_body == Body::Always || (m_body == Body::OnFailure && m_state->hasFailed()))) {
+        m_state->showContent({});
+        return;   // showContent() signals again
+    }
     // A load that starts says so before its error clears, one that ends after its error is set.
     const bool loading = m_state->isLoading();
     const QString errorText = m_state->failureText();

@@ -39,19 +39,15 @@ public:
     void setTitle(const QString &title);
 
     bool isLoading() const { return m_loading; }
-    void setLoading(bool loading);
-
     QString errorText() const { return m_errorText; }
-    void setErrorText(const QString &text);   // empty clears it
-    void clearError() { setErrorText({}); }
 
     // The decoded response the screen shows.
     const Json &data() const { return m_data; }
-    void setData(Json data);
     bool hasData() const;
 
     // The state of the screen's loads: what is shown (shownLabel()) and how the latest load went.
-    LoadState *loadState() const { return m_state; }
+    // Its loads are the screen's reload(), or a model's that the screen hands it to.
+    Loadable<Json> *loadState() const { return m_state; }
 
     // Starts a load: sets the loading flag, clears the error and awaits fetch().
     // Only the latest load of a living screen takes effect: its answer goes to
@@ -86,6 +82,16 @@ protected:
     // A screen that shows more than data() overrides it and calls setData();
     // what it throws counts as a failed load.
     virtual void apply(Json data);
+    // Within apply(): what the screen shows now is `data`.
+    void setData(Json data);
+
+    // When the screen's body is on show while nothing was loaded yet.
+    enum class Body {
+        AfterLoad,   // once a load brought it; the loading and the failure fill the page before
+        Always,      // from the start: its parts show their own loading, a failure shows above it
+        OnFailure,   // once a load brought it, or once one failed (a live list under the failure)
+    };
+    void setBody(Body body);
 
     // Where a screen places its widgets.
     QVBoxLayout *contentLayout() const;
@@ -122,8 +128,9 @@ private:
     QString m_errorText;        // as last signalled
     Json m_data;
     QString m_loadLabel;
+    Body m_body = Body::AfterLoad;
     FailureSubject m_failureSubject;
-    LoadState *m_state = nullptr;
+    Loadable<Json> *m_state = nullptr;
 
     QVBoxLayout *m_outer = nullptr;
     StatePanel *m_panel = nullptr;
