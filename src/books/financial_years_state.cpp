@@ -29,7 +29,7 @@ Json FinancialYearsState::queryFor(const QString &filter)
 FinancialYearsState::FinancialYearsState(QString storeId, QObject *parent)
     : QObject(parent), m_storeId(std::move(storeId)), m_load(new Loadable<Page>(this))
 {
-    m_load->setWords(wordsFor({.prefix = QStringLiteral("Error: ")}));
+    m_load->setFailureSubject({.prefix = QStringLiteral("Error: ")});
     m_load->setRetry([this] {
         spawn([](QCoro::Task<QString> again) -> QCoro::Task<> { co_await std::move(again); }(reload()));
     });

@@ -15,7 +15,7 @@ bool flagSet(const Json &row, const char *key)
 YearListLoader::YearListLoader(QString storeId, QObject *parent)
     : QObject(parent), m_storeId(std::move(storeId)), m_state(new Loadable<Json>(this))
 {
-    m_state->setWords(wordsFor({.prefix = QStringLiteral("Failed to load financial years: ")}));
+    m_state->setFailureSubject({.prefix = QStringLiteral("Failed to load financial years: ")});
     m_state->setRetry([this] { load(); });
     m_state->setEmptyWhen([](const Json &rows) { return rows.empty(); });
     connect(m_state, &LoadState::changed, this, &YearListLoader::changed);

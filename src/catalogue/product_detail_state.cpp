@@ -35,7 +35,7 @@ ProductDetailState::ProductDetailState(QString storeId, QString combinationId, J
     : QObject(parent), m_storeId(std::move(storeId)), m_combinationId(std::move(combinationId)),
       m_detail(new Loadable<Json>(this)), m_prices(new WriteOnce(QStringLiteral("prices"), this))
 {
-    m_detail->setWords(wordsFor({.prefix = QStringLiteral("Error: ")}));
+    m_detail->setFailureSubject({.prefix = QStringLiteral("Error: ")});
     m_detail->setRetry([this] { spawn(fetchDetail()); });
     connect(m_detail, &LoadState::changed, this, &ProductDetailState::changed);
     connect(m_prices, &WriteOnce::changed, this, &ProductDetailState::changed);

@@ -52,7 +52,7 @@ ProductListState::ProductListState(QString storeId, QObject *parent)
     m_listingLoad->setRetry([this] { spawn(fetchProducts()); });
     m_listingLoad->setEmptyWhen([this](bool) { return m_products.empty(); });
     connect(m_listingLoad, &LoadState::changed, this, &ProductListState::changed);
-    m_searchLoad->setWords(wordsFor({.prefix = QStringLiteral("Error: ")}));
+    m_searchLoad->setFailureSubject({.prefix = QStringLiteral("Error: ")});
     // A new search starts from no results: its failure has nothing of an earlier query under it.
     m_searchLoad->setKeepsStale(false);
     m_searchLoad->setRetry([this] { spawn(runSearch(m_activeQuery, true)); });

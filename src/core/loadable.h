@@ -1,5 +1,6 @@
 #pragma once
 #include "core/api_exception.h"
+#include "core/failure_words.h"
 #include "core/latest_only.h"
 #include "core/spawn.h"
 #include <QObject>
@@ -57,6 +58,8 @@ public:
 
     // How a failure reads; ownerText() unless set.
     void setWords(Words words) { m_words = std::move(words); }
+    // The words core gives a failure of this subject (ownerText): what failed, or the prefix before them.
+    void setFailureSubject(FailureSubject subject) { m_words = wordsFor(std::move(subject)); }
     // What Retry does when it is more than the latest load again (that load and another beside it).
     void setRetry(std::function<void()> retry) { m_retry = std::move(retry); }
     bool canRetry() const { return m_retry || m_loadAgain; }

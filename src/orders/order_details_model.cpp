@@ -35,9 +35,9 @@ OrderDetailsModel::OrderDetailsModel(QString orderId, QString storeId, QObject *
       m_accounts(new Loadable<Json>(this)),
       m_statusWrite(new WriteOnce(QStringLiteral("status change"), this))
 {
-    m_details->setWords(wordsFor({.prefix = QStringLiteral("Failed to fetch order details: ")}));
-    m_products->setWords(wordsFor({.prefix = kProductsFailedText + QStringLiteral(": ")}));
-    m_statuses->setWords(wordsFor({.prefix = kStatusesFailedText + QStringLiteral(": ")}));
+    m_details->setFailureSubject({.prefix = QStringLiteral("Failed to fetch order details: ")});
+    m_products->setFailureSubject({.prefix = kProductsFailedText + QStringLiteral(": ")});
+    m_statuses->setFailureSubject({.prefix = kStatusesFailedText + QStringLiteral(": ")});
     // Retry: the order and its lines again; the history has its own.
     m_details->setRetry([this] {
         spawn(fetchOrderDetails());

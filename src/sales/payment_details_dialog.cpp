@@ -99,7 +99,7 @@ PaymentDetailsDialog::PaymentDetailsDialog(Payments::PaymentVoucher payment, QSt
     layout->addWidget(header);
 
     m_detail = new Loadable<Payments::PaymentDetail>(this);
-    m_detail->setWords(wordsFor({.prefix = QStringLiteral("Error: ")}));
+    m_detail->setFailureSubject({.prefix = QStringLiteral("Error: ")});
     connect(m_detail, &LoadState::changed, this, &PaymentDetailsDialog::showDetail);
     auto *panel = new StatePanel(this, QStringLiteral("details"));
     panel->setObjectName(QStringLiteral("paymentDetailsBody"));

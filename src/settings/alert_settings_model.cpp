@@ -50,7 +50,7 @@ AlertSettingsModel::AlertSettingsModel(QString storeId, QObject *parent)
 {
     m_load->setKeepsStale(false);
     m_load->setRetry([this] { spawn(fetch()); });
-    m_load->setWords(wordsFor({.prefix = QStringLiteral("Error: ")}));
+    m_load->setFailureSubject({.prefix = QStringLiteral("Error: ")});
     connect(m_load, &LoadState::changed, this, &AlertSettingsModel::changed);
 }
 

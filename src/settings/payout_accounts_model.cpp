@@ -12,7 +12,7 @@ PayoutAccountsModel::PayoutAccountsModel(QString storeId, QObject *parent)
     : QObject(parent), m_storeId(std::move(storeId)), m_load(new Loadable<QList<Json>>(this)), m_yearsLoad(new Loadable<Page>(this))
 {
     m_load->setKeepsStale(false);
-    m_load->setWords(wordsFor({.prefix = QStringLiteral("Error: ")}));
+    m_load->setFailureSubject({.prefix = QStringLiteral("Error: ")});
     connect(m_load, &LoadState::changed, this, &PayoutAccountsModel::changed);
 }
 

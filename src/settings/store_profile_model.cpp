@@ -14,7 +14,7 @@ StoreProfileModel::StoreProfileModel(QString storeId, QObject *parent)
 {
     connect(m_write, &WriteOnce::changed, this, &StoreProfileModel::changed);
     m_load = new Loadable<Json>(this);
-    m_load->setWords(wordsFor({.prefix = kLoadFailed + QStringLiteral(": ")}));
+    m_load->setFailureSubject({.prefix = kLoadFailed + QStringLiteral(": ")});
     m_load->setKeepsStale(false);
     m_load->setRetry([this] { spawn(fetch()); });
     connect(m_load, &LoadState::changed, this, &StoreProfileModel::changed);

@@ -70,8 +70,8 @@ StoreQrModel::StoreQrModel(QString storeId, QObject *parent)
     : QObject(parent), m_storeId(std::move(storeId)), m_sticker(new Loadable<std::optional<QString>>(this)), m_list(new Loadable<Json>(this)),
       m_register(new WriteOnce(QStringLiteral("QR registration"), this))
 {
-    m_sticker->setWords(wordsFor({.what = QStringLiteral("the store sticker")}));
-    m_list->setWords(wordsFor({.what = QStringLiteral("the linked QR codes")}));
+    m_sticker->setFailureSubject({.what = QStringLiteral("the store sticker")});
+    m_list->setFailureSubject({.what = QStringLiteral("the linked QR codes")});
     for (LoadState *load : std::initializer_list<LoadState *>{m_sticker, m_list})
         connect(load, &LoadState::changed, this, &StoreQrModel::changed);
     m_sticker->setRetry([this] { spawn(fetchSticker()); });
