@@ -19,11 +19,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-QLabel *BookWidgets::badge(const QString &text, const QColor &color, const QColor &fill, QWidget *parent)
-{
-    return new Kit::Badge(text, {color, fill, AppTheme::withAlpha(color, 51)}, parent);
-}
-
 QWidget *BookWidgets::yearBadges(const Json &row, QWidget *parent)
 {
     auto *box = new QWidget(parent);

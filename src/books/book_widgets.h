@@ -46,9 +46,6 @@ private:
 
 // Pieces the accounting home and the two year hubs share.
 namespace BookWidgets {
-// A small bold text in `color` on `fill`, framed in the colour at 20 % opacity. Only the party
-// detail still asks for it; every other badge is the kit's (Kit::Badge).
-QLabel *badge(const QString &text, const QColor &color, const QColor &fill, QWidget *parent);
 // "Active" / "Inactive", and "Locked" under it when the row is locked.
 QWidget *yearBadges(const Json &row, QWidget *parent);
 // Report cards and title bars are the kit's.

@@ -145,7 +145,7 @@ DayBookScreen::DayBookScreen(QString storeId, DayBookState::Clock clock, QWidget
     // The banner of a failed reload over the page kept; closing it leaves the page as it was.
     m_banner = new QFrame(page);
     m_banner->setObjectName(QStringLiteral("dayBookBanner"));
-    Look::box(m_banner, {.fill = Tones::negative().fill, .radius = 10, .border = DayBookLook::tint(Tones::negative().ink, 60)});
+    Look::outlined(m_banner, Corner::medium, Tones::negative().fill);
     auto *bannerRow = new QHBoxLayout(m_banner);
     bannerRow->setContentsMargins(12, 8, 6, 8);
     bannerRow->addWidget(iconLabel(Icons::errorOutline, 20, Tones::negative().ink, m_banner), 0, Qt::AlignTop);
@@ -391,8 +391,7 @@ void DayBookScreen::sync()
         const bool on = button == m_prev ? m_state->hasPrev() : m_state->hasNext();
         button->setEnabled(on);
         button->setIcon(QIcon(svgIconPixmap(button->property("pagerIcon").toString(), 20, on ? Tones::info().ink : Edge::field())));
-        Look::box(button, {.fill = on ? DayBookLook::tint(Tones::info().ink, 26) : Ground::quiet(), .radius = 8,
-                           .focusBorder = Tones::info().ink, .focusBorderWidth = 2});
+        Look::button(button, Look::Button::icon, Look::Role::info);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/look.h"
+#include "ui/kit/badge.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
@@ -168,7 +169,7 @@ void PartyDetailScreen::apply(Json data)
             voucher->addWidget(partyText(line.voucher, ledger, 0, true));
             if (!line.type.isEmpty()) {
                 const auto [ink, fill] = AccountLedgerModel::voucherColours(line.type);
-                voucher->addWidget(BookWidgets::badge(line.type, ink, fill, ledger), 0, Qt::AlignLeft);
+                voucher->addWidget(new Kit::Badge(line.type, {ink, fill, AppTheme::withAlpha(ink, 51)}, ledger), 0, Qt::AlignLeft);
             }
             grid->addLayout(voucher, r, 1);
             QLabel *debit = partyText(line.debit, ledger);

@@ -62,7 +62,7 @@ QCoro::Task<std::optional<QString>> sendMethod(MethodKind kind, bool create, Jso
 void paintSaveButton(FormDialog *sheet, const QString &objectName)
 {
     sheet->saveButton()->setObjectName(objectName);
-    SettingsWidgets::paintSolid(sheet->saveButton(), Ink::title());
+    Look::button(sheet->saveButton(), Look::Button::primary);
 }
 } // namespace
 
@@ -174,8 +174,8 @@ OrderMethodSheet::OrderMethodSheet(MethodSettingsModel *model, OrderMethodForm f
     QVBoxLayout *body = formLayout();
     static const char *names[] = {"basePrice", "costPerKm", "costPerMin", "minOrder", "maxOrder", "maxRange"};
     for (int f = 0; f < OrderMethodForm::kFieldCount; ++f)
-        m_inputs.append(SettingsWidgets::sheetInput(OrderMethodForm::labels()[f], m_form.text(OrderMethodForm::Field(f)),
-                                                    QLatin1String(names[f]), this));
+        m_inputs.append(Kit::lineField(OrderMethodForm::labels()[f], {}, QStringLiteral("Enter value"),
+                                       m_form.text(OrderMethodForm::Field(f)), QLatin1String(names[f]), this));
     const auto pair = [this, body](int left, int right) {
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
@@ -188,12 +188,12 @@ OrderMethodSheet::OrderMethodSheet(MethodSettingsModel *model, OrderMethodForm f
                                m_form.templateId(), QStringLiteral("templateChoice"));
     connect(m_template, &QComboBox::activated, this,
             [this](int index) { m_form.setTemplateId(m_template->itemData(index).toString()); });
-    body->addWidget(SettingsWidgets::sheetDropdown(QStringLiteral("Template"), m_template, this));
+    body->addWidget(Kit::labelledDropdown(QStringLiteral("Template"), m_template, this));
     pair(OrderMethodForm::CostPerKm, OrderMethodForm::CostPerMin);
     pair(OrderMethodForm::MinOrder, OrderMethodForm::MaxOrder);
     body->addWidget(m_inputs[OrderMethodForm::MaxRange].box);
     body->addStretch(1);
-    for (const SettingsWidgets::SheetInput &input : std::as_const(m_inputs))
+    for (const Kit::LineField &input : std::as_const(m_inputs))
         saveOnReturn(input.edit);
     setFocusProxy(m_inputs.first().edit);
     setFocusPolicy(Qt::TabFocus);
@@ -253,7 +253,7 @@ PaymentMethodSheet::PaymentMethodSheet(MethodSettingsModel *model, std::optional
     m_provider->setEnabled(!editing);
     connect(m_provider, &QComboBox::activated, this,
             [this](int index) { m_providerId = m_provider->itemData(index).toString(); });
-    body->addWidget(SettingsWidgets::sheetDropdown(QStringLiteral("Payment Provider"), m_provider, this));
+    body->addWidget(Kit::labelledDropdown(QStringLiteral("Payment Provider"), m_provider, this));
     body->addStretch(1);
     setFocusProxy(m_passCharges);
     setFocusPolicy(Qt::TabFocus);

@@ -67,7 +67,7 @@ protected:
 private:
     MethodSettingsModel *m_model;
     OrderMethodForm m_form;
-    QList<SettingsWidgets::SheetInput> m_inputs;
+    QList<Kit::LineField> m_inputs;
     QComboBox *m_template = nullptr;
 };
 

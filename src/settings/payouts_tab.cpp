@@ -170,12 +170,12 @@ PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccount
     setThing(QStringLiteral("payout account"));
     titleLabel()->setObjectName(QStringLiteral("sheetTitle"));
     saveButton()->setObjectName(QStringLiteral("savePayoutButton"));
-    SettingsWidgets::paintSolid(saveButton(), Tones::info().ink);
+    Look::button(saveButton(), Look::Button::primary);
     QVBoxLayout *body = formLayout();
     QWidget *bodyWidget = body->parentWidget();
 
     const auto input = [this, bodyWidget](const QString &label, const QString &text, const QString &name) {
-        const SettingsWidgets::SheetInput made = SettingsWidgets::sheetInput(label, text, name, bodyWidget);
+        const Kit::LineField made = Kit::lineField(label, {}, QStringLiteral("Enter value"), text, name, bodyWidget);
         m_edits.insert(name, made.edit);
         saveOnReturn(made.edit);
         if (name == QLatin1String("openingBalance"))
@@ -198,7 +198,7 @@ PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccount
     };
 
     m_accountType = combo(QStringLiteral("accountTypeChoice"), SettingsApi::accountTypeLabels(), m_form.accountType);
-    body->addWidget(SettingsWidgets::sheetDropdown(QStringLiteral("Account Type"), m_accountType, bodyWidget));
+    body->addWidget(Kit::labelledDropdown(QStringLiteral("Account Type"), m_accountType, bodyWidget));
     // Made one after the other, so Tab goes through them in reading order.
     QWidget *bank = input(QStringLiteral("Bank Name"), m_form.bankName, QStringLiteral("bankName"));
     QWidget *number = input(QStringLiteral("Account Number"), m_form.accountNumber, QStringLiteral("accountNumber"));
@@ -207,7 +207,7 @@ PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccount
     QWidget *holder = input(QStringLiteral("Account Holder Name"), m_form.holderName, QStringLiteral("holderName"));
     pair(ifsc, holder);
     m_holderType = combo(QStringLiteral("holderTypeChoice"), PayoutAccountForm::holderTypes(), m_form.holderType);
-    QWidget *holderType = SettingsWidgets::sheetDropdown(QStringLiteral("Holder Type"), m_holderType, bodyWidget);
+    QWidget *holderType = Kit::labelledDropdown(QStringLiteral("Holder Type"), m_holderType, bodyWidget);
     QWidget *city = input(QStringLiteral("City"), m_form.city, QStringLiteral("city"));
     pair(holderType, city);
     m_year = new QComboBox;
@@ -216,7 +216,7 @@ PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccount
     for (const FinancialYear &year : model->years())
         m_year->addItem(year.displayName(), year.id);
     m_year->setCurrentIndex(m_form.financialYearId ? m_year->findData(*m_form.financialYearId) : -1);
-    body->addWidget(SettingsWidgets::sheetDropdown(QStringLiteral("Financial Year (Optional)"), m_year, bodyWidget));
+    body->addWidget(Kit::labelledDropdown(QStringLiteral("Financial Year (Optional)"), m_year, bodyWidget));
     body->addWidget(input(QStringLiteral("Opening Balance (Optional)"), m_form.openingBalance, QStringLiteral("openingBalance")));
     body->addWidget(input(QStringLiteral("Address"), m_form.address, QStringLiteral("address")));
     QWidget *state = input(QStringLiteral("State"), m_form.state, QStringLiteral("state"));

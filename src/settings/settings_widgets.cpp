@@ -57,19 +57,4 @@ void restoreFocus(QPointer<QWidget> *slot)
     *slot = nullptr;
 }
 
-SheetInput sheetInput(const QString &label, const QString &text, const QString &objectName, QWidget *parent)
-{
-    return Kit::lineField(label, {}, QStringLiteral("Enter value"), text, objectName, parent);
-}
-
-QWidget *sheetDropdown(const QString &label, QComboBox *combo, QWidget *parent)
-{
-    return Kit::labelledDropdown(label, combo, parent);
-}
-
-void paintSolid(QPushButton *button, const QColor &)
-{
-    Look::button(button, Look::Button::primary);
-}
-
 } // namespace SettingsWidgets

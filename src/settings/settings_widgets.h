@@ -19,12 +19,4 @@ QWidget *tabHeader(const QString &title, const QString &buttonText, const QStrin
 void keepFocusOver(QWidget *page, QPointer<QWidget> *slot);
 void restoreFocus(QPointer<QWidget> *slot);
 
-// The sheets' fields are the form's own (Kit::lineField, Kit::labelledDropdown); these names stay
-// while the two tabs still call them.
-using SheetInput = Kit::LineField;
-SheetInput sheetInput(const QString &label, const QString &text, const QString &objectName, QWidget *parent);
-QWidget *sheetDropdown(const QString &label, QComboBox *combo, QWidget *parent);
-// A sheet's save button drawn as every primary button; the colour is no longer the caller's.
-void paintSolid(QPushButton *button, const QColor &fill);
-
 } // namespace SettingsWidgets

@@ -132,7 +132,9 @@ QWidget *EWayBillScreen::buildContent()
     auto *emptyHolder = new QWidget(m_listPlace);
     auto *emptyColumn = new QVBoxLayout(emptyHolder);
     emptyColumn->setContentsMargins(0, 6, 0, 0);
-    auto *empty = TaxWidgets::card(QStringLiteral("ewayEmpty"), emptyHolder);
+    auto *empty = new QFrame(emptyHolder);
+    empty->setObjectName(QStringLiteral("ewayEmpty"));
+    Look::outlined(empty, Corner::large);
     auto *emptyLayout = new QVBoxLayout(empty);
     emptyLayout->setContentsMargins(16, 28, 16, 28);
     emptyLayout->setSpacing(6);

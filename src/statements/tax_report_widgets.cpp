@@ -52,14 +52,6 @@ QLabel *TaxWidgets::text(const QString &text, QWidget *parent, QFont font, const
     return label;
 }
 
-QFrame *TaxWidgets::card(const QString &name, QWidget *parent, const QColor &fill)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(name);
-    Look::outlined(frame, Corner::large, fill.isValid() ? fill : Ground::surface());
-    return frame;
-}
-
 QFrame *TaxWidgets::noteBox(const QString &name, const QString &note, QWidget *parent)
 {
     auto *box = new QFrame(parent);
@@ -74,11 +66,6 @@ QFrame *TaxWidgets::noteBox(const QString &name, const QString &note, QWidget *p
     label->setWordWrap(true);
     row->addWidget(label, 1);
     return box;
-}
-
-QLabel *TaxWidgets::chip(const QString &chipText, const QColor &colour, const QColor &fill, QWidget *parent)
-{
-    return new Kit::Badge(chipText, {colour, fill, colour}, parent);
 }
 
 void TaxWidgets::styleFilterChip(QPushButton *chip, bool chosen, const QColor &)

@@ -16,14 +16,8 @@ QColor toneColor(TaxReports::Tone tone);
 // A label showing a text as it is (back-end texts are never read as markup).
 QLabel *text(const QString &text, QWidget *parent, QFont font, const QColor &colour);
 QFont font(qreal pointSize, QFont::Weight weight = QFont::Normal);
-// A rounded card outlined in the divider colour, filled with `fill` (the surface when none is given).
-// Only the e-way bill and TDS reports still ask for it; the other reports take the kit's Kit::Card.
-QFrame *card(const QString &name, QWidget *parent, const QColor &fill = QColor());
 // The amber box with an information icon that holds a note or disclaimer; it wraps.
 QFrame *noteBox(const QString &name, const QString &note, QWidget *parent);
-// A small chip: its text in `colour` on `fill`. Only the TDS report still asks for it; the other
-// reports take the kit's Kit::Badge.
-QLabel *chip(const QString &text, const QColor &colour, const QColor &fill, QWidget *parent);
 // A filter chip, drawn as every chip: chosen in the accent. The report's own accent does not tint it.
 void styleFilterChip(QPushButton *chip, bool chosen, const QColor &accent);
 

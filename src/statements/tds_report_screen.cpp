@@ -8,6 +8,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/kit/badge.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
@@ -91,8 +92,11 @@ void TdsReportScreen::addSummaryCard(const TaxReports::SummaryCard &card, QStrin
     auto *frame = new QFrame(m_page);
     const QString name = QStringLiteral("summary_") + QString(card.caption).replace(QLatin1Char(' '), QLatin1Char('_'));
     frame->setObjectName(name);
-    // The highlighted total's card carries a heavier edge, which no card by name has.
-    Look::box(frame, {.fill = fill, .radius = 14, .border = highlighted ? Ink::faint() : Edge::line(), .borderWidth = highlighted ? 2 : 1});
+    // The highlighted total stands out as a box of one figure in the accent.
+    if (highlighted)
+        Look::statBox(frame, Look::Role::accent);
+    else
+        Look::outlined(frame, Corner::large, fill);
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(14, 12, 16, 12);
     row->setSpacing(12);
@@ -112,13 +116,15 @@ void TdsReportScreen::addSummaryCard(const TaxReports::SummaryCard &card, QStrin
 
 void TdsReportScreen::addSection(const TaxReports::TdsSection &section)
 {
-    auto *card = TaxWidgets::card(QStringLiteral("tdsSection"), m_page);
+    auto *card = new QFrame(m_page);
+    card->setObjectName(QStringLiteral("tdsSection"));
+    Look::outlined(card, Corner::large);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(10);
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
-    head->addWidget(TaxWidgets::chip(section.code, Ground::surface(), Hue::of(Hue::pink), card));
+    head->addWidget(new Kit::Badge(section.code, {Ground::surface(), Hue::of(Hue::pink), Hue::of(Hue::pink)}, card));
     auto *description = TaxWidgets::text(section.description, card, TaxWidgets::font(10.5, QFont::DemiBold), Ink::title());
     description->setWordWrap(true);
     head->addWidget(description, 1);
@@ -167,7 +173,9 @@ void TdsReportScreen::addSection(const TaxReports::TdsSection &section)
 
 void TdsReportScreen::addEmptyCard()
 {
-    auto *card = TaxWidgets::card(QStringLiteral("tdsEmpty"), m_page);
+    auto *card = new QFrame(m_page);
+    card->setObjectName(QStringLiteral("tdsEmpty"));
+    Look::outlined(card, Corner::large);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 24, 16, 24);
     column->setSpacing(6);
