@@ -1,4 +1,5 @@
 #include "core/api_service.h"
+#include "core/private/api_service_road.h"
 #include "core/performance_service.h"
 #include "core/secure_storage.h"
 #include "core/send_within.h"

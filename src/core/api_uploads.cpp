@@ -1,5 +1,6 @@
 // Multipart uploads: the general form upload and the supplier-invoice upload.
 #include "core/api_service.h"
+#include "core/private/api_service_road.h"
 #include "core/format.h"
 #include "core/performance_service.h"
 #include "core/send_within.h"

@@ -1,6 +1,7 @@
 // The 401 branch of the answer check: one shared token refresh, a single
 // replay, and the redirect to sign-in when the sign-in cannot be repaired.
 #include "core/api_service.h"
+#include "core/private/api_service_road.h"
 #include "core/navigator_key.h"
 #include "core/performance_service.h"
 #include "core/secure_storage.h"

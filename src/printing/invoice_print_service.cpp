@@ -11,6 +11,7 @@
 #include "printing/print_payload.h"
 #include "printing/printing_api.h"
 #include "printing/receipt_layout_config.h"
+#include "printing/system_printer_picker.h"
 #include "printing/thermal_receipt_engine.h"
 #include "ui/theme/icons.h"
 #include <QImage>
@@ -296,4 +297,9 @@ void InvoicePrintService::clearDefaultPrinter()
 QByteArray InvoicePrintService::getAutoCutBytes(int feedLines)
 {
     return QByteArray("\x1d\x56\x42", 3) + char(feedLines & 0xff);
+}
+
+QCoro::Task<bool> InvoicePrintService::showPrinterPickerDialog(QWidget *context)
+{
+    return pickSystemPrinter(context);
 }

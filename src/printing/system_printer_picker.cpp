@@ -109,12 +109,12 @@ SystemPrinterPicker::SystemPrinterPicker(SystemPrinterPickerModel model, QWidget
                                                     QStringLiteral("systemPickerClose"), m_model.closeLabel()));
 }
 
-QCoro::Task<bool> InvoicePrintService::showPrinterPickerDialog(QWidget *context)
+QCoro::Task<bool> pickSystemPrinter(QWidget *context)
 {
     QPointer<QWidget> view(context);
     SystemPrinterPickerModel model;
     model.printers = co_await SystemPrinting::instance().listPrinters();   // a failure reaches the caller
-    model.savedName = getSavedPrinterName();
+    model.savedName = InvoicePrintService::getSavedPrinterName();
     if (!view)
         co_return false;
     OverlayHost *host = OverlayHost::of(view);
@@ -127,7 +127,7 @@ QCoro::Task<bool> InvoicePrintService::showPrinterPickerDialog(QWidget *context)
     if (!chosen || *chosen < 0 || *chosen >= printers.size())
         co_return false;
     const SystemPrinter printer = printers[*chosen];
-    saveDefaultPrinter(printer.name, printer.url);
+    InvoicePrintService::saveDefaultPrinter(printer.name, printer.url);
     if (view)
         showSnackMessage(view, QStringLiteral("Default printer set to: ") + printer.name, SnackKind::Plain);
     co_return true;

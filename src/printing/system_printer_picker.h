@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 class QVBoxLayout;
 
@@ -38,3 +39,7 @@ public:
 private:
     SystemPrinterPickerModel m_model;
 };
+
+// Lists the system's printers in a picker over `context` and keeps the one chosen as the default;
+// false when none was chosen or the page went.
+QCoro::Task<bool> pickSystemPrinter(QWidget *context);
