@@ -7,6 +7,7 @@
 #include "ui/kit/card_grid_view.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
+#include "ui/kit/page_follower.h"
 #include "ui/record_list_model.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/spinner.h"
@@ -216,10 +217,14 @@ QWidget *AddProductDialog::buildResultsPage()
             spawn(m_state->addToStore(*record));
     });
     // Further pages near the end, and while the cards do not fill the list.
-    m_state->setViewNeedsMore([list = QPointer<CardGridView>(list)] { return viewNeedsMoreRows(list.data()); });
-    loadPagesOnScroll(
-        list, this, [this] { return m_state->canLoadMore(); }, [this] { return m_state->lastPageFailed(); },
-        [this] { spawn(m_state->loadMore()); });
+    followPages(this,
+                PageFeed{.canLoadMore = [this] { return m_state->canLoadMore(); },
+                         .lastPageFailed = [this] { return m_state->lastPageFailed(); },
+                         .loadMore = [this] { spawn(m_state->loadMore()); },
+                         .askWhileShort = [this](std::function<bool()> endShown) {
+                             m_state->setViewNeedsMore(std::move(endShown));
+                         }},
+                {.views = {list}});
     layout->addWidget(list, 1);
 
     // Under the cards: a spinner while a page loads, else the count once no page is left.

@@ -254,6 +254,13 @@ void ProductListState::clearSearch()
     exitSearchMode();
 }
 
+bool ProductListState::canLoadMore() const
+{
+    if (m_searchMode)
+        return !isSearching() && !m_search->isLoading() && m_searchHasMore;
+    return !isLoading() && !m_listing->isLoading() && m_hasMore;
+}
+
 void ProductListState::approachEnd()
 {
     if (m_searchMode)

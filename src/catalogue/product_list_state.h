@@ -76,6 +76,8 @@ public:
     QString searchError() const { return m_searchLoad->failureText(); }
     bool searchPending() const { return m_debounce.isActive(); }
 
+    // What is shown (the listing or the search) has a next page and none is on its way.
+    bool canLoadMore() const;
     // The view reached kLoadMoreDistance from its end: the next page of what is shown.
     void approachEnd();
 

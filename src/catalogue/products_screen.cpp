@@ -189,8 +189,17 @@ ProductsScreen::ProductsScreen(QString storeId, QWidget *parent) : Screen(parent
     column->addWidget(buildBody(), 1);
     setContent(content);
 
+    // The next page within a few cards of the end; a failed one is asked again on the next approach.
     // Only the first page may fill the view by itself, with one page more.
-    m_state->setViewNeedsMore([this] { return viewNeedsMoreRows(m_listingGrid); });
+    followPages(this,
+                PageFeed{.canLoadMore = [this] { return m_state->canLoadMore(); },
+                         .loadMore = [this] { m_state->approachEnd(); },
+                         .askWhileShort = [this](std::function<bool()> endShown) {
+                             m_state->setViewNeedsMore(std::move(endShown));
+                         }},
+                {.views = {m_listingGrid, m_searchGrid},
+                 .distance = ProductListState::kLoadMoreDistance,
+                 .fillsView = false});
     connect(m_state, &ProductListState::changed, this, &ProductsScreen::sync);
     // A further page that failed is told, never the list's end; Retry or the next scroll asks it again.
     connect(m_state, &ProductListState::furtherPageFailed, this, [this](const QString &words) {
@@ -315,16 +324,6 @@ CardGridView *ProductsScreen::buildGrid(ProductListModel *model, const QString &
     connect(grid, &CardGridView::cardActivated, this, [this](const QModelIndex &index) {
         if (const Json *record = RecordListModel::recordAt(index))
             spawn(openProduct(*record));
-    });
-    // The next page within a few cards of the end; a failed one is asked again on the next approach.
-    // Only a move toward the end asks: the bar pulled back by a footer that went is nobody scrolling.
-    auto last = std::make_shared<int>(0);
-    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, grid, last](int value) {
-        const bool towardTheEnd = value > *last;
-        *last = value;
-        if (towardTheEnd && grid->isVisible()
-            && value >= grid->verticalScrollBar()->maximum() - ProductListState::kLoadMoreDistance)
-            m_state->approachEnd();
     });
     return grid;
 }

@@ -56,7 +56,7 @@ struct Page
 // their own query, so the list never goes on under a query its rows were not asked with.
 //
 // It holds no records and knows no widget: a model follows firstPageLoaded (replace)
-// and pageLoaded (append), see RecordListModel::follow(), and loadPagesOnScroll() ties
+// and pageLoaded (append), see RecordListModel::follow(), and followPages() (ui/kit/page_follower.h) ties
 // it to a view. A handler that needs more of the page than its records (the total, the
 // typed records) reads landed() while the signal runs. On a Screen, fetch() awaits reload(), so a failed first page becomes
 // the screen's error and what was shown stays.

@@ -15,6 +15,7 @@
 #include "ui/kit/fitted_stack.h"
 #include "ui/theme/icons.h"
 #include "ui/navigation/navigator.h"
+#include "ui/kit/page_follower.h"
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/record_list_model.h"
 #include "ui/kit/state_panel.h"
@@ -382,21 +383,13 @@ bool GstLedgerScreen::ledgerNeedsMoreRows() const
 void GstLedgerScreen::followLedgerPages()
 {
     PageLoader *loader = m_state->ledgerLoader();
-    QPointer<GstLedgerScreen> self(this);
-    loader->setNeedsMore([self]() { return self && self->ledgerNeedsMoreRows(); });
-    // The next page near the page's end; only a move toward the end asks, so a failed page waits
-    // for the next scroll.
-    QScrollBar *bar = m_scroll->verticalScrollBar();
-    auto last = std::make_shared<int>(bar->value());
-    connect(bar, &QScrollBar::valueChanged, this, [this, bar, last, loader](int value) {
-        const bool towardTheEnd = value > *last;
-        *last = value;
-        if (towardTheEnd && value >= bar->maximum() - kLoadMoreDistance && m_state->activeTab() == Tab::Ledger &&
-            loader->hasNext() && !loader->isLoading())
-            spawn(loader->loadMore());
-    });
+    // The whole page scrolls, the ledger's lines inside it; its own line under them tells a failed page.
+    followPages(this, PageFeed::of(loader),
+                {.page = m_scroll,
+                 .endInView = [this] { return ledgerNeedsMoreRows(); },
+                 .active = [this] { return m_state->activeTab() == Tab::Ledger; }});
     // A new list (another period, filter or search) starts from the top of the page.
-    connect(loader, &PageLoader::firstPageLoaded, this, [bar]() { bar->setValue(0); });
+    connect(loader, &PageLoader::firstPageLoaded, this, [this]() { m_scroll->verticalScrollBar()->setValue(0); });
 }
 
 QColor GstLedgerScreen::netColour(const Gst::NetLiabilityData &net) { return GstSummaryPane::netColour(net); }

@@ -13,7 +13,7 @@
 #include "ui/overlays/date_picker_overlay.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
-#include "ui/kit/pull_to_refresh.h"
+#include "ui/kit/page_follower.h"
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
 #include "ui/kit/spinner.h"
@@ -120,16 +120,19 @@ OrdersListScreen::OrdersListScreen(std::optional<QString> storeId, std::function
                                                   .objectName = QStringLiteral("noMatchState")}),
                           1);
     m_view->viewport()->installEventFilter(this);
-    m_moreSpinner = new Spinner(24, Tones::accent().ink, listPage);
-    m_moreSpinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
-    m_moreSpinner->hide();
-    listLayout->addWidget(m_moreSpinner, 0, Qt::AlignHCenter);
     m_body->addWidget(listPage);
     setContent(m_body);
 
-    PullToRefresh::install(m_view, [this]() { return !isLoading(); }, [this]() { refresh(); });
-    // Further pages: near the end of the list, and while the cards do not fill the view.
-    loadPagesOnScroll(m_view, m_loader);
+    // A new first page lands where the list is scrolled to: the orders kept under a failed filter
+    // stay in place, and a reload at their end goes on to its next page.
+    followPages(this, m_loader,
+                {.views = {m_view},
+                 .refresh = [this] { refresh(); },
+                 .busy = [this] { return isLoading(); },
+                 .spinnerUnder = listLayout,
+                 .hasRows = [this] { return m_orders->rowCount() > 0; },
+                 .failureText = [this](std::exception_ptr error) { return errorTextFor(std::move(error)); },
+                 .fromTop = false});
 
     const auto reloadOnEvent = [self = QPointer<OrdersListScreen>(this)]() {
         if (self)
@@ -344,11 +347,6 @@ void OrdersListScreen::submitSearch() { refresh(); }
 void OrdersListScreen::searchTextChanged(const QString &text)
 {
     m_matches->setSearchText(text);
-    // Fewer matches than the view holds: further pages are asked as the scroll rule asks them
-    // after a page (a failed page waits for the person's scroll).
-    m_view->doItemsLayout();
-    if (m_loader->hasNext() && !m_loader->isLoading() && !m_loader->error() && viewNeedsMoreRows(m_view))
-        spawn(m_loader->loadMore());
     updateBody();
 }
 
@@ -402,9 +400,6 @@ void OrdersListScreen::updateBody()
     // shown, so the scroll rule sees that it is not full and keeps asking.
     const bool morePagesComing = m_loader->isLoading() || (m_loader->hasNext() && !m_loader->error());
     setEmpty(m_orders->rowCount() > 0 && m_matches->rowCount() == 0 && !morePagesComing);
-    // A further page is on its way (a first page shows the screen's own loading state).
-    const bool more = m_loader->isLoading() && !isLoading() && m_orders->rowCount() > 0;
-    m_moreSpinner->setVisible(more);
 }
 
 QCoro::Task<> OrdersListScreen::fetchStoreName()

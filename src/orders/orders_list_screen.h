@@ -102,7 +102,6 @@ private:
     PageLoader *m_loader = nullptr;
     QStackedWidget *m_body = nullptr;
     QListView *m_view = nullptr;
-    Spinner *m_moreSpinner = nullptr;
     QLabel *m_title = nullptr;
     QToolButton *m_dateButton = nullptr;
     TranslatedText *m_dateLabel = nullptr;

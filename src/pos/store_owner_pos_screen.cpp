@@ -21,6 +21,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/navigation/desktop_action_controller.h"
 #include "ui/keyboard/onscreen_keyboard_aware_field.h"
+#include "ui/kit/page_follower.h"
 #include "ui/record_list_model.h"
 #include "ui/kit/state_panel.h"
 #include "ui/theme/tones.h"
@@ -125,12 +126,14 @@ StoreOwnerPOSScreen::StoreOwnerPOSScreen(QString storeId, QString storeName, std
     connect(m_catalogue, &PosCatalogue::viewPreferencesChanged, this, &StoreOwnerPOSScreen::applyViewPreferences);
     connect(m_catalogue, &PosCatalogue::cartChanged, this, &StoreOwnerPOSScreen::showCart);
     connect(m_catalogue, &PosCatalogue::customerChanged, this, &StoreOwnerPOSScreen::showCustomer);
-    // The one scroll rule of paged lists: near the end, and while the cards do not fill the grid.
-    loadPagesOnScroll(
-        m_grid, this, [this] { return m_catalogue->canLoadMore(); }, [this] { return m_catalogue->nextPageFailed(); },
-        [this] { spawn(m_catalogue->loadMoreProducts()); });
-    QPointer<PosProductGridView> grid(m_grid);
-    m_catalogue->setNeedsMore([grid]() { return viewNeedsMoreRows(grid.data()); });
+    followPages(this,
+                PageFeed{.canLoadMore = [this] { return m_catalogue->canLoadMore(); },
+                         .lastPageFailed = [this] { return m_catalogue->nextPageFailed(); },
+                         .loadMore = [this] { spawn(m_catalogue->loadMoreProducts()); },
+                         .askWhileShort = [this](std::function<bool()> endShown) {
+                             m_catalogue->setNeedsMore(std::move(endShown));
+                         }},
+                {.views = {m_grid}});
 
     showCategories();
     showProductsStatus();

@@ -19,7 +19,7 @@
 #include "ui/kit/banner.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
-#include "ui/kit/pull_to_refresh.h"
+#include "ui/kit/page_follower.h"
 #include "ui/record_list_model.h"
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
@@ -74,13 +74,6 @@ PurchaseScreen::PurchaseScreen(QString storeId, QString storeName, std::function
         updateStats();
         setEmpty(m_register->model()->rowCount() == 0);
     });
-    connect(loader, &PageLoader::errorChanged, this, [this, loader]() {
-        // A failed further page is told in a snack bar; a failed first page is the screen's own (its strip
-        // over the rows shown, or its error panel), told once.
-        if (loader->error() && m_register->model()->rowCount() > 0 && !isLoading())
-            showSnackMessage(this, errorTextFor(loader->error()), SnackKind::Error);
-    });
-
     auto *header = new QWidget(this);
     auto *headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(0, 0, 0, 0);
@@ -134,15 +127,15 @@ PurchaseScreen::PurchaseScreen(QString storeId, QString storeName, std::function
     setContent(body);
     m_clearFilter = findChild<QPushButton *>(QStringLiteral("clearFilterButton"));
     updateDateButton();
-    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_views->table()),
-                                    static_cast<QAbstractItemView *>(m_views->cards())}) {
-        PullToRefresh::install(view, [this]() { return !isLoading(); }, [this]() { refresh(); });
-        // Scrolled near the end, the next page comes whichever chip is chosen.
-        loadPagesOnScroll(
-            view, loader, [loader] { return loader->hasNext() && !loader->isLoading(); },
-            [loader] { return bool(loader->error()); }, [loader] { spawn(loader->loadMore()); });
-    }
-    loader->setNeedsMore([this] { return needsMoreRows(); });
+    // Scrolled near the end, the next page comes whichever chip is chosen.
+    followPages(this, loader,
+                {.views = {m_views->table(), m_views->cards()},
+                 .endInView = [this] { return needsMoreRows(); },
+                 .refresh = [this] { refresh(); },
+                 .busy = [this] { return isLoading(); },
+                 .spinnerUnder = bodyLayout,
+                 .hasRows = [this] { return m_register->model()->rowCount() > 0; },
+                 .failureText = [this](std::exception_ptr error) { return errorTextFor(std::move(error)); }});
     updateStats();
     updateLayout();
 
@@ -366,12 +359,6 @@ void PurchaseScreen::choosePayment(const QString &status)
         m_chips[i]->setChecked(QString::fromLatin1(kPaymentChips[i].id) == status);
     m_register->setPaymentFilter(status);
     setEmpty(m_register->model()->rowCount() == 0);
-    PageLoader *loader = m_register->loader();
-    // Once the chip's rows are laid out: when they do not fill the view, the next pages follow.
-    QTimer::singleShot(0, this, [this, loader] {
-        if (loader->hasNext() && !loader->isLoading() && !loader->error() && needsMoreRows())
-            spawn(loader->loadMore());
-    });
 }
 
 QCoro::Task<> PurchaseScreen::openPurchase(int row)

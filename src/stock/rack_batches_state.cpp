@@ -290,6 +290,13 @@ QCoro::Task<> RackBatchesState::loadMoreSearch()
 
 bool RackBatchesState::isLoadingMoreSearch() const { return m_search->isLoading() && !isSearching(); }
 
+bool RackBatchesState::canLoadMore() const
+{
+    if (isInSearchMode())
+        return !isSearching() && !m_search->isLoading() && m_search->hasNext();
+    return !isLoading() && !m_listing->isLoading() && m_listing->hasNext();
+}
+
 void RackBatchesState::approachEnd()
 {
     if (isLoading() || isSearching() || isLoadingMore() || isLoadingMoreSearch())

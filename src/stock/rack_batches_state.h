@@ -104,6 +104,8 @@ public:
     // What the body shows: the hits in search mode, else the rack's list.
     const Json &displayProducts() const { return isInSearchMode() ? m_searchResults : m_products; }
 
+    // What is shown (the rack's list or the search) has a next page and none is on its way.
+    bool canLoadMore() const;
     // The view came near its end: the next page of what is shown.
     void approachEnd();
 

@@ -11,6 +11,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
+#include "ui/kit/page_follower.h"
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/state_panel.h"
@@ -74,6 +75,9 @@ RackDetailsScreen::RackDetailsScreen(QString storeId, QString rackId, QString go
     m_results = new StockBatchModel(updating, this);
     buildBanner();
     setContent(buildBody());
+    // The next page near the end of what is shown; a failed one is asked again on the next approach.
+    followPages(this, PageFeed{.canLoadMore = [this] { return m_state->canLoadMore(); }, .loadMore = [this] { m_state->approachEnd(); }},
+                {.views = {m_listingGrid, m_searchGrid}, .fillsView = false});
     connect(m_state, &RackBatchesState::changed, this, &RackDetailsScreen::sync);
     connect(m_state, &RackBatchesState::accessFailed, this,
             [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
@@ -218,10 +222,6 @@ StockBatchGrid *RackDetailsScreen::buildGrid(StockBatchModel *model, const QStri
     });
     // A list loaded again from its first page starts at its top.
     connect(model, &QAbstractItemModel::modelReset, grid, &QAbstractItemView::scrollToTop);
-    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, grid](int value) {
-        if (grid->isVisible() && value >= grid->verticalScrollBar()->maximum() - kLoadMoreDistance)
-            m_state->approachEnd();
-    });
     return grid;
 }
 

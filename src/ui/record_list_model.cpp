@@ -1,12 +1,6 @@
 #include "ui/record_list_model.h"
-#include <memory>
 #include "core/page_loader.h"
-#include "core/spawn.h"
-#include <QAbstractItemView>
 #include <QAbstractProxyModel>
-#include <QPointer>
-#include <QScrollBar>
-#include <QTimer>
 
 RecordListModel::RecordListModel(QObject *parent) : QAbstractListModel(parent) {}
 
@@ -121,85 +115,4 @@ void RecordListModel::follow(PageLoader *loader)
 {
     connect(loader, &PageLoader::firstPageLoaded, this, [this](const Json &records) { replaceRecords(records); });
     connect(loader, &PageLoader::pageLoaded, this, [this](const Json &records) { appendRecords(records); });
-}
-
-namespace {
-// The last row ends inside the view where it is scrolled to now: the rows do not fill it, or the
-// owner has scrolled to the list's end.
-bool endInView(QAbstractItemView *view)
-{
-    QAbstractItemModel *model = view->model();
-    const int rows = model ? model->rowCount(view->rootIndex()) : 0;
-    if (rows == 0)
-        return true;
-    // visualRect lays out pending rows first, so this holds right after rows arrived.
-    const QRect last = view->visualRect(model->index(rows - 1, 0, view->rootIndex()));
-    return !last.isValid() || last.bottom() < view->viewport()->height();
-}
-} // namespace
-
-namespace {
-// Asks for more when the view is shown or its viewport grows while the rows do not fill it.
-class FillWatcher : public QObject
-{
-public:
-    FillWatcher(QAbstractItemView *view, QObject *context, std::function<void()> check)
-        : QObject(context), m_view(view), m_viewport(view->viewport()), m_check(std::move(check))
-    {
-        view->installEventFilter(this);
-        view->viewport()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if ((event->type() == QEvent::Show || event->type() == QEvent::Resize)
-            && (watched == m_view.data() || watched == m_viewport.data()))
-            // After the layout has settled, so the rows' places are the shown ones.
-            QTimer::singleShot(0, this, [this] {
-                // qobject_cast, not a static cast: the view may be part way through its destruction.
-                auto *view = qobject_cast<QAbstractItemView *>(m_view.data());
-                if (viewNeedsMoreRows(view))
-                    m_check();
-            });
-        return false;
-    }
-
-private:
-    QPointer<QObject> m_view;
-    QPointer<QObject> m_viewport;
-    std::function<void()> m_check;
-};
-} // namespace
-
-void loadPagesOnScroll(QAbstractItemView *view, QObject *context, std::function<bool()> canLoadMore,
-                       std::function<bool()> lastPageFailed, std::function<void()> loadMore, int distance)
-{
-    QScrollBar *bar = view->verticalScrollBar();
-    // Only a move toward the end asks: a bar pulled back because the list grew shorter (a notice
-    // above it came and went) is nobody scrolling, and must not ask a failed page again.
-    auto last = std::make_shared<int>(bar->value());
-    QObject::connect(bar, &QScrollBar::valueChanged, context, [bar, last, canLoadMore, loadMore, distance](int value) {
-        const bool towardTheEnd = value > *last;
-        *last = value;
-        if (towardTheEnd && value >= bar->maximum() - distance && canLoadMore())
-            loadMore();
-    });
-    // Filling the view never asks a failed page again by itself: that waits for the person's scroll.
-    new FillWatcher(view, context, [canLoadMore, lastPageFailed, loadMore] {
-        if (canLoadMore() && !lastPageFailed())
-            loadMore();
-    });
-}
-
-bool viewNeedsMoreRows(QAbstractItemView *view) { return view && view->isVisible() && endInView(view); }
-
-void loadPagesOnScroll(QAbstractItemView *view, PageLoader *loader, int distance)
-{
-    QPointer<QObject> guard(view);
-    // qobject_cast, not a static cast: the view may be part way through its destruction.
-    loader->setNeedsMore([guard]() { return viewNeedsMoreRows(qobject_cast<QAbstractItemView *>(guard.data())); });
-    loadPagesOnScroll(
-        view, loader, [loader] { return loader->hasNext() && !loader->isLoading(); },
-        [loader] { return bool(loader->error()); }, [loader] { spawn(loader->loadMore()); }, distance);
 }

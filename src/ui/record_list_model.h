@@ -60,18 +60,3 @@ private:
     int m_shownRows = 0;             // the rows the view knows of it
 };
 
-// The one scroll rule of every paged list: the next page is asked when the view is scrolled within
-// kLoadMoreDistance pixels of its end, and whenever the list's end is in view without a scroll: after
-// each page (a reload that lands while the list is scrolled to its end, rows that do not fill the
-// view), and when the view is shown or grows (a list filled while hidden behind a loading page has
-// the size it had then). A list whose pages are slow to arrive asks earlier with a longer `distance`.
-inline constexpr int kLoadMoreDistance = 200;
-void loadPagesOnScroll(QAbstractItemView *view, PageLoader *loader, int distance = kLoadMoreDistance);
-// The same rule for a view that pages through something other than one PageLoader (the counter
-// replaces its loader with each category or search); lastPageFailed keeps a failed page from being
-// asked again until the person scrolls. Its pages follow one another while viewNeedsMoreRows says so.
-void loadPagesOnScroll(QAbstractItemView *view, QObject *context, std::function<bool()> canLoadMore,
-                       std::function<bool()> lastPageFailed, std::function<void()> loadMore,
-                       int distance = kLoadMoreDistance);
-// The rule's "end in view": the view is shown and its last row ends inside it, where it is scrolled to.
-bool viewNeedsMoreRows(QAbstractItemView *view);

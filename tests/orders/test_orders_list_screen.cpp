@@ -11,6 +11,7 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "ui/navigation/placeholder_screen.h"
+#include "ui/kit/page_follower.h"
 #include "ui/record_list_model.h"
 #include "ui/navigation/screen_names.h"
 #include <QLabel>

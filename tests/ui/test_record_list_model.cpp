@@ -3,6 +3,7 @@
 #include <utility>
 #include "support/test_helpers.h"
 #include "support/test_main.h"
+#include "ui/kit/page_follower.h"
 #include "ui/record_list_model.h"
 #include <QListView>
 #include <QScrollBar>
@@ -84,7 +85,7 @@ struct PagedList
         view.show();
         if (!QTest::qWaitForWindowExposed(&view))
             return false;
-        loadPagesOnScroll(&view, &loader);
+        followPages(&view, PageFeed::of(&loader), {.views = {&view}});
         return awaitTask(loader.reload()).ok();
     }
 };
@@ -303,7 +304,7 @@ private Q_SLOTS:
         window.resize(240, 200);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        loadPagesOnScroll(view, &loader);
+        followPages(view, PageFeed::of(&loader), {.views = {view}});
 
         QVERIFY(awaitTask(loader.reload()).ok());
         QCOMPARE(asked, QList<int>{1});   // hidden: nothing to fill yet
@@ -340,7 +341,7 @@ private Q_SLOTS:
         view.resize(240, 200);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        loadPagesOnScroll(&view, &loader);
+        followPages(&view, PageFeed::of(&loader), {.views = {&view}});
         QVERIFY(awaitTask(loader.reload()).ok());
         QScrollBar *bar = view.verticalScrollBar();
         bar->setValue(bar->maximum());

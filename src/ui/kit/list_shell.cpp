@@ -1,6 +1,7 @@
 #include "ui/kit/list_shell.h"
 #include "core/page_loader.h"
 #include "ui/kit/banner.h"
+#include "ui/kit/page_follower.h"
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/stat_box.h"
@@ -191,26 +192,14 @@ void ListShell::pullToRefresh(const QList<QAbstractItemView *> &views)
 void ListShell::followPages(PageLoader *loader, const QList<QAbstractItemView *> &views, std::function<bool()> hasRows,
                             int loadAhead)
 {
-    m_loader = loader;
-    m_moreSpinner = new Spinner(24, Tones::accent().ink, m_body);
-    m_moreSpinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
-    m_moreSpinner->hide();
-    m_bodyLayout->addWidget(m_moreSpinner, 0, Qt::AlignHCenter);
-    connect(loader, &PageLoader::loadingChanged, this, [this, hasRows](bool loading) {
-        m_moreSpinner->setVisible(loading && hasRows() && !isLoading());
-    });
-    connect(loader, &PageLoader::errorChanged, this, [this, loader, hasRows]() {
-        // A failed first page is the screen's failure, said once by its panel; a failed further page is
-        // told here and asked again.
-        if (loader->error() && hasRows() && !isLoading())
-            showSnackMessage(this, pageFailureText(loader->error()), SnackKind::Error);
-    });
-    // A new first page (another search, a refresh) starts at the list's top.
-    for (QAbstractItemView *view : views)
-        connect(loader, &PageLoader::firstPageLoaded, view, &QAbstractItemView::scrollToTop);
-    pullToRefresh(views);
-    for (QAbstractItemView *view : views)
-        loadPagesOnScroll(view, loader, loadAhead < 0 ? kLoadMoreDistance : loadAhead);
+    ::followPages(this, loader,
+                  {.views = views,
+                   .distance = loadAhead < 0 ? kLoadMoreDistance : loadAhead,
+                   .refresh = [this] { refresh(); },
+                   .busy = [this] { return isLoading(); },
+                   .spinnerUnder = m_bodyLayout,
+                   .hasRows = std::move(hasRows),
+                   .failureText = [this](std::exception_ptr error) { return pageFailureText(std::move(error)); }});
 }
 
 QString ListShell::pageFailureText(std::exception_ptr error) const { return errorTextFor(error); }

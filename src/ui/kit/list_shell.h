@@ -13,7 +13,6 @@ class QLabel;
 class QLineEdit;
 class QTimer;
 class QToolButton;
-class Spinner;
 
 namespace Kit {
 class Banner;
@@ -118,8 +117,6 @@ private:
     QList<StatPlace> m_wideStats;
     QList<StatPlace> m_narrowStats;
     std::optional<bool> m_statsWide;
-    PageLoader *m_loader = nullptr;
-    Spinner *m_moreSpinner = nullptr;
     int m_wideFrom = 768;
 };
 

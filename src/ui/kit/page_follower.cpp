@@ -1,0 +1,183 @@
+#include "ui/kit/page_follower.h"
+#include "core/page_loader.h"
+#include "core/spawn.h"
+#include "ui/kit/pull_to_refresh.h"
+#include "ui/kit/spinner.h"
+#include "ui/overlays/snack_bar_helper.h"
+#include "ui/theme/tones.h"
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QBoxLayout>
+#include <QEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+#include <memory>
+
+namespace {
+// The last row ends inside the view where it is scrolled to now: the rows do not fill it, or the
+// owner has scrolled to the list's end.
+bool endInView(QAbstractItemView *view)
+{
+    QAbstractItemModel *model = view->model();
+    const int rows = model ? model->rowCount(view->rootIndex()) : 0;
+    if (rows == 0)
+        return true;
+    // visualRect lays out pending rows first, so this holds right after rows arrived.
+    const QRect last = view->visualRect(model->index(rows - 1, 0, view->rootIndex()));
+    return !last.isValid() || last.bottom() < view->viewport()->height();
+}
+
+// Asks `check` when the area is shown or its viewport grows, after the layout has settled so the
+// rows' places are the shown ones.
+class FillWatcher : public QObject
+{
+public:
+    FillWatcher(QAbstractScrollArea *area, QObject *context, std::function<void()> check)
+        : QObject(context), m_area(area), m_viewport(area->viewport()), m_check(std::move(check))
+    {
+        area->installEventFilter(this);
+        area->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Resize)
+            && (watched == m_area.data() || watched == m_viewport.data()))
+            QTimer::singleShot(0, this, [this] {
+                if (m_area)
+                    m_check();
+            });
+        return false;
+    }
+
+private:
+    QPointer<QObject> m_area;
+    QPointer<QObject> m_viewport;
+    std::function<void()> m_check;
+};
+
+struct Follower {
+    PageFeed feed;
+    std::function<bool()> active;
+
+    bool asks() const { return !active || active(); }
+    // Not a failed page: that waits for the person's scroll.
+    void fill(const std::function<bool()> &endShown) const
+    {
+        if (asks() && endShown() && feed.canLoadMore() && !(feed.lastPageFailed && feed.lastPageFailed()))
+            feed.loadMore();
+    }
+};
+
+void followScroll(QAbstractScrollArea *area, QObject *context, std::shared_ptr<const Follower> follower,
+                  std::function<bool()> endShown, int distance, bool fillsView)
+{
+    QScrollBar *bar = area->verticalScrollBar();
+    auto last = std::make_shared<int>(bar->value());
+    QObject::connect(bar, &QScrollBar::valueChanged, context, [bar, last, follower, distance](int value) {
+        const bool towardTheEnd = value > *last;
+        *last = value;
+        if (towardTheEnd && value >= bar->maximum() - distance && follower->asks() && follower->feed.canLoadMore())
+            follower->feed.loadMore();
+    });
+    if (fillsView)
+        new FillWatcher(area, context, [follower, endShown] { follower->fill(endShown); });
+}
+
+// The views' end in view: any shown view's (a hidden one is never the list's place).
+std::function<bool()> endShownOf(const PageFollowing &how)
+{
+    if (how.endInView)
+        return how.endInView;
+    QList<QPointer<QAbstractItemView>> views;
+    for (QAbstractItemView *view : how.views)
+        views.append(view);
+    return [views] {
+        for (const QPointer<QAbstractItemView> &view : views)
+            // qobject_cast, not a static cast: the view may be part way through its destruction.
+            if (viewNeedsMoreRows(qobject_cast<QAbstractItemView *>(view.data())))
+                return true;
+        return false;
+    };
+}
+
+void follow(QWidget *host, PageFeed feed, const PageFollowing &how)
+{
+    auto follower = std::make_shared<const Follower>(Follower{std::move(feed), how.active});
+    const std::function<bool()> endShown = endShownOf(how);
+    if (follower->feed.askWhileShort)
+        follower->feed.askWhileShort([follower, endShown] { return follower->asks() && endShown(); });
+    QList<QAbstractScrollArea *> areas;
+    if (how.page)
+        areas.append(how.page);
+    for (QAbstractItemView *view : how.views)
+        areas.append(view);
+    for (QAbstractScrollArea *area : areas) {
+        followScroll(area, host, follower, endShown, how.distance, how.fillsView);
+        if (how.refresh)
+            PullToRefresh::install(area, [busy = how.busy] { return !busy || !busy(); }, how.refresh);
+    }
+    // Fewer rows than before (a filter among the rows held): the view may no longer be full. A reset
+    // by a page that landed is checked too, and finds that page's followers already asked.
+    for (QAbstractItemView *view : how.fillsView ? how.views : QList<QAbstractItemView *>()) {
+        QAbstractItemModel *model = view->model();
+        if (!model)
+            continue;
+        const auto refill = [host, follower, endShown] {
+            QTimer::singleShot(0, host, [follower, endShown] { follower->fill(endShown); });
+        };
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, host, refill);
+        QObject::connect(model, &QAbstractItemModel::layoutChanged, host, refill);
+        QObject::connect(model, &QAbstractItemModel::modelReset, host, refill);
+    }
+}
+} // namespace
+
+bool viewNeedsMoreRows(QAbstractItemView *view) { return view && view->isVisible() && endInView(view); }
+
+PageFeed PageFeed::of(PageLoader *loader)
+{
+    QPointer<PageLoader> guard(loader);
+    return {.canLoadMore = [guard] { return guard && guard->hasNext() && !guard->isLoading(); },
+            .lastPageFailed = [guard] { return guard && bool(guard->error()); },
+            .loadMore = [guard] {
+                if (guard)
+                    spawn(guard->loadMore());
+            },
+            .askWhileShort = [guard](std::function<bool()> endShown) {
+                if (guard)
+                    guard->setNeedsMore(std::move(endShown));
+            }};
+}
+
+void followPages(QWidget *host, PageFeed feed, PageFollowing how) { follow(host, std::move(feed), how); }
+
+void followPages(QWidget *host, PageLoader *loader, PageFollowing how)
+{
+    const auto busy = [busy = how.busy] { return busy && busy(); };
+    const auto hasRows = [hasRows = how.hasRows] { return !hasRows || hasRows(); };
+    if (how.spinnerUnder) {
+        auto *spinner = new Spinner(24, Tones::accent().ink, host);
+        spinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
+        spinner->hide();
+        how.spinnerUnder->addWidget(spinner, 0, Qt::AlignHCenter);
+        QObject::connect(loader, &PageLoader::loadingChanged, spinner, [spinner, busy, hasRows](bool loading) {
+            spinner->setVisible(loading && hasRows() && !busy());
+        });
+    }
+    QObject::connect(loader, &PageLoader::errorChanged, host, [host, loader, busy, hasRows, words = how.failureText]() {
+        // A failed first page is the screen's failure, said once by its panel; a failed further page is
+        // told here and asked again on the next scroll.
+        if (!words || !loader->error() || !hasRows() || busy())
+            return;
+        showSnackMessage(host, words(loader->error()), SnackKind::Error);
+    });
+    for (QAbstractItemView *view : how.fromTop ? how.views : QList<QAbstractItemView *>())
+        QObject::connect(loader, &PageLoader::firstPageLoaded, view, &QAbstractItemView::scrollToTop);
+    if (how.page && how.fromTop)
+        QObject::connect(loader, &PageLoader::firstPageLoaded, how.page,
+                         [page = how.page] { page->verticalScrollBar()->setValue(0); });
+    follow(host, PageFeed::of(loader), how);
+}
