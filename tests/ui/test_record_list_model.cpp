@@ -363,6 +363,52 @@ private Q_SLOTS:
         QCOMPARE(asked, (QList<int>{1, 2, 1, 2, 1}));
     }
 
+    // A filter among the rows held that leaves the view short asks the next pages until it is full
+    // again; a page that failed waits for the person's scroll, whatever the filter does.
+    void aFilterThatLeavesTheViewShortAsksTheNextPage()
+    {
+        QList<int> asked;
+        bool failNext = false;
+        PageLoader loader([&asked, &failNext](int page) -> QCoro::Task<Page> {
+            asked << page;
+            if (std::exchange(failNext, false))
+                throw std::runtime_error("down");
+            co_return Page{numbered((page - 1) * 30, 30), page < 40};
+        });
+        NameModel model;
+        model.follow(&loader);
+        QSortFilterProxyModel filter;
+        filter.setSourceModel(&model);
+        QListView view;
+        view.setUniformItemSizes(true);
+        view.setModel(&filter);
+        // A bar that stays: a filter alone, not a viewport that grows as the bar goes, leaves it short.
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        view.resize(240, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        followPages(&view, &loader, {.views = {&view}});
+        QVERIFY(awaitTask(loader.reload()).ok());
+        spinEventLoop(20);
+        QCOMPARE(asked, QList<int>{1});   // thirty rows fill the view
+
+        // Two rows of the thirty held ("Row 2", "Row 20".."Row 29" but one page on): pages follow, each
+        // once, until the matches fill the view.
+        filter.setFilterRegularExpression(QStringLiteral("^Row (2|2\\d|2\\d\\d)$"));
+        QTRY_VERIFY(asked.size() > 1);
+        QTRY_VERIFY(!loader.isLoading() && !viewNeedsMoreRows(&view));
+        for (int i = 0; i < asked.size(); ++i)
+            QCOMPARE(asked[i], i + 1);
+
+        failNext = true;
+        filter.setFilterRegularExpression(QStringLiteral("^Row 7$"));   // one match held; the next page fails
+        QTRY_VERIFY(loader.error() != nullptr);
+        const QList<int> failed = asked;
+        filter.setFilterRegularExpression(QStringLiteral("^Row 8$"));   // as short
+        spinEventLoop(20);
+        QCOMPARE(asked, failed);
+    }
+
     void fiveThousandRecordsAreCheap()
     {
         NameModel model;
