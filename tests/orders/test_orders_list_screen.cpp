@@ -535,7 +535,9 @@ private Q_SLOTS:
         QTRY_VERIFY(bar->maximum() > 0);
         bar->setValue(bar->maximum());
         QTRY_COMPARE(backend->countOf("POST", "/orders/"), 2);
+        // Told as every list tells a further page's failure, the orders staying.
         waitIdle();
+        QCOMPARE(snackText(f.host), QStringLiteral("Failed to load orders: The server refused (HTTP 500)."));
         QCOMPARE(screen->orders()->rowCount(), 50);
         QVERIFY(screen->errorText().isEmpty());
         QVERIFY(screen->loader()->hasNext());
