@@ -5,7 +5,7 @@
 #include "statements/gst_itc_ledger_screen.h"
 #include "statements/income_tax_computation_screen.h"
 #include "statements/statements_api.h"
-#include "statements/tax_report_widgets.h"
+#include "statements/report_filter_chips.h"
 #include "statements/tax_reports.h"
 #include "statements/tds_report_screen.h"
 #include "support/fake_backend.h"
@@ -642,15 +642,26 @@ private Q_SLOTS:
     // A filter chip is as wide chosen as not: its bold chosen words never push the chips after it.
     void filterChipKeepsItsWidth()
     {
-        QPushButton chip(QStringLiteral("RECEIVABLE"));
-        chip.setCheckable(true);
-        TaxWidgets::styleFilterChip(&chip, false, QColor());
-        const int plain = chip.sizeHint().expandedTo(chip.minimumSize()).width();
-        TaxWidgets::styleFilterChip(&chip, true, QColor());
-        QVERIFY(chip.isChecked());
-        QCOMPARE(chip.sizeHint().expandedTo(chip.minimumSize()).width(), plain);
-        TaxWidgets::styleFilterChip(&chip, false, QColor());
-        QCOMPARE(chip.sizeHint().expandedTo(chip.minimumSize()).width(), plain);
+        int asked = 0;
+        ReportFilterChips chips({QStringLiteral("BOTH"), QStringLiteral("RECEIVABLE")}, QStringLiteral("chip_"),
+                                QStringLiteral("BOTH"), QMargins(), [&asked] { ++asked; }, nullptr);
+        auto *receivable = chips.findChild<QPushButton *>(QStringLiteral("chip_RECEIVABLE"));
+        QVERIFY(receivable);
+        QVERIFY(!receivable->isChecked());
+        const int plain = receivable->sizeHint().expandedTo(receivable->minimumSize()).width();
+        receivable->click();
+        QVERIFY(receivable->isChecked());
+        QVERIFY(!chips.findChild<QPushButton *>(QStringLiteral("chip_BOTH"))->isChecked());
+        QCOMPARE(chips.value(), QStringLiteral("RECEIVABLE"));
+        QCOMPARE(asked, 1);
+        QCOMPARE(receivable->sizeHint().expandedTo(receivable->minimumSize()).width(), plain);
+        // The chosen chip again changes nothing and asks nothing.
+        receivable->click();
+        QVERIFY(receivable->isChecked());
+        QCOMPARE(asked, 1);
+        chips.findChild<QPushButton *>(QStringLiteral("chip_BOTH"))->click();
+        QVERIFY(!receivable->isChecked());
+        QCOMPARE(receivable->sizeHint().expandedTo(receivable->minimumSize()).width(), plain);
     }
 };
 
