@@ -1,4 +1,5 @@
 #include "statements/tax_report_page.h"
+#include "statements/statement_view.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
@@ -41,20 +42,8 @@ void TaxReportPage::clear(int keep)
 
 void TaxReportPage::keyPressEvent(QKeyEvent *event)
 {
-    QScrollBar *bar = verticalScrollBar();
-    switch (event->key()) {
-    case Qt::Key_Space:
-        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        break;
-    case Qt::Key_Home:
-        bar->triggerAction(QAbstractSlider::SliderToMinimum);
-        break;
-    case Qt::Key_End:
-        bar->triggerAction(QAbstractSlider::SliderToMaximum);
-        break;
-    default:
+    if (scrollByReadingKey(verticalScrollBar(), event->key()))
+        event->accept();
+    else
         QScrollArea::keyPressEvent(event);
-        return;
-    }
-    event->accept();
 }

@@ -18,7 +18,7 @@ public:
     void clear(int keep = 0);
 
 protected:
-    // The keyboard scrolls the page as it scrolls a statement: Home and End too.
+    // The keyboard scrolls the page as it scrolls a statement (scrollByReadingKey).
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
