@@ -688,7 +688,7 @@ private Q_SLOTS:
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QScrollBar *bar = page.verticalScrollBar();
-        QVERIFY(bar->maximum() > bar->pageStep());
+        QTRY_VERIFY(bar->maximum() > 2 * bar->pageStep());
         const int start = key == Qt::Key_Home ? bar->maximum() / 2 : 0;
         bar->setValue(start);
         QTest::keyClick(&page, Qt::Key(key));
