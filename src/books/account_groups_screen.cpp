@@ -75,31 +75,20 @@ QCoro::Task<ReadableRecords> BooksRows::accounts(QString storeId)
 // ---- the list ----
 
 AccountGroupsScreen::AccountGroupsScreen(QString storeId, QString financialYearId, QString label, QWidget *parent)
-    : Screen(parent), m_storeId(std::move(storeId)), m_financialYearId(std::move(financialYearId))
+    : BookListScreen({.screenName = ScreenNames::AccountGroups,
+                      .title = QStringLiteral("Account Groups"),
+                      .prefix = QStringLiteral("groups"),
+                      .createText = QStringLiteral("New Group"),
+                      .createName = QStringLiteral("newGroupButton"),
+                      .failureTitle = QStringLiteral("Failed to load Account Groups"),
+                      .columns = {{QStringLiteral("Group Name"), 5},
+                                  {QStringLiteral("Nature"), 2},
+                                  {QStringLiteral("Parent Group"), 3}},
+                      .last = {QStringLiteral("Accounts"), 70},
+                      .emptyTitle = QStringLiteral("No account groups found"),
+                      .emptyIcon = Icons::folderOpen},
+                     std::move(storeId), std::move(financialYearId), label, parent)
 {
-    setObjectName(ScreenNames::AccountGroups);
-    setTitle(QStringLiteral("Account Groups"));
-    AppBar *bar = BookWidgets::titleBar(this, QStringLiteral("Account Groups"), label);
-    bar->addAction(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("groupsRefresh"), [this] { refresh(); });
-    QPushButton *create = BookWidgets::addCreateButton(bar, QStringLiteral("New Group"), QStringLiteral("newGroupButton"));
-    connect(create, &QPushButton::clicked, this, [this] { spawn(createGroup()); });
-    setHeader(bar);
-    statePanel()->setFailureTitle(QStringLiteral("Failed to load Account Groups"));
-
-    auto *page = new QWidget(this);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_list = new BookListPlace(QStringLiteral("groups"),
-                               {{QStringLiteral("Group Name"), 5},
-                                {QStringLiteral("Nature"), 2},
-                                {QStringLiteral("Parent Group"), 3}},
-                               {QStringLiteral("Accounts"), 70}, this, page);
-    column->addWidget(withEmptyState(m_list, {.title = QStringLiteral("No account groups found"),
-                                              .icon = Icons::folderOpen,
-                                              .objectName = QStringLiteral("groupsEmpty")}),
-                      1);
-    contentLayout()->addWidget(page);
     refresh();
 }
 
@@ -174,19 +163,11 @@ void AccountGroupsScreen::openGroup(const Json &row)
                                                      BookWidgets::text(row, "name")));
 }
 
-QCoro::Task<> AccountGroupsScreen::createGroup()
+QCoro::Task<> AccountGroupsScreen::create()
 {
-    QPointer<OverlayHost> host = OverlayHost::of(this);
-    if (!host)
-        co_return;
-    QPointer<AccountGroupsScreen> self(this);
     const QString storeId = m_storeId;
     auto *dialog = new CreateGroupDialog([storeId](QString name, QString nature) {
         return BooksSaving::create(BooksApi::createGroup(storeId, name, nature));
     });
-    const DialogOptions dialogOptions{.objectName = QStringLiteral("createGroupCard")};
-    const std::optional<QVariant> closed = co_await host->showDialog(dialog, dialogOptions);
-    // Created, or it may have been (no answer to read): the list shows whether it was.
-    if (self && closed && closed->toBool())
-        self->refresh();
+    co_await showCreateDialog(dialog, QStringLiteral("createGroupCard"));
 }

@@ -1,23 +1,17 @@
 #pragma once
+#include "books/book_list_screen.h"
 #include "books/books_api.h"
 #include "core/readable_records.h"
-#include "ui/navigation/screen.h"
-#include <QPointer>
-
-class BookListPlace;
-class QLabel;
-class QVBoxLayout;
 
 // The store's account groups: nature, parent and number of accounts per group, and a dialog that
 // creates a group. A group opens its detail for the working year.
-class AccountGroupsScreen : public Screen
+class AccountGroupsScreen : public BookListScreen
 {
     Q_OBJECT
 public:
     AccountGroupsScreen(QString storeId, QString financialYearId, QString label, QWidget *parent = nullptr);
 
-    // The create dialog; the list reloads after a group was created.
-    QCoro::Task<> createGroup();
+    QCoro::Task<> create() override;
 
 protected:
     QCoro::Task<Json> fetch() override;
@@ -25,10 +19,6 @@ protected:
 
 private:
     void openGroup(const Json &row);
-
-    QString m_storeId;
-    QString m_financialYearId;
-    BookListPlace *m_list = nullptr;
 };
 
 namespace BooksRows {

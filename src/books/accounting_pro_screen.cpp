@@ -1,6 +1,7 @@
 #include "books/accounting_pro_screen.h"
 #include "books/accounting_home_state.h"
 #include "books/book_widgets.h"
+#include "books/year_badges.h"
 #include "core/financial_year.h"
 #include "core/readable_records.h"
 #include "core/write_once.h"
@@ -15,6 +16,7 @@
 #include "ui/navigation/screen_registry.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/kit/headings.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/badge.h"
 #include "ui/theme/looks.h"
@@ -59,7 +61,7 @@ QWidget *yearLine(const Json &row, QWidget *parent, bool arrow)
         names->addWidget(p);
     }
     layout->addLayout(names, 1);
-    layout->addWidget(BookWidgets::yearBadges(row, line));
+    layout->addWidget(new YearBadges(row, line));
     if (arrow)
         layout->addWidget(iconLabel(Icons::arrowForward, 18, Ink::body(), line));
     return line;
@@ -155,7 +157,7 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
     m_skipped->hide();
     column->addWidget(m_skipped);
 
-    column->addWidget(BookWidgets::heading(QStringLiteral("Master Data"), QStringLiteral("8 categories"), body));
+    column->addWidget(Kit::badgedHeading(QStringLiteral("Master Data"), QStringLiteral("8 categories"), body));
     const QColor accents[] = {Tones::info().ink, Tones::positive().deep, Tones::warning().ink, Hue::of(Hue::violet), Hue::of(Hue::indigo), Hue::of(Hue::teal), Hue::of(Hue::rose), Ink::body()};
     const auto &categories = AccountingHomeState::categories();
     for (int i = 0; i < categories.size(); ++i) {
@@ -248,7 +250,7 @@ void AccountingProScreen::sync()
         auto *inside = new QVBoxLayout(panel);
         inside->setContentsMargins(14, 10, 14, 10);
         inside->setSpacing(0);
-        inside->addWidget(BookWidgets::heading(QStringLiteral("Financial Years"), QStringLiteral("%1 total").arg(rows.size()), panel));
+        inside->addWidget(Kit::badgedHeading(QStringLiteral("Financial Years"), QStringLiteral("%1 total").arg(rows.size()), panel));
         for (int i = 0; i < rows.size(); ++i) {
             if (i > 0)
                 inside->addWidget(dividerLine(panel));

@@ -63,25 +63,20 @@ QString AccountsScreen::kindOf(const Json &account)
 }
 
 AccountsScreen::AccountsScreen(QString storeId, QString financialYearId, QString label, QWidget *parent)
-    : Screen(parent), m_storeId(std::move(storeId)), m_financialYearId(std::move(financialYearId))
+    : BookListScreen({.screenName = ScreenNames::Accounts,
+                      .title = QStringLiteral("Chart of Accounts"),
+                      .prefix = QStringLiteral("accounts"),
+                      .createText = QStringLiteral("New Account"),
+                      .createName = QStringLiteral("newAccountButton"),
+                      .failureTitle = QStringLiteral("Failed to load Accounts"),
+                      .columns = {{QStringLiteral("Account Name"), 6},
+                                  {QStringLiteral("Group"), 3},
+                                  {QStringLiteral("Nature"), 2}},
+                      .last = {QStringLiteral("Type"), 84},
+                      .emptyTitle = QStringLiteral("No accounts found"),
+                      .emptyIcon = Icons::book},
+                     std::move(storeId), std::move(financialYearId), label, parent)
 {
-    setObjectName(ScreenNames::Accounts);
-    setTitle(QStringLiteral("Chart of Accounts"));
-    AppBar *bar = BookWidgets::titleBar(this, QStringLiteral("Chart of Accounts"), label);
-    bar->addAction(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("accountsRefresh"), [this] { refresh(); });
-    QPushButton *create = BookWidgets::addCreateButton(bar, QStringLiteral("New Account"), QStringLiteral("newAccountButton"));
-    connect(create, &QPushButton::clicked, this, [this] { spawn(createAccount()); });
-    setHeader(bar);
-    statePanel()->setFailureTitle(QStringLiteral("Failed to load Accounts"));
-
-    m_list = new BookListPlace(QStringLiteral("accounts"),
-                               {{QStringLiteral("Account Name"), 6},
-                                {QStringLiteral("Group"), 3},
-                                {QStringLiteral("Nature"), 2}},
-                               {QStringLiteral("Type"), 84}, this, this);
-    contentLayout()->addWidget(withEmptyState(m_list, {.title = QStringLiteral("No accounts found"),
-                                                       .icon = Icons::book,
-                                                       .objectName = QStringLiteral("accountsEmpty")}));
     refresh();
 }
 
@@ -205,21 +200,13 @@ void AccountsScreen::openAccount(const Json &account)
         (void)nav->push(new AccountLedgerScreen(m_storeId, m_financialYearId, id, BookWidgets::text(account, "name")));
 }
 
-QCoro::Task<> AccountsScreen::createAccount()
+QCoro::Task<> AccountsScreen::create()
 {
-    QPointer<OverlayHost> host = OverlayHost::of(this);
-    if (!host)
-        co_return;
-    QPointer<AccountsScreen> self(this);
     const QString storeId = m_storeId;
     auto *dialog = new CreateAccountDialog(m_groups, m_groupsRefusal,
                                            [storeId](QString name, QString groupId, BooksApi::AccountType type) {
                                                return BooksSaving::create(
                                                    BooksApi::createAccount(storeId, name, groupId, type));
                                            });
-    const DialogOptions dialogOptions{.objectName = QStringLiteral("createAccountCard")};
-    const std::optional<QVariant> closed = co_await host->showDialog(dialog, dialogOptions);
-    // Created, or it may have been (no answer to read): the list shows whether it was.
-    if (self && closed && closed->toBool())
-        self->refresh();
+    co_await showCreateDialog(dialog, QStringLiteral("createAccountCard"));
 }

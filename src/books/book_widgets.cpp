@@ -1,7 +1,5 @@
 #include "books/book_widgets.h"
-#include "core/financial_year.h"
 #include "core/format.h"
-#include "ui/kit/badge.h"
 #include "ui/navigation/screen.h"
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
@@ -11,47 +9,12 @@
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
-
-QWidget *BookWidgets::yearBadges(const Json &row, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    const bool active = FinancialYearRow::isActive(row);
-    auto *status = new Kit::Badge(active ? QStringLiteral("Active") : QStringLiteral("Inactive"),
-                                  active ? Kit::Role::positive : Kit::Role::neutral, box);
-    status->setObjectName(QStringLiteral("yearStatusBadge"));
-    column->addWidget(status, 0, Qt::AlignRight);
-    if (FinancialYearRow::isLocked(row)) {
-        auto *locked = new Kit::Badge(QStringLiteral("Locked"), Kit::Role::negative, box);
-        locked->setObjectName(QStringLiteral("yearLockedBadge"));
-        column->addWidget(locked, 0, Qt::AlignRight);
-    }
-    return box;
-}
-
-QWidget *BookWidgets::heading(const QString &text, const QString &chipText, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 8, 0, 0);
-    auto *title = new QLabel(text, box);
-    QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
-    bold.setBold(true);
-    title->setFont(bold);
-    row->addWidget(title);
-    row->addWidget(new Kit::Badge(chipText, Kit::Role::neutral, box));
-    row->addStretch();
-    return box;
-}
 
 QString BookWidgets::text(const Json &record, const char *key)
 {

@@ -46,13 +46,9 @@ private:
 
 // Pieces the accounting home and the two year hubs share.
 namespace BookWidgets {
-// "Active" / "Inactive", and "Locked" under it when the row is locked.
-QWidget *yearBadges(const Json &row, QWidget *parent);
 // Report cards and title bars are the kit's.
 using Kit::reportCard;
 using Kit::titleBar;
-// A section heading with a grey badge at its right ("2 total", "8 categories").
-QWidget *heading(const QString &text, const QString &chipText, QWidget *parent);
 
 // The account books' figures: an amount in the Indian grouping with "−" before a negative, then a
 // blank and its side ("DR" when absent); red when the side in upper case is "CR", else green.

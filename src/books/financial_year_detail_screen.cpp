@@ -1,5 +1,6 @@
 #include "books/financial_year_detail_screen.h"
 #include "books/book_widgets.h"
+#include "books/year_badges.h"
 #include "core/financial_year.h"
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
@@ -7,6 +8,7 @@
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
+#include "ui/kit/headings.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
@@ -66,14 +68,14 @@ FinancialYearDetailScreen::FinancialYearDetailScreen(QString storeId, Json finan
     periodLabel->setObjectName(QStringLiteral("yearPeriod"));
     periodLabel->setVisible(!period.isEmpty());
     nameColumn->addWidget(periodLabel);
-    bar->layout()->addWidget(BookWidgets::yearBadges(m_year, bar));
+    bar->layout()->addWidget(new YearBadges(m_year, bar));
     setHeader(bar);
 
     QVBoxLayout *column = nullptr;
     QScrollArea *scroll = ReportHub::page(QStringLiteral("reportHubScroll"), this, &column);
     QWidget *body = column->parentWidget();
 
-    column->addWidget(BookWidgets::heading(QStringLiteral("Financial Statements"), QStringLiteral("Schedule III compliant"), body));
+    column->addWidget(Kit::badgedHeading(QStringLiteral("Financial Statements"), QStringLiteral("Schedule III compliant"), body));
     column->addWidget(roleLabel(QStringLiteral("Comprehensive reporting complying with Schedule III constraints."),
                                 TextRole::Muted, body));
     const QColor accents[] = {Tones::info().ink, Tones::positive().deep, Hue::of(Hue::violet), Tones::warning().ink, Hue::of(Hue::teal)};

@@ -4,7 +4,6 @@
 #include "settings/method_list_view.h"
 #include "settings/method_settings_model.h"
 #include "settings/settings_card_panel.h"
-#include "settings/settings_widgets.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/busy_button.h"
 #include "ui/theme/icons.h"

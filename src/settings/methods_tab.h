@@ -3,7 +3,7 @@
 #include "settings/order_method_form.h"
 #include "settings/settings_api.h"
 #include "settings/settings_tab.h"
-#include "settings/settings_widgets.h"
+#include "ui/kit/form_fields.h"
 #include "ui/overlays/form_dialog.h"
 #include <QList>
 #include <QPointer>

@@ -1,8 +1,9 @@
 #include "settings/settings_card_panel.h"
 #include "settings/fitted_card_view.h"
-#include "settings/settings_widgets.h"
+#include "ui/kit/headings.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/icons.h"
+#include <QApplication>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,8 +16,9 @@ SettingsCardPanel::SettingsCardPanel(const Texts &texts, LoadState *load, Fitted
     m_column = new QVBoxLayout(m_contentPage);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(10);
-    m_column->addWidget(SettingsWidgets::tabHeader(texts.title, texts.addText, texts.prefix + QStringLiteral("Add"),
-                                                   m_contentPage, &m_add));
+    auto *heading = new Kit::BarHeading(texts.title, Kit::Role::info, m_contentPage);
+    m_add = heading->addButton(texts.addText, texts.prefix + QStringLiteral("Add"));
+    m_column->addWidget(heading);
     m_empty = StatePanel::emptyStatePanel({.text = texts.emptyText,
                                            .icon = Icons::inventoryBox,
                                            .objectName = texts.prefix + QStringLiteral("Empty"),
@@ -35,7 +37,10 @@ SettingsCardPanel::SettingsCardPanel(const Texts &texts, LoadState *load, Fitted
 
 void SettingsCardPanel::keepFocus()
 {
-    SettingsWidgets::keepFocusOver(m_contentPage, &m_refocus);
+    // A card rebuilt meanwhile is gone, and forgotten with it.
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && m_contentPage->isAncestorOf(focused))
+        m_refocus = focused;
 }
 
 void SettingsCardPanel::showList(int count, int skipped)
@@ -43,5 +48,7 @@ void SettingsCardPanel::showList(int count, int skipped)
     showUnreadEntries(m_skipped, skipped);
     m_empty->setVisible(count == 0 && skipped == 0);
     m_view->setVisible(count > 0);
-    SettingsWidgets::restoreFocus(&m_refocus);
+    if (m_refocus && m_refocus->isVisible())
+        m_refocus->setFocus(Qt::OtherFocusReason);
+    m_refocus = nullptr;
 }

@@ -2,7 +2,8 @@
 #include "statements/report_filter_chips.h"
 #include "core/readable_records.h"
 #include "statements/eway_bill_cards.h"
-#include "statements/tax_report_widgets.h"
+#include "statements/tax_report_page.h"
+#include "ui/kit/shown_label.h"
 #include "statements/tax_reports.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/card_list.h"
@@ -55,11 +56,11 @@ QWidget *EWayBillScreen::buildContent()
     auto *heading = new QVBoxLayout;
     heading->setContentsMargins(4, 0, 4, 0);
     heading->setSpacing(2);
-    heading->addWidget(TaxWidgets::text(QStringLiteral("E-Way Bill Register"), inner, TaxWidgets::font(16, QFont::Bold), Ink::title()));
-    m_countLine = TaxWidgets::text(QString(), inner, TaxWidgets::font(10.5), Ink::muted());
+    heading->addWidget(Kit::shownLabel(QStringLiteral("E-Way Bill Register"), Kit::bodyType(16, QFont::Bold), Ink::title(), inner));
+    m_countLine = Kit::shownLabel(QString(), Kit::bodyType(10.5), Ink::muted(), inner);
     m_countLine->setObjectName(QStringLiteral("billCount"));
     heading->addWidget(m_countLine);
-    m_skipped = TaxWidgets::text(QString(), inner, TaxWidgets::font(10), Ink::muted());
+    m_skipped = Kit::shownLabel(QString(), Kit::bodyType(10), Ink::muted(), inner);
     m_skipped->setObjectName(QStringLiteral("billsSkipped"));
     m_skipped->hide();
     heading->addWidget(m_skipped);
@@ -86,11 +87,11 @@ QWidget *EWayBillScreen::buildContent()
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(8, 8, 8, 8);
         layout->setSpacing(0);
-        auto *number = TaxWidgets::text(QStringLiteral("0"), box, TaxWidgets::font(15, QFont::Bold), chip.colour);
+        auto *number = Kit::shownLabel(QStringLiteral("0"), Kit::bodyType(15, QFont::Bold), chip.colour, box);
         number->setObjectName(name + QStringLiteral("_value"));
         number->setAlignment(Qt::AlignCenter);
         layout->addWidget(number);
-        auto *caption = TaxWidgets::text(QLatin1String(chip.label), box, TaxWidgets::font(8, QFont::Bold), chip.colour);
+        auto *caption = Kit::shownLabel(QLatin1String(chip.label), Kit::bodyType(8, QFont::Bold), chip.colour, box);
         caption->setAlignment(Qt::AlignCenter);
         layout->addWidget(caption);
         counts->addWidget(box, 1);
@@ -106,7 +107,7 @@ QWidget *EWayBillScreen::buildContent()
     chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_chips = new ReportFilterChips(TaxReports::eWayStatuses(), QStringLiteral("statusChip_"),
-                                    QString::fromLatin1(TaxReports::kAll), shape().accent, QMargins(0, 2, 0, 2),
+                                    QString::fromLatin1(TaxReports::kAll), QMargins(0, 2, 0, 2),
                                     [this] { refresh(); }, chipScroll);
     // The page shows through the area and the row it scrolls.
     Look::plain(chipScroll);
@@ -139,9 +140,9 @@ QWidget *EWayBillScreen::buildContent()
     emptyLayout->setContentsMargins(16, 28, 16, 28);
     emptyLayout->setSpacing(6);
     emptyLayout->addWidget(iconLabel(Icons::truck, 44, Ink::faint(), empty), 0, Qt::AlignHCenter);
-    emptyLayout->addWidget(TaxWidgets::text(QStringLiteral("No E-Way Bills found"), empty, TaxWidgets::font(12, QFont::Bold), Ink::title()),
+    emptyLayout->addWidget(Kit::shownLabel(QStringLiteral("No E-Way Bills found"), Kit::bodyType(12, QFont::Bold), Ink::title(), empty),
                            0, Qt::AlignHCenter);
-    m_emptyText = TaxWidgets::text(QString(), empty, TaxWidgets::font(10), Ink::muted());
+    m_emptyText = Kit::shownLabel(QString(), Kit::bodyType(10), Ink::muted(), empty);
     m_emptyText->setObjectName(QStringLiteral("ewayEmptyText"));
     m_emptyText->setWordWrap(true);
     m_emptyText->setAlignment(Qt::AlignHCenter);

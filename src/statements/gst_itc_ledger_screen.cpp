@@ -1,5 +1,6 @@
 #include "statements/gst_itc_ledger_screen.h"
-#include "statements/tax_report_widgets.h"
+#include "statements/tax_report_page.h"
+#include "ui/kit/shown_label.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/navigation/screen_names.h"
@@ -12,7 +13,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-using TaxWidgets::toneColor;
+using TaxReports::toneColor;
 
 GstItcLedgerScreen::GstItcLedgerScreen(QString storeId, QString financialYearId, QString label, QWidget *parent)
     : ReportScreen({.path = QString::fromLatin1(StatementsApi::kGstItcLedgerPath),
@@ -39,8 +40,8 @@ void GstItcLedgerScreen::showReport(const Json &report)
     column->setContentsMargins(4, 4, 4, 0);
     column->setSpacing(4);
     column->addWidget(
-        TaxWidgets::text(QStringLiteral("GST Electronic Credit Ledger"), heading, TaxWidgets::font(16, QFont::Bold), Ink::title()));
-    auto *subtitle = TaxWidgets::text(m_view.subtitle, heading, TaxWidgets::font(10.5), Ink::muted());
+        Kit::shownLabel(QStringLiteral("GST Electronic Credit Ledger"), Kit::bodyType(16, QFont::Bold), Ink::title(), heading));
+    auto *subtitle = Kit::shownLabel(m_view.subtitle, Kit::bodyType(10.5), Ink::muted(), heading);
     subtitle->setObjectName(QStringLiteral("itcSubtitle"));
     subtitle->setWordWrap(true);
     column->addWidget(subtitle);
@@ -70,8 +71,8 @@ void GstItcLedgerScreen::addCreditTable()
         // Each column keeps its colour whatever the amount: opening slate, credits green, utilised red.
         const QColor colours[] = {Ink::title(), Ink::body(), Tones::positive().deep, Tones::negative().ink, Ink::title()};
         for (int i = 0; i < 5; ++i) {
-            const QFont f = head ? TaxWidgets::font(8.5, QFont::Bold) : TaxWidgets::font(10, i == 0 || i == 4 ? QFont::DemiBold : QFont::Normal);
-            auto *cell = TaxWidgets::text(cells[i], row, f, head ? Ink::faint() : colours[i]);
+            const QFont f = head ? Kit::bodyType(8.5, QFont::Bold) : Kit::bodyType(10, i == 0 || i == 4 ? QFont::DemiBold : QFont::Normal);
+            auto *cell = Kit::shownLabel(cells[i], f, head ? Ink::faint() : colours[i], row);
             cell->setObjectName(name + QStringLiteral("_") + QString::number(i));
             if (i > 0)
                 cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -102,10 +103,10 @@ void GstItcLedgerScreen::addClosingBand()
     row->setContentsMargins(16, 14, 16, 14);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(TaxWidgets::text(QStringLiteral("TOTAL CLOSING ITC"), band, TaxWidgets::font(9, QFont::Bold), Hue::of(Hue::teal)));
-    texts->addWidget(TaxWidgets::text(QStringLiteral("Available credit after utilization"), band, TaxWidgets::font(10), Ink::muted()));
+    texts->addWidget(Kit::shownLabel(QStringLiteral("TOTAL CLOSING ITC"), Kit::bodyType(9, QFont::Bold), Hue::of(Hue::teal), band));
+    texts->addWidget(Kit::shownLabel(QStringLiteral("Available credit after utilization"), Kit::bodyType(10), Ink::muted(), band));
     row->addLayout(texts, 1);
-    auto *total = TaxWidgets::text(m_view.totalClosing, band, TaxWidgets::font(17, QFont::Bold), Hue::of(Hue::teal));
+    auto *total = Kit::shownLabel(m_view.totalClosing, Kit::bodyType(17, QFont::Bold), Hue::of(Hue::teal), band);
     total->setObjectName(QStringLiteral("totalClosingItc"));
     row->addWidget(total);
     m_page->column()->addWidget(band);
@@ -118,8 +119,8 @@ void GstItcLedgerScreen::addOutputCard()
     column->setContentsMargins(16, 12, 16, 8);
     column->setSpacing(8);
     auto *head = new QHBoxLayout;
-    head->addWidget(TaxWidgets::text(QStringLiteral("Output Tax Liability"), card, TaxWidgets::font(12, QFont::Bold), Ink::title()), 1);
-    auto *total = TaxWidgets::text(m_view.outputTotal, card, TaxWidgets::font(11, QFont::Bold), Tones::negative().ink);
+    head->addWidget(Kit::shownLabel(QStringLiteral("Output Tax Liability"), Kit::bodyType(12, QFont::Bold), Ink::title(), card), 1);
+    auto *total = Kit::shownLabel(m_view.outputTotal, Kit::bodyType(11, QFont::Bold), Tones::negative().ink, card);
     total->setObjectName(QStringLiteral("outputTotal"));
     head->addWidget(total);
     column->addLayout(head);
@@ -127,8 +128,8 @@ void GstItcLedgerScreen::addOutputCard()
     for (qsizetype i = 0; i < m_view.output.size(); ++i) {
         const TaxReports::OutputRow &output = m_view.output[i];
         auto *row = new QHBoxLayout;
-        row->addWidget(TaxWidgets::text(output.head, card, TaxWidgets::font(10.5), Ink::title()), 1);
-        auto *amount = TaxWidgets::text(output.amount, card, TaxWidgets::font(10.5, QFont::DemiBold), toneColor(output.tone));
+        row->addWidget(Kit::shownLabel(output.head, Kit::bodyType(10.5), Ink::title(), card), 1);
+        auto *amount = Kit::shownLabel(output.amount, Kit::bodyType(10.5, QFont::DemiBold), toneColor(output.tone), card);
         amount->setObjectName(QStringLiteral("output_") + output.head);
         row->addWidget(amount);
         column->addLayout(row);
@@ -147,14 +148,14 @@ void GstItcLedgerScreen::addNetPayableCard()
     row->setSpacing(12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(TaxWidgets::text(QStringLiteral("Net Cash Payable"), card, TaxWidgets::font(12, QFont::Bold), Ink::title()));
-    auto *note = TaxWidgets::text(m_view.netNote, card, TaxWidgets::font(9), Ink::faint());
+    texts->addWidget(Kit::shownLabel(QStringLiteral("Net Cash Payable"), Kit::bodyType(12, QFont::Bold), Ink::title(), card));
+    auto *note = Kit::shownLabel(m_view.netNote, Kit::bodyType(9), Ink::faint(), card);
     note->setObjectName(QStringLiteral("netNote"));
     note->setWordWrap(true);
     texts->addWidget(note);
     row->addLayout(texts, 1);
     // Red whatever the amount, zero included.
-    auto *total = TaxWidgets::text(m_view.netPayable, card, TaxWidgets::font(17, QFont::Bold), Tones::negative().ink);
+    auto *total = Kit::shownLabel(m_view.netPayable, Kit::bodyType(17, QFont::Bold), Tones::negative().ink, card);
     total->setObjectName(QStringLiteral("netPayable"));
     row->addWidget(total);
     m_page->column()->addWidget(card);

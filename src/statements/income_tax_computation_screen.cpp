@@ -1,5 +1,8 @@
 #include "statements/income_tax_computation_screen.h"
-#include "statements/tax_report_widgets.h"
+#include "statements/tax_report_page.h"
+#include "ui/kit/note_box.h"
+#include "ui/theme/icons.h"
+#include "ui/kit/shown_label.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/navigation/screen_names.h"
@@ -14,7 +17,7 @@
 #include <QVBoxLayout>
 
 using TaxReports::Line;
-using TaxWidgets::toneColor;
+using TaxReports::toneColor;
 
 namespace {
 // A label and its value across a card, the value at the right.
@@ -36,7 +39,7 @@ QWidget *valueRow(QWidget *parent, QLabel *label, QLabel *value, const QMargins 
 
 QLabel *cardHeading(const QString &text, QWidget *parent)
 {
-    return TaxWidgets::text(text, parent, TaxWidgets::font(12, QFont::Bold), Ink::title());
+    return Kit::shownLabel(text, Kit::bodyType(12, QFont::Bold), Ink::title(), parent);
 }
 
 QWidget *lineWidget(const Line &line, QWidget *parent)
@@ -50,7 +53,7 @@ QWidget *lineWidget(const Line &line, QWidget *parent)
         return holder;
     }
     case Line::Kind::Caption: {
-        auto *label = TaxWidgets::text(line.label, parent, TaxWidgets::font(8.5, QFont::Bold), Ink::faint());
+        auto *label = Kit::shownLabel(line.label, Kit::bodyType(8.5, QFont::Bold), Ink::faint(), parent);
         QFont spaced = label->font();
         spaced.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
         label->setFont(spaced);
@@ -58,14 +61,14 @@ QWidget *lineWidget(const Line &line, QWidget *parent)
         return label;
     }
     case Line::Kind::Main: {
-        const QFont f = line.emphasised ? TaxWidgets::font(11.5, QFont::Bold) : TaxWidgets::font(10.5);
-        auto *label = TaxWidgets::text(line.label, nullptr, f, line.emphasised ? Ink::title() : Ink::body());
-        auto *value = TaxWidgets::text(line.value, nullptr, f, toneColor(line.tone));
+        const QFont f = line.emphasised ? Kit::bodyType(11.5, QFont::Bold) : Kit::bodyType(10.5);
+        auto *label = Kit::shownLabel(line.label, f, line.emphasised ? Ink::title() : Ink::body(), nullptr);
+        auto *value = Kit::shownLabel(line.value, f, toneColor(line.tone), nullptr);
         return valueRow(parent, label, value, QMargins(16, 12, 16, 12));
     }
     case Line::Kind::Section: {
-        auto *label = TaxWidgets::text(line.label, nullptr, TaxWidgets::font(10), Ink::muted());
-        auto *value = TaxWidgets::text(line.value, nullptr, TaxWidgets::font(10), toneColor(line.tone));
+        auto *label = Kit::shownLabel(line.label, Kit::bodyType(10), Ink::muted(), nullptr);
+        auto *value = Kit::shownLabel(line.value, Kit::bodyType(10), toneColor(line.tone), nullptr);
         return valueRow(parent, label, value, QMargins(32, 4, 16, 4));
     }
     case Line::Kind::Total: {
@@ -78,15 +81,15 @@ QWidget *lineWidget(const Line &line, QWidget *parent)
         Look::panel(box, AppTheme::withAlpha(tint, 22), Corner::small);
         auto *inner = new QVBoxLayout(box);
         inner->setContentsMargins(0, 0, 0, 0);
-        auto *label = TaxWidgets::text(line.label, nullptr, TaxWidgets::font(10, QFont::DemiBold), tint);
-        auto *value = TaxWidgets::text(line.value, nullptr, TaxWidgets::font(10.5, QFont::Bold), toneColor(line.tone));
+        auto *label = Kit::shownLabel(line.label, Kit::bodyType(10, QFont::DemiBold), tint, nullptr);
+        auto *value = Kit::shownLabel(line.value, Kit::bodyType(10.5, QFont::Bold), toneColor(line.tone), nullptr);
         inner->addWidget(valueRow(box, label, value, QMargins(12, 8, 12, 8)));
         outer->addWidget(box);
         return holder;
     }
     case Line::Kind::Tax: {
-        auto *label = TaxWidgets::text(line.label, nullptr, TaxWidgets::font(10.5), Ink::title());
-        auto *value = TaxWidgets::text(line.value, nullptr, TaxWidgets::font(10.5, QFont::DemiBold), toneColor(line.tone));
+        auto *label = Kit::shownLabel(line.label, Kit::bodyType(10.5), Ink::title(), nullptr);
+        auto *value = Kit::shownLabel(line.value, Kit::bodyType(10.5, QFont::DemiBold), toneColor(line.tone), nullptr);
         return valueRow(parent, label, value, QMargins(16, 5, 16, 5));
     }
     }
@@ -149,10 +152,10 @@ void IncomeTaxComputationScreen::addHeading()
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(4);
-    auto *title = TaxWidgets::text(m_view.title, block, TaxWidgets::font(16, QFont::Bold), Ink::title());
+    auto *title = Kit::shownLabel(m_view.title, Kit::bodyType(16, QFont::Bold), Ink::title(), block);
     title->setObjectName(QStringLiteral("incomeTaxTitle"));
     column->addWidget(title);
-    auto *heading = TaxWidgets::text(m_view.heading, block, TaxWidgets::font(10.5), Ink::muted());
+    auto *heading = Kit::shownLabel(m_view.heading, Kit::bodyType(10.5), Ink::muted(), block);
     heading->setObjectName(QStringLiteral("incomeTaxHeading"));
     heading->setWordWrap(true);
     column->addWidget(heading);
@@ -188,8 +191,8 @@ void IncomeTaxComputationScreen::addTaxCard()
     for (const Line &line : m_view.taxLines)
         column->addWidget(lineWidget(line, card));
     column->addWidget(ruled(card));
-    auto *label = TaxWidgets::text(QStringLiteral("Total Tax Payable"), nullptr, TaxWidgets::font(12, QFont::Bold), Ink::title());
-    auto *total = TaxWidgets::text(m_view.totalTax, nullptr, TaxWidgets::font(17, QFont::Bold), Hue::of(Hue::violet));
+    auto *label = Kit::shownLabel(QStringLiteral("Total Tax Payable"), Kit::bodyType(12, QFont::Bold), Ink::title(), nullptr);
+    auto *total = Kit::shownLabel(m_view.totalTax, Kit::bodyType(17, QFont::Bold), Hue::of(Hue::violet), nullptr);
     total->setObjectName(QStringLiteral("totalTax"));
     column->addWidget(valueRow(card, label, total, QMargins(16, 4, 16, 4)));
     if (!m_view.effectiveRate.isEmpty()) {
@@ -225,7 +228,7 @@ void IncomeTaxComputationScreen::addMatCard()
         auto *holder = new QWidget(card);
         auto *layout = new QVBoxLayout(holder);
         layout->setContentsMargins(16, 8, 16, 0);
-        layout->addWidget(TaxWidgets::noteBox(QStringLiteral("matNote"), m_view.matNote, holder));
+        layout->addWidget(new Kit::NoteBox(QStringLiteral("matNote"), m_view.matNote, Kit::Role::warning, Icons::info, holder));
         column->addWidget(holder);
     }
     m_page->column()->addWidget(card);
@@ -247,9 +250,9 @@ void IncomeTaxComputationScreen::addScheduleCard()
         layout->setSpacing(8);
         const int stretch[] = {3, 2, 2, 2};
         for (int i = 0; i < 4; ++i) {
-            const QFont f = head ? TaxWidgets::font(8.5, QFont::Bold) : TaxWidgets::font(10, i == 3 ? QFont::DemiBold : QFont::Normal);
+            const QFont f = head ? Kit::bodyType(8.5, QFont::Bold) : Kit::bodyType(10, i == 3 ? QFont::DemiBold : QFont::Normal);
             const QColor colour = head ? Ink::faint() : i == 3 ? Hue::of(Hue::violet) : Ink::title();
-            auto *cell = TaxWidgets::text(cells[i], row, f, colour);
+            auto *cell = Kit::shownLabel(cells[i], f, colour, row);
             cell->setWordWrap(true);
             if (i == 3)
                 cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,20 +1,19 @@
 #include "statements/report_filter_chips.h"
-#include "statements/tax_report_widgets.h"
+#include "ui/kit/badge.h"
+#include "ui/theme/looks.h"
 #include <QHBoxLayout>
-#include <QPushButton>
 
 ReportFilterChips::ReportFilterChips(const QStringList &values, const QString &namePrefix, QString initial,
-                                     QColor accent, QMargins margins, std::function<void()> chosen, QWidget *parent)
-    : QWidget(parent), m_value(std::move(initial)), m_accent(accent), m_chosen(std::move(chosen))
+                                     QMargins margins, std::function<void()> chosen, QWidget *parent)
+    : QWidget(parent), m_value(std::move(initial)), m_chosen(std::move(chosen))
 {
     auto *chipRow = new QHBoxLayout(this);
     chipRow->setContentsMargins(margins);
     chipRow->setSpacing(8);
     for (const QString &value : values) {
-        auto *chip = new QPushButton(value, this);
+        // The kit's chip keeps its chosen width all along, so choosing one moves no chip after it.
+        auto *chip = new Kit::Chip(value, Kit::Role::accent, this);
         chip->setObjectName(namePrefix + value);
-        chip->setCheckable(true);
-        chip->setCursor(Qt::PointingHandCursor);
         chip->setFocusPolicy(Qt::StrongFocus);
         connect(chip, &QPushButton::clicked, this, [this, value] { choose(value); });
         chipRow->addWidget(chip);
@@ -26,8 +25,11 @@ ReportFilterChips::ReportFilterChips(const QStringList &values, const QString &n
 
 void ReportFilterChips::followValue()
 {
-    for (QPushButton *chip : std::as_const(m_chips))
-        TaxWidgets::styleFilterChip(chip, chip->text() == m_value, m_accent);
+    for (Kit::Chip *chip : std::as_const(m_chips)) {
+        const bool chosen = chip->text() == m_value;
+        chip->setChecked(chosen);
+        Look::chip(chip, Look::Role::accent, chosen);
+    }
 }
 
 void ReportFilterChips::choose(const QString &value)
@@ -47,7 +49,7 @@ void ReportFilterChips::reportShown()
     followValue();
     if (m_hadFocus) {
         m_hadFocus = false;
-        for (QPushButton *chip : std::as_const(m_chips))
+        for (Kit::Chip *chip : std::as_const(m_chips))
             if (chip->isChecked())
                 chip->setFocus(Qt::OtherFocusReason);
     }

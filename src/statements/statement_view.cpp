@@ -378,33 +378,38 @@ StatementView::StatementView(QColor accent, QWidget *parent) : QListView(parent)
     setModel(m_model);
 }
 
-// The rows are read, not chosen: the keys scroll the statement.
-void StatementView::keyPressEvent(QKeyEvent *event)
+bool scrollByReadingKey(QScrollBar *bar, int key)
 {
-    QScrollBar *bar = verticalScrollBar();
-    switch (event->key()) {
+    switch (key) {
     case Qt::Key_Down:
         bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        break;
+        return true;
     case Qt::Key_Up:
         bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-        break;
+        return true;
     case Qt::Key_PageDown:
     case Qt::Key_Space:
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        break;
+        return true;
     case Qt::Key_PageUp:
         bar->triggerAction(QAbstractSlider::SliderPageStepSub);
-        break;
+        return true;
     case Qt::Key_Home:
         bar->triggerAction(QAbstractSlider::SliderToMinimum);
-        break;
+        return true;
     case Qt::Key_End:
         bar->triggerAction(QAbstractSlider::SliderToMaximum);
-        break;
+        return true;
     default:
-        QListView::keyPressEvent(event);
-        return;
+        return false;
     }
-    event->accept();
+}
+
+// The rows are read, not chosen: the keys scroll the statement.
+void StatementView::keyPressEvent(QKeyEvent *event)
+{
+    if (scrollByReadingKey(verticalScrollBar(), event->key()))
+        event->accept();
+    else
+        QListView::keyPressEvent(event);
 }

@@ -46,6 +46,12 @@ private:
     QListView *m_view;
 };
 
+class QScrollBar;
+
+// The keys that scroll a page that is read, not chosen from: the arrows by a step, Page Up/Down and
+// Space by a page, Home and End to either end. False, and `bar` untouched, for any other key.
+bool scrollByReadingKey(QScrollBar *bar, int key);
+
 // The list view a statement is shown in: no selection, scrolled by the pixel, rows re-measured when
 // the width changes; the keyboard scrolls it.
 class StatementView : public QListView

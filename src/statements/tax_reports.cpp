@@ -2,6 +2,7 @@
 #include "core/api_exception.h"
 #include "core/format.h"
 #include "core/readable_records.h"
+#include "ui/theme/tones.h"
 #include <algorithm>
 #include <QStringList>
 
@@ -388,4 +389,25 @@ Json TaxReports::bills(const Json &register_)
     for (const Json *item : taxMaps(register_, "eway_bills"))
         maps.push_back(*item);
     return maps;
+}
+
+QColor TaxReports::toneColor(Tone tone)
+{
+    switch (tone) {
+    case Tone::Ink:
+        return Ink::title();
+    case Tone::Slate:
+        return Ink::body();
+    case Tone::Zero:
+        return Ink::faint();
+    case Tone::Loss:
+        return Tones::negative().ink;
+    case Tone::Gain:
+        return Tones::positive().deep;
+    case Tone::Violet:
+        return Hue::of(Hue::violet);
+    case Tone::Teal:
+        return Hue::of(Hue::teal);
+    }
+    return Ink::title();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,8 +25,9 @@ QStringList eWayStatuses();
 // A member of a map; null when the map is no map or lacks it.
 const Json &member(const Json &map, const char *key);
 
-// The colour a text takes; the screens map each to a theme token.
+// The colour a text takes, each a theme token (toneColor).
 enum class Tone { Ink, Slate, Zero, Loss, Gain, Violet, Teal };
+QColor toneColor(Tone tone);
 
 // Indian grouping with "−" (U+2212) before a negative; a text that is no number as it came; absent "0.00".
 QString amount(const Json &value);

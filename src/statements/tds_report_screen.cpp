@@ -1,6 +1,8 @@
 #include "statements/tds_report_screen.h"
 #include "statements/report_filter_chips.h"
-#include "statements/tax_report_widgets.h"
+#include "statements/tax_report_page.h"
+#include "ui/kit/note_box.h"
+#include "ui/kit/shown_label.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/pull_to_refresh.h"
@@ -17,7 +19,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using TaxWidgets::toneColor;
+using TaxReports::toneColor;
 
 namespace {
 // The heading and the chips stay; the rest is laid out again for each report.
@@ -40,14 +42,14 @@ TdsReportScreen::TdsReportScreen(QString storeId, QString financialYearId, QStri
     headingColumn->setContentsMargins(4, 4, 4, 0);
     headingColumn->setSpacing(4);
     headingColumn->addWidget(
-        TaxWidgets::text(QStringLiteral("Tax Deducted at Source (TDS)"), heading, TaxWidgets::font(16, QFont::Bold), Ink::title()));
-    m_period = TaxWidgets::text(QString(), heading, TaxWidgets::font(10.5), Ink::muted());
+        Kit::shownLabel(QStringLiteral("Tax Deducted at Source (TDS)"), Kit::bodyType(16, QFont::Bold), Ink::title(), heading));
+    m_period = Kit::shownLabel(QString(), Kit::bodyType(10.5), Ink::muted(), heading);
     m_period->setObjectName(QStringLiteral("tdsPeriod"));
     headingColumn->addWidget(m_period);
     m_page->column()->addWidget(heading);
 
     m_chips = new ReportFilterChips(TaxReports::tdsTypes(), QStringLiteral("tdsChip_"),
-                                    QString::fromLatin1(TaxReports::kBoth), shape().accent, QMargins(),
+                                    QString::fromLatin1(TaxReports::kBoth), QMargins(),
                                     [this] { refresh(); }, m_page);
     m_page->column()->addWidget(m_chips);
 
@@ -73,7 +75,7 @@ void TdsReportScreen::showReport(const Json &report)
     if (m_view.sections.isEmpty()) {
         addEmptyCard();
     } else {
-        auto *heading = TaxWidgets::text(QStringLiteral("Section-wise Breakdown"), m_page, TaxWidgets::font(12, QFont::Bold), Ink::title());
+        auto *heading = Kit::shownLabel(QStringLiteral("Section-wise Breakdown"), Kit::bodyType(12, QFont::Bold), Ink::title(), m_page);
         heading->setObjectName(QStringLiteral("sectionHeading"));
         heading->setContentsMargins(4, 8, 4, 0);
         m_page->column()->addWidget(heading);
@@ -81,7 +83,7 @@ void TdsReportScreen::showReport(const Json &report)
             addSection(section);
     }
     if (!m_view.disclaimer.isEmpty())
-        m_page->column()->addWidget(TaxWidgets::noteBox(QStringLiteral("tdsDisclaimer"), m_view.disclaimer, m_page));
+        m_page->column()->addWidget(new Kit::NoteBox(QStringLiteral("tdsDisclaimer"), m_view.disclaimer, Kit::Role::warning, Icons::info, m_page));
     m_chips->reportShown();
 }
 
@@ -105,9 +107,9 @@ void TdsReportScreen::addSummaryCard(const TaxReports::SummaryCard &card, QStrin
     iconBox->setAlignment(Qt::AlignCenter);
     Look::panel(iconBox, AppTheme::withAlpha(accent, 28), Corner::small);
     row->addWidget(iconBox);
-    auto *caption = TaxWidgets::text(card.caption, frame, TaxWidgets::font(9, QFont::Bold), accent);
+    auto *caption = Kit::shownLabel(card.caption, Kit::bodyType(9, QFont::Bold), accent, frame);
     row->addWidget(caption, 1);
-    auto *amount = TaxWidgets::text(card.amount, frame, TaxWidgets::font(15, QFont::Bold), toneColor(card.tone));
+    auto *amount = Kit::shownLabel(card.amount, Kit::bodyType(15, QFont::Bold), toneColor(card.tone), frame);
     amount->setObjectName(name + QStringLiteral("_amount"));
     amount->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(amount);
@@ -125,7 +127,7 @@ void TdsReportScreen::addSection(const TaxReports::TdsSection &section)
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
     head->addWidget(new Kit::Badge(section.code, {Ground::surface(), Hue::of(Hue::pink), Hue::of(Hue::pink)}, card));
-    auto *description = TaxWidgets::text(section.description, card, TaxWidgets::font(10.5, QFont::DemiBold), Ink::title());
+    auto *description = Kit::shownLabel(section.description, Kit::bodyType(10.5, QFont::DemiBold), Ink::title(), card);
     description->setWordWrap(true);
     head->addWidget(description, 1);
     column->addLayout(head);
@@ -139,8 +141,8 @@ void TdsReportScreen::addSection(const TaxReports::TdsSection &section)
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(12, 6, 12, 6);
         layout->setSpacing(2);
-        layout->addWidget(TaxWidgets::text(caption, box, TaxWidgets::font(8.5, QFont::Bold), colour));
-        layout->addWidget(TaxWidgets::text(amount, box, TaxWidgets::font(11, QFont::Bold), toneColor(tone)));
+        layout->addWidget(Kit::shownLabel(caption, Kit::bodyType(8.5, QFont::Bold), colour, box));
+        layout->addWidget(Kit::shownLabel(amount, Kit::bodyType(11, QFont::Bold), toneColor(tone), box));
         pills->addWidget(box, 1);
     };
     pill(QStringLiteral("DEDUCTED"), section.deducted, section.deductedTone, Tones::negative().ink);
@@ -151,15 +153,15 @@ void TdsReportScreen::addSection(const TaxReports::TdsSection &section)
         for (const TaxReports::TdsEntry &entry : section.entries) {
             auto *row = new QHBoxLayout;
             row->setSpacing(12);
-            auto *name = TaxWidgets::text(entry.name, card, TaxWidgets::font(10.5), Ink::title());
+            auto *name = Kit::shownLabel(entry.name, Kit::bodyType(10.5), Ink::title(), card);
             name->setWordWrap(true);
             row->addWidget(name, 1);
             auto *figures = new QVBoxLayout;
             figures->setSpacing(0);
-            auto *amount = TaxWidgets::text(entry.amount, card, TaxWidgets::font(10.5, QFont::DemiBold), Ink::title());
+            auto *amount = Kit::shownLabel(entry.amount, Kit::bodyType(10.5, QFont::DemiBold), Ink::title(), card);
             amount->setAlignment(Qt::AlignRight);
             figures->addWidget(amount);
-            auto *tds = TaxWidgets::text(entry.tds, card, TaxWidgets::font(9), Tones::negative().ink);
+            auto *tds = Kit::shownLabel(entry.tds, Kit::bodyType(9), Tones::negative().ink, card);
             tds->setAlignment(Qt::AlignRight);
             figures->addWidget(tds);
             row->addLayout(figures);
@@ -180,11 +182,11 @@ void TdsReportScreen::addEmptyCard()
     column->setContentsMargins(16, 24, 16, 24);
     column->setSpacing(6);
     column->addWidget(iconLabel(Icons::receiptLong, 40, Ink::faint(), card), 0, Qt::AlignHCenter);
-    auto *title = TaxWidgets::text(QStringLiteral("No TDS entries found"), card, TaxWidgets::font(12, QFont::Bold), Ink::title());
+    auto *title = Kit::shownLabel(QStringLiteral("No TDS entries found"), Kit::bodyType(12, QFont::Bold), Ink::title(), card);
     title->setObjectName(QStringLiteral("tdsEmptyTitle"));
     column->addWidget(title, 0, Qt::AlignHCenter);
-    auto *line = TaxWidgets::text(QStringLiteral("No deductions or receivables recorded for this period."), card,
-                                  TaxWidgets::font(10), Ink::muted());
+    auto *line = Kit::shownLabel(QStringLiteral("No deductions or receivables recorded for this period."),
+                                 Kit::bodyType(10), Ink::muted(), card);
     line->setWordWrap(true);
     line->setAlignment(Qt::AlignHCenter);
     column->addWidget(line);

@@ -10,7 +10,6 @@
 #include "settings/payouts_tab.h"
 #include "settings/settings_api.h"
 #include "settings/settings_screen.h"
-#include "settings/settings_widgets.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"

@@ -5,7 +5,8 @@
 #include "statements/gst_itc_ledger_screen.h"
 #include "statements/income_tax_computation_screen.h"
 #include "statements/statements_api.h"
-#include "statements/tax_report_widgets.h"
+#include "statements/tax_report_page.h"
+#include "statements/report_filter_chips.h"
 #include "statements/tax_reports.h"
 #include "statements/tds_report_screen.h"
 #include "support/fake_backend.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -642,15 +644,59 @@ private Q_SLOTS:
     // A filter chip is as wide chosen as not: its bold chosen words never push the chips after it.
     void filterChipKeepsItsWidth()
     {
-        QPushButton chip(QStringLiteral("RECEIVABLE"));
-        chip.setCheckable(true);
-        TaxWidgets::styleFilterChip(&chip, false, QColor());
-        const int plain = chip.sizeHint().expandedTo(chip.minimumSize()).width();
-        TaxWidgets::styleFilterChip(&chip, true, QColor());
-        QVERIFY(chip.isChecked());
-        QCOMPARE(chip.sizeHint().expandedTo(chip.minimumSize()).width(), plain);
-        TaxWidgets::styleFilterChip(&chip, false, QColor());
-        QCOMPARE(chip.sizeHint().expandedTo(chip.minimumSize()).width(), plain);
+        int asked = 0;
+        ReportFilterChips chips({QStringLiteral("BOTH"), QStringLiteral("RECEIVABLE")}, QStringLiteral("chip_"),
+                                QStringLiteral("BOTH"), QMargins(), [&asked] { ++asked; }, nullptr);
+        auto *receivable = chips.findChild<QPushButton *>(QStringLiteral("chip_RECEIVABLE"));
+        QVERIFY(receivable);
+        QVERIFY(!receivable->isChecked());
+        const int plain = receivable->sizeHint().expandedTo(receivable->minimumSize()).width();
+        receivable->click();
+        QVERIFY(receivable->isChecked());
+        QVERIFY(!chips.findChild<QPushButton *>(QStringLiteral("chip_BOTH"))->isChecked());
+        QCOMPARE(chips.value(), QStringLiteral("RECEIVABLE"));
+        QCOMPARE(asked, 1);
+        QCOMPARE(receivable->sizeHint().expandedTo(receivable->minimumSize()).width(), plain);
+        // The chosen chip again changes nothing and asks nothing.
+        receivable->click();
+        QVERIFY(receivable->isChecked());
+        QCOMPARE(asked, 1);
+        chips.findChild<QPushButton *>(QStringLiteral("chip_BOTH"))->click();
+        QVERIFY(!receivable->isChecked());
+        QCOMPARE(receivable->sizeHint().expandedTo(receivable->minimumSize()).width(), plain);
+    }
+    // A report's page is read, not chosen from: the keys scroll it as they scroll a statement.
+    void reportPageScrollsByKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("lands");
+        QTest::newRow("End") << int(Qt::Key_End) << QStringLiteral("bottom");
+        QTest::newRow("Home") << int(Qt::Key_Home) << QStringLiteral("top");
+        QTest::newRow("Down") << int(Qt::Key_Down) << QStringLiteral("step");
+        QTest::newRow("Space") << int(Qt::Key_Space) << QStringLiteral("page");
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << QStringLiteral("page");
+    }
+    void reportPageScrollsByKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, lands);
+        TaxReportPage page(QStringLiteral("keysPage"));
+        auto *tall = new QWidget;
+        tall->setMinimumHeight(3000);
+        page.column()->addWidget(tall);
+        page.resize(600, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QScrollBar *bar = page.verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 2 * bar->pageStep());
+        const int start = key == Qt::Key_Home ? bar->maximum() / 2 : 0;
+        bar->setValue(start);
+        QTest::keyClick(&page, Qt::Key(key));
+        const int expected = lands == QStringLiteral("bottom") ? bar->maximum()
+                             : lands == QStringLiteral("top") ? 0
+                             : lands == QStringLiteral("step") ? start + bar->singleStep()
+                                                               : start + bar->pageStep();
+        QCOMPARE(bar->value(), expected);
     }
 };
 

@@ -4,8 +4,11 @@
 #include "ui/kit/badge.h"
 #include "ui/kit/card.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/headings.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/info_row.h"
+#include "ui/kit/note_box.h"
+#include "ui/kit/shown_label.h"
 #include "ui/kit/stat_box.h"
 #include "ui/kit/state_panel.h"
 #include "ui/theme/icons.h"
@@ -511,6 +514,68 @@ private Q_SLOTS:
             QVERIFY(!colourNear(pixelAt(button, {20, 0}), Ground::surface(), 1));
             QVERIFY(colourNear(pixelAt(button, {20, 3}), Ground::surface()));
         }
+    }
+    // A back-end's words in a shown label or a note read as they came: markup is not drawn, and a long
+    // note wraps within its box.
+    void shownWordsAreNotMarkup_data()
+    {
+        QTest::addColumn<bool>("note");
+        QTest::newRow("label") << false;
+        QTest::newRow("note") << true;
+    }
+    void shownWordsAreNotMarkup()
+    {
+        QFETCH(bool, note);
+        const QString words = QStringLiteral("<b>Reconcile</b> Form 26AS & 16A before filing; "
+                                             "deductions under 194C are due by the 7th of the next month.");
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        QLabel *label = nullptr;
+        if (note) {
+            auto *box = new Kit::NoteBox(QStringLiteral("disclaimer"), words, Role::warning, Icons::info, &window);
+            column->addWidget(box);
+            label = box->textLabel();
+            QCOMPARE(label->objectName(), QStringLiteral("disclaimerText"));
+        } else {
+            label = Kit::shownLabel(words, Kit::bodyType(10.5, QFont::DemiBold), Ink::muted(), &window);
+            label->setWordWrap(true);
+            column->addWidget(label);
+            QCOMPARE(label->font().weight(), QFont::DemiBold);
+        }
+        window.resize(260, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->text(), words);
+        QVERIFY(label->width() <= 260);
+        QVERIFY(label->height() > 2 * label->fontMetrics().height());
+    }
+
+    // A list's bar heading: the title in capitals, its add button at the right end; a badged heading's
+    // badge right after its title.
+    void headingsPlaceTheirParts()
+    {
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *bar = new Kit::BarHeading(QStringLiteral("Payout Accounts"), Role::info, &window);
+        QPushButton *add = bar->addButton(QStringLiteral("Add Account"), QStringLiteral("payoutsAdd"));
+        column->addWidget(bar);
+        QWidget *badged = Kit::badgedHeading(QStringLiteral("Financial Years"), QStringLiteral("3 total"), &window);
+        column->addWidget(badged);
+        window.resize(600, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(bar->titleLabel()->text(), QStringLiteral("PAYOUT ACCOUNTS"));
+        QCOMPARE(add->objectName(), QStringLiteral("payoutsAdd"));
+        QVERIFY(!add->icon().isNull());
+        QVERIFY(bar->width() - add->geometry().right() <= 2);
+        auto *badge = badged->findChild<QLabel *>(QStringLiteral("headingBadge"));
+        QVERIFY(badge);
+        QCOMPARE(badge->text(), QStringLiteral("3 total"));
+        auto *title = badged->findChild<QLabel *>(QStringLiteral("headingTitle"));
+        QVERIFY(title);
+        QVERIFY(badge->geometry().left() > title->geometry().right());
+        QVERIFY(badge->geometry().left() - title->geometry().right() <= 12);
     }
 };
 
