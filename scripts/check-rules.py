@@ -24,6 +24,9 @@
                 (ui/theme/tones.h): a raw Look::box, a radius or padding set by hand (".radius =",
                 ".padding =") and a colour taken from the palette's fields (AppTheme::palette()) are
                 counted per file
+  paging        a list that grows pages through ui/kit/page_follower.h: no file outside ui asks a page from
+                its own scroll bar (a QScrollBar::valueChanged handler that calls loadMore, fetchMore or
+                approachEnd)
   owner-words   no text for the owner is built outside core from a failure's text form (exceptionText,
                 what(), ApiCall::failureText): core's ownerText words it; a log line may quote it, and
                 LOG_ONLY names the few places that keep it for a log line elsewhere
@@ -182,6 +185,20 @@ def owner_words(rel, text):
     return max(0, found - LOG_ONLY.get(rel, 0))
 
 
+SCROLL_HANDLER = re.compile(r'QScrollBar::valueChanged')
+PAGE_ASK = re.compile(r'\b(?:loadMore\w*|fetchMore|approachEnd)\s*\(')
+
+
+def own_scroll_paging(text):
+    """Scroll-bar handlers that ask a page themselves: the text from the signal to the connect's end."""
+    found = 0
+    for m in SCROLL_HANDLER.finditer(text):
+        end = text.find("});", m.end())
+        if PAGE_ASK.search(text, m.end(), end if end >= 0 else len(text)):
+            found += 1
+    return found
+
+
 def violations():
     counts = collections.Counter()
     for path in sorted(SRC.rglob("*")):
@@ -209,6 +226,7 @@ def violations():
         if top != "ui":
             counts[("sheet", rel, "")] += len(SHEET.findall(text))
             counts[("look", rel, "")] += len(RAW_LOOK.findall(text))
+            counts[("paging", rel, "")] += own_scroll_paging(text)
     return {k: v for k, v in counts.items() if v}
 
 

@@ -47,6 +47,9 @@ RULES = [
     ("write_end_switch.cpp", 'void f(WriteEnd e) { switch (e) { case WriteEnd::Saved: break; default: break; } }\n',
      "write-end"),
     ("write_end_compare.cpp", 'bool f(const WriteVerdict &v) { return v.end == WriteEnd::MaybeSaved; }\n', "write-end"),
+    ("own_scroll_paging.cpp", 'void f(QListView *v, PageLoader *l) {\n    QObject::connect(v->verticalScrollBar(), '
+                              '&QScrollBar::valueChanged, v, [l](int) {\n        spawn(l->loadMore());\n    });\n}\n',
+     "paging"),
     ("write_end_using.cpp", 'bool f(WriteEnd e) { using enum WriteEnd; return e != Saved; }\n', "write-end"),
 ]
 
