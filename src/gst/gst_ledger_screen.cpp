@@ -74,7 +74,7 @@ QComboBox *chip(const QString &name, const QString &accessible, const QList<QPai
     for (const auto &[value, label] : options)
         box->addItem(label, value);
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    box->setFixedHeight(kChipHeight);
+    // A picker drawn as every field, at a field's own height: a lower one cuts its words.
     Look::field(box);
     return box;
 }

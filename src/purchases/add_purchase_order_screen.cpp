@@ -181,7 +181,7 @@ void AddPurchaseOrderScreen::refresh()
     for (int i = 0; i < m_stepTabs.size(); ++i) {
         QPushButton *tab = m_stepTabs.at(i);
         const bool current = i == step;
-        const QColor ink = current ? Ground::surface() : i < step ? Tones::positive().dark : Ink::hint();
+        const QColor ink = current ? Tones::accent().ink : i < step ? Tones::positive().dark : Ink::hint();
         tab->setIcon(QIcon(svgIconPixmap(i < step ? Icons::checkCircle : AddPurchase::kStepIcons[i], 18, ink, devicePixelRatioF())));
         Look::chip(tab, Look::Role::accent, current);
         tab->setAccessibleName(State::stepTitles().at(i) + (current ? QStringLiteral(", current step") : QString()));

@@ -1,4 +1,5 @@
 #include "ui/kit/badge.h"
+#include "ui/theme/looks.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/theme/tones.h"
 #include <QFontMetrics>
@@ -43,17 +44,7 @@ Chip::Chip(const QString &text, Role role, QWidget *parent) : QPushButton(text, 
     setRole(role);
 }
 
-void Chip::setRole(Role role)
-{
-    const QColor ink = AppTheme::roleColors(role).ink;
-    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
-                                 " padding: 5px 10px; font-weight: 500; }"
-                                 "QPushButton:checked { background: %4; color: %5; border: 1.5px solid %6;"
-                                 " font-weight: 700; }")
-                      .arg(AppTheme::css(Ground::surface()), AppTheme::css(Ink::muted()), AppTheme::css(Edge::field()),
-                           AppTheme::css(AppTheme::withAlpha(ink, 28)), AppTheme::css(ink),
-                           AppTheme::css(AppTheme::withAlpha(ink, 80))));
-}
+void Chip::setRole(Role role) { Look::chip(this, role, false); }
 
 QSize Chip::sizeHint() const
 {

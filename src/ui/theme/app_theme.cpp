@@ -131,10 +131,12 @@ QPushButton:flat:hover, QPushButton[variant="text"]:hover { background: rgba(68,
 QPushButton:flat:disabled, QPushButton[variant="text"]:disabled { background: transparent; color: #9E9E9E; }
 QPushButton[variant="snackAction"] { background: transparent; color: #AEBBFF; padding: 8px 12px; }
 QPushButton[variant="chip"] {
-    background: @surface; color: @onSurface; border: 1px solid @outline; padding: 8px 12px;
+    background: @background; color: @mutedText; border: 1px solid @fieldEdge; border-radius: 8px;
+    padding: 5px 10px; font-weight: 500;
 }
 QPushButton[variant="chip"]:hover { background: @surfaceVariant; }
-QPushButton[variant="chip"]:checked { background: @primary; color: @onPrimary; border-color: @primary; }
+QPushButton[variant="chip"]:focus { border-color: @primary; }
+QPushButton[variant="chip"]:checked { background: @primaryWash; color: @primary; border-color: @primaryRing; font-weight: 700; }
 QPushButton[role="fab"] { background: @primary; color: @onPrimary; border-radius: 16px; padding: 16px; }
 QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QComboBox, QDateEdit, QTimeEdit {
     background: @surfaceVariant; color: @onSurface; border: 1px solid @outline; border-radius: 8px;
@@ -181,6 +183,10 @@ QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
         {QStringLiteral("primaryHover"), c.accent.darker(108)},
         {QStringLiteral("primaryPressed"), c.accent.darker(120)},
         {QStringLiteral("primary"), c.accent},
+        // The chip's chosen look, as Look::chip draws it.
+        {QStringLiteral("primaryWash"), withAlpha(c.accent, 28)},
+        {QStringLiteral("primaryRing"), withAlpha(c.accent, 80)},
+        {QStringLiteral("fieldEdge"), c.lineStrong},
         {QStringLiteral("onPrimary"), c.surface},
         {QStringLiteral("surfaceVariant"), c.surfaceAlt},
         {QStringLiteral("onSurfaceVariant"), c.mutedGrey},
@@ -207,7 +213,9 @@ QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
         out += QStringView(sheet).mid(from, match.capturedStart() - from);
         const auto found = values.constFind(match.captured(1));
         Q_ASSERT_X(found != values.constEnd(), "AppTheme::styleSheet", "unknown colour token");
-        out += found != values.constEnd() ? found->name() : match.captured(0);
+        const QColor::NameFormat format = found != values.constEnd() && found->alpha() < 255 ? QColor::HexArgb
+                                                                                           : QColor::HexRgb;
+        out += found != values.constEnd() ? found->name(format) : match.captured(0);
         from = match.capturedEnd();
     }
     out += QStringView(sheet).mid(from);
