@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include "ui/theme/looks.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -212,6 +213,7 @@ QWidget *CreateSupplierBottomSheet::fieldBox(Field field, const QString &label, 
         input = edit;
     }
     input->setAccessibleName(label);
+    Look::formField(input);
     caption->setBuddy(input);
     layout->addWidget(input);
     auto *error = roleLabel(QString(), TextRole::Error, box);

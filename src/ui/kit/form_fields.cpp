@@ -111,6 +111,7 @@ QWidget *labelledDropdown(const QString &label, QComboBox *combo, QWidget *paren
     auto *column = new QWidget(parent);
     combo->setParent(column);
     prepareDropdown(combo);
+    Look::formField(combo);
     combo->setAccessibleName(label);
     combo->setMinimumHeight(36);
     return labelledColumn(label, combo, column);

@@ -1,4 +1,5 @@
 #include "ui/theme/looks.h"
+#include <QComboBox>
 #include "ui/theme/look.h"
 #include <QAbstractButton>
 
@@ -130,6 +131,18 @@ void field(QWidget *widget, bool fixed)
                  .padding = Pad::of(Pad::wide), .words = {.ink = Ink::text(), .weight = 400},
                  .focusBorder = Tones::accent().ink, .textLeft = true, .focusBorderWidth = 2,
                  .focusPadding = QStringLiteral("11px 15px")});
+}
+
+void formField(QWidget *widget)
+{
+    const Box look{.fill = Ground::surface(), .radius = Corner::medium, .border = Edge::divider(),
+                   .padding = QStringLiteral("8px 12px"), .words = {.ink = Ink::text(), .weight = 400},
+                   .focusBorder = Tones::accent().ink, .textLeft = true};
+    QString sheet = boxSheet(widget, look);
+    // A drop-down's list opens under it, measured as a list (the menu-like popup cuts its last entry).
+    if (qobject_cast<QComboBox *>(widget))
+        sheet += QStringLiteral(" QComboBox { combobox-popup: 0; }");
+    widget->setStyleSheet(sheet);
 }
 
 void gradientHead(QWidget *widget, const QColor &from, const QColor &to)

@@ -16,6 +16,9 @@ using Role = AppTheme::Role;
 // line edits: the field's ground, frame and corners, its words at the left, the accent ring while it has
 // the keyboard; greyed while its value is fixed.
 void field(QWidget *widget, bool fixed = false);
+// A field inside a form (a sheet that saves): drawn as the form's own text fields are boxed, white
+// with a divider's edge and 12 px corners, so a picker or a plain field beside them is one of them.
+void formField(QWidget *widget);
 // A row in a list of choices: words at the left, the quiet ground under the pointer and the keyboard,
 // the accent and bold words while chosen.
 void listRow(QAbstractButton *row, bool chosen = false);
