@@ -15,6 +15,7 @@
 #include "ui/theme/look.h"
 #include "ui/theme/tones.h"
 #include "ui/theme/looks.h"
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -436,6 +437,42 @@ private Q_SLOTS:
             QCOMPARE(colourNear(pixelAt(row, {0, 0}), Tones::negative().ink), square);
             QVERIFY(colourNear(pixelAt(row, {100, 1}), Tones::negative().ink));
         }
+    }
+
+    // The keyboard's place shows on every button shape, the theme's own among them, and the button keeps
+    // its size while it has the keyboard.
+    void buttonsShowTheKeyboardsPlace_data()
+    {
+        QTest::addColumn<int>("shape");   // -1: the theme's button, else a Look::Button
+        QTest::newRow("theme") << -1;
+        QTest::newRow("primary") << int(Look::Button::primary);
+        QTest::newRow("secondary") << int(Look::Button::secondary);
+        QTest::newRow("text") << int(Look::Button::text);
+    }
+    void buttonsShowTheKeyboardsPlace()
+    {
+        QFETCH(int, shape);
+        qApp->setStyleSheet(AppTheme::styleSheet());
+        const auto dropSheet = qScopeGuard([] { qApp->setStyleSheet({}); });
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *button = new QPushButton(QStringLiteral("Place Order"), &window);
+        auto *other = new QPushButton(QStringLiteral("Cancel"), &window);
+        if (shape >= 0)
+            Look::button(button, Look::Button(shape), Look::Role::accent);
+        layout->addWidget(button);
+        layout->addWidget(other);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        const QSize size = button->sizeHint();
+        const QImage away = button->grab().toImage();
+        button->setFocus();
+        QTRY_VERIFY(button->hasFocus());
+        QCOMPARE(button->sizeHint(), size);
+        QVERIFY(button->grab().toImage() != away);
     }
 
     // A hue no role names: a stat box's ground and ring are a pale wash of it and its figure is in it; an

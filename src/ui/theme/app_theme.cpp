@@ -121,6 +121,7 @@ QPushButton {
     background: @primary; color: @onPrimary; border: none; border-radius: 8px;
     padding: 12px 24px; font-weight: 500;
 }
+QPushButton:focus { border: 2px solid @primaryDeep; padding: 10px 22px; }
 QPushButton:hover { background: @primaryHover; }
 QPushButton:pressed { background: @primaryPressed; }
 QPushButton:disabled { background: #E0E0E0; color: #9E9E9E; }
@@ -183,6 +184,8 @@ QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
         {QStringLiteral("primaryHover"), c.accent.darker(108)},
         {QStringLiteral("primaryPressed"), c.accent.darker(120)},
         {QStringLiteral("primary"), c.accent},
+        // The keyboard's ring on a filled button: the accent's deep tone, clear on its fill.
+        {QStringLiteral("primaryDeep"), c.infoDeep},
         // The chip's chosen look, as Look::chip draws it.
         {QStringLiteral("primaryWash"), withAlpha(c.accent, 28)},
         {QStringLiteral("primaryRing"), withAlpha(c.accent, 80)},

@@ -41,18 +41,19 @@ void button(QAbstractButton *button, Button kind, Role role)
     case Button::primary:
         box(button, {.fill = tone.ink, .radius = Corner::small, .padding = Pad::of(Pad::roomy),
                      .words = {.ink = Ground::surface(), .weight = 600}, .hoverFill = tone.ink.darker(108),
-                     .focusBorder = tone.deep, .pressedFill = tone.ink.darker(120),
-                     .disabledFill = Edge::divider(), .disabledInk = Ink::faint()});
+                     .focusBorder = tone.deep, .focusBorderWidth = 2, .pressedFill = tone.ink.darker(120),
+                     .disabledFill = Edge::divider(), .disabledInk = Ink::faint(), .focusPadding = QStringLiteral("6px 12px")});
         return;
     case Button::secondary:
         box(button, {.fill = Ground::surface(), .radius = Corner::small, .border = tone.ink,
                      .padding = Pad::of(Pad::roomy), .words = {.ink = tone.ink, .weight = 600},
-                     .hoverFill = tone.fill, .focusBorderWidth = 2, .disabledInk = Ink::faint(),
-                     .disabledBorder = Edge::line()});
+                     .hoverFill = tone.fill, .focusBorder = tone.ink, .focusBorderWidth = 2,
+                     .disabledInk = Ink::faint(), .disabledBorder = Edge::line(), .focusPadding = QStringLiteral("7px 13px")});
         return;
     case Button::text:
         box(button, {.radius = Corner::small, .padding = Pad::of(Pad::snug), .words = {.ink = tone.ink, .weight = 600},
-                     .hoverFill = AppTheme::withAlpha(tone.ink, 20), .disabledInk = Ink::faint()});
+                     .hoverFill = AppTheme::withAlpha(tone.ink, 20), .disabledInk = Ink::faint(),
+                     .focusLikeHover = true});
         return;
     case Button::icon:
         box(button, {.fill = Ground::surface(), .radius = Corner::medium, .border = Edge::line(),
