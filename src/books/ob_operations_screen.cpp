@@ -99,7 +99,7 @@ OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId,
             QPushButton *button = BookWidgets::reportCard(QLatin1String(card.name), card.icon, card.accent, card.title,
                                                           card.description, false, body, card.action);
             if (card.highlighted)
-                Look::cardButton(button, true, Corner::large);
+                Look::cardButton(button, true, Corner::large, card.accent);
             // The cards keep the height of their texts; the page's free space stays below them.
             button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             connect(button, &QPushButton::clicked, this, card.tap);

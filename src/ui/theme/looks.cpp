@@ -164,13 +164,14 @@ void dropZone(QWidget *zone, bool holding)
                .border = ring, .borderWidth = 2, .focusBorder = ring, .dashed = true});
 }
 
-void cardButton(QAbstractButton *button, bool chosen, Corner::Size corner)
+void cardButton(QAbstractButton *button, bool chosen, Corner::Size corner, const QColor &hue)
 {
-    const ToneColors &accent = Tones::accent();
-    box(button, {.fill = chosen ? accent.fill : Ground::surface(), .radius = corner,
-                 .border = chosen ? accent.ink : Edge::line(), .padding = Pad::of(Pad::none),
-                 .hoverFill = chosen ? QColor() : Ground::quiet(), .focusBorder = accent.ink, .textLeft = true,
-                 .focusBorderWidth = 2});
+    // A card in a hue of its own is set apart in that hue, so its icon and its ground agree.
+    const QColor ink = hue.isValid() ? hue : Tones::accent().ink;
+    const QColor fill = hue.isValid() ? AppTheme::withAlpha(hue, 20) : Tones::accent().fill;
+    box(button, {.fill = chosen ? fill : Ground::surface(), .radius = corner, .border = chosen ? ink : Edge::line(),
+                 .padding = Pad::of(Pad::none), .hoverFill = chosen ? QColor() : Ground::quiet(), .focusBorder = ink,
+                 .textLeft = true, .focusBorderWidth = 2});
 }
 
 void note(QWidget *label, Role tone)

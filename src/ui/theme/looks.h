@@ -70,8 +70,9 @@ void dropZone(QWidget *zone, bool holding);
 
 // A card that is pressed as a whole (a tile, a card of a list that opens something): the card's look
 // on a button whose parts are laid out inside it, a quiet ground under the pointer and the accent ring
-// under the keyboard; `chosen` rings it in the accent on the accent's fill.
-void cardButton(QAbstractButton *button, bool chosen = false, Corner::Size corner = Corner::medium);
+// under the keyboard; `chosen` rings it in the accent on the accent's fill, or in its own `hue`.
+void cardButton(QAbstractButton *button, bool chosen = false, Corner::Size corner = Corner::medium,
+                const QColor &hue = QColor());
 
 // A note in a tone that stands in a form or a page (a warning, a refusal, what is still unknown): its
 // deep ink on its fill, a faint edge, room around the words.
