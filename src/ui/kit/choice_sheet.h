@@ -24,7 +24,7 @@ struct ChoiceSheet
 
 // A bottom sheet ("sortSheet" in a card "sortSheetCard") of one choice among a few, a list's sort:
 // the grip, the title and a row an option ("sortOption"); a click, or Return on the focused row,
-// picks. Answers the option's index, none when the sheet is dismissed or `anchor` has no host.
+// picks. Answers the option's index; none when the sheet is dismissed or closed with no option.
 QCoro::Task<std::optional<int>> chooseInSheet(QWidget *anchor, ChoiceSheet choice);
 
 } // namespace Kit
