@@ -1,5 +1,4 @@
-#include "core/preferences.h"
-#include "core/secure_storage.h"
+#include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "ui/kit/choice_sheet.h"
@@ -20,36 +19,22 @@ Kit::ChoiceSheet threeSorts(Kit::ChoiceMark mark)
 class TestChoiceSheet : public QObject
 {
     Q_OBJECT
-    QWidget *window = nullptr;
-    OverlayHost *host = nullptr;
+    ScreenFixture f;
 
     QList<QPushButton *> options() const
     {
-        return host->topModalContent()->findChildren<QPushButton *>(QStringLiteral("sortOption"));
+        return f.host->topModalContent()->findChildren<QPushButton *>(QStringLiteral("sortOption"));
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        Preferences::useInMemoryStore();
-        SecureStorage::useMemoryOnly();
-    }
-
     void init()
     {
-        window = new QWidget;
-        window->resize(1000, 700);
-        host = new OverlayHost(window);
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        resetAllForTests();
+        f.openWindow(QSize(1000, 700));
+        f.showWindow();
     }
 
-    void cleanup()
-    {
-        delete window;
-        window = nullptr;
-    }
+    void cleanup() { f.closeWindow(); }
 
     // The sheet opens on the option in force, said as chosen, with either mark; Return picks the
     // focused option.
@@ -63,11 +48,11 @@ private Q_SLOTS:
     void opensOnTheChosenAndReturnPicks()
     {
         QFETCH(Kit::ChoiceMark, mark);
-        auto picked = startTask(Kit::chooseInSheet(window, threeSorts(mark)));
-        QTRY_COMPARE(host->modalCount(), 1);
+        auto picked = startTask(Kit::chooseInSheet(f.window, threeSorts(mark)));
+        QTRY_COMPARE(f.host->modalCount(), 1);
         const QList<QPushButton *> rows = options();
         QCOMPARE(rows.size(), 3);
-        QCOMPARE(host->topModalContent()->focusProxy(), rows[1]);
+        QCOMPARE(f.host->topModalContent()->focusProxy(), rows[1]);
         QCOMPARE(rows[1]->accessibleName(), QStringLiteral("Number, chosen"));
         QCOMPARE(rows[2]->accessibleName(), QStringLiteral("Amount"));
         // Each row keeps the mark's room, so the labels line up.
@@ -76,7 +61,7 @@ private Q_SLOTS:
         QTest::keyClick(rows[2], Qt::Key_Return);
         QTRY_VERIFY(picked->finished);
         QCOMPARE(*picked->value, std::optional<int>(2));
-        QCOMPARE(host->modalCount(), 0);
+        QCOMPARE(f.host->modalCount(), 0);
     }
 
     // Only an option's index is an answer: a dismissed sheet, or a result that is no option, is none.
@@ -94,9 +79,9 @@ private Q_SLOTS:
     {
         QFETCH(QVariant, closedWith);
         QFETCH(int, expected);
-        auto picked = startTask(Kit::chooseInSheet(window, threeSorts(Kit::ChoiceMark::Tick)));
-        QTRY_COMPARE(host->modalCount(), 1);
-        host->closeTop(closedWith.isValid() ? std::optional<QVariant>(closedWith) : std::nullopt);
+        auto picked = startTask(Kit::chooseInSheet(f.window, threeSorts(Kit::ChoiceMark::Tick)));
+        QTRY_COMPARE(f.host->modalCount(), 1);
+        f.host->closeTop(closedWith.isValid() ? std::optional<QVariant>(closedWith) : std::nullopt);
         QTRY_VERIFY(picked->finished);
         QCOMPARE(*picked->value, expected < 0 ? std::nullopt : std::optional<int>(expected));
     }
