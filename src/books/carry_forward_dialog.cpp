@@ -4,12 +4,8 @@
 #include "books/carry_forward_flow.h"
 #include "books/year_list_loader.h"
 #include "books/year_field.h"
-#include "core/financial_year.h"
 #include "core/spawn.h"
-#include "ui/kit/fitted_stack.h"
 #include "ui/kit/widgets.h"
-#include "ui/kit/write_button.h"
-#include "ui/overlays/overlay_host.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
@@ -21,21 +17,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+static_assert(int(CarryForwardFlow::Phase::Select) == 0 && int(CarryForwardFlow::Phase::Result) == 3,
+              "the flow's phases are the frame's pages");
+
 CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
-    : QWidget(parent), m_flow(new CarryForwardFlow(std::move(storeId), this))
+    : YearEndDialog(QStringLiteral("carry"), QStringLiteral("Year-End Carry Forward"), 460, parent),
+      m_flow(new CarryForwardFlow(std::move(storeId), this))
 {
     setObjectName(QStringLiteral("carryForwardDialog"));
-    YearEndParts::dialogCard(this, 460);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(22, 20, 22, 16);
-    column->setSpacing(12);
-    column->addWidget(YearEndParts::dialogTitle(QStringLiteral("Year-End Carry Forward"), this));
-    m_pages = new FittedStack(this);
 
-    auto *select = new QWidget(m_pages);
-    auto *selectColumn = new QVBoxLayout(select);
-    selectColumn->setContentsMargins(0, 0, 0, 0);
-    selectColumn->setSpacing(8);
+    QVBoxLayout *selectColumn = addPage(8);
+    QWidget *select = selectColumn->parentWidget();
     selectColumn->addWidget(
         YearEndParts::wrapped(QStringLiteral("Choose the source and destination Financial Years for the balance migration."), select));
     selectColumn->addWidget(roleLabel(QStringLiteral("From Financial Year (Source)"), TextRole::FieldLabel, select));
@@ -62,52 +54,24 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     m_warning->setObjectName(QStringLiteral("carryWarning"));
     setLabelColor(m_warning, Tones::warning().ink);
     selectColumn->addWidget(m_warning);
-    // A carry-forward of this store whose result is unknown is said before another is offered.
-    m_earlier = YearEndParts::wrapped(m_flow->earlierUnknown().join(QLatin1Char('\n')), select);
-    m_earlier->setObjectName(QStringLiteral("carryUnknownNote"));
-    Look::note(m_earlier, AppTheme::Role::warning);
-    m_earlier->setVisible(!m_earlier->text().isEmpty());
-    selectColumn->addWidget(m_earlier);
+    selectColumn->addWidget(earlierNote(m_flow->earlierUnknown(), select));
     auto *notice = YearEndParts::wrapped(QStringLiteral("This is a massive read-write operation spanning Accounts and Inventory. Do not "
-                                          "close this window while operating."),
-                           select);
+                                                        "close this window while operating."),
+                                         select);
     notice->setObjectName(QStringLiteral("carryNotice"));
     Look::note(notice, AppTheme::Role::warning);
     selectColumn->addWidget(notice);
-    auto *cancel = YearEndParts::textButton(QStringLiteral("CANCEL"), QStringLiteral("carryCancel"), select);
-    connect(cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
+    auto *cancel = cancelButton(select);
     m_initiate = YearEndParts::actionButton(QStringLiteral("INITIATE TRANSFER"), QStringLiteral("carryInitiate"), AppTheme::Role::info, select);
     connect(m_initiate, &QPushButton::clicked, m_flow, &CarryForwardFlow::initiate);
     selectColumn->addLayout(YearEndParts::buttonRow(cancel, m_initiate));
-    m_pages->addWidget(select);
 
-    auto *confirm = new QWidget(m_pages);
-    auto *confirmColumn = new QVBoxLayout(confirm);
-    confirmColumn->setContentsMargins(0, 0, 0, 0);
-    confirmColumn->setSpacing(12);
-    m_confirm = YearEndParts::plainWrapped(confirm);
-    m_confirm->setObjectName(QStringLiteral("carryConfirmText"));
-    confirmColumn->addWidget(m_confirm);
-    m_confirmNote = YearEndParts::wrapped(QString(), confirm);
-    m_confirmNote->setObjectName(QStringLiteral("carryConfirmNote"));
-    setLabelColor(m_confirmNote, Tones::warning().dark);
-    confirmColumn->addWidget(m_confirmNote);
-    auto *back = YearEndParts::textButton(QStringLiteral("CANCEL"), QStringLiteral("carryConfirmCancel"), confirm);
-    connect(back, &QPushButton::clicked, m_flow, &CarryForwardFlow::cancelConfirm);
-    auto *go = YearEndParts::actionButton(QStringLiteral("CONFIRM TRANSFER"), QStringLiteral("carryConfirm"), AppTheme::Role::info, confirm);
-    connect(go, &QPushButton::clicked, this, [this] { spawn(m_flow->transfer()); });
-    // It takes INITIATE TRANSFER's place and the focus, as above.
-    guardConfirmButton(go);
-    bindWriteButton(m_flow->write(), go);
-    confirmColumn->addLayout(YearEndParts::buttonRow(back, go));
-    m_pages->addWidget(confirm);
+    m_confirm = addConfirmPage(Qt::PlainText, QStringLiteral("CONFIRM TRANSFER"), QStringLiteral("carryConfirm"), m_flow->write());
+    connect(m_confirm.back, &QPushButton::clicked, m_flow, &CarryForwardFlow::cancelConfirm);
+    connect(m_confirm.go, &QPushButton::clicked, this, [this] { spawn(m_flow->transfer()); });
 
-    m_pages->addWidget(YearEndParts::spinnerPage(Hue::of(Hue::violet), {QStringLiteral("Transferring balances\u2026"),
-                                              QStringLiteral("Do not close this window.")},
-                                   m_pages));
-
-    m_pages->addWidget(buildResultPage());
-    column->addWidget(m_pages);
+    addWaitPage(Hue::of(Hue::violet), {QStringLiteral("Transferring balances\u2026"), QStringLiteral("Do not close this window.")});
+    buildResultPage();
 
     connect(m_flow, &CarryForwardFlow::changed, this, &CarryForwardDialog::sync);
     setFocusProxy(m_source);
@@ -116,17 +80,11 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
 }
 
 // The outcome: the counts and the voucher's line on success, the refusal on failure.
-QWidget *CarryForwardDialog::buildResultPage()
+void CarryForwardDialog::buildResultPage()
 {
-    auto *result = new QWidget(m_pages);
-    auto *resultColumn = new QVBoxLayout(result);
-    resultColumn->setContentsMargins(0, 0, 0, 0);
-    m_result = new QWidget(result);
-    m_result->setObjectName(QStringLiteral("carryResultPanel"));
-    m_result->setAttribute(Qt::WA_StyledBackground);
-    auto *panel = new QVBoxLayout(m_result);
-    panel->setContentsMargins(16, 18, 16, 18);
-    m_success = new QWidget(m_result);
+    QVBoxLayout *panel = addResultPage();
+    QWidget *box = panel->parentWidget();
+    m_success = new QWidget(box);
     auto *ok = new QVBoxLayout(m_success);
     ok->setContentsMargins(0, 0, 0, 0);
     ok->setSpacing(6);
@@ -165,60 +123,36 @@ QWidget *CarryForwardDialog::buildResultPage()
     Look::note(m_voucherError, AppTheme::Role::negative);
     ok->addWidget(m_voucherError);
     panel->addWidget(m_success);
-    m_failure = new QWidget(m_result);
+    m_failure = new QWidget(box);
     auto *bad = new QVBoxLayout(m_failure);
     bad->setContentsMargins(0, 0, 0, 0);
-    m_failureBadge = YearEndParts::outcomeBadge(m_failure);
-    bad->addWidget(m_failureBadge, 0, Qt::AlignHCenter);
-    m_failureHead = new QLabel(m_failure);
-    m_failureHead->setObjectName(QStringLiteral("carryFailureHeadline"));
-    m_failureHead->setAlignment(Qt::AlignCenter);
-    m_failureHead->setFont(BookWidgets::resized(m_failureHead->font(), 3, true));
-    bad->addWidget(m_failureHead);
+    addOutcomeHead(bad, m_failure, QStringLiteral("carryFailureHeadline"));
     m_error = YearEndParts::plainWrapped(m_failure);
     m_error->setObjectName(QStringLiteral("carryError"));
     m_error->setAlignment(Qt::AlignCenter);
     bad->addWidget(m_error);
     panel->addWidget(m_failure);
-    resultColumn->addWidget(m_result);
-    // A result that is unknown is settled by reading where the balances would have gone.
-    m_openBalances = YearEndParts::textButton(QStringLiteral("OPEN OPENING BALANCES"), QStringLiteral("carryOpenBalances"), result);
-    connect(m_openBalances, &QPushButton::clicked, this, [this] {
-        const QString id = m_flow->targetId();
-        const QString label = m_flow->targetLabel();
-        OverlayHost::close(this);
-        Q_EMIT openingBalancesAsked(id, label);
-    });
-    auto *close = YearEndParts::actionButton(QStringLiteral("CLOSE"), QStringLiteral("carryClose"), AppTheme::Role::info, result);
-    connect(close, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
-    resultColumn->addLayout(YearEndParts::buttonRow(m_openBalances, close));
-    return result;
 }
+
+// The balances went, or would have gone, into the target year.
+QString CarryForwardDialog::checkYearId() const { return m_flow->targetId(); }
+QString CarryForwardDialog::checkYearLabel() const { return m_flow->targetLabel(); }
 
 void CarryForwardDialog::sync()
 {
-    using Phase = CarryForwardFlow::Phase;
     const int page = int(m_flow->phase());
-    const bool moved = m_pages->currentIndex() != page;
-    YearEndParts::showPhase(m_pages, page);
+    const bool moved = showPage(page);
     m_initiate->setEnabled(m_flow->canTransfer());
     m_refusal->setText(m_flow->refusal());
     m_refusal->setVisible(!m_flow->refusal().isEmpty());
     m_warning->setText(m_flow->warning());
     m_warning->setVisible(!m_flow->warning().isEmpty());
-    m_confirm->setText(m_flow->confirmText());
-    m_confirmNote->setText(m_flow->targetNote());
-    m_confirmNote->setVisible(!m_confirmNote->text().isEmpty());
-    if (m_flow->phase() == Phase::Result) {
+    m_confirm.text->setText(m_flow->confirmText());
+    m_confirm.note->setText(m_flow->targetNote());
+    m_confirm.note->setVisible(!m_confirm.note->text().isEmpty());
+    if (m_flow->phase() == CarryForwardFlow::Phase::Result) {
         const bool ok = m_flow->succeeded();
-        const auto outcome = ok                        ? YearEndParts::Outcome::Success
-                             : m_flow->resultUnknown() ? YearEndParts::Outcome::Unknown
-                                                       : YearEndParts::Outcome::Failure;
-        YearEndParts::setPanel(m_result, outcome);
-        YearEndParts::setOutcomeBadge(m_failureBadge, outcome);
-        m_failureHead->setText(m_flow->headline());
-        setLabelColor(m_failureHead, YearEndParts::headlineColour(outcome));
-        m_openBalances->setVisible(m_flow->resultUnknown());
+        showOutcome(ok, m_flow->resultUnknown(), m_flow->headline());
         m_success->setVisible(ok);
         m_failure->setVisible(!ok);
         m_accounts->setText(QString::number(m_flow->accountsCarried()));
@@ -229,11 +163,6 @@ void CarryForwardDialog::sync()
         m_voucherError->setVisible(!m_flow->voucherError().isEmpty());
         m_error->setText(m_flow->errorMessage());
     }
-    if (moved && page != int(Phase::Loading)) {
-        const QList<QPushButton *> buttons = m_pages->currentWidget()->findChildren<QPushButton *>();
-        if (page == int(Phase::Select))
-            m_initiate->setFocus();
-        else if (!buttons.isEmpty())
-            buttons.constLast()->setFocus();
-    }
+    if (moved)
+        focusAction(page, m_initiate);
 }

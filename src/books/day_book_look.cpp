@@ -1,6 +1,5 @@
 #include "books/day_book_look.h"
 #include "books/book_widgets.h"
-#include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
@@ -31,16 +30,7 @@ QRect drawChip(QPainter *painter, const QPoint &topLeft, const QString &text, co
     return box;
 }
 
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
-    font.setBold(true);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-    label->setFont(font);
-    setTextRole(label, TextRole::Muted);
-    return label;
-}
+QLabel *caption(const QString &text, QWidget *parent) { return BookWidgets::caption(text, parent); }
 
 QFrame *panel(const QString &name, QWidget *parent, const QColor &fill)
 {

@@ -10,6 +10,7 @@
 #include "ui/overlays/date_picker_overlay.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/banner.h"
+#include "ui/kit/headings.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
@@ -62,19 +63,7 @@ QWidget *section(const QString &title, QWidget *content, QWidget *parent)
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    auto *heading = new QHBoxLayout;
-    heading->setSpacing(8);
-    auto *bar = new QFrame(box);
-    bar->setFixedSize(4, 16);
-    Look::panel(bar, Tones::accent().ink, Corner::square);
-    heading->addWidget(bar);
-    QLabel *label = roleLabel(title.toUpper(), TextRole::Muted, box);
-    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
-    font.setBold(true);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
-    label->setFont(font);
-    heading->addWidget(label, 1);
-    layout->addLayout(heading);
+    layout->addWidget(new Kit::BarHeading(title, Kit::Role::accent, box));
     layout->addWidget(content);
     return box;
 }

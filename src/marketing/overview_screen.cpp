@@ -9,6 +9,7 @@
 #include "ui/overlays/date_picker_overlay.h"
 #include "ui/theme/icons.h"
 #include "ui/navigation/navigator.h"
+#include "ui/kit/headings.h"
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/kit/shimmer.h"
 #include "ui/kit/spinner.h"
@@ -61,27 +62,6 @@ QFrame *cardFrame(QWidget *parent, const QString &objectName)
     return card;
 }
 
-// A short accent bar and the title in capitals.
-QWidget *sectionHeader(const QString &title, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    auto *bar = new QFrame(row);
-    bar->setObjectName(QStringLiteral("sectionBar"));
-    bar->setFixedSize(4, 18);
-    Look::panel(bar, Tones::accent().ink, Corner::square);
-    layout->addWidget(bar);
-    auto *label = new QLabel(title.toUpper(), row);
-    label->setObjectName(QStringLiteral("sectionTitle"));
-    QFont font = boldFont(AppTheme::TextStyle::TitleSmall);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-    label->setFont(font);
-    layout->addWidget(label, 1);
-    return row;
-}
-
 // Category labels must differ from each other: repeats get zero-width spaces.
 } // namespace
 
@@ -100,7 +80,7 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(16, 16, 16, 12);
         column->setSpacing(4);
-        column->addWidget(sectionHeader(title, this));
+        column->addWidget(new Kit::BarHeading(title, Kit::Role::accent, this));
         m_subtitle = roleLabel(subtitle, TextRole::Muted, this);
         m_subtitle->setObjectName(QStringLiteral("chartSubtitle"));
         m_subtitle->setWordWrap(true);
@@ -357,7 +337,7 @@ QWidget *OverviewScreen::buildCustomCard(QWidget *parent)
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    column->addWidget(sectionHeader(QStringLiteral("Custom Date Range"), card));
+    column->addWidget(new Kit::BarHeading(QStringLiteral("Custom Date Range"), Kit::Role::accent, card));
     auto *fields = new QHBoxLayout;
     fields->setSpacing(12);
     const auto field = [this, card, fields](const QString &caption, const QString &objectName, bool start) {

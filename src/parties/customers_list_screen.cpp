@@ -2,42 +2,14 @@
 #include "core/spawn.h"
 #include "parties/party_colors.h"
 #include "parties/party_fields.h"
+#include "ui/kit/choice_sheet.h"
 #include "ui/kit/stat_box.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/looks.h"
-#include "ui/theme/icons.h"
-#include "ui/overlays/overlay_host.h"
-#include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
-#include <QKeyEvent>
-#include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
-
-namespace {
-// Return or Enter on a focused option picks it, as a click does.
-class ReturnClicks : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                static_cast<QPushButton *>(watched)->click();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-} // namespace
 
 CustomersListScreen::CustomersListScreen(QString storeId, QWidget *parent)
     : PartyListScreen(PartyList::Kind::Customers, std::move(storeId), parent)
@@ -64,45 +36,16 @@ void CustomersListScreen::sortBy(const PartyList::SortOption &option)
 
 QCoro::Task<> CustomersListScreen::showSortOptions()
 {
-    OverlayHost *host = OverlayHost::of(this);
-    if (!host)
-        co_return;
-    auto *sheet = new QWidget;
-    sheet->setObjectName(QStringLiteral("sortSheet"));
-    auto *layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(20, 12, 20, 20);
-    layout->setSpacing(6);
-    layout->addWidget(sheetGrip(sheet), 0, Qt::AlignHCenter);
-    auto *title = new QLabel(QStringLiteral("SORT CUSTOMERS BY"), sheet);
-    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleSmall);
-    titleFont.setWeight(QFont::Bold);
-    title->setFont(titleFont);
-    layout->addWidget(title);
-    QPushButton *current = nullptr;
-    const auto &options = PartyList::customerSorts();
-    for (int i = 0; i < options.size(); ++i) {
-        const PartyList::SortOption &sortOption = options[i];
-        const bool chosen = sortOption.sortBy == m_list->sortBy() && sortOption.sortOrder == m_list->sortOrder();
-        auto *option = new QPushButton(sortOption.label, sheet);
-        option->setObjectName(QStringLiteral("sortOption"));
-        option->setProperty("variant", QStringLiteral("bare"));
-        option->setIcon(QIcon(svgIconPixmap(chosen ? Icons::radioChecked : Icons::radioUnchecked, 20,
-                                            chosen ? Tones::accent().ink : Ink::hint(), 2.0)));
-        option->setIconSize(QSize(20, 20));
-        if (chosen)
-            current = option;
-        Look::listRow(option, chosen);
-        option->setAccessibleName(chosen ? sortOption.label + QStringLiteral(", chosen") : sortOption.label);
-        option->installEventFilter(new ReturnClicks(option));
-        connect(option, &QPushButton::clicked, option, [option, i]() { OverlayHost::close(option, QVariant(i)); });
-        layout->addWidget(option);
+    const auto &sorts = PartyList::customerSorts();
+    Kit::ChoiceSheet choice{.title = QStringLiteral("SORT CUSTOMERS BY"), .titleStyle = AppTheme::TextStyle::TitleSmall,
+                            .mark = Kit::ChoiceMark::Radio};
+    for (int i = 0; i < sorts.size(); ++i) {
+        choice.options << sorts[i].label;
+        if (sorts[i].sortBy == m_list->sortBy() && sorts[i].sortOrder == m_list->sortOrder())
+            choice.chosen = i;
     }
-    if (current)
-        sheet->setFocusProxy(current);
     QPointer<CustomersListScreen> self(this);
-    BottomSheetOptions sheetOptions;
-    sheetOptions.objectName = QStringLiteral("sortSheetCard");
-    const std::optional<int> chosen = co_await host->showBottomSheetFor<int>(sheet, sheetOptions);
-    if (self && chosen && *chosen >= 0 && *chosen < PartyList::customerSorts().size())
+    const std::optional<int> chosen = co_await Kit::chooseInSheet(this, std::move(choice));
+    if (self && chosen)
         self->sortBy(PartyList::customerSorts().at(*chosen));
 }

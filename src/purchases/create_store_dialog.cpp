@@ -6,6 +6,7 @@
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
+#include "ui/kit/note_box.h"
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
@@ -40,19 +41,6 @@ SnackKind snackKind(PartnerStoreForm::MessageKind kind)
     return SnackKind::Error;
 }
 
-QWidget *note(QStringView icon, const QString &text, QWidget *parent)
-{
-    auto *box = new QFrame(parent);
-    box->setObjectName(QStringLiteral("infoNote"));
-    setOutlinedPanel(box, 8, Ground::page());
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(12, 10, 12, 10);
-    row->addWidget(iconLabel(icon, 18, Tones::accent().ink, box), 0, Qt::AlignTop);
-    auto *label = roleLabel(text, TextRole::Prompt, box);
-    label->setWordWrap(true);
-    row->addWidget(label, 1);
-    return box;
-}
 } // namespace
 
 CreateStoreDialog::CreateStoreDialog(QString storeId, QWidget *parent)
@@ -174,8 +162,9 @@ QWidget *CreateStoreDialog::buildBasicInfo()
     layout->setSpacing(16);
     addField(Field::StoreName, layout, page, QStringLiteral("Store Name"), Icons::store,
              QStringLiteral("Enter store name"), QStringLiteral("storeNameField"), true);
-    layout->addWidget(note(Icons::info, QStringLiteral("This name will be displayed to your customers and suppliers."),
-                           page));
+    layout->addWidget(new Kit::NoteBox(QStringLiteral("infoNote"),
+                                       QStringLiteral("This name will be displayed to your customers and suppliers."),
+                                       Kit::Role::info, Icons::info, page));
     layout->addStretch();
     return page;
 }

@@ -20,6 +20,24 @@
 
 namespace PurchaseWidgets {
 
+namespace {
+// A field's box: its label row over `control`, which is named and takes the label as its name for
+// assistive technology. Answers the box's column, for what follows the control.
+QVBoxLayout *labelledColumn(QWidget *control, const QString &label, QStringView icon, bool required,
+                            const QString &objectName, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(labelRow(label, icon, required, box));
+    control->setObjectName(objectName);
+    control->setAccessibleName(label);
+    layout->addWidget(control);
+    return layout;
+}
+} // namespace
+
 QWidget *labelRow(const QString &label, QStringView icon, bool required, QWidget *parent)
 {
     auto *row = new QWidget(parent);
@@ -46,16 +64,10 @@ Field textField(const QString &label, QStringView icon, const QString &hint, con
                 QWidget *parent)
 {
     Field field;
-    field.box = new QWidget(parent);
-    auto *layout = new QVBoxLayout(field.box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    layout->addWidget(labelRow(label, icon, required, field.box));
-    field.edit = new QLineEdit(field.box);
-    field.edit->setObjectName(objectName);
+    field.edit = new QLineEdit;
     field.edit->setPlaceholderText(hint);
-    field.edit->setAccessibleName(label);
-    layout->addWidget(field.edit);
+    QVBoxLayout *layout = labelledColumn(field.edit, label, icon, required, objectName, parent);
+    field.box = layout->parentWidget();
     field.error = roleLabel(QString(), TextRole::Error, field.box);
     field.error->setObjectName(objectName + QStringLiteral("Error"));
     field.error->setWordWrap(true);
@@ -74,38 +86,24 @@ Choice choiceField(const QString &label, QStringView icon, const QString &hint, 
                    QWidget *parent)
 {
     Choice choice;
-    choice.box = new QWidget(parent);
-    auto *layout = new QVBoxLayout(choice.box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    layout->addWidget(labelRow(label, icon, false, choice.box));
-    choice.combo = new QComboBox(choice.box);
-    choice.combo->setObjectName(objectName);
-    choice.combo->setAccessibleName(label);
+    choice.combo = new QComboBox;
     choice.combo->setPlaceholderText(hint);
     // A scrolling list under the box, not a menu over the whole window: the popup and its ::item rows are
     // sub-controls no look reaches.
     choice.combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"
                                                "QComboBox QAbstractItemView::item { min-height: 32px; padding: 0 12px; }"));
     choice.combo->setMaxVisibleItems(8);
-    layout->addWidget(choice.combo);
+    choice.box = labelledColumn(choice.combo, label, icon, false, objectName, parent)->parentWidget();
     return choice;
 }
 
 PickField pickField(const QString &label, QStringView icon, const QString &objectName, QWidget *parent)
 {
     PickField field;
-    field.box = new QWidget(parent);
-    auto *layout = new QVBoxLayout(field.box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    layout->addWidget(labelRow(label, icon, false, field.box));
-    field.button = new QPushButton(field.box);
-    field.button->setObjectName(objectName);
-    field.button->setAccessibleName(label);
+    field.button = new QPushButton;
     field.button->setCursor(Qt::PointingHandCursor);
     Look::field(field.button);
-    layout->addWidget(field.button);
+    field.box = labelledColumn(field.button, label, icon, false, objectName, parent)->parentWidget();
     return field;
 }
 

@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "sales/sales_api.h"
 #include "sales/sales_text.h"
+#include "sales/voucher_dialog_parts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
@@ -16,21 +17,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-QLabel *paymentSection(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
-    font.setWeight(QFont::Bold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-    label->setFont(font);
-    setTextRole(label, TextRole::Muted);
-    return label;
-}
-
 // The kit's info row around the dialog's semi-bold value, its icon in the row's own hue.
 QWidget *infoRow(const QString &label, const QString &value, QStringView icon, const QColor &color,
                  const QString &objectName, QWidget *parent)
@@ -54,49 +43,17 @@ PaymentDetailsDialog::PaymentDetailsDialog(Payments::PaymentVoucher payment, QSt
     : QWidget(parent), m_payment(std::move(payment)), m_storeId(std::move(storeId))
 {
     setObjectName(QStringLiteral("paymentDetailsDialog"));
-    setMaximumSize(kMaxWidth, kMaxHeight);
-    setMinimumWidth(340);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    auto *header = new QFrame(this);
-    header->setObjectName(QStringLiteral("paymentDetailsHeader"));
-    Look::gradientHead(header, Tones::info().ink, Tones::info().light);
-    auto *headerLayout = new QVBoxLayout(header);
-    headerLayout->setContentsMargins(20, 14, 14, 18);
-    headerLayout->setSpacing(4);
-    const auto onHeader = [header](AppTheme::TextStyle style, bool bold) {
-        auto *label = new QLabel(header);
-        QFont font = AppTheme::textStyle(style);
-        if (bold)
-            font.setWeight(QFont::Bold);
-        label->setFont(font);
-        setLabelColor(label, Ground::surface());
-        return label;
-    };
-    auto *top = new QHBoxLayout;
-    m_status = onHeader(AppTheme::TextStyle::LabelMedium, true);
-    m_status->setObjectName(QStringLiteral("paymentStatus"));
-    top->addWidget(m_status);
-    top->addStretch();
-    QToolButton *close = roundIconButton(Icons::close, 32, 18, Ground::surface(), QColor(Qt::transparent), header);
-    close->setObjectName(QStringLiteral("closeButton"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setFocusPolicy(Qt::StrongFocus);
-    connect(close, &QToolButton::clicked, this, [this]() { OverlayHost::close(this); });
-    top->addWidget(close);
-    headerLayout->addLayout(top);
-    QLabel *caption = onHeader(AppTheme::TextStyle::LabelSmall, false);
-    caption->setText(QStringLiteral("TOTAL AMOUNT"));
-    headerLayout->addWidget(caption, 0, Qt::AlignHCenter);
-    m_amount = onHeader(AppTheme::TextStyle::HeadlineMedium, true);
-    m_amount->setObjectName(QStringLiteral("paymentAmount"));
-    headerLayout->addWidget(m_amount, 0, Qt::AlignHCenter);
-    m_date = onHeader(AppTheme::TextStyle::BodyMedium, false);
+    auto *layout = VoucherDialogParts::frame(this, {kMaxWidth, kMaxHeight}, 340);
+    const VoucherDialogParts::Head head =
+        VoucherDialogParts::head(this, QStringLiteral("paymentDetailsHeader"), QStringLiteral("paymentStatus"),
+                                 QStringLiteral("paymentAmount"), 4);
+    Look::gradientHead(head.frame, Tones::info().ink, Tones::info().light);
+    m_status = head.status;
+    m_amount = head.total;
+    m_date = VoucherDialogParts::onHead(QString(), AppTheme::TextStyle::BodyMedium, false, head.frame);
     m_date->setObjectName(QStringLiteral("paymentDate"));
-    headerLayout->addWidget(m_date, 0, Qt::AlignHCenter);
-    layout->addWidget(header);
+    head.column->addWidget(m_date, 0, Qt::AlignHCenter);
+    layout->addWidget(head.frame);
 
     m_detail = new Loadable<Payments::PaymentDetail>(this);
     m_detail->setFailureSubject({.prefix = QStringLiteral("Error: ")});
@@ -144,25 +101,16 @@ QWidget *PaymentDetailsDialog::buildDetails(const Payments::PaymentDetail &detai
     layout->setContentsMargins(20, 16, 20, 20);
     layout->setSpacing(8);
 
-    layout->addWidget(paymentSection(QStringLiteral("PARTY DETAILS"), content));
-    auto *party = new QHBoxLayout;
-    party->addWidget(iconLabel(Icons::person, 32, Tones::accent().ink, content));
-    auto *names = new QVBoxLayout;
-    names->setSpacing(0);
+    layout->addWidget(VoucherDialogParts::sectionCaption(QStringLiteral("PARTY DETAILS"), content));
     auto *name = new QLabel(detail.party.name, content);
     name->setObjectName(QStringLiteral("partyName"));
     QFont bold = name->font();
     bold.setWeight(QFont::Bold);
     name->setFont(bold);
-    names->addWidget(name);
-    auto *type = roleLabel(detail.party.type, TextRole::Muted, content);
-    type->setObjectName(QStringLiteral("partyType"));
-    names->addWidget(type);
-    party->addLayout(names, 1);
-    layout->addLayout(party);
+    layout->addLayout(VoucherDialogParts::partyRow(name, detail.party.type, QStringLiteral("partyType"), 32, content));
 
     layout->addSpacing(6);
-    layout->addWidget(paymentSection(QStringLiteral("PAYMENT INFORMATION"), content));
+    layout->addWidget(VoucherDialogParts::sectionCaption(QStringLiteral("PAYMENT INFORMATION"), content));
     layout->addWidget(infoRow(QStringLiteral("Financial Year"), detail.financialYear, Icons::calendar, Ink::muted(),
                               QStringLiteral("financialYearValue"), content));
     layout->addWidget(infoRow(QStringLiteral("Voucher Type"), detail.voucherType, Icons::receipt, Hue::of(Hue::purple),
@@ -176,7 +124,7 @@ QWidget *PaymentDetailsDialog::buildDetails(const Payments::PaymentDetail &detai
                               QStringLiteral("accountValue"), content));
 
     layout->addSpacing(6);
-    layout->addWidget(paymentSection(QStringLiteral("LEDGER ENTRIES"), content));
+    layout->addWidget(VoucherDialogParts::sectionCaption(QStringLiteral("LEDGER ENTRIES"), content));
     auto *ledger = new QFrame(content);
     ledger->setObjectName(QStringLiteral("ledgerBox"));
     setOutlinedPanel(ledger, 10);
@@ -217,7 +165,7 @@ QWidget *PaymentDetailsDialog::buildDetails(const Payments::PaymentDetail &detai
     const QString narration = detail.narration ? *detail.narration : m_payment.narration.value_or(QString());
     if (!narration.isEmpty()) {
         layout->addSpacing(6);
-        layout->addWidget(paymentSection(QStringLiteral("NARRATION"), content));
+        layout->addWidget(VoucherDialogParts::sectionCaption(QStringLiteral("NARRATION"), content));
         auto *box = new QLabel(narration, content);
         box->setObjectName(QStringLiteral("narrationText"));
         box->setWordWrap(true);

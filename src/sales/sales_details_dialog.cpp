@@ -1,6 +1,7 @@
 #include "sales/sales_details_dialog.h"
 #include "core/format.h"
 #include "sales/sales_text.h"
+#include "sales/voucher_dialog_parts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
@@ -18,17 +19,6 @@
 #include <algorithm>
 
 namespace {
-QLabel *sectionHeader(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
-    font.setWeight(QFont::Bold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-    label->setFont(font);
-    setTextRole(label, TextRole::Muted);
-    return label;
-}
-
 QLabel *boldLabel(const QString &text, QWidget *parent, AppTheme::TextStyle style = AppTheme::TextStyle::BodyLarge)
 {
     auto *label = new QLabel(text, parent);
@@ -37,27 +27,12 @@ QLabel *boldLabel(const QString &text, QWidget *parent, AppTheme::TextStyle styl
     label->setFont(font);
     return label;
 }
-
-QLabel *onHeader(const QString &text, AppTheme::TextStyle style, bool bold, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = AppTheme::textStyle(style);
-    if (bold)
-        font.setWeight(QFont::Bold);
-    label->setFont(font);
-    setLabelColor(label, Ground::surface());
-    return label;
-}
 } // namespace
 
 SalesDetailsDialog::SalesDetailsDialog(Sales::Voucher voucher, QWidget *parent) : QWidget(parent), m_voucher(std::move(voucher))
 {
     setObjectName(QStringLiteral("salesDetailsDialog"));
-    setMaximumSize(kMaxWidth, kMaxHeight);
-    setMinimumWidth(360);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *layout = VoucherDialogParts::frame(this, {kMaxWidth, kMaxHeight}, 360);
     m_header = buildHeader();
     layout->addWidget(m_header);
     auto *scroll = new QScrollArea(this);
@@ -72,33 +47,16 @@ SalesDetailsDialog::SalesDetailsDialog(Sales::Voucher voucher, QWidget *parent) 
 
 QWidget *SalesDetailsDialog::buildHeader()
 {
-    auto *header = new QFrame(this);
-    header->setObjectName(QStringLiteral("salesDetailsHeader"));
+    const VoucherDialogParts::Head head =
+        VoucherDialogParts::head(this, QStringLiteral("salesDetailsHeader"), QStringLiteral("saleStatus"), QStringLiteral("saleTotal"), 6);
+    QFrame *header = head.frame;
     const QColor start = m_voucher.isPosted ? Tones::info().ink : Hue::of(Hue::urgentEnd);
     const QColor end = m_voucher.isPosted ? Tones::info().bright : Tones::warning().light;
     header->setProperty("posted", m_voucher.isPosted);
     Look::gradientHead(header, start, end);
-    auto *layout = new QVBoxLayout(header);
-    layout->setContentsMargins(20, 14, 14, 18);
-    layout->setSpacing(6);
-    auto *top = new QHBoxLayout;
-    auto *status = onHeader(m_voucher.isPosted ? QStringLiteral("POSTED") : QStringLiteral("DRAFT"),
-                            AppTheme::TextStyle::LabelMedium, true, header);
-    status->setObjectName(QStringLiteral("saleStatus"));
-    top->addWidget(status);
-    top->addStretch();
-    QToolButton *close = roundIconButton(Icons::close, 32, 18, Ground::surface(), QColor(Qt::transparent), header);
-    close->setObjectName(QStringLiteral("closeButton"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setFocusPolicy(Qt::StrongFocus);
-    connect(close, &QToolButton::clicked, this, [this]() { OverlayHost::close(this); });
-    top->addWidget(close);
-    layout->addLayout(top);
-    layout->addWidget(onHeader(QStringLiteral("TOTAL AMOUNT"), AppTheme::TextStyle::LabelSmall, false, header), 0,
-                      Qt::AlignHCenter);
-    auto *total = onHeader(Format::rupees(m_voucher.grandTotal), AppTheme::TextStyle::HeadlineMedium, true, header);
-    total->setObjectName(QStringLiteral("saleTotal"));
-    layout->addWidget(total, 0, Qt::AlignHCenter);
+    QVBoxLayout *layout = head.column;
+    head.status->setText(m_voucher.isPosted ? QStringLiteral("POSTED") : QStringLiteral("DRAFT"));
+    head.total->setText(Format::rupees(m_voucher.grandTotal));
     auto *chips = new QHBoxLayout;
     chips->addStretch();
     for (const auto &[icon, text, name] : {std::tuple{Icons::calendar, SalesText::shortDate(m_voucher.date), "saleDate"},
@@ -126,23 +84,14 @@ QWidget *SalesDetailsDialog::buildBody()
     layout->setContentsMargins(20, 16, 20, 20);
     layout->setSpacing(10);
 
-    layout->addWidget(sectionHeader(QStringLiteral("CUSTOMER DETAILS"), body));
-    auto *customer = new QHBoxLayout;
-    customer->addWidget(iconLabel(Icons::person, 36, Tones::accent().ink, body));
-    auto *names = new QVBoxLayout;
-    names->setSpacing(0);
+    layout->addWidget(VoucherDialogParts::sectionCaption(QStringLiteral("CUSTOMER DETAILS"), body));
     auto *name = boldLabel(m_voucher.customer ? m_voucher.customer->name : QStringLiteral("Unknown"), body);
     name->setObjectName(QStringLiteral("customerName"));
-    names->addWidget(name);
-    auto *type = roleLabel(m_voucher.customer ? m_voucher.customer->partyType : QStringLiteral("Customer"),
-                           TextRole::Muted, body);
-    type->setObjectName(QStringLiteral("customerType"));
-    names->addWidget(type);
-    customer->addLayout(names, 1);
-    layout->addLayout(customer);
+    layout->addLayout(VoucherDialogParts::partyRow(
+        name, m_voucher.customer ? m_voucher.customer->partyType : QStringLiteral("Customer"), QStringLiteral("customerType"), 36, body));
 
     layout->addSpacing(6);
-    layout->addWidget(sectionHeader(QStringLiteral("ITEMS PURCHASED"), body));
+    layout->addWidget(VoucherDialogParts::sectionCaption(QStringLiteral("ITEMS PURCHASED"), body));
     auto *items = new QFrame(body);
     items->setObjectName(QStringLiteral("itemsBox"));
     setOutlinedPanel(items, 12);
@@ -158,12 +107,12 @@ QWidget *SalesDetailsDialog::buildBody()
 
     if (m_voucher.taxBreakdown) {
         layout->addSpacing(6);
-        layout->addWidget(sectionHeader(QStringLiteral("TAX BREAKDOWN"), body));
+        layout->addWidget(VoucherDialogParts::sectionCaption(QStringLiteral("TAX BREAKDOWN"), body));
         layout->addWidget(taxBreakdown());
     }
 
     layout->addSpacing(6);
-    layout->addWidget(sectionHeader(QStringLiteral("PAYMENT SUMMARY"), body));
+    layout->addWidget(VoucherDialogParts::sectionCaption(QStringLiteral("PAYMENT SUMMARY"), body));
     auto *summary = new QGridLayout;
     summary->setVerticalSpacing(6);
     const auto summaryRow = [&](int row, const QString &label, double value, const char *objectName, bool grand) {

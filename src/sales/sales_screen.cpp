@@ -11,6 +11,7 @@
 #include "ui/overlays/date_picker_overlay.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/banner.h"
+#include "ui/kit/choice_sheet.h"
 #include "ui/kit/stat_box.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
@@ -20,7 +21,6 @@
 #include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
@@ -31,29 +31,11 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 using SortKey = SalesRegister::SortKey;
-
-// Return or Enter on a focused sort option picks it, as a click does.
-class ReturnClicks : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                static_cast<QPushButton *>(watched)->click();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 using Status = SalesRegister::Status;
 
 QString dateFieldText(const QString &caption, const std::optional<QDate> &date)
@@ -389,52 +371,14 @@ QCoro::Task<> SalesScreen::pickDateTo()
 
 QCoro::Task<> SalesScreen::showSortOptions()
 {
-    OverlayHost *host = OverlayHost::of(this);
-    if (!host)
-        co_return;
-    auto *sheet = new QWidget;
-    sheet->setObjectName(QStringLiteral("sortSheet"));
-    auto *layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(20, 12, 20, 20);
-    layout->setSpacing(6);
-    layout->addWidget(sheetGrip(sheet), 0, Qt::AlignHCenter);
-    auto *title = new QLabel(QStringLiteral("Sort By"), sheet);
-    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
-    titleFont.setWeight(QFont::Bold);
-    title->setFont(titleFont);
-    layout->addWidget(title);
-    QPushButton *current = nullptr;
-    const std::pair<QString, SortKey> sortOptions[] = {{QStringLiteral("Date"), SortKey::Date},
-                                                   {QStringLiteral("Voucher Number"), SortKey::VoucherNumber},
-                                                   {QStringLiteral("Amount (High to Low)"), SortKey::Amount}};
-    for (const auto &[label, key] : sortOptions) {
-        const bool chosen = key == m_register.sortBy();
-        auto *option = new QPushButton(label, sheet);
-        option->setObjectName(QStringLiteral("sortOption"));
-        option->setProperty("sortKey", int(key));
-        option->setProperty("variant", QStringLiteral("bare"));
-        // The tick marks the sort in force; the others keep its room so the labels line up.
-        QPixmap tick(svgIconPixmap(Icons::checkCircle, 20, Tones::accent().ink, 2.0));
-        if (!chosen)
-            tick.fill(Qt::transparent);
-        option->setIcon(QIcon(tick));
-        option->setIconSize(QSize(20, 20));
-        if (chosen)
-            current = option;
-        Look::listRow(option, chosen);
-        option->setAccessibleName(chosen ? label + QStringLiteral(", chosen") : label);
-        option->installEventFilter(new ReturnClicks(option));
-        connect(option, &QPushButton::clicked, option, [option, key]() { OverlayHost::close(option, QVariant(int(key))); });
-        layout->addWidget(option);
-    }
-    if (current)
-        sheet->setFocusProxy(current);
+    static const SortKey keys[] = {SortKey::Date, SortKey::VoucherNumber, SortKey::Amount};
+    Kit::ChoiceSheet choice{.title = QStringLiteral("Sort By"),
+                            .options = {QStringLiteral("Date"), QStringLiteral("Voucher Number"), QStringLiteral("Amount (High to Low)")},
+                            .chosen = int(std::find(std::begin(keys), std::end(keys), m_register.sortBy()) - std::begin(keys))};
     QPointer<SalesScreen> self(this);
-    BottomSheetOptions options;
-    options.objectName = QStringLiteral("sortSheetCard");
-    const std::optional<int> chosen = co_await host->showBottomSheetFor<int>(sheet, options);
+    const std::optional<int> chosen = co_await Kit::chooseInSheet(this, std::move(choice));
     if (self && chosen)
-        self->sortBy(SortKey(*chosen));
+        self->sortBy(keys[*chosen]);
 }
 
 QCoro::Task<> SalesScreen::showDetails(int row)
