@@ -315,7 +315,7 @@ QWidget *CouponSheet::buildGeneralTab()
     m_expiryButton->setIcon(QIcon(svgIconPixmap(Icons::calendar, kFieldIcon, Ink::faint(), 2.0)));
     m_expiryButton->setMinimumHeight(44);
     m_expiryButton->setCursor(Qt::PointingHandCursor);
-    Look::field(m_expiryButton);
+    Look::formField(m_expiryButton);   // drawn as the form's own fields beside it
     auto *drop = new QHBoxLayout(m_expiryButton);
     drop->setContentsMargins(0, 0, 10, 0);
     drop->addStretch();
