@@ -62,7 +62,6 @@ QFrame *cardFrame(QWidget *parent, const QString &objectName)
     return card;
 }
 
-// Category labels must differ from each other: repeats get zero-width spaces.
 } // namespace
 
 namespace OverviewParts {
