@@ -346,6 +346,7 @@ private Q_SLOTS:
         const int modals = s.host->modalCount();
         auto *retry = visibleChild<QPushButton>(sheet, QStringLiteral("tableSheetRetry"));
         QVERIFY(retry);
+        QTRY_VERIFY(takesClick(retry));
         QTest::mouseClick(retry, Qt::LeftButton);
         QTRY_COMPARE(f.backend->countOf("POST", kTables), asked + 1);
         QTRY_VERIFY(!sheet->isLoading());

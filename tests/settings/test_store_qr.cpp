@@ -366,6 +366,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->model()->isLoading());
         auto *save = find<QPushButton>(QStringLiteral("saveStickerButton"));
         QTRY_VERIFY(save->isEnabled());
+        // The shown sticker asks the same address: only the download's own requests are counted.
+        QTRY_VERIFY(find<CustomCachedNetworkImage>(QStringLiteral("stickerImage"))->state() !=
+                    CustomCachedNetworkImage::State::loading);
         f.host->clearSnackBars();
         backend->clearRequests();
         QTest::mouseClick(save, Qt::LeftButton);

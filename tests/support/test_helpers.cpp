@@ -4,6 +4,7 @@
 #include <QNetworkReply>
 #include <QCoreApplication>
 #include <QMutex>
+#include <QWidget>
 
 namespace {
 struct Captured
@@ -36,6 +37,15 @@ void spinEventLoop(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+bool takesClick(const QWidget *widget)
+{
+    if (!widget || !widget->isVisible() || widget->rect().isEmpty())
+        return false;
+    const QWidget *window = widget->window();
+    const QWidget *hit = window->childAt(widget->mapTo(window, widget->rect().center()));
+    return hit && (hit == widget || widget->isAncestorOf(hit));
 }
 
 LogCapture::LogCapture(QStringList categories) : m_categories(std::move(categories))

@@ -13,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 class QNetworkAccessManager;
+class QWidget;
 
 // What a task ended with: its value, or the text form of its failure.
 template<typename T>
@@ -92,6 +93,10 @@ T *visibleChild(const QObject *parent, const QString &name)
     }
     return nullptr;
 }
+
+// Whether a click at the widget's centre reaches it: it is shown and laid out, and nothing lies over
+// it. A page shown a moment ago may not be laid out yet; a mouse click sent then lands elsewhere.
+bool takesClick(const QWidget *widget);
 
 // Counts the answers to a path that reached the client, applied or dropped: a test that releases a
 // held answer waits for it here before checking that it changed nothing. An empty path counts every
