@@ -19,6 +19,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/kit/badge.h"
+#include "ui/kit/choice_sheet.h"
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
@@ -164,7 +165,7 @@ void RackDetailsScreen::buildBanner()
     chipRow->setContentsMargins(0, 0, 0, 0);
     chipRow->setSpacing(8);
     auto *sort = chip(QStringLiteral("Sort"), Icons::tune, QStringLiteral("sortChip"), false, chips);
-    connect(sort, &QPushButton::clicked, this, &RackDetailsScreen::showSortOptions);
+    connect(sort, &QPushButton::clicked, this, [this] { spawn(showSortOptions()); });
     chipRow->addWidget(sort);
     auto *filter = chip(QStringLiteral("Filter"), Icons::tune, QStringLiteral("filterChip"), false, chips);
     connect(filter, &QPushButton::clicked, this,
@@ -268,44 +269,19 @@ void RackDetailsScreen::toggleSearch()
     }
 }
 
-void RackDetailsScreen::showSortOptions()
+QCoro::Task<> RackDetailsScreen::showSortOptions()
 {
-    OverlayHost *host = OverlayHost::of(this);
-    if (!host)
-        return;
-    auto *sheet = new QWidget;
-    sheet->setObjectName(QStringLiteral("sortSheet"));
-    auto *column = new QVBoxLayout(sheet);
-    column->setContentsMargins(20, 8, 20, 20);
-    column->setSpacing(4);
-    column->addWidget(sheetGrip(sheet), 0, Qt::AlignHCenter);
-    auto *title = new QLabel(QStringLiteral("Sort By"), sheet);
-    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    column->addWidget(title);
-    QPushButton *chosen = nullptr;
-    for (const RackBatchesState::SortOption &option : RackBatchesState::sortOptions()) {
-        const bool current = option.key == m_state->sortKey();
-        auto *button = new QPushButton(option.label, sheet);
-        button->setObjectName(QStringLiteral("sort:") + option.key);
-        button->setCursor(Qt::PointingHandCursor);
-        if (current) {
-            button->setIcon(svgIconPixmap(Icons::check, 18, Tones::accent().ink));
-            button->setLayoutDirection(Qt::RightToLeft);
-            chosen = button;
-        }
-        Look::listRow(button, current);
-        const QString key = option.key;
-        connect(button, &QPushButton::clicked, this, [this, sheet, key] {
-            OverlayHost::close(sheet);
-            m_state->setSort(key);
-        });
-        column->addWidget(button);
+    const QList<RackBatchesState::SortOption> &options = RackBatchesState::sortOptions();
+    Kit::ChoiceSheet choice{.title = QStringLiteral("Sort By"), .titleStyle = AppTheme::TextStyle::TitleLarge};
+    for (const RackBatchesState::SortOption &option : options) {
+        if (option.key == m_state->sortKey())
+            choice.chosen = int(choice.options.size());
+        choice.options << option.label;
     }
-    if (chosen)
-        chosen->setFocus(Qt::OtherFocusReason);
-    (void)host->showBottomSheet(sheet, {.maxWidth = 520, .objectName = QStringLiteral("sortSheetHost")});
+    QPointer<RackDetailsScreen> self(this);
+    const std::optional<int> chosen = co_await Kit::chooseInSheet(this, std::move(choice));
+    if (self && chosen)
+        self->m_state->setSort(options.at(*chosen).key);
 }
 
 void RackDetailsScreen::sync()

@@ -2,6 +2,7 @@
 #include "ui/navigation/screen.h"
 #include <QList>
 #include <QString>
+#include <qcoro/qcorotask.h>
 
 class StockBatchGrid;
 class StockBatchModel;
@@ -30,7 +31,7 @@ public:
     StockBatchGrid *searchGrid() const { return m_searchGrid; }
 
     // The sort sheet: "Sort By" and its six options.
-    void showSortOptions();
+    QCoro::Task<> showSortOptions();
 
 private:
     void buildBanner();

@@ -475,6 +475,37 @@ private Q_SLOTS:
         QCOMPARE(screen->state()->searchResults().size(), size_t(2));
     }
 
+    // Sort opens the kit's choice sheet on the sort in force; a pick orders the rack, a dismissal changes nothing.
+    void sortSheetPicksTheRacksOrder()
+    {
+        serveRack(3);
+        f.openWindow(QSize(1280, 800));
+        f.showWindow();
+        (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Menu"), QStringLiteral("Menu"), {}));
+        auto *screen = new RackDetailsScreen(QStringLiteral("store-1"), QStringLiteral("11"), QStringLiteral("1"),
+                                             QStringLiteral("A1"));
+        (void)f.navigator->push(screen);
+        QTRY_COMPARE(screen->listingGrid()->model()->rowCount(), 3);
+        const auto openSheet = [&] {
+            screen->findChild<QPushButton *>(QStringLiteral("sortChip"))->click();
+            QList<QPushButton *> rows;
+            [&] { QTRY_COMPARE((rows = f.host->findChildren<QPushButton *>(QStringLiteral("sortOption"))).size(), 6); }();
+            return rows;
+        };
+        QList<QPushButton *> rows = openSheet();
+        QCOMPARE(rows[0]->text(), QStringLiteral("Newest First"));
+        QTRY_VERIFY(rows[0]->hasFocus());
+        rows[2]->click();
+        QTRY_COMPARE(f.host->modalCount(), 0);
+        QCOMPARE(screen->state()->sortKey(), QStringLiteral("selling_amount_excluding_tax"));
+
+        rows = openSheet();
+        QTRY_VERIFY(rows[2]->hasFocus());
+        f.host->closeTop(std::nullopt);
+        QTRY_COMPARE(f.host->modalCount(), 0);
+        QCOMPARE(screen->state()->sortKey(), QStringLiteral("selling_amount_excluding_tax"));
+    }
+
     // The screen: empty texts, the tile switch, and "Save Changes" that sends unchanged flags.
     void screenEmptyTextsAndSwitches()
     {
