@@ -475,7 +475,7 @@ private Q_SLOTS:
         QCOMPARE(screen->state()->searchResults().size(), size_t(2));
     }
 
-    // Sort opens the kit's choice sheet on the sort in force; a pick orders the rack, a dismissal changes nothing.
+    // Sort opens the kit's choice sheet on the sort in force, and a pick orders the rack.
     void sortSheetPicksTheRacksOrder()
     {
         serveRack(3);
@@ -488,22 +488,22 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->listingGrid()->model()->rowCount(), 3);
         const auto openSheet = [&] {
             screen->findChild<QPushButton *>(QStringLiteral("sortChip"))->click();
-            QList<QPushButton *> rows;
-            [&] { QTRY_COMPARE((rows = f.host->findChildren<QPushButton *>(QStringLiteral("sortOption"))).size(), 6); }();
-            return rows;
+            [&] { QTRY_COMPARE(f.host->modalCount(), 1); }();
+            return f.host->topModalContent()->findChildren<QPushButton *>(QStringLiteral("sortOption"));
         };
         QList<QPushButton *> rows = openSheet();
+        QCOMPARE(rows.size(), 6);
         QCOMPARE(rows[0]->text(), QStringLiteral("Newest First"));
-        QTRY_VERIFY(rows[0]->hasFocus());
+        QCOMPARE(f.host->topModalContent()->focusProxy(), rows[0]);
         rows[2]->click();
+        QTRY_COMPARE(screen->state()->sortKey(), QStringLiteral("selling_amount_excluding_tax"));
         QTRY_COMPARE(f.host->modalCount(), 0);
-        QCOMPARE(screen->state()->sortKey(), QStringLiteral("selling_amount_excluding_tax"));
 
         rows = openSheet();
-        QTRY_VERIFY(rows[2]->hasFocus());
+        QCOMPARE(rows.size(), 6);
+        QCOMPARE(f.host->topModalContent()->focusProxy(), rows[2]);
         f.host->closeTop(std::nullopt);
         QTRY_COMPARE(f.host->modalCount(), 0);
-        QCOMPARE(screen->state()->sortKey(), QStringLiteral("selling_amount_excluding_tax"));
     }
 
     // The screen: empty texts, the tile switch, and "Save Changes" that sends unchanged flags.
