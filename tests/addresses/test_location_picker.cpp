@@ -2,6 +2,7 @@
 #include "addresses/address_details_bottom_sheet.h"
 #include "addresses/location_selection_screen.h"
 #include "support/test_gate.h"
+#include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "ui/translated_text.h"
 #include <QLineEdit>
@@ -177,7 +178,7 @@ private Q_SLOTS:
         QTRY_VERIFY(f.overlayButton(QStringLiteral("retryLocationButton")));
         f.geolocation->serviceEnabled = true;
         f.geolocation->positions = {DevicePosition{22.57, 88.36, 5}};
-        QTest::mouseClick(f.overlayButton(QStringLiteral("retryLocationButton")), Qt::LeftButton);
+        clickWhenPlaced(f.overlayButton(QStringLiteral("retryLocationButton")));
         QTRY_COMPARE(model()->cameraPosition().target, LatLng(22.57, 88.36));
         QCOMPARE(f.geolocation->serviceQuestions, 2);
     }

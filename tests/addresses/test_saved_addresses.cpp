@@ -8,6 +8,7 @@
 #include "core/api_service.h"
 #include "core/preferences.h"
 #include "core/write_once.h"
+#include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "ui/kit/card_grid_view.h"
 #include "ui/translated_text.h"
@@ -160,8 +161,7 @@ private Q_SLOTS:
         QVERIFY(screen->findChild<QPushButton *>(QStringLiteral("retryButton")));
         // Retry loads again.
         f.backend->on("POST", "/user-address/", FakeResponse::envelope(200, J(kAddresses)));
-        QTest::mouseClick(screen->findChild<QWidget *>(QStringLiteral("errorPanel"))->findChild<QPushButton *>(QStringLiteral("retryButton")),
-                          Qt::LeftButton);
+        clickWhenPlaced(screen->findChild<QWidget *>(QStringLiteral("errorPanel"))->findChild<QPushButton *>(QStringLiteral("retryButton")));
         QTRY_COMPARE(shownNames(screen).size(), 4);
         QVERIFY(screen->errorText().isEmpty());
     }

@@ -224,7 +224,7 @@ private Q_SLOTS:
 
         // Retry once the engine can start: the loader over the new page, then the page.
         creationFailure->reset();
-        QTest::mouseClick(button(screen, "assistantErrorRetry"), Qt::LeftButton);
+        clickWhenPlaced(button(screen, "assistantErrorRetry"));
         QTRY_VERIFY(fakeOf(screen));
         QVERIFY(!screen->errorView()->isVisible());
         QVERIFY(screen->loader()->isVisible());
@@ -240,7 +240,7 @@ private Q_SLOTS:
         auto *screen = open();
         QTRY_VERIFY(screen->state().hasError());
         creationFailure->reset();
-        QTest::mouseClick(button(screen, "assistantRetry"), Qt::LeftButton);
+        clickWhenPlaced(button(screen, "assistantRetry"));
         QTRY_VERIFY(fakeOf(screen));
         QCOMPARE(fakeOf(screen)->loads.size(), 1);
     }
@@ -261,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(screen->errorView()->isVisible());
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("assistantErrorText"))->text(),
                  QStringLiteral("The web engine's page process ended unexpectedly."));
-        QTest::mouseClick(button(screen, "assistantRetry"), Qt::LeftButton);
+        clickWhenPlaced(button(screen, "assistantRetry"));
         QCOMPARE(fake->reloads, 1);
         QVERIFY(!screen->errorView()->isVisible());
         QVERIFY(screen->state().isLoading());
@@ -273,7 +273,7 @@ private Q_SLOTS:
         Q_EMIT fake->loadFailed(QStringLiteral("gone"));
         fake->reloadError = QStringLiteral("reload refused");
         QPointer<FakeWebViewController> old(fake);
-        QTest::mouseClick(button(screen, "assistantRetry"), Qt::LeftButton);
+        clickWhenPlaced(button(screen, "assistantRetry"));
         QVERIFY(lines(log).contains(QStringLiteral("❌ Assistant: Failed to reload WebView: reload refused")));
         QTRY_VERIFY(fakeOf(screen) && fakeOf(screen) != old);
         QVERIFY(!old);

@@ -244,7 +244,7 @@ private Q_SLOTS:
                 retry = button;
         QVERIFY(retry);
         backend->on("POST", path, FakeResponse::envelope(200, whole));
-        QTest::mouseClick(retry, Qt::LeftButton);
+        clickWhenPlaced(retry);
         QTRY_VERIFY(find(rowName.arg(0)));
         QCOMPARE(errorShown(), QString());
         QVERIFY(!skipped->isVisible());

@@ -360,8 +360,7 @@ private Q_SLOTS:
         QVERIFY(screen->loadState()->isStale());
         QCOMPARE(screen->loadState()->shownLabel(), QStringLiteral("FY 2026-27"));
 
-        QTest::mouseClick(find(QStringLiteral("errorStrip"))->findChild<QPushButton *>(QStringLiteral("retryButton")),
-                          Qt::LeftButton);
+        clickWhenPlaced(find(QStringLiteral("errorStrip"))->findChild<QPushButton *>(QStringLiteral("retryButton")));
         QTRY_VERIFY(backend->countOf("POST", kOpening) == 3 && !screen->isLoading());
         QCOMPARE(jsonBytes(backend->requestsTo("POST", kOpening).last().json()),
                  QByteArray(R"({"store_id":"s-1","financial_year_id":"1"})"));

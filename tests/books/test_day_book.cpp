@@ -307,7 +307,7 @@ private Q_SLOTS:
         QVERIFY(!find(QStringLiteral("dayBookSummary"))->isVisible());
         QCOMPARE(state->vouchers().size(), size_t(0));
 
-        QTest::mouseClick(find<QPushButton>(QStringLiteral("dayBookRetry")), Qt::LeftButton);
+        clickWhenPlaced(find<QPushButton>(QStringLiteral("dayBookRetry")));
         QTRY_VERIFY(!state->isLoading() && backend->countOf("POST", kRegister) == 4);
         QCOMPARE(bodyShown(), QStringLiteral("dayBookVouchers"));
         QCOMPARE(find<QLabel>(QStringLiteral("dayBookChip"))->text(), QStringLiteral("4 VOUCHERS"));

@@ -150,7 +150,7 @@ private Q_SLOTS:
         QCOMPARE(find<QLabel>(QStringLiteral("figure_0"))->text(), QStringLiteral("5"));
 
         backend->on("POST", kOperations, yearList());
-        QTest::mouseClick(strip->findChild<QPushButton *>(QStringLiteral("retryButton")), Qt::LeftButton);
+        clickWhenPlaced(strip->findChild<QPushButton *>(QStringLiteral("retryButton")));
         QTRY_VERIFY(!screen->state()->isLoading() && backend->countOf("POST", kOperations) == 3);
         QCOMPARE(jsonBytes(backend->requestsTo("POST", kOperations).last().json()["query"]),
                  QByteArray(R"({"is_locked":true})"));

@@ -437,7 +437,7 @@ private Q_SLOTS:
         QCOMPARE(said, 1);
         QVERIFY(!child<QPushButton>(dialog, QStringLiteral("carryInitiate"))->isEnabled());
         backend->on("POST", kYears, FakeResponse::envelope(200, yearRows()));
-        QTest::mouseClick(retry, Qt::LeftButton);
+        clickWhenPlaced(retry);
         QTRY_COMPARE(dialog->sourceField()->box()->count(), 4);
         QVERIFY(dialog->sourceField()->box()->isVisible());
         QCOMPARE(dialog->targetField()->box()->count(), 4);

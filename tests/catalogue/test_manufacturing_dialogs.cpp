@@ -295,7 +295,7 @@ private Q_SLOTS:
         backend->onHandler("POST", kSearch, [](const RecordedRequest &r) {
             return FakeResponse::envelope(200, Json::array({Json{{"id", "raw-1"}, {"product_name", "Item " + jsonText(bodyFlag(r, "query")).toStdString()}}}));
         });
-        QTest::mouseClick(card->findChild<QPushButton *>(QStringLiteral("componentSearchRetry")), Qt::LeftButton);
+        clickWhenPlaced(card->findChild<QPushButton *>(QStringLiteral("componentSearchRetry")));
         QTRY_VERIFY(results->isVisible() && results->count() > 0 && results->item(0)->text() == QStringLiteral("Item sug"));
         QVERIFY(!shown("componentSearchRetry"));
     }
@@ -351,7 +351,7 @@ private Q_SLOTS:
                  QStringLiteral("Failed to fetch order methods: Not allowed"));
         QVERIFY(!method->isVisible());
         backend->on("POST", kMethods, FakeResponse::envelope(200, J(R"([{"id":4,"order_method_name":"Parcel"}])")));
-        QTest::mouseClick(in<QPushButton>("createBomDialog", "createBomMethodsRetry"), Qt::LeftButton);
+        clickWhenPlaced(in<QPushButton>("createBomDialog", "createBomMethodsRetry"));
         QTRY_VERIFY(method->isVisible());
         QCOMPARE(method->count(), 2);
         QCOMPARE(method->itemText(1), QStringLiteral("Parcel"));
@@ -609,7 +609,7 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog("bomDetailsDialog") && in<QWidget>("bomDetailsDialog", "bomDetailsFailure")
                     && in<QWidget>("bomDetailsDialog", "bomDetailsFailure")->isVisible());
         QCOMPARE(in<QLabel>("bomDetailsDialog", "bomDetailsError")->text(), QStringLiteral("Not your BOM"));
-        QTest::mouseClick(in<QPushButton>("bomDetailsDialog", "bomDetailsRetry"), Qt::LeftButton);
+        clickWhenPlaced(in<QPushButton>("bomDetailsDialog", "bomDetailsRetry"));
         QTRY_VERIFY(in<QLabel>("bomDetailsDialog", "bomFinishedItem"));
         QCOMPARE(in<QLabel>("bomDetailsDialog", "bomFinishedItem")->text(), QStringLiteral("Tea"));
         QVERIFY(!in<QWidget>("bomDetailsDialog", "bomDetailsFailure")->isVisible());

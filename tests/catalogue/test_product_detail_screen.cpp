@@ -158,7 +158,7 @@ private Q_SLOTS:
             if (button->isVisible())
                 retry = button;
         QVERIFY(retry);
-        QTest::mouseClick(retry, Qt::LeftButton);
+        clickWhenPlaced(retry);
         QTRY_COMPARE(backend->countOf("POST", kDetail), 1);
         QTRY_COMPARE(shownPage()->objectName(), QStringLiteral("wideLayout"));
     }
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QCOMPARE(text("reviewsError"), QStringLiteral("Failed to fetch product reviews: Reviews are resting"));
         QVERIFY(!find<QWidget>("noReviews")->isVisible());
         backend->on("POST", kReviews, reviewPage(1, 2, false));
-        QTest::mouseClick(find<QPushButton>("reviewsRetry"), Qt::LeftButton);
+        clickWhenPlaced(find<QPushButton>("reviewsRetry"));
         QTRY_COMPARE(text("reviewCountChip"), QStringLiteral("2 reviews"));
         QVERIFY(!find<QWidget>("reviewsFailure")->isVisible());
         QVERIFY(!find<ReviewListView>("reviewList")->loadMoreButton()->isVisible());
@@ -315,7 +315,7 @@ private Q_SLOTS:
         if (!words.isEmpty())
             QCOMPARE(text("bomsError"), words);
         QCOMPARE(backend->countOf("POST", kBoms), 1);
-        QTest::mouseClick(find<QPushButton>("bomsRetry"), Qt::LeftButton);
+        clickWhenPlaced(find<QPushButton>("bomsRetry"));
         QTRY_VERIFY(find<QWidget>("noBoms")->isVisibleTo(screen));
         QVERIFY(!find<QWidget>("bomsFailure")->isVisibleTo(screen));
         QCOMPARE(find<QWidget>("noBoms")->findChildren<QLabel *>().last()->text(), QStringLiteral("No BOMs found"));

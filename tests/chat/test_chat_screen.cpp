@@ -6,6 +6,7 @@
 #include "core/api_service.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
+#include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "ui/navigation/placeholder_screen.h"
 #include <QLabel>
@@ -216,7 +217,7 @@ private Q_SLOTS:
         history(historyOf(2));
         auto *retry = strip->findChild<QPushButton *>(QStringLiteral("retryButton"));
         QCOMPARE(retry->text(), QStringLiteral("Retry"));
-        QTest::mouseClick(retry, Qt::LeftButton);
+        clickWhenPlaced(retry);
         QTRY_COMPARE(contents(), (QStringList{QStringLiteral("history 0"), QStringLiteral("history 1")}));
         QVERIFY(screen->errorText().isEmpty());
         QVERIFY(!strip->isVisible());

@@ -290,7 +290,7 @@ private Q_SLOTS:
         auto *retry = place(tab)->findChild<QWidget *>(QStringLiteral("errorPanel"))
                           ->findChild<QPushButton *>(QStringLiteral("retryButton"));
         QVERIFY(retry && retry->isVisible());
-        QTest::mouseClick(retry, Qt::LeftButton);
+        clickWhenPlaced(retry);
         QTRY_COMPARE(shownPanel(tab), QStringLiteral("content"));
     }
 
@@ -342,7 +342,7 @@ private Q_SLOTS:
             QPushButton *retry = nullptr;
             QTRY_VERIFY((retry = visibleChild<QPushButton>(place(tab), QStringLiteral("retryButton"))));
             backend->hold("POST", kPath);
-            QTest::mouseClick(retry, Qt::LeftButton);
+            clickWhenPlaced(retry);
         }
         QWidget *shown = nullptr;
         QTRY_VERIFY((shown = visibleChild<QWidget>(place(tab), part)));

@@ -384,7 +384,7 @@ private Q_SLOTS:
         QCOMPARE(offsetsAsked(), (QList<int>{0, 0, 200}));
         QCOMPARE(backend->requestsTo("POST", kPath).last().json()["query"], Json::object());
 
-        QTest::mouseClick(visibleChild<QPushButton>(screen, QStringLiteral("retryButton")), Qt::LeftButton);
+        clickWhenPlaced(visibleChild<QPushButton>(screen, QStringLiteral("retryButton")));
         QTRY_COMPARE(screen->model()->rowCount(), 1);
         QCOMPARE(backend->requestsTo("POST", kPath).last().json()["query"], J(R"({"search": "8471"})"));
         QCOMPARE(screen->model()->rates().first().hsnCode, QStringLiteral("8471"));

@@ -228,7 +228,7 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->model()->rowCount(), 40);
         QCOMPARE(bodies().last(), body(2, Json::object()));
 
-        QTest::mouseClick(visibleChild<QPushButton>(screen, QStringLiteral("retryButton")), Qt::LeftButton);
+        clickWhenPlaced(visibleChild<QPushButton>(screen, QStringLiteral("retryButton")));
         QTRY_VERIFY(!screen->isLoading() && !screen->loadState()->hasFailed());
         QCOMPARE(bodies().value(3), body(1, Json{{"coupon_code", "DIW"}}));
         scrollToEnd();

@@ -252,7 +252,7 @@ private Q_SLOTS:
             return;
         backend->on("POST", "/orderdata-products/",
                     FakeResponse::envelope(200, J(R"([{"product_name": "Asked again"}])"), "ok"));
-        QTest::mouseClick(retry, Qt::LeftButton);
+        clickWhenPlaced(retry);
         QTRY_VERIFY(screen->findChild<QLabel *>(QStringLiteral("productName")));
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("productName"))->text(), QStringLiteral("Asked again"));
     }
@@ -293,7 +293,7 @@ private Q_SLOTS:
         QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("orderBottomBar"))->isVisible());
         // Retry asks for the order and the products again.
         script();
-        QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("retryButton")), Qt::LeftButton);
+        clickWhenPlaced(panel->findChild<QPushButton *>(QStringLiteral("retryButton")));
         QTRY_VERIFY(screen->model()->orderDetails().has_value());
         QVERIFY(screen->model()->error().isEmpty());
         QCOMPARE(backend->countOf("POST", "/orderdata-products/"), 2);
@@ -312,7 +312,7 @@ private Q_SLOTS:
         script();
         auto *retry = visibleChild<QPushButton>(screen, QStringLiteral("retryButton"));
         QVERIFY(retry);
-        QTest::mouseClick(retry, Qt::LeftButton);
+        clickWhenPlaced(retry);
         QTRY_COMPARE(backend->countOf("POST", "/orders/"), 3);
         QTRY_VERIFY(screen->errorText().isEmpty());
         QTRY_VERIFY(!screen->model()->isLoading());
@@ -483,7 +483,7 @@ private Q_SLOTS:
         QVERIFY(failure->text().contains(QStringLiteral("Not allowed")));
         script();
         backend->hold("POST", "/store-bank-details/");
-        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("accountsRetry")), Qt::LeftButton);
+        clickWhenPlaced(sheet->findChild<QPushButton *>(QStringLiteral("accountsRetry")));
         QTRY_VERIFY(sheet->findChild<QWidget *>(QStringLiteral("accountsSpinner"))->isVisible());
         QTRY_COMPARE(backend->heldCount("POST", "/store-bank-details/"), 1);
         backend->releaseAll("POST", "/store-bank-details/");
@@ -749,7 +749,7 @@ private Q_SLOTS:
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("orderView"))->isVisible());
 
         script();
-        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("statusRetryButton")), Qt::LeftButton);
+        clickWhenPlaced(screen->findChild<QPushButton *>(QStringLiteral("statusRetryButton")));
         QTRY_VERIFY(placeholder());
         QTRY_COMPARE(backend->heldCount("POST", "/order-status/"), 1);
         backend->releaseAll("POST", "/order-status/");

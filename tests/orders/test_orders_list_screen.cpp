@@ -455,7 +455,7 @@ private Q_SLOTS:
         servePages(2, 1);
         auto *retry = screen->findChild<QPushButton *>(QStringLiteral("retryButton"));
         QVERIFY(retry);
-        QTest::mouseClick(retry, Qt::LeftButton);
+        clickWhenPlaced(retry);
         QTRY_COMPARE(screen->orders()->rowCount(), 2);
         QVERIFY(screen->errorText().isEmpty());
     }
@@ -512,7 +512,7 @@ private Q_SLOTS:
 
         // The new first page lands where the list was scrolled to, its end in view: its next page follows
         // without a scroll, under its own filters.
-        QTest::mouseClick(visibleChild<QPushButton>(screen, QStringLiteral("retryButton")), Qt::LeftButton);
+        clickWhenPlaced(visibleChild<QPushButton>(screen, QStringLiteral("retryButton")));
         QTRY_COMPARE(backend->countOf("POST", "/orders/"), 5);
         waitIdle();
         QVERIFY(!screen->loadState()->hasFailed());

@@ -545,7 +545,7 @@ private Q_SLOTS:
         QCOMPARE(queryOf(bodies().last()), queryOf(old));
         QTRY_COMPARE(screen->model()->rowCount(), 50);
 
-        QTest::mouseClick(visibleChild<QPushButton>(screen, QStringLiteral("retryButton")), Qt::LeftButton);
+        clickWhenPlaced(visibleChild<QPushButton>(screen, QStringLiteral("retryButton")));
         QTRY_COMPARE(bodies().size(), 4);
         QCOMPARE(bodies().last(), asked);
         QTRY_VERIFY(!screen->isLoading());

@@ -346,8 +346,7 @@ private Q_SLOTS:
         const int modals = s.host->modalCount();
         auto *retry = visibleChild<QPushButton>(sheet, QStringLiteral("tableSheetRetry"));
         QVERIFY(retry);
-        QTRY_VERIFY(takesClick(retry));
-        QTest::mouseClick(retry, Qt::LeftButton);
+        clickWhenPlaced(retry);
         QTRY_COMPARE(f.backend->countOf("POST", kTables), asked + 1);
         QTRY_VERIFY(!sheet->isLoading());
         QCOMPARE(s.host->modalCount(), modals);
@@ -402,7 +401,7 @@ private Q_SLOTS:
         QCOMPARE(failure->text(), QStringLiteral("Not allowed"));
         QVERIFY(sheet->rows().isEmpty());
         f.backend->on("POST", kOrderMethods, FakeResponse::envelope(200, Json::array({method(1, true, "Dine in")})));
-        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("orderMethodsRetry")), Qt::LeftButton);
+        clickWhenPlaced(sheet->findChild<QPushButton *>(QStringLiteral("orderMethodsRetry")));
         QTRY_COMPARE(f.backend->heldCount("POST", kOrderMethods), 1);
         f.backend->releaseAll("POST", kOrderMethods);
         QTRY_COMPARE(sheet->rows().size(), 1);

@@ -173,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(failure->text(), QStringLiteral("Not allowed"));
         QCOMPARE(sheet->rows().size(), 2);
         f.backend->on("POST", kAccounts, FakeResponse::envelope(200, accounts()));
-        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("bankAccountsRetry")), Qt::LeftButton);
+        clickWhenPlaced(sheet->findChild<QPushButton *>(QStringLiteral("bankAccountsRetry")));
         QTRY_COMPARE(f.backend->heldCount("POST", kAccounts), 1);
         f.backend->releaseAll("POST", kAccounts);
         QTRY_COMPARE(sheet->rows().size(), 4);

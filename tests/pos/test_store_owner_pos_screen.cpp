@@ -591,7 +591,7 @@ private Q_SLOTS:
             return;
         // Retry asks again and shows what arrives.
         backend->on("POST", "/product/", productPage(kProducts, false));
-        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("productsRetry")), Qt::LeftButton);
+        clickWhenPlaced(screen->findChild<QPushButton *>(QStringLiteral("productsRetry")));
         QTRY_COMPARE_WITH_TIMEOUT(screen->productAreaState(), QStringLiteral("grid"), 5000);
         QCOMPARE(shownNames(screen).size(), int(kProducts.size()));
     }
@@ -633,7 +633,7 @@ private Q_SLOTS:
             auto *text = screen->findChild<QLabel *>(QStringLiteral("productsError"));
             QVERIFY2(isShown(text, screen) && text->text().startsWith(errorText), qPrintable(text->text()));
             backend->on("POST", "/get-linked-product-categories/", FakeResponse::envelope(200, kCategories));
-            QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("productsRetry")), Qt::LeftButton);
+            clickWhenPlaced(screen->findChild<QPushButton *>(QStringLiteral("productsRetry")));
         }
         QTRY_COMPARE_WITH_TIMEOUT(screen->productAreaState(), QStringLiteral("grid"), 5000);
         QCOMPARE(shownNames(screen).size(), int(kProducts.size()));
@@ -667,7 +667,7 @@ private Q_SLOTS:
 
         backend->on("POST", search,
                     FakeResponse::json(200, Json{{"status", 200}, {"response", Json::array({kProducts[3]})}, {"has_next", false}}));
-        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("productsStaleRetry")), Qt::LeftButton);
+        clickWhenPlaced(screen->findChild<QPushButton *>(QStringLiteral("productsStaleRetry")));
         QTRY_COMPARE(backend->heldCount("POST", search), 1);
         QCOMPARE(jsonString(backend->requestsTo("POST", search).last().json(), "query"), QStringLiteral("chai"));
         backend->releaseAll("POST", search);
@@ -756,7 +756,7 @@ private Q_SLOTS:
             shownRetries += button->isVisibleTo(screen) && (button->text() == QLatin1String("Retry") ||
                                                             button->accessibleName() == QLatin1String("Retry"));
         QCOMPARE(shownRetries, 1);
-        QTest::mouseClick(retry, Qt::LeftButton);
+        clickWhenPlaced(retry);
         QTRY_COMPARE_WITH_TIMEOUT(menu->tiles().size(), 4, 5000);
 
         QStringList names;

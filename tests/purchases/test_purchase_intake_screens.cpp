@@ -401,7 +401,7 @@ private Q_SLOTS:
         QCOMPARE(offsets(), (QList<int>{0, 0, 200}));
         QCOMPARE(backend->requestsTo("POST", kEntries).last().json()["filters"], Json::object());
 
-        QTest::mouseClick(visibleChild<QPushButton>(screen, QStringLiteral("retryButton")), Qt::LeftButton);
+        clickWhenPlaced(visibleChild<QPushButton>(screen, QStringLiteral("retryButton")));
         QTRY_VERIFY(!screen->isLoading() && !screen->loadState()->hasFailed());
         QTRY_VERIFY(!screen->purchaseRegister()->loader()->isLoading());
         const QList<RecordedRequest> sent = backend->requestsTo("POST", kEntries);
@@ -756,7 +756,7 @@ private Q_SLOTS:
         if (!answers)
             return;
         backend->on("POST", kSearch, FakeResponse::envelope(200, Json::array({Json{{"id", 401}, {"gst_in", "29ABCDE1234F1Z5"}}})));
-        QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("supplierLookupRetry")), Qt::LeftButton);
+        clickWhenPlaced(page->findChild<QPushButton *>(QStringLiteral("supplierLookupRetry")));
         QTRY_COMPARE(valueOf(page, "statusTitle"), QStringLiteral("Supplier Found"));
         QVERIFY(visible("statusTitle"));
         QVERIFY(page->actionButton()->isEnabled());

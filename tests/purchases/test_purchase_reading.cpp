@@ -110,7 +110,7 @@ private Q_SLOTS:
         QVERIFY(!find<QWidget>("purchaseTotals")->isVisible());   // no "TOTAL ₹0.00" over no form
 
         serveStartLists();
-        QTest::mouseClick(retry, Qt::LeftButton);
+        clickWhenPlaced(retry);
         QTRY_VERIFY(find<QLineEdit>("supplierSearchField")->isVisible());
         QVERIFY(find<QWidget>("purchaseTotals")->isVisible());
         QVERIFY(!visibleRetry());
@@ -132,7 +132,7 @@ private Q_SLOTS:
 
         backend->on("POST", QStringLiteral("/search-store/"),
                     FakeResponse::envelope(200, J(R"([{"id": 7, "name": "Green Mart"}])")));
-        QTest::mouseClick(find<QPushButton>("supplierSearchRetry"), Qt::LeftButton);
+        clickWhenPlaced(find<QPushButton>("supplierSearchRetry"));
         QTRY_VERIFY(find<QWidget>("createSupplierRow") && find<QWidget>("createSupplierRow")->isVisible());
         QVERIFY(find<QWidget>("supplierResultRow")->isVisible());
         QVERIFY(!find<QPushButton>("supplierSearchRetry")->isVisible());

@@ -156,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(!bodies().last().contains("search"));
         QTRY_COMPARE(screen->model()->rowCount(), 40);
 
-        QTest::mouseClick(visibleChild<QPushButton>(screen, QStringLiteral("retryButton")), Qt::LeftButton);
+        clickWhenPlaced(visibleChild<QPushButton>(screen, QStringLiteral("retryButton")));
         QTRY_COMPARE(bodies().size(), 4);
         QCOMPARE(bodies().last().value("search", std::string()), std::string("RCT-9"));
         QTRY_VERIFY(!screen->isLoading());

@@ -223,7 +223,7 @@ private Q_SLOTS:
         QCOMPARE(changesSent().size(), 0);
 
         backend->on("PUT", kAlerts, state(J(R"({"is_featured": true})")));
-        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("alertsRetry")), Qt::LeftButton);
+        clickWhenPlaced(screen->findChild<QPushButton *>(QStringLiteral("alertsRetry")));
         QTRY_VERIFY(toggle(QStringLiteral("is_featured"))->isVisible());
         QVERIFY(toggle(QStringLiteral("is_featured"))->isEnabled());
         QVERIFY(toggle(QStringLiteral("is_featured"))->isChecked());

@@ -318,7 +318,7 @@ private Q_SLOTS:
 
         backend->on("POST", kVerify,
                     FakeResponse::json(200, J(R"({"status": 200, "store_id": 42, "store_name": "Demo Cafe", "is_active": true})")));
-        QTest::mouseClick(retry, Qt::LeftButton);
+        clickWhenPlaced(retry);
         QTRY_COMPARE(backend->countOf("POST", kVerify), 2);
         QTRY_VERIFY(!dialog->isLoading());
         QCOMPARE(dialog->errorText(), QString());

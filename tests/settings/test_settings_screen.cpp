@@ -312,7 +312,7 @@ private Q_SLOTS:
         QVERIFY(!find(QStringLiteral("card_identity")));
         // Retry asks again and shows the cards.
         backend->on("POST", kStores, FakeResponse::envelope(200, record(2, "approved")));
-        QTest::mouseClick(find<QPushButton>(QStringLiteral("generalRetry")), Qt::LeftButton);
+        clickWhenPlaced(find<QPushButton>(QStringLiteral("generalRetry")));
         QTRY_VERIFY(find(QStringLiteral("card_identity")) && find(QStringLiteral("card_identity"))->isVisible());
         QCOMPARE(backend->countOf("POST", kStores), 2);
         QVERIFY(!find(QStringLiteral("pendingNotice")));

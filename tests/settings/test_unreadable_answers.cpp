@@ -219,7 +219,7 @@ private Q_SLOTS:
         auto *retry = qobject_cast<QPushButton *>(find(target.retry));
         QVERIFY(retry && retry->isVisible());
         backend->on("POST", target.path, listed(target, target.good));
-        QTest::mouseClick(retry, Qt::LeftButton);
+        clickWhenPlaced(retry);
         QTRY_COMPARE(rows(name), 1);
         QTRY_VERIFY(!error->isVisible());
         QCOMPARE(backend->countOf("POST", target.path), 2);

@@ -406,7 +406,7 @@ private Q_SLOTS:
         QVERIFY(!child<QWidget>("noCategories")->isVisibleTo(screen));
         QVERIFY(!child<QWidget>("categoriesLoading")->isVisibleTo(screen));
         backend->on("POST", "/store-categories/", FakeResponse::envelope(200, categories()));
-        QTest::mouseClick(retry, Qt::LeftButton);
+        clickWhenPlaced(retry);
         QTRY_COMPARE(shownTiles().size(), 3);
         QVERIFY(!child<QWidget>("categoryFailure")->isVisibleTo(screen));
         QCOMPARE(backend->countOf("POST", "/store-categories/"), 2);

@@ -202,7 +202,7 @@ private Q_SLOTS:
             backend->on("POST", "/user-stores/", FakeResponse::envelope(200, J(kStores)));
             auto *retry = panel->findChild<QPushButton *>(QStringLiteral("retryButton"));
             QCOMPARE(retry->text(), QStringLiteral("Retry"));
-            QTest::mouseClick(retry, Qt::LeftButton);
+            clickWhenPlaced(retry);
             QTRY_COMPARE(bodyState(screen), QStringLiteral("list"));
             QCOMPARE(backend->countOf("POST", "/user-stores/"), 2);
             QCOMPARE(visibleCardNames(screen).size(), 4);

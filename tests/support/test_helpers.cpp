@@ -4,6 +4,7 @@
 #include <QNetworkReply>
 #include <QCoreApplication>
 #include <QMutex>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -46,6 +47,12 @@ bool takesClick(const QWidget *widget)
     const QWidget *window = widget->window();
     const QWidget *hit = window->childAt(widget->mapTo(window, widget->rect().center()));
     return hit && (hit == widget || widget->isAncestorOf(hit));
+}
+
+void clickWhenPlaced(QWidget *widget, int timeoutMs)
+{
+    (void)QTest::qWaitFor([widget] { return takesClick(widget); }, timeoutMs);
+    QTest::mouseClick(widget, Qt::LeftButton);
 }
 
 LogCapture::LogCapture(QStringList categories) : m_categories(std::move(categories))

@@ -97,6 +97,10 @@ T *visibleChild(const QObject *parent, const QString &name)
 // Whether a click at the widget's centre reaches it: it is shown and laid out, and nothing lies over
 // it. A page shown a moment ago may not be laid out yet; a mouse click sent then lands elsewhere.
 bool takesClick(const QWidget *widget);
+// A left click at the widget's centre once it takes one. A button shown by an answer that just came
+// (a Retry) is laid out a moment later, the more so on a busy machine. One that never takes a click
+// is clicked anyway after the wait: the test's own checks then tell what followed.
+void clickWhenPlaced(QWidget *widget, int timeoutMs = 5000);
 
 // Counts the answers to a path that reached the client, applied or dropped: a test that releases a
 // held answer waits for it here before checking that it changed nothing. An empty path counts every

@@ -157,7 +157,7 @@ private Q_SLOTS:
         QVERIFY(!screen.content->isVisible());
         QCOMPARE(visibleError(&screen)->text(), QStringLiteral("Store not found"));
 
-        QTest::mouseClick(visibleRetry(&screen), Qt::LeftButton);
+        clickWhenPlaced(visibleRetry(&screen));
         QTRY_VERIFY(screen.hasData());
         QTRY_VERIFY(!screen.isLoading());
         QCOMPARE(screen.loads, 2);

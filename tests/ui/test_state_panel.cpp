@@ -136,7 +136,7 @@ private Q_SLOTS:
             state.begin();
         });
         walk(state, contentFirst ? QStringList{"begin", "content", "begin", "fail"} : QStringList{"begin", "fail"});
-        QTest::mouseClick(visibleChild<QPushButton>(&panel, QStringLiteral("retryButton")), Qt::LeftButton);
+        clickWhenPlaced(visibleChild<QPushButton>(&panel, QStringLiteral("retryButton")));
         QCOMPARE(retries, 1);
         QVERIFY(state.isLoading());
         QVERIFY(!visibleChild<QPushButton>(&panel, QStringLiteral("retryButton")));
@@ -294,7 +294,7 @@ private Q_SLOTS:
         QCOMPARE(screen.errorText(), QStringLiteral("Could not reach the server. Check the connection and try again."));
         QVERIFY(!content->isVisible());
         screen.failing = false;
-        QTest::mouseClick(visibleChild<QPushButton>(&screen, QStringLiteral("retryButton")), Qt::LeftButton);
+        clickWhenPlaced(visibleChild<QPushButton>(&screen, QStringLiteral("retryButton")));
         QTRY_VERIFY(content->isVisible());
         QCOMPARE(screen.fetches, 2);
         QVERIFY(screen.errorText().isEmpty());
