@@ -74,6 +74,18 @@ class TestRackBatches : public QObject
         backend->onHandler("POST", kList, [total](const RecordedRequest &r) { return page(pageOf(r), total); });
     }
 
+    // The rack A1's screen in a 1280x800 window, above a screen to go back to.
+    RackDetailsScreen *openRackScreen()
+    {
+        f.openWindow(QSize(1280, 800));
+        f.showWindow();
+        (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Menu"), QStringLiteral("Menu"), {}));
+        auto *screen = new RackDetailsScreen(QStringLiteral("store-1"), QStringLiteral("11"), QStringLiteral("1"),
+                                             QStringLiteral("A1"));
+        (void)f.navigator->push(screen);
+        return screen;
+    }
+
     // The pages after the first, as scrolling to the end asks them.
     void loadRest()
     {
@@ -346,12 +358,7 @@ private Q_SLOTS:
         QFETCH(bool, readable);
         serveRack(3);
         backend->on("PUT", kList, readable ? FakeResponse::envelope(200, Json(), "ok") : FakeResponse::json(200, Json::object()));
-        f.openWindow(QSize(1280, 800));
-        f.showWindow();
-        (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Menu"), QStringLiteral("Menu"), {}));
-        auto *screen = new RackDetailsScreen(QStringLiteral("store-1"), QStringLiteral("11"), QStringLiteral("1"),
-                                             QStringLiteral("A1"));
-        (void)f.navigator->push(screen);
+        RackDetailsScreen *screen = openRackScreen();
         QTRY_COMPARE(screen->listingGrid()->model()->rowCount(), 3);
         screen->listingGrid()->activateCard(screen->listingGrid()->model()->index(0, 0));
         QTRY_VERIFY(qobject_cast<BatchDetailSheet *>(f.host->topModalContent()));
@@ -405,12 +412,7 @@ private Q_SLOTS:
     {
         backend->on("POST", kList, FakeResponse::envelope(403, Json(), "Not allowed"));
         backend->hold("POST", kList);
-        f.openWindow(QSize(1280, 800));
-        f.showWindow();
-        (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Menu"), QStringLiteral("Menu"), {}));
-        auto *screen = new RackDetailsScreen(QStringLiteral("store-1"), QStringLiteral("11"), QStringLiteral("1"),
-                                             QStringLiteral("A1"));
-        (void)f.navigator->push(screen);
+        RackDetailsScreen *screen = openRackScreen();
         auto *count = screen->findChild<QLabel *>(QStringLiteral("itemCount"));
         QTRY_COMPARE(backend->heldCount("POST", kList), 1);
         QTRY_VERIFY(screen->isVisible());
@@ -479,12 +481,7 @@ private Q_SLOTS:
     void sortSheetPicksTheRacksOrder()
     {
         serveRack(3);
-        f.openWindow(QSize(1280, 800));
-        f.showWindow();
-        (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Menu"), QStringLiteral("Menu"), {}));
-        auto *screen = new RackDetailsScreen(QStringLiteral("store-1"), QStringLiteral("11"), QStringLiteral("1"),
-                                             QStringLiteral("A1"));
-        (void)f.navigator->push(screen);
+        RackDetailsScreen *screen = openRackScreen();
         QTRY_COMPARE(screen->listingGrid()->model()->rowCount(), 3);
         const auto openSheet = [&] {
             screen->findChild<QPushButton *>(QStringLiteral("sortChip"))->click();
@@ -510,12 +507,7 @@ private Q_SLOTS:
     void screenEmptyTextsAndSwitches()
     {
         backend->on("POST", kList, page(1, 0));
-        f.openWindow(QSize(1280, 800));
-        f.showWindow();
-        (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Menu"), QStringLiteral("Menu"), {}));
-        auto *screen = new RackDetailsScreen(QStringLiteral("store-1"), QStringLiteral("11"), QStringLiteral("1"),
-                                             QStringLiteral("A1"));
-        (void)f.navigator->push(screen);
+        RackDetailsScreen *screen = openRackScreen();
         auto *body = screen->findChild<QStackedWidget *>(QStringLiteral("rackBody"));
         QTRY_VERIFY(body->currentWidget()->findChild<QWidget *>(QStringLiteral("batchesEmptyState"))->isVisible());
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("emptyTitle"))->text(), QStringLiteral("Rack is Empty"));
