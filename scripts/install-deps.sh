@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config python3
+  build-essential cmake ninja-build ccache pkg-config python3 clang
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev qt6-websockets-dev
   qt6-httpserver-dev qt6-charts-dev qt6-webengine-dev qt6-multimedia-dev
   qt6-connectivity-dev qt6-positioning-dev qt6-tools-dev qt6-l10n-tools

@@ -2,7 +2,10 @@
 """The rule scripts catch what they name: each violation below is planted in a copy of the tree
 (src/ and scripts/), and the scripts must fail on it with the rule's name and the planted file.
 A few look-alikes that break no rule (a rule word in a comment, a named lambda) must not fail."""
+import json
+import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -140,6 +143,60 @@ class PlantedViolations(unittest.TestCase):
 
     def test_write_road_entry_naming_nothing_fails(self):
         self.assertIn(f"write-road.txt: '{STALE_ENTRY}' names nothing", self.writes.stdout)
+
+
+# The include check (cmake/include_check.cmake) parses every source of a unity batch alone. The plant:
+# a source without one of its includes, whose batch neighbour carries that header. CTest runs this
+# class in a tree that has the check (DORMEK_INCLUDE_CHECK_BUILD); without one it is skipped.
+PLANT_SOURCE = "src/ui/kit/choice_sheet.cpp"
+PLANT_INCLUDE = '#include "ui/theme/looks.h"'
+
+
+class IncludeCheckPlant(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        build = os.environ.get("DORMEK_INCLUDE_CHECK_BUILD")
+        if not build:
+            raise unittest.SkipTest("needs a tree with the include check (DORMEK_INCLUDE_CHECK_BUILD)")
+        cls.build = pathlib.Path(build)
+        cls.entries = json.loads((cls.build / "compile_commands.json").read_text())
+        cls.tmp = tempfile.TemporaryDirectory(prefix="dormek-includes-")
+        cls.root = pathlib.Path(cls.tmp.name)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def parse(self, source):
+        """Parses `source` as the check parses the planted file's original: its compile line, its launcher."""
+        original = str(ROOT / PLANT_SOURCE)
+        entry = next(e for e in self.entries if e["file"] == original and "_alone.dir" in e["command"])
+        command = entry["command"].replace(f"-c {original}", f"-c {source}")
+        command = re.sub(r" -o \S+", f" -o {self.root}/out.o", command)
+        command = re.sub(r" -MF \S+", f" -MF {self.root}/out.d", command)
+        return subprocess.run(f"{ROOT}/cmake/parse_alone.sh {command}", shell=True, cwd=entry["directory"],
+                              capture_output=True, text=True)
+
+    def test_a_source_leaning_on_its_neighbour_fails_and_is_named(self):
+        text = (ROOT / PLANT_SOURCE).read_text()
+        self.assertIn(PLANT_INCLUDE, text)
+        planted = self.root / "planted_choice_sheet.cpp"
+        planted.write_text(text.replace(PLANT_INCLUDE + "\n", ""))
+        batch = self.root / "planted_batch.cpp"
+        batch.write_text(f'{PLANT_INCLUDE}\n#include "{planted}"\n')
+        in_batch = self.parse(batch)
+        self.assertEqual(in_batch.returncode, 0, in_batch.stderr)
+        alone = self.parse(planted)
+        self.assertNotEqual(alone.returncode, 0)
+        self.assertRegex(alone.stderr, rf"{re.escape(str(planted))}:\d+:\d+: error: ")
+
+    def test_every_source_of_a_unity_batch_is_parsed_alone(self):
+        batched = set()
+        for unity in self.build.rglob("Unity/unity_*.cxx"):
+            batched |= set(re.findall(r'^#include "([^"]+\.cpp)"', unity.read_text(), re.M))
+        alone = {e["file"] for e in self.entries if "_alone.dir" in e["command"]}
+        self.assertTrue(batched)
+        self.assertEqual(sorted(batched - alone), [])
 
 
 if __name__ == "__main__":

@@ -1,4 +1,5 @@
 #include "books/books_api.h"
+#include "core/format.h"
 #include <cmath>
 
 namespace {

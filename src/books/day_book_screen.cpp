@@ -17,6 +17,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
 #include "ui/theme/tones.h"
+#include "ui/theme/looks.h"
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>

@@ -7,6 +7,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/look.h"
 #include "ui/theme/tones.h"
+#include "ui/theme/looks.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -23,6 +23,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/page_follower.h"
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -16,6 +16,7 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/theme/tones.h"
@@ -718,4 +719,3 @@ QCoro::Task<> StoreOwnerDashboardScreen::checkAppVersion()
 }
 
 #include "store_owner_dashboard_screen.moc"
-#include "ui/theme/look.h"

@@ -6,6 +6,7 @@
 #include "ui/kit/badge.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "core/readable_records.h"
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -10,6 +10,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/stat_box.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>

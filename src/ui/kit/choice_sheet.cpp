@@ -3,6 +3,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
 #include <QKeyEvent>

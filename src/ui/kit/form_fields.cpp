@@ -3,6 +3,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
 #include <QComboBox>
