@@ -54,8 +54,9 @@ function(dormek_check_includes_of target)
     target_precompile_headers(${twin} REUSE_FROM ${target})
   endif()
   target_compile_options(${twin} PRIVATE -fsyntax-only)
+  # The launcher reads the target's batches: the first file of a batch is compiled alone already.
   set_target_properties(${twin} PROPERTIES AUTOMOC OFF UNITY_BUILD OFF
-    CXX_COMPILER_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/parse_alone.sh)
+    CXX_COMPILER_LAUNCHER "${CMAKE_SOURCE_DIR}/cmake/parse_alone.sh;${binary_folder}/CMakeFiles/${target}.dir/Unity")
   add_dependencies(dormek_include_check ${twin})
 endfunction()
 

@@ -4,12 +4,16 @@
 # every file on the precompiled header's templates, clang instantiates them once in its own
 # precompiled header (-fpch-instantiate-templates). Only errors count; the build's own compile
 # already judges the warnings. No object is written, so an empty one stands in for it.
+#
+#   parse_alone.sh <the target's unity folder> <compiler> <its arguments>...
 set -euo pipefail
-shift   # the build's compiler
+unity="$1"
+shift 2   # the unity folder and the build's compiler
 args=()
 pch_source=""
 out=""
 source_file=""
+depfile=""
 while [ $# -gt 0 ]; do
   case "$1" in
     -include)
@@ -18,13 +22,23 @@ while [ $# -gt 0 ]; do
     -o) out="$2"; shift 2; continue ;;
     -c) source_file="$2"; shift 2; continue ;;
     -MD) args+=("$1"); shift; continue ;;
-    -MT|-MF) args+=("$1" "$2"); shift 2; continue ;;
+    -MF) depfile="$2"; args+=("$1" "$2"); shift 2; continue ;;
+    -MT) args+=("$1" "$2"); shift 2; continue ;;
     # GCC's alone, or what only the build's own compile needs.
     -fcoroutines|-Wno-subobject-linkage|-fsanitize=*|-fno-sanitize=*|-Werror|-Winvalid-pch|-W*) shift; continue ;;
   esac
   args+=("$1")
   shift
 done
+
+# The first file of a batch sees nothing before it: the build compiled it alone already.
+if [ -n "$unity" ] && [ -n "$out" ] &&
+   grep -qsFx "#include \"$source_file\"" <(grep -hm1 '^#include ' "$unity"/*.cxx 2>/dev/null); then
+  # Parsed again once the batches change.
+  [ -z "$depfile" ] || printf '%s: %s\n' "$out" "$(echo "$unity"/*.cxx)" > "$depfile"
+  : > "$out"
+  exit 0
+fi
 
 # The precompiled header is clang's own, one per set of flags, made by whichever parse needs it first.
 if [ -n "$pch_source" ]; then

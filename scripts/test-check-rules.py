@@ -174,7 +174,7 @@ class IncludeCheckPlant(unittest.TestCase):
         command = entry["command"].replace(f"-c {original}", f"-c {source}")
         command = re.sub(r" -o \S+", f" -o {self.root}/out.o", command)
         command = re.sub(r" -MF \S+", f" -MF {self.root}/out.d", command)
-        return subprocess.run(f"{ROOT}/cmake/parse_alone.sh {command}", shell=True, cwd=entry["directory"],
+        return subprocess.run(f"{ROOT}/cmake/parse_alone.sh '' {command}", shell=True, cwd=entry["directory"],
                               capture_output=True, text=True)
 
     def test_a_source_leaning_on_its_neighbour_fails_and_is_named(self):

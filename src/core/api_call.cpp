@@ -250,6 +250,8 @@ namespace ApiCall {
 
 bool httpOk(const ApiResult &result) { return result.statusCode == 200 || result.statusCode == 201; }
 
+bool success2xx(const ApiResult &result) { return result.statusCode >= 200 && result.statusCode < 300; }
+
 bool accepted(const ApiResult &result, Kind kind)
 {
     if (kind == Kind::Write)
@@ -435,8 +437,9 @@ Judged judge(const ApiResult &result, const Rules &rules)
         const bool statusAccepted = rules.accept == Accept::CreatedOnly ? *status == 201
                                     : rules.accept == Accept::OkOnly    ? *status == 200
                                                                         : envelope.isSuccess();
-        if (!httpOk(result) || !statusAccepted)
-            return refuse(httpOk(result) ? statusAsItCame : Json(result.statusCode));
+        // Any 2xx carries the body's word: a 202 whose status accepts refused nothing.
+        if (!success2xx(result) || !statusAccepted)
+            return refuse(success2xx(result) ? statusAsItCame : Json(result.statusCode));
     }
     outcome.accepted = true;
     outcome.message = envelope.message();
@@ -447,7 +450,12 @@ Judged judgeWrite(const ApiResult &result, const Rules &rules)
 {
     if (!rules.statusOptional && !rules.writesNoRecord)
         requireWriteStatus(result, rules.accept == Accept::OkCreatedOrSuccessWord);
-    return judge(result, rules);
+    Judged outcome = judge(result, rules);
+    // The write left and a 2xx came back that neither accepts nor refuses in words and has no numeric
+    // status (a 202 or 204 without one, a status in text): it may have been carried out.
+    if (!outcome.accepted && !outcome.worded && success2xx(result) && !statusOf(&outcome.data).is_number())
+        malformed("FormatException: a 2xx answer to a write that neither accepts nor refuses");
+    return outcome;
 }
 
 namespace {

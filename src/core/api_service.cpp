@@ -4,6 +4,7 @@
 #include "core/secure_storage.h"
 #include "core/send_within.h"
 #include "core/spawn.h"
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -233,11 +234,33 @@ QString ApiService::createCleanEndpointName(const QString &endpoint, HttpMethod 
 
 // ---- transport ----
 
+namespace {
+// The managers that belong to the application. They go while it still stands: as its children they
+// went after it had let go of itself, and a transfer thread still busy with a request that never
+// answered then delivered an event to no application (a crash at exit).
+std::vector<QPointer<QNetworkAccessManager>> &applicationNetworks()
+{
+    static std::vector<QPointer<QNetworkAccessManager>> networks;
+    return networks;
+}
+
+void deleteApplicationNetworks()
+{
+    for (const QPointer<QNetworkAccessManager> &nam : std::exchange(applicationNetworks(), {}))
+        delete nam.data();
+}
+} // namespace
+
 QNetworkAccessManager *ApiService::createNetwork(QObject *parent)
 {
     auto *nam = new QNetworkAccessManager(parent);
     nam->setCookieJar(nullptr);
     nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    if (parent && parent == QCoreApplication::instance()) {
+        if (applicationNetworks().empty())
+            qAddPostRoutine(deleteApplicationNetworks);
+        applicationNetworks().emplace_back(nam);
+    }
     return nam;
 }
 
@@ -411,12 +434,14 @@ QCoro::Task<ApiResult> ApiService::makeRequest(QString endpoint, std::optional<H
     } catch (...) {
         failure = std::current_exception();
     }
-    if (takeDevFallbackIfDue(failure)) {
+    const bool fellBack = takeDevFallbackIfDue(failure);
+    if (fellBack)
         metric->putAttribute(QStringLiteral("dev_fallback_activated"), QStringLiteral("true"));
-        metric->stop();
-        co_return co_await makeRequest(endpoint, headers, method, useBearerToken, body);
-    }
     metric->stop();
+    // Sent again only where that cannot do it twice: a read, or a request that never reached the
+    // server. A write that timed out may have been carried out.
+    if (fellBack && (method == HttpMethod::get || failureKind(failure) == FailureKind::Network))
+        co_return co_await makeRequest(endpoint, headers, method, useBearerToken, body);
     throw ApiException(QStringLiteral("Network error: ") + exceptionText(failure)).withCause(failure);
 }
 

@@ -198,12 +198,24 @@ private Q_SLOTS:
             << FakeResponse::text(201, "", "") << okOrCreated << true << messageFirst << none << "accepted ";
         QTest::newRow("status optional: a refusal still refuses")
             << FakeResponse::envelope(400, nullptr, "No") << okOrCreated << true << messageFirst << none << "refused: No";
-        QTest::newRow("status optional: HTTP 204 is not accepted")
-            << FakeResponse::text(204, "", "") << okOrCreated << true << messageFirst << none
-            << "refused, not worded: The server refused (code 204).";
-        QTest::newRow("status optional: a status as text refuses")
+        // A 2xx that neither accepts nor refuses in words: the write may have been carried out.
+        QTest::newRow("status optional: HTTP 204 may have been saved")
+            << FakeResponse::text(204, "", "") << okOrCreated << true << messageFirst << none << "may have been saved";
+        QTest::newRow("status optional: HTTP 202 with a record may have been saved")
+            << FakeResponse::json(202, J(R"({"id":3})")) << okOrCreated << true << messageFirst << none
+            << "may have been saved";
+        QTest::newRow("status optional: a status as text may have been saved")
             << FakeResponse::json(201, J(R"({"status":"201"})")) << okOrCreated << true << messageFirst << none
-            << "refused, not worded: The server refused (code 201).";
+            << "may have been saved";
+        QTest::newRow("status optional: a status as text with words refuses")
+            << FakeResponse::json(200, J(R"({"status":"failed","message":"Godown exists"})")) << okOrCreated << true
+            << messageFirst << none << "refused: Godown exists";
+        QTest::newRow("a 202 whose status accepts is accepted")
+            << FakeResponse::json(202, J(R"({"status":200,"message":"Queued"})")) << okOrCreated << false
+            << messageFirst << none << "accepted Queued";
+        QTest::newRow("a 202 whose status refuses is refused")
+            << FakeResponse::json(202, J(R"({"status":400,"message":"No"})")) << okOrCreated << false << messageFirst
+            << none << "refused: No";
         const int okOnly = int(ApiCall::Accept::OkOnly);
         QTest::newRow("ok only: 200") << FakeResponse::envelope(200, nullptr, "Here") << okOnly << false << messageFirst
                                       << none << "accepted Here";

@@ -374,6 +374,47 @@ private Q_SLOTS:
         backend = new FakeBackend(this);
         QVERIFY(backend->start());
     }
+
+    // A development server that takes the request and never answers: only a read is sent again to
+    // production; a write may have been carried out there and fails as no answer in time.
+    void devModeSendsAgainOnlyWhatCannotBeDoneTwice_data()
+    {
+        QTest::addColumn<bool>("isRead");
+        QTest::newRow("read") << true;
+        QTest::newRow("write") << false;
+    }
+
+    void devModeSendsAgainOnlyWhatCannotBeDoneTwice()
+    {
+        QFETCH(bool, isRead);
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        const QString silentUrl = QStringLiteral("http://127.0.0.1:%1/api/v1").arg(silent.serverPort());
+        ApiService::setRemoteSettingsProvider([this, silentUrl] {
+            RemoteApiSettings s;
+            s.baseUrl = backend->baseUrl();
+            s.bareBaseUrl = backend->rootUrl();
+            s.timeoutSeconds = 30;
+            s.devMode = true;
+            s.baseUrlDev = silentUrl;
+            s.bareBaseUrlDev = silentUrl;
+            return std::optional<RemoteApiSettings>(s);
+        });
+        awaitTask(ApiService::initializeConfiguration());
+        ApiService::setRemoteSettingsProvider({});
+        ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        backend->on("GET", "/p/", FakeResponse::json(200, Json{{"status", 200}}));
+        backend->on("POST", "/p/", FakeResponse::json(200, Json{{"status", 200}}));
+
+        auto result = isRead ? awaitTask(ApiService::get("/p/")) : awaitTask(ApiService::post("/p/", Json::object(), true));
+        ApiService::setTimeoutOverride(std::nullopt);
+        QCOMPARE(result.ok(), isRead);
+        QCOMPARE(backend->requests().size(), isRead ? 1 : 0);
+        if (!isRead)
+            QCOMPARE(failureKind(result.error), FailureKind::Timeout);
+        // Either way the next request goes to production.
+        QCOMPARE(ApiService::baseUrl(), backend->baseUrl());
+    }
 };
 
 DORMEK_TEST_GUILESS_MAIN(TestApiService)

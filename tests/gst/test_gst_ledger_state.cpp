@@ -182,6 +182,10 @@ private Q_SLOTS:
                                              << QStringLiteral("Exception: Failed to fetch GST ledger: FormatException: "
                                                                "the answer holds none of its members")
                                              << int(FailureKind::Malformed);
+        // An empty period holds the page's counts only: read as no lines and totals of 0.00.
+        QTest::newRow("an empty period")
+            << FakeResponse::envelope(200, J(R"({"count":0,"page":1,"page_size":50,"total_pages":1})")) << 0
+            << QString() << 0;
         QTest::newRow("empty body") << FakeResponse::text(200, "") << 0
                                     << QStringLiteral("Exception: Failed to fetch GST ledger: Failed to load GST ledger data")
                                     << int(FailureKind::Malformed);
@@ -220,6 +224,21 @@ private Q_SLOTS:
             awaitTask(GstLedgerService::getPartyWiseReport(QStringLiteral("s1"), period, QStringLiteral("all")));
         QVERIFY(parties.finished && parties.error);
         QCOMPARE(int(failureKind(parties.error)), int(FailureKind::Malformed));
+    }
+
+    // A summary or a report of an empty period holds only some of its keys: read, not refused.
+    void emptyReportsAreRead()
+    {
+        const DateRange period{QDate(2025, 3, 1), QDate(2025, 3, 28)};
+        backend->on("POST", kPath, FakeResponse::envelope(200, J(R"({"period":{"start_date":"2025-03-01"}})")));
+        const auto summary = awaitTask(GstLedgerService::getGstSummary(QStringLiteral("s1"), period));
+        QVERIFY2(summary.ok(), qPrintable(summary.errorText()));
+        QVERIFY(summary.value->hsnSummary.empty());
+        backend->on("POST", kPath, FakeResponse::envelope(200, J(R"({"party_count":0,"gst_type":"all"})")));
+        const auto parties =
+            awaitTask(GstLedgerService::getPartyWiseReport(QStringLiteral("s1"), period, QStringLiteral("all")));
+        QVERIFY2(parties.ok(), qPrintable(parties.errorText()));
+        QVERIFY(parties.value->parties.empty());
     }
 
     void taxText_data()

@@ -123,6 +123,8 @@ bool flagIfOk(const ApiResult &result);             // write: whether it was acc
 
 // HTTP 201 counts as 200 wherever an answer is tested for success.
 bool httpOk(const ApiResult &result);
+// Any HTTP 2xx: where the body's own status decides.
+bool success2xx(const ApiResult &result);
 
 // The refusal check of the rules above: true when accepted; false for a read without a body or a
 // numeric status, or for a write that was not accepted; a read that was refused raises ApiRefusal, a
