@@ -21,7 +21,10 @@ if [ -z "$flavour" ]; then
   flavour="${made_as:-optimised}"
 fi
 
-common=(-G Ninja -DDORMEK_UNITY_BUILD=ON -DDORMEK_SHARED_CORE=ON "-DDORMEK_BUILD_FLAVOUR:STRING=$flavour")
+# Unity batches of 32 sources in both flavours: a cold build on two cores stays short. A tree of your
+# own may batch otherwise (DORMEK_UNITY_BATCH_SIZE): the sanitized flavour proves every file compiles alone.
+common=(-G Ninja -DDORMEK_UNITY_BUILD=ON -DDORMEK_UNITY_BATCH_SIZE=32 -DDORMEK_SHARED_CORE=ON
+  "-DDORMEK_BUILD_FLAVOUR:STRING=$flavour")
 case "$flavour" in
   optimised)
     options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORMEK_SANITIZE=OFF -DDORMEK_WERROR=OFF -DDORMEK_CHECK_INCLUDES=OFF) ;;
