@@ -1,6 +1,8 @@
 #include "auth/sign_in_service.h"
 #include "auth/session_record.h"
 #include "core/api_call.h"
+#include "core/failure_words.h"
+#include "core/log.h"
 #include "core/spawn.h"
 
 QString SignInService::fullPhoneNumber(const QString &dialCode, const QString &typed)
@@ -67,7 +69,8 @@ QCoro::Task<SignInService::OtpRequest> SignInService::requestOtp(QString fullPho
         request.outcome = sent.accepted ? OtpRequest::Sent : OtpRequest::Refused;
     } catch (...) {
         request.outcome = OtpRequest::Failed;
-        request.failure = exceptionText(std::current_exception());
+        qCWarning(lcMain).noquote() << "Sending a code failed:" << exceptionText(std::current_exception());
+        request.failure = ownerText(std::current_exception());
     }
     co_return request;
 }

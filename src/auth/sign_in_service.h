@@ -27,7 +27,7 @@ public:
     {
         enum Outcome { Sent, Refused, Failed };
         Outcome outcome = Failed;
-        QString failure;   // Failed: why the request failed
+        QString failure;   // Failed: why the request failed, in the owner's words
     };
     // Asks for a code, without the bearer token: Sent when the answer is accepted (envelope status
     // 200 or 201: a code sent is never reported as a failure that invites a retry), Refused for any

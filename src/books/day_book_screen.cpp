@@ -196,8 +196,7 @@ DayBookScreen::DayBookScreen(QString storeId, DayBookState::Clock clock, QWidget
         if (const Json *voucher = RecordListModel::recordAt(index))
             spawn(openVoucher(*voucher));
     };
-    connect(m_list, &QListView::clicked, this, open);
-    connect(m_list, &QListView::activated, this, open);
+    onRowOpened(m_list, open);
     m_body->setContent(m_list);
     m_body->follow(m_state->loadState());
     column->addWidget(m_body, 1);

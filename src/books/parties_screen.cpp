@@ -160,8 +160,7 @@ PartiesScreen::PartiesScreen(QString storeId, QString financialYearId, QString l
     m_view->setItemDelegate(new PartyRowDelegate(m_view));
     m_view->setModel(m_model);
     m_view->setAccessibleName(QStringLiteral("Parties"));
-    connect(m_view, &QListView::activated, this, [this](const QModelIndex &index) { openRow(index.row()); });
-    connect(m_view, &QListView::clicked, this, [this](const QModelIndex &index) { openRow(index.row()); });
+    onRowOpened(m_view, [this](const QModelIndex &index) { openRow(index.row()); });
     PullToRefresh::install(m_view, [this] { return !isLoading(); }, [this] { refresh(); });
     column->addWidget(m_view, 1);
     contentLayout()->addWidget(withEmptyState(place, {.title = QStringLiteral("No parties found"),

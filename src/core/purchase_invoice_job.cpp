@@ -1,6 +1,8 @@
 // Uploads of the typed store calls: the face video and the supplier-invoice job.
 #include "core/api_call.h"
 #include "core/private/envelope.h"
+#include "core/failure_words.h"
+#include "core/log.h"
 #include "core/spawn.h"
 #include "core/store_lists_api.h"
 
@@ -108,5 +110,6 @@ QCoro::Task<Json> UploadsApi::pollPurchaseIntelligenceStatus(QString jobId)
     } catch (...) {
         failure = std::current_exception();
     }
-    co_return failedJob(500, (QStringLiteral("Network error: ") + exceptionText(failure)).toStdString());
+    qCWarning(lcMain).noquote() << "Polling the invoice job failed:" << exceptionText(failure);
+    co_return failedJob(500, ownerText(failure).toStdString());
 }

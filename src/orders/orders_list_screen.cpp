@@ -104,11 +104,7 @@ OrdersListScreen::OrdersListScreen(std::optional<QString> storeId, std::function
     setUpCardList(m_view, Ground::page());
     m_view->verticalScrollBar()->setSingleStep(20);
     m_view->viewport()->setCursor(Qt::PointingHandCursor);
-    connect(m_view, &QListView::clicked, this, [this](const QModelIndex &index) {
-        if (const Json *order = RecordListModel::recordAt(index))
-            openOrder(*order);
-    });
-    connect(m_view, &QListView::activated, this, [this](const QModelIndex &index) {
+    onRowOpened(m_view, [this](const QModelIndex &index) {
         if (const Json *order = RecordListModel::recordAt(index))
             openOrder(*order);
     });

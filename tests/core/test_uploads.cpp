@@ -206,7 +206,7 @@ private Q_SLOTS:
         QTest::newRow("204") << 204 << QByteArray()
                              << "{\"status\":204,\"job_status\":\"failed\",\"error\":\"Unexpected response from server (HTTP 204)\"}";
         QTest::newRow("404") << 404 << QByteArray("{}")
-                             << R"({"status":500,"job_status":"failed","error":"Network error: ApiException: Network error: ApiException: HTTP 404: Not Found"})";
+                             << R"({"status":500,"job_status":"failed","error":"The server refused (HTTP 404)."})";
     }
 
     void pollJob()

@@ -223,7 +223,8 @@ private Q_SLOTS:
                                   << "OTP sent to +919876543210" << true;
         QTest::newRow("refused") << FakeResponse::envelope(400, nullptr, QStringLiteral("Too many"))
                                  << "Failed to send OTP. Please try again." << false;
-        QTest::newRow("failed") << FakeResponse::text(502, "down") << "Error sending OTP: ApiException: Network error: "
+        QTest::newRow("failed") << FakeResponse::text(502, "down")
+                                << "Error sending OTP: The server refused (HTTP 502)."
                                 << false;
     }
     void sendOutcomes()

@@ -5,6 +5,8 @@
 #include "support/test_main.h"
 #include "ui/kit/busy_button.h"
 #include "ui/overlays/form_dialog.h"
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -81,6 +83,24 @@ private Q_SLOTS:
         gate = new TestGate(f.window);
     }
     void cleanup() { f.closeWindow(); }
+
+    // A held Return saves once: its repeats, after a refusal too, are no presses of the button.
+    void aHeldReturnSavesOnce()
+    {
+        open();
+        dialog->answer = QStringLiteral("Name already taken");
+        dialog->name->setText(QStringLiteral("Asha"));
+        QTest::keyClick(dialog->name, Qt::Key_Return);
+        QCOMPARE(gate->waiting(), 1);
+        gate->release();
+        QTRY_VERIFY(!dialog->isSaving());
+        QCOMPARE(dialog->errorLabel()->text(), QStringLiteral("Name already taken"));
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(dialog->name, &held);
+        }
+        QCOMPARE(dialog->sent, QStringList{QStringLiteral("Asha")});
+    }
 
     void partsAreNamedAfterTheForm()
     {

@@ -3,6 +3,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/kit/badge.h"
 #include "ui/kit/card.h"
+#include "ui/kit/card_list.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/headings.h"
 #include "ui/kit/icon_button.h"
@@ -19,6 +20,9 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QListView>
+#include <QProxyStyle>
+#include <QStringListModel>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QPushButton>
@@ -613,6 +617,51 @@ private Q_SLOTS:
         QVERIFY(title);
         QVERIFY(badge->geometry().left() > title->geometry().right());
         QVERIFY(badge->geometry().left() - title->geometry().right() <= 12);
+    }
+
+    // A row opens its page once per click, whether the desktop opens items on a single click or on a
+    // double click, and once by Return.
+    void aRowOpensOncePerPress_data()
+    {
+        QTest::addColumn<bool>("singleClickDesktop");
+        QTest::newRow("double-click desktop") << false;
+        QTest::newRow("single-click desktop") << true;
+    }
+
+    void aRowOpensOncePerPress()
+    {
+        QFETCH(bool, singleClickDesktop);
+        class Desktop : public QProxyStyle
+        {
+        public:
+            explicit Desktop(bool single) : m_single(single) {}
+            int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                          QStyleHintReturn *returned) const override
+            {
+                if (hint == QStyle::SH_ItemView_ActivateItemOnSingleClick)
+                    return m_single;
+                return QProxyStyle::styleHint(hint, option, widget, returned);
+            }
+
+        private:
+            bool m_single;
+        };
+        QStringListModel model({QStringLiteral("A"), QStringLiteral("B")});
+        QListView view;
+        Desktop desktop(singleClickDesktop);
+        view.setStyle(&desktop);
+        view.setModel(&model);
+        QList<int> opened;
+        onRowOpened(&view, [&](const QModelIndex &index) { opened << index.row(); });
+        view.resize(200, 120);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QPoint second = view.visualRect(model.index(1)).center();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, second);
+        QCOMPARE(opened, QList<int>({1}));
+        view.setCurrentIndex(model.index(0));
+        QTest::keyClick(&view, Qt::Key_Return);
+        QCOMPARE(opened, QList<int>({1, 0}));
     }
 };
 

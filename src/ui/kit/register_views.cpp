@@ -227,10 +227,8 @@ RegisterViews::RegisterViews(QAbstractItemModel *model, QList<int> shares, int b
     m_cards->viewport()->setCursor(Qt::PointingHandCursor);
     addWidget(m_cards);
 
-    // A click opens the row, and Return from the keyboard; not `activated`, which some platforms
-    // send for the same click and others for the second press of a double click.
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_table), static_cast<QAbstractItemView *>(m_cards)}) {
-        connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) { Q_EMIT rowOpened(index.row()); });
+        onRowOpened(view, [this](const QModelIndex &index) { Q_EMIT rowOpened(index.row()); });
         view->installEventFilter(this);
     }
 }
@@ -239,14 +237,6 @@ bool RegisterViews::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_table && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         fitColumnShares(m_table, m_shares, m_chevronWidth);
-    if (event->type() == QEvent::KeyPress && (watched == m_table || watched == m_cards)) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        const QModelIndex current = static_cast<QAbstractItemView *>(watched)->currentIndex();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
-            Q_EMIT rowOpened(current.row());
-            return true;
-        }
-    }
     return QStackedWidget::eventFilter(watched, event);
 }
 

@@ -120,7 +120,9 @@ void FormDialog::buildSheet(const QString &namePrefix, const QString &title, con
     layout->addWidget(m_saveButton);
 }
 
-void FormDialog::saveOnReturn(QLineEdit *field) { connect(field, &QLineEdit::returnPressed, this, &FormDialog::save); }
+// Through the guarded button: a held Return (auto-repeat) or one pressed while the button is out
+// of reach saves nothing, as a press on the button would not.
+void FormDialog::saveOnReturn(QLineEdit *field) { pressOnReturn(field, m_saveButton); }
 
 bool FormDialog::isSaving() const { return m_write->isBusy(); }
 
