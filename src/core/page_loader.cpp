@@ -94,6 +94,7 @@ QCoro::Task<PageLoader::Outcome> PageLoader::fetchPage(int page, Json query, Lat
     if (page == kFirstPage)
         m_reloading = false;
     if (failure) {
+        m_failedPage = page;
         setError(failure);
         setLoading(false);
         co_return Outcome::failed;

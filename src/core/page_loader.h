@@ -110,6 +110,8 @@ public:
     int nextPage() const { return m_reloading ? kFirstPage : m_nextPage; }   // the page loadMore() asks
     // Entries left out of the pages of the list so far (Page::skipped), known when a page lands.
     int skipped() const { return m_skipped; }
+    // The page whose failure error() holds: the first (the list's own failure) or a further one.
+    int failedPage() const { return m_failedPage; }
     // The page that arrived last: inside a firstPageLoaded/pageLoaded handler, the page handed out.
     const Page &landed() const { return m_landed; }
     // The back-end's count of the list shown (the last page that arrived); none when it did not say.
@@ -145,6 +147,7 @@ private:
     bool m_loading = false;
     bool m_lastPageEmpty = false;
     int m_skipped = 0;
+    int m_failedPage = kFirstPage;
     Page m_landed;
     std::exception_ptr m_error;
 };

@@ -409,6 +409,53 @@ private Q_SLOTS:
         QCOMPARE(asked, failed);
     }
 
+    // A filter that matches none of the rows held: the screen shows its empty panel in the list's place,
+    // and the pages still follow until the matches fill the list or the pages end.
+    void aFilterMatchingNothingStillAsksTheNextPage()
+    {
+        QList<int> asked;
+        PageLoader loader([&asked](int page) -> QCoro::Task<Page> {
+            asked << page;
+            co_return Page{numbered((page - 1) * 30, 30), page < 6};
+        });
+        NameModel model;
+        model.follow(&loader);
+        QSortFilterProxyModel filter;
+        filter.setSourceModel(&model);
+        QWidget screen;
+        auto *layout = new QVBoxLayout(&screen);
+        auto *view = new QListView(&screen);
+        layout->addWidget(view);
+        view->setUniformItemSizes(true);
+        view->setModel(&filter);
+        const auto showMatches = [&] { view->setVisible(filter.rowCount() > 0); };
+        QObject::connect(&filter, &QAbstractItemModel::rowsInserted, &screen, showMatches);
+        QObject::connect(&filter, &QAbstractItemModel::rowsRemoved, &screen, showMatches);
+        QObject::connect(&filter, &QAbstractItemModel::layoutChanged, &screen, showMatches);
+        QObject::connect(&filter, &QAbstractItemModel::modelReset, &screen, showMatches);
+        screen.resize(240, 200);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        followPages(&screen, &loader, {.views = {view}});
+        QVERIFY(awaitTask(loader.reload()).ok());
+        spinEventLoop(20);
+        QCOMPARE(asked, QList<int>{1});
+
+        filter.setFilterRegularExpression(QStringLiteral("^Row 7\\d$"));   // ten matches, all on page 3
+        QVERIFY(!view->isVisible());
+        QTRY_VERIFY(asked.size() >= 3);
+        QTRY_VERIFY(!loader.isLoading());
+        QCOMPARE(filter.rowCount(), 10);
+        QVERIFY(view->isVisible());
+        for (int i = 0; i < asked.size(); ++i)
+            QCOMPARE(asked[i], i + 1);
+
+        filter.setFilterRegularExpression(QStringLiteral("^Nobody$"));   // no match on any page
+        QTRY_COMPARE(asked.last(), 6);
+        QTRY_VERIFY(!loader.isLoading() && !loader.hasNext());
+        QCOMPARE(asked.size(), 6);
+    }
+
     void fiveThousandRecordsAreCheap()
     {
         NameModel model;

@@ -135,7 +135,17 @@ void follow(QWidget *host, PageFeed feed, const PageFollowing &how)
 }
 } // namespace
 
-bool viewNeedsMoreRows(QAbstractItemView *view) { return view && view->isVisible() && endInView(view); }
+bool viewNeedsMoreRows(QAbstractItemView *view)
+{
+    if (!view)
+        return false;
+    // A filter that matches none of the rows held: the screen shows its empty panel in the view's
+    // place, and the next pages may hold matches.
+    const QAbstractItemModel *model = view->model();
+    if (!view->isVisible() && model && model->rowCount() == 0)
+        return view->parentWidget() && view->parentWidget()->isVisible();
+    return view->isVisible() && endInView(view);
+}
 
 PageFeed PageFeed::of(PageLoader *loader)
 {
@@ -167,10 +177,10 @@ void followPages(QWidget *host, PageLoader *loader, PageFollowing how)
             spinner->setVisible(loading && hasRows() && !busy());
         });
     }
-    QObject::connect(loader, &PageLoader::errorChanged, host, [host, loader, busy, hasRows, words = how.failureText]() {
+    QObject::connect(loader, &PageLoader::errorChanged, host, [host, loader, words = how.failureText]() {
         // A failed first page is the screen's failure, said once by its panel; a failed further page is
-        // told here and asked again on the next scroll.
-        if (!words || !loader->error() || !hasRows() || busy())
+        // told here, whether or not a filter shows any of the rows held, and asked again on the next scroll.
+        if (!words || !loader->error() || loader->failedPage() == PageLoader::kFirstPage)
             return;
         showSnackMessage(host, words(loader->error()), SnackKind::Error);
     });
