@@ -27,6 +27,23 @@ class TestApiService : public QObject
         ApiService::resetConfigurationForTests();
     }
 
+    // Development mode on, its server at `devUrl`, production the fake back-end.
+    void startInDevMode(const QString &devUrl)
+    {
+        ApiService::setRemoteSettingsProvider([this, devUrl] {
+            RemoteApiSettings s;
+            s.baseUrl = backend->baseUrl();
+            s.bareBaseUrl = backend->rootUrl();
+            s.timeoutSeconds = 30;
+            s.devMode = true;
+            s.baseUrlDev = devUrl;
+            s.bareBaseUrlDev = devUrl;
+            return std::optional<RemoteApiSettings>(s);
+        });
+        awaitTask(ApiService::initializeConfiguration());
+        ApiService::setRemoteSettingsProvider({});
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -345,18 +362,7 @@ private Q_SLOTS:
         const QString deadUrl = QStringLiteral("http://127.0.0.1:%1/api/v1").arg(probe.serverPort());
         probe.close();
 
-        ApiService::setRemoteSettingsProvider([this, deadUrl] {
-            RemoteApiSettings s;
-            s.baseUrl = backend->baseUrl();
-            s.bareBaseUrl = backend->rootUrl();
-            s.timeoutSeconds = 30;
-            s.devMode = true;
-            s.baseUrlDev = deadUrl;
-            s.bareBaseUrlDev = deadUrl;
-            return std::optional<RemoteApiSettings>(s);
-        });
-        awaitTask(ApiService::initializeConfiguration());
-        ApiService::setRemoteSettingsProvider({});
+        startInDevMode(deadUrl);
         QCOMPARE(ApiService::baseUrl(), deadUrl);
 
         backend->on("POST", "/p/", FakeResponse::json(200, Json{{"status", 200}}));
@@ -390,18 +396,7 @@ private Q_SLOTS:
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost));
         const QString silentUrl = QStringLiteral("http://127.0.0.1:%1/api/v1").arg(silent.serverPort());
-        ApiService::setRemoteSettingsProvider([this, silentUrl] {
-            RemoteApiSettings s;
-            s.baseUrl = backend->baseUrl();
-            s.bareBaseUrl = backend->rootUrl();
-            s.timeoutSeconds = 30;
-            s.devMode = true;
-            s.baseUrlDev = silentUrl;
-            s.bareBaseUrlDev = silentUrl;
-            return std::optional<RemoteApiSettings>(s);
-        });
-        awaitTask(ApiService::initializeConfiguration());
-        ApiService::setRemoteSettingsProvider({});
+        startInDevMode(silentUrl);
         ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
         backend->on("GET", "/p/", FakeResponse::json(200, Json{{"status", 200}}));
         backend->on("POST", "/p/", FakeResponse::json(200, Json{{"status", 200}}));
