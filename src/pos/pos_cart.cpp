@@ -431,9 +431,15 @@ QCoro::Task<PosCart::QuantityOutcome> PosCart::setCartItemQuantity(QString produ
     if (self && showSnackBarOnError)
         showMessage(message, maybeSaved ? SnackKind::Warning : SnackKind::Error);
     // The quantity may have been set: the back-end's cart shows whether.
-    if (self && maybeSaved)
+    QuantityOutcome outcome{false, message, maybeSaved, std::nullopt};
+    if (self && maybeSaved) {
         co_await validateCart();
-    co_return QuantityOutcome{false, message};
+        if (self)
+            for (const Json &line : catalogue()->state().cartItems)
+                if (lineMatches(line, productCombinationId, productId))
+                    outcome.held = int(lineQuantity(line, 0));
+    }
+    co_return outcome;
 }
 
 bool PosCart::lineMatches(const Json &line, const QString &productCombinationId, const QString &productId)

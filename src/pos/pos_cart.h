@@ -54,6 +54,10 @@ public:
     {
         bool success = false;
         QString message;   // empty on success
+        // No answer could be read: the quantity may have been set, and the cart was read again.
+        bool maybeSaved = false;
+        // What the cart holds for the line once read again; none when it holds no such line.
+        std::optional<int> held;
     };
 
     explicit PosCart(PosCatalogue *catalogue);

@@ -190,6 +190,9 @@ QCoro::Task<> PosLineEditModel::checkQuantity(int quantity)
         if (!self)
             co_return;
     } else {
+        // Refused: the quantity the cart had. No answer read: what the cart holds now, read again.
+        if (outcome.maybeSaved && outcome.held)
+            m_lastConfirmed = *outcome.held;
         m_quantityText = QString::number(m_lastConfirmed);
         m_quantityError = outcome.message;
         Q_EMIT quantityTextReset(m_quantityText);

@@ -205,6 +205,38 @@ private Q_SLOTS:
         QTRY_COMPARE(f.count(kValidate), 1);
     }
 
+    // A quantity check answered by nothing readable may have been set: the field shows what the cart
+    // holds once read again, not the quantity it had, and says so.
+    void unreadableQuantityShowsWhatTheCartHolds_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<int>("held");   // what the cart read again holds
+        QTest::newRow("gateway failed, set") << FakeResponse::text(502, "bad gateway") << 9;
+        QTest::newRow("empty answer, set") << FakeResponse::text(200, "") << 9;
+        QTest::newRow("gateway failed, not set") << FakeResponse::text(502, "bad gateway") << 3;
+    }
+    void unreadableQuantityShowsWhatTheCartHolds()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(int, held);
+        f.backend->on("POST", kSetQuantity, answer);
+        Json line = cartLine();
+        line["enquired_quantity"] = held;
+        f.backend->on("POST", kValidate,
+                      FakeResponse::json(200, Json{{"status", 200},
+                                                   {"response", Json{{"total_products_in_cart", 1},
+                                                                     {"items_available", Json::array({line})},
+                                                                     {"items_unavailable", Json::array()},
+                                                                     {"grand_total", 12.5 * held}}}}));
+        PosLineEditModel *model = edit(cartLine());
+        QSignalSpy reset(model, &PosLineEditModel::quantityTextReset);
+        model->setQuantityText(QStringLiteral("9"));
+        QTRY_COMPARE(reset.size(), 1);
+        QCOMPARE(model->quantityText(), QString::number(held));
+        QVERIFY2(model->quantityError().contains(QStringLiteral("may have been")), qPrintable(model->quantityError()));
+        QCOMPARE(f.count(kSetQuantity), 1);
+    }
+
     // A quantity waiting out its debounce is a change of the cart under way until its check and
     // validation are answered; a quantity typed back or a closed dialog leaves none.
     void debounceCountsAsAChangeUnderWay()
