@@ -64,7 +64,11 @@ add_custom_target(dormek_include_check ALL)
 dormek_collect_targets(${CMAKE_SOURCE_DIR} dormek_all_targets)
 foreach(target IN LISTS dormek_all_targets)
   get_target_property(unity ${target} UNITY_BUILD)
-  if(unity)
+  get_target_property(folder ${target} SOURCE_DIR)
+  # The application's code and the demo store's. The test programs are left out for CI's time (their
+  # files, the heaviest to parse, would add a tenth to a cold two-core run); each test file keeps its
+  # helpers in a namespace of its own, so only an include can leak to it.
+  if(unity AND NOT folder MATCHES "^${CMAKE_SOURCE_DIR}/tests")
     dormek_check_includes_of(${target})
   endif()
 endforeach()

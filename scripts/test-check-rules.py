@@ -193,6 +193,8 @@ class IncludeCheckPlant(unittest.TestCase):
     def test_every_source_of_a_unity_batch_is_parsed_alone(self):
         batched = set()
         for unity in self.build.rglob("Unity/unity_*.cxx"):
+            if unity.relative_to(self.build).parts[0] == "tests":
+                continue   # the test programs are left out (cmake/include_check.cmake)
             batched |= set(re.findall(r'^#include "([^"]+\.cpp)"', unity.read_text(), re.M))
         alone = {e["file"] for e in self.entries if "_alone.dir" in e["command"]}
         self.assertTrue(batched)
