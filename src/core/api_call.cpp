@@ -452,8 +452,10 @@ Judged judgeWrite(const ApiResult &result, const Rules &rules)
         requireWriteStatus(result, rules.accept == Accept::OkCreatedOrSuccessWord);
     Judged outcome = judge(result, rules);
     // The write left and a 2xx came back that neither accepts nor refuses in words and has no numeric
-    // status (a 202 or 204 without one, a status in text): it may have been carried out.
-    if (!outcome.accepted && !outcome.worded && success2xx(result) && !statusOf(&outcome.data).is_number())
+    // status (a 202 or 204 without one, a status in text): it may have been carried out. A write that
+    // makes no record (a code sent) is refused instead: sending it again makes nothing twice.
+    if (!outcome.accepted && !outcome.worded && !rules.writesNoRecord && success2xx(result) &&
+        !statusOf(&outcome.data).is_number())
         malformed("FormatException: a 2xx answer to a write that neither accepts nor refuses");
     return outcome;
 }

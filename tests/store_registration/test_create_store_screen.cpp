@@ -509,8 +509,10 @@ private Q_SLOTS:
             << "Failed to create store: GSTIN already registered" << false;
         QTest::newRow("refusal with detail") << FakeResponse::json(200, Json{{"status", 409}, {"detail", "Duplicate store"}})
                                              << "Failed to create store: Duplicate store" << false;
+        // A 2xx that neither accepts nor refuses: the store may have been created.
         QTest::newRow("accepted, not created") << FakeResponse::json(202, Json::object())
-                                               << "Failed to create store: Unknown error" << false;
+                                               << "No answer in time: the store may have been saved. Check the list "
+                                                  "before trying again." << true;
         QTest::newRow("server failure") << FakeResponse::json(500, Json{{"detail", "boom"}})
                                         << "The server refused (HTTP 500)." << false;
         QTest::newRow("no answer in time")
