@@ -37,3 +37,9 @@ dormek_layer_check(core SEES core/json.h REFUSES ui/theme/look.h)
 # The envelope is core's alone: above core, the view of src/core leaves core/private out.
 dormek_layer_check(tables SEES core/api_call.h core/answer_parts.h REFUSES core/private/envelope.h)
 dormek_layer_check(ui SEES core/api_call.h REFUSES core/private/envelope.h)
+
+# What the types forbid an area (a failure's text form on a label, ...): each plant, compiled with an
+# area's own compile line, must fail with the error named (scripts/test-check-rules.py TypePlants).
+add_test(NAME rules_type_plants
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/scripts/test-check-rules.py TypePlants)
+set_tests_properties(rules_type_plants PROPERTIES ENVIRONMENT "DORMEK_BUILD_TREE=${CMAKE_BINARY_DIR}")

@@ -27,9 +27,9 @@
   paging        a list that grows pages through ui/kit/page_follower.h: no file outside ui asks a page from
                 its own scroll bar (a QScrollBar::valueChanged handler that calls loadMore, fetchMore or
                 approachEnd)
-  owner-words   no text for the owner is built outside core from a failure's text form (exceptionText,
-                what(), ApiCall::failureText): core's ownerText words it; a log line may quote it, and
-                LOG_ONLY names the few places that keep it for a log line elsewhere
+  owner-words   no text for the owner is built outside core from a standard failure's what(): core's
+                ownerText words it; a log line may quote it. (exceptionText and ApiCall::failureText
+                give a LogText, which no label takes: the compiler holds that rule.)
 
 Comments are read out: a rule word in a comment neither breaks nor keeps a rule.
 
@@ -160,19 +160,10 @@ def write_end_branches(rel, text):
     return max(0, len(WRITE_END.findall(text)) - WRITE_END_OWN.get(rel, 0))
 
 
-FAILURE_TEXT = re.compile(r"\bexceptionText\(|\.what\(\)|\bApiCall::failureText\(|\bwithoutExceptionWord\(")
+FAILURE_TEXT = re.compile(r"\.what\(\)")
 LOG_STATEMENT = re.compile(r"\s*(?:(?:else\s+)?if\s*\([^;{}]*?\)\s*|else\s+)?"
                            r"(?:qC(?:Debug|Info|Warning|Critical)|q(?:Debug|Info|Warning|Critical)|logConsole|say|"
                            r"reportUncaught|\w+(?:->|\.)putAttribute)\b")
-# Places outside core that keep a failure's text form for a log line written elsewhere, never for the owner.
-LOG_ONLY = {
-    "addresses/maps_web_service.cpp": 1,   # the look-up's failure, logged by the location picker
-    "auth/sign_in_service.cpp": 1,         # a code request's failure, logged by the phone screen
-    "platform/map_view.cpp": 1,            # a map tile's failure, logged once while tiles stay away
-    "pos/pos_customer_capture.cpp": 1,     # a default address not made, logged
-}
-
-
 def owner_words(rel, text):
     """Statements outside core that build text from a failure's text form and are no log line."""
     if rel.startswith("core/"):
@@ -182,7 +173,7 @@ def owner_words(rel, text):
         start = max(text.rfind(";", 0, m.start()), text.rfind("{", 0, m.start()), text.rfind("}", 0, m.start()))
         if not LOG_STATEMENT.match(text, start + 1):
             found += 1
-    return max(0, found - LOG_ONLY.get(rel, 0))
+    return found
 
 
 SCROLL_HANDLER = re.compile(r'QScrollBar::valueChanged')

@@ -201,5 +201,56 @@ class IncludeCheckPlant(unittest.TestCase):
         self.assertEqual(sorted(batched - alone), [])
 
 
+
+# What the types forbid, planted in an area and compiled with that area's own compile line: each plant
+# must stop the compiler with the error named, and its control (the same lines done the allowed way)
+# must compile, so the error is the one planted. CTest runs this class in a built tree
+# (DORMEK_BUILD_TREE); without one it is skipped.
+TYPE_PLANT_AREA = "settings"
+TYPE_PLANT_HEAD = '#include "core/spawn.h"\n#include "core/log.h"\n#include <QLabel>\n'
+TYPE_PLANTS = [
+    # (name, planted body, allowed body, error the plant must raise)
+    ("owner_text_from_exception_text",
+     'void f(QLabel *l) { try { throw 1; } catch (...) { l->setText("Error: " + exceptionText(std::current_exception())); } }',
+     'void f(QLabel *) { try { throw 1; } catch (...) { qCWarning(lcMain).noquote() << "Error: " + exceptionText(std::current_exception()); } }',
+     r"cannot convert .LogText. to .const QString&."),
+    ("text_kept_from_exception_text",
+     'QString f() { try { throw 1; } catch (...) { return exceptionText(std::current_exception()); } return {}; }',
+     'LogText f() { try { throw 1; } catch (...) { return exceptionText(std::current_exception()); } return {}; }',
+     r"(could not convert|cannot convert) .*LogText.* to .QString."),
+]
+
+
+class TypePlants(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        build = os.environ.get("DORMEK_BUILD_TREE")
+        if not build:
+            raise unittest.SkipTest("needs a built tree (DORMEK_BUILD_TREE)")
+        entries = json.loads((pathlib.Path(build) / "compile_commands.json").read_text())
+        cls.entry = next(e for e in entries if f"dormek_{TYPE_PLANT_AREA}_objects.dir/Unity/" in e["file"]
+                         and "_alone.dir" not in e["command"])
+        cls.tmp = tempfile.TemporaryDirectory(prefix="dormek-types-")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def compile(self, name, body):
+        source = pathlib.Path(self.tmp.name) / f"{name}.cpp"
+        source.write_text(TYPE_PLANT_HEAD + body + "\n")
+        command = self.entry["command"].replace(f"-c {self.entry['file']}", f"-fsyntax-only {source}")
+        command = re.sub(r" -o \S+| -MD| -MT \S+| -MF \S+", "", command)
+        return subprocess.run(command, shell=True, cwd=self.entry["directory"], capture_output=True, text=True)
+
+    def test_each_plant_fails_to_compile_and_its_control_compiles(self):
+        for name, planted, allowed, error in TYPE_PLANTS:
+            with self.subTest(name):
+                control = self.compile(name + "_allowed", allowed)
+                self.assertEqual(control.returncode, 0, control.stderr)
+                plant = self.compile(name, planted)
+                self.assertNotEqual(plant.returncode, 0)
+                self.assertRegex(plant.stderr, error)
+
 if __name__ == "__main__":
     unittest.main(verbosity=1)

@@ -308,7 +308,7 @@ QCoro::Task<> LocationPickerModel::getAddressFromCoordinates(LatLng point)
         co_return;   // closed, or a newer lookup took over
     qCInfo(lcLocation).noquote() << "📨 Reverse geocoding answer: " + QString::fromUtf8(jsonBytes(answer.results));
     if (!answer.ok || answer.results.empty()) {
-        qCInfo(lcLocation).noquote() << "⚠️ No address: " + (answer.ok ? QStringLiteral("no results") : answer.failure);
+        qCInfo(lcLocation).noquote() << "⚠️ No address: " + (answer.ok ? LogText(QStringLiteral("no results")) : answer.failure);
         setFallbackAddress(point);
         co_return;
     }

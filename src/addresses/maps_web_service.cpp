@@ -68,23 +68,23 @@ QCoro::Task<MapsAnswer> MapsWebService::get(QUrl url)
         ApiService::prepareRequest(request);
         const RawAnswer raw = co_await ApiService::send(request, "GET", std::nullopt);
         if (raw.status != 200) {
-            answer.failure = httpFailureReason(raw.status);
+            answer.failure = LogText(httpFailureReason(raw.status));
             co_return answer;
         }
         const std::optional<Json> body = parseJson(raw.body);
         if (!body || !body->is_object()) {
-            answer.failure = QStringLiteral("FormatException: the answer is not a JSON object");
+            answer.failure = LogText(QStringLiteral("FormatException: the answer is not a JSON object"));
             co_return answer;
         }
         const QString status = jsonString(*body, "status");
         if (status != QLatin1String("OK")) {
-            answer.failure = QStringLiteral("status ") + (status.isEmpty() ? QStringLiteral("missing") : status);
+            answer.failure = LogText(QStringLiteral("status ") + (status.isEmpty() ? QStringLiteral("missing") : status));
             co_return answer;
         }
         const auto results = body->find("results");
         if (results != body->end() && !results->is_null()) {
             if (!results->is_array()) {
-                answer.failure = QStringLiteral("FormatException: results is not a list");
+                answer.failure = LogText(QStringLiteral("FormatException: results is not a list"));
                 co_return answer;
             }
             answer.results = *results;
@@ -92,10 +92,8 @@ QCoro::Task<MapsAnswer> MapsWebService::get(QUrl url)
         answer.ok = true;
     } catch (...) {
         // A transport error may quote the address it was sent to: the key never reaches the log.
-        answer.failure = exceptionText(std::current_exception());
         const QString key = QUrlQuery(url).queryItemValue(QStringLiteral("key"), QUrl::FullyDecoded);
-        if (!key.isEmpty())
-            answer.failure.replace(key, QStringLiteral("***"));
+        answer.failure = exceptionText(std::current_exception()).masked(key);
     }
     co_return answer;
 }

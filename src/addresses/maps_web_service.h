@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "core/log_text.h"
 #include "platform/map_view.h"
 #include <QString>
 #include <QUrl>
@@ -11,7 +12,7 @@ struct MapsAnswer
 {
     bool ok = false;
     Json results = Json::array();   // "results", a list; empty when absent
-    QString failure;                // why it did not count (for the log)
+    LogText failure;                // why it did not count
 };
 
 // The map web service: reverse geocoding of a point and the text search of places. Its base

@@ -34,6 +34,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcAssistant, "Assistant")
 
 void say(const QString &line) { qCInfo(lcAssistant).noquote() << line; }
+void say(const LogText &line) { qCInfo(lcAssistant).noquote() << line; }
 
 // Asks the hosted page to close its connection; answers "error: ..." when that failed.
 const QString kDisconnectScript = QStringLiteral(

@@ -1,4 +1,5 @@
 #include "core/api_call.h"
+#include "core/private/failure_text.h"
 #include "core/private/envelope.h"
 #include "core/failure_words.h"
 #include "core/log.h"
@@ -831,7 +832,7 @@ Json &payloadIn(Json &answer)
     return payload;
 }
 
-QString failureText(std::exception_ptr failure)
+QString failureTextOf(std::exception_ptr failure)
 {
     try {
         std::rethrow_exception(failure);
@@ -839,8 +840,10 @@ QString failureText(std::exception_ptr failure)
         return refusal.message();
     } catch (...) {
     }
-    return exceptionText(failure);
+    return failureTextForm(failure);
 }
+
+LogText failureText(std::exception_ptr failure) { return LogText(failureTextOf(failure)); }
 
 void raiseWithPrefix(const QString &prefix)
 {

@@ -3,6 +3,7 @@
 #include "core/answer_parts.h"
 #include "core/api_service.h"
 #include "core/json.h"
+#include "core/log_text.h"
 #include "core/page_loader.h"
 #include "core/readable_records.h"
 #include <QList>
@@ -335,8 +336,8 @@ QCoro::Task<Outcome<Parts>> askForm(Verb verb, QString path, FormFields fields, 
 // the tests of an area's readers of (WriteOutcome, Parts).
 Outcome<Parts> answerOf(const Json &answer, const Places &places, const Rules &rules = {}, int httpStatus = 200);
 
-// The text of a failure after a call's prefix: a refusal's message alone, else the failure's text form.
-QString failureText(std::exception_ptr failure);
+// For the log: a refusal's message alone, else the failure's text form.
+LogText failureText(std::exception_ptr failure);
 // Inside a catch: raises the caught failure as GeneralException(prefix + failureText), kind kept.
 [[noreturn]] void raiseWithPrefix(const QString &prefix);
 

@@ -1,4 +1,5 @@
 #include "core/api_exception.h"
+#include "core/private/failure_text.h"
 #include "core/api_call.h"
 #include "core/json.h"
 
@@ -35,7 +36,7 @@ ApiException &ApiException::withCause(std::exception_ptr cause)
 }
 
 GeneralException::GeneralException(QString lead, std::exception_ptr cause)
-    : GeneralException(lead + ApiCall::failureText(cause), failureKind(cause))
+    : GeneralException(lead + ApiCall::failureTextOf(cause), failureKind(cause))
 {
     m_lead = std::move(lead);
     m_cause = std::move(cause);

@@ -1,4 +1,5 @@
 #include "core/api_service.h"
+#include "core/private/failure_text.h"
 #include "core/private/api_service_road.h"
 #include "core/performance_service.h"
 #include "core/secure_storage.h"
@@ -405,7 +406,7 @@ QCoro::Task<ApiResult> ApiService::attempt(QString endpoint, std::optional<HttpH
     } catch (...) {
         const auto failure = std::current_exception();
         metric->putAttribute(QStringLiteral("error"), exceptionTypeName(failure));
-        metric->putAttribute(QStringLiteral("error_message"), exceptionText(failure));
+        metric->putAttribute(QStringLiteral("error_message"), failureTextForm(failure));
         throw;
     }
 }
@@ -442,7 +443,7 @@ QCoro::Task<ApiResult> ApiService::makeRequest(QString endpoint, std::optional<H
     // server. A write that timed out may have been carried out.
     if (fellBack && (method == HttpMethod::get || failureKind(failure) == FailureKind::Network))
         co_return co_await makeRequest(endpoint, headers, method, useBearerToken, body);
-    throw ApiException(QStringLiteral("Network error: ") + exceptionText(failure)).withCause(failure);
+    throw ApiException(QStringLiteral("Network error: ") + failureTextForm(failure)).withCause(failure);
 }
 
 // ---- the answer check ----

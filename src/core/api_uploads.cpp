@@ -1,5 +1,6 @@
 // Multipart uploads: the general form upload and the supplier-invoice upload.
 #include "core/api_service.h"
+#include "core/private/failure_text.h"
 #include "core/private/api_service_road.h"
 #include "core/format.h"
 #include "core/performance_service.h"
@@ -126,9 +127,9 @@ QCoro::Task<ApiResult> ApiService::multipartRoad(QString endpoint, QByteArray ve
         failure = std::current_exception();
     }
     metric->putAttribute(QStringLiteral("error"), exceptionTypeName(failure));
-    metric->putAttribute(QStringLiteral("error_message"), exceptionText(failure));
+    metric->putAttribute(QStringLiteral("error_message"), failureTextForm(failure));
     metric->stop();
-    throw ApiException(QStringLiteral("Network error: ") + exceptionText(failure)).withCause(failure);
+    throw ApiException(QStringLiteral("Network error: ") + failureTextForm(failure)).withCause(failure);
 }
 
 QCoro::Task<ApiResult> ApiService::postMultipart(QString endpoint, FormFields fields, FormFiles files)
@@ -213,12 +214,12 @@ QCoro::Task<ApiResult> ApiService::uploadImage(FormFields fields, QString filePa
         failure = std::current_exception();
     }
     metric->putAttribute(QStringLiteral("error"), exceptionTypeName(failure));
-    metric->putAttribute(QStringLiteral("error_message"), exceptionText(failure));
+    metric->putAttribute(QStringLiteral("error_message"), failureTextForm(failure));
     if (takeDevFallbackIfDue(failure)) {
         metric->putAttribute(QStringLiteral("dev_fallback_activated"), QStringLiteral("true"));
         metric->stop();
         co_return co_await uploadImage(fields, filePath);
     }
     metric->stop();
-    throw ApiException(QStringLiteral("Image upload error: ") + exceptionText(failure)).withCause(failure);
+    throw ApiException(QStringLiteral("Image upload error: ") + failureTextForm(failure)).withCause(failure);
 }

@@ -16,7 +16,7 @@ PageLoader::~PageLoader() = default;
 
 void PageLoader::setNeedsMore(std::function<bool()> needsMore) { m_needsMore = std::move(needsMore); }
 
-QString PageLoader::errorText() const { return m_error ? exceptionText(m_error) : QString(); }
+LogText PageLoader::errorText() const { return m_error ? exceptionText(m_error) : LogText(QString()); }
 
 std::function<QCoro::Task<bool>()> PageLoader::firstPage()
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/answer_parts.h"
 #include "core/json.h"
+#include "core/log_text.h"
 #include "core/latest_only.h"
 #include <QObject>
 #include <QString>
@@ -117,7 +118,7 @@ public:
     // The back-end's count of the list shown (the last page that arrived); none when it did not say.
     std::optional<qint64> total() const { return m_landed.total; }
     std::exception_ptr error() const { return m_error; }
-    QString errorText() const;
+    LogText errorText() const;   // for the log
 
 Q_SIGNALS:
     void firstPageLoaded(const Json &records);

@@ -1,6 +1,7 @@
 #include "core/spawn.h"
 #include "core/api_exception.h"
 #include "core/log.h"
+#include "core/private/failure_text.h"
 
 namespace {
 UncaughtHandler &handler()
@@ -27,15 +28,25 @@ void spawn(QCoro::Task<> task)
 
 void setUncaughtHandler(UncaughtHandler h) { handler() = std::move(h); }
 
-void reportUncaught(const QString &errorText)
+void reportUncaught(const LogText &errorText)
 {
     if (handler())
-        handler()(errorText);
+        handler()(LogTextReader::text(errorText));
     else
         qCWarning(lcCrashlytics).noquote() << errorText;
 }
 
-QString exceptionText(std::exception_ptr error)
+LogText exceptionText(std::exception_ptr error) { return LogText(failureTextForm(error)); }
+
+LogText LogText::masked(const QString &secret) const
+{
+    QString text = m_text;
+    if (!secret.isEmpty())
+        text.replace(secret, QStringLiteral("***"));
+    return LogText(text);
+}
+
+QString failureTextForm(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
@@ -46,10 +57,4 @@ QString exceptionText(std::exception_ptr error)
     } catch (...) {
         return QStringLiteral("Unknown error");
     }
-}
-
-QString withoutExceptionWord(const QString &text)
-{
-    static const QString word = QStringLiteral("Exception: ");
-    return text.startsWith(word) ? text.mid(word.size()) : text;
 }

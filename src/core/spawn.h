@@ -1,4 +1,5 @@
 #pragma once
+#include "core/log_text.h"
 #include <QString>
 #include <functional>
 #include <qcoro/qcorotask.h>
@@ -10,10 +11,7 @@ void spawn(QCoro::Task<> task);
 // The guarded zone: where every failure that escapes asynchronous work ends.
 using UncaughtHandler = std::function<void(const QString &errorText)>;
 void setUncaughtHandler(UncaughtHandler handler);
-void reportUncaught(const QString &errorText);
+void reportUncaught(const LogText &errorText);
 
-// The text form of whatever was thrown.
-QString exceptionText(std::exception_ptr error);
-// A failure's text as the screens show it that drop a leading "Exception: " (the word a plain
-// failure's text form starts with).
-QString withoutExceptionWord(const QString &text);
+// The text form of whatever was thrown, for the log.
+LogText exceptionText(std::exception_ptr error);

@@ -1,6 +1,7 @@
 // The 401 branch of the answer check: one shared token refresh, a single
 // replay, and the redirect to sign-in when the sign-in cannot be repaired.
 #include "core/api_service.h"
+#include "core/private/failure_text.h"
 #include "core/private/api_service_road.h"
 #include "core/navigator_key.h"
 #include "core/performance_service.h"
@@ -217,7 +218,7 @@ QCoro::Task<ApiResult> ApiService::handleUnauthorized(HttpMetric &metric, Replay
         throw ApiAuthException();
     }
     if (failure) {
-        metric.putAttribute(QStringLiteral("auth_refresh_error"), exceptionText(failure));
+        metric.putAttribute(QStringLiteral("auth_refresh_error"), failureTextForm(failure));
         metric.stop();
         co_await clearTokens();
         co_await navigateToPhoneRegistration();

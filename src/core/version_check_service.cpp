@@ -133,8 +133,8 @@ bool WindowsVersionCheckService::isVersionLower(const QString &version)
         return false;
     } catch (...) {
         qCInfo(lcVersionCheck).noquote()
-            << QStringLiteral("❌ WindowsVersionCheck: Error comparing versions \"%1\" vs \"%2\": %3")
-                   .arg(current, version, exceptionText(std::current_exception()));
+            << QStringLiteral("❌ WindowsVersionCheck: Error comparing versions \"%1\" vs \"%2\": ").arg(current, version)
+                   + exceptionText(std::current_exception());
         return false;
     }
 }

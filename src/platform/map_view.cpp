@@ -405,16 +405,16 @@ QCoro::Task<> MapView::fetchTile(QString key, QString url)
 {
     QPointer<MapView> self(this);
     QPixmap tile;
-    QString failure;
+    LogText failure;
     try {
         QNetworkRequest request{QUrl(url)};
         ApiService::prepareRequest(request);
         request.setRawHeader("User-Agent", QByteArrayLiteral("dormek/" DORMEK_VERSION));
         const RawAnswer answer = co_await sendWithin(tileNetwork()->get(request), kTileTimeout);
         if (answer.status != 200)
-            failure = QStringLiteral("HTTP %1").arg(answer.status);
+            failure = LogText(QStringLiteral("HTTP %1").arg(answer.status));
         else if (!tile.loadFromData(answer.body))
-            failure = QStringLiteral("not a picture");
+            failure = LogText(QStringLiteral("not a picture"));
     } catch (...) {
         failure = exceptionText(std::current_exception());
     }

@@ -256,16 +256,16 @@ QCoro::Task<bool> PosCustomerCapture::createStoreDefaultAddress()
     m_defaultAddressMadeFor.insert(*customer);
     const PosCounterState &state = catalogue()->state();
     Json body = PosCheckoutApi::defaultAddressBody(catalogue()->storeId(), *customer, state.lat, state.lng);
-    QString notMade;
+    bool made = false;
     try {
         const ApiCall::WriteOutcome answer = co_await PosCheckoutApi::addUserAddress(std::move(body));
-        if (!answer.accepted)
-            notMade = "Default address not created: " + answer.message;
+        made = answer.accepted;
+        if (!made)
+            qCDebug(lcPosCustomer).noquote() << "Default address not created: " + answer.message;
     } catch (...) {
-        notMade = "Error creating default address: " + exceptionText(std::current_exception());
+        qCDebug(lcPosCustomer).noquote() << "Error creating default address: " + exceptionText(std::current_exception());
     }
-    if (!notMade.isEmpty()) {
-        qCDebug(lcPosCustomer).noquote() << notMade;
+    if (!made) {
         if (self)
             m_defaultAddressMadeFor.remove(*customer);
         co_return false;

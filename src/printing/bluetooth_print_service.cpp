@@ -30,6 +30,7 @@ ServiceState &state()
 }
 
 void logConsole(const QString &line) { qCWarning(lcConsole).noquote() << line; }
+void logConsole(const LogText &line) { qCWarning(lcConsole).noquote() << line; }
 
 // Whether a channel question answered exactly true; a raise counts as no.
 bool exactlyTrue(std::optional<bool> (BluetoothPrinterChannel::*question)())

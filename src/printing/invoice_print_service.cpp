@@ -27,6 +27,11 @@ void logConsole(const QString &line)
     qCWarning(lcConsole).noquote() << line;
 }
 
+void logConsole(const LogText &line)
+{
+    qCWarning(lcConsole).noquote() << line;
+}
+
 std::chrono::milliseconds &logoTimeout()
 {
     static std::chrono::milliseconds bound = InvoicePrintService::kLogoTimeout;

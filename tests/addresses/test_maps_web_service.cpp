@@ -1,5 +1,6 @@
 #include "addresses/maps_web_service.h"
 #include "core/api_service.h"
+#include "core/private/failure_text.h"
 #include "platform/env_file.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
@@ -141,8 +142,8 @@ private Q_SLOTS:
         QVERIFY(answer.ok());
         QVERIFY(!answer.value->ok);
         QVERIFY2(clock.elapsed() < 5000, "the request must be bounded");
-        QVERIFY(answer.value->failure.contains(QStringLiteral("Timeout")));
-        QVERIFY(!answer.value->failure.contains(QStringLiteral("hidden-key")));
+        QVERIFY(LogTextReader::text(answer.value->failure).contains(QStringLiteral("Timeout")));
+        QVERIFY(!LogTextReader::text(answer.value->failure).contains(QStringLiteral("hidden-key")));
     }
 
     void aRefusedConnectionIsAFailureWithoutTheKey()
@@ -152,7 +153,7 @@ private Q_SLOTS:
         QVERIFY(answer.ok());
         QVERIFY(!answer.value->ok);
         QVERIFY(!answer.value->failure.isEmpty());
-        QVERIFY(!answer.value->failure.contains(QStringLiteral("hidden-key")));
+        QVERIFY(!LogTextReader::text(answer.value->failure).contains(QStringLiteral("hidden-key")));
     }
 };
 

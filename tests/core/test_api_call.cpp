@@ -1,5 +1,6 @@
 #include "core/api_call.h"
 #include "core/private/envelope.h"
+#include "core/private/failure_text.h"
 #include "core/latest_only.h"
 #include "core/preferences.h"
 #include "core/secure_storage.h"
@@ -769,7 +770,7 @@ private Q_SLOTS:
                    (got.listed ? QString() : QStringLiteral(" unlisted"));
         } catch (...) {
             read = kindName(failureKind(std::current_exception())) + QStringLiteral(": ") +
-                   exceptionText(std::current_exception());
+                   failureTextForm(std::current_exception());
         }
         QCOMPARE(read, page);
     }
@@ -820,7 +821,7 @@ private Q_SLOTS:
             read = QStringLiteral("page %1 of %2").arg(count(got.current), count(got.pages));
         } catch (...) {
             read = kindName(failureKind(std::current_exception())) + QStringLiteral(": ") +
-                   exceptionText(std::current_exception());
+                   failureTextForm(std::current_exception());
         }
         QTEST(read, "read");
     }

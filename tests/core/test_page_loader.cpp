@@ -1,5 +1,6 @@
 #include "core/api_exception.h"
 #include "core/page_loader.h"
+#include "core/private/failure_text.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include <QSignalSpy>
@@ -217,7 +218,7 @@ private Q_SLOTS:
         // loadMore does not throw; the failure is kept and the page number stays.
         QVERIFY(awaitTask(loader.loadMore()).ok());
         QCOMPARE(seen.further.size(), 0);
-        QCOMPARE(loader.errorText(), QStringLiteral("Exception: page 2 failed"));
+        QCOMPARE(failureTextForm(loader.error()), QStringLiteral("Exception: page 2 failed"));
         QCOMPARE(loader.nextPage(), 2);
         QVERIFY(loader.hasNext());
         QVERIFY(!loader.isLoading());
@@ -239,7 +240,7 @@ private Q_SLOTS:
         const auto failed = awaitTask(loader.reload());
         QVERIFY(failed.finished);
         QCOMPARE(failed.errorText(), QStringLiteral("Exception: page 1 failed"));
-        QCOMPARE(loader.errorText(), failed.errorText());
+        QCOMPARE(failureTextForm(loader.error()), failed.errorText());
         QCOMPARE(seen.first.size(), 0);
         // Nothing was loaded, so there is no further page to ask.
         QVERIFY(!loader.hasNext());

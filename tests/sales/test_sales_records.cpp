@@ -1,5 +1,6 @@
 #include "core/api_exception.h"
 #include "core/json.h"
+#include "core/private/failure_text.h"
 #include "sales/payment_records.h"
 #include "sales/sales_api.h"
 #include "sales/sales_records.h"
@@ -220,11 +221,11 @@ private Q_SLOTS:
             error = awaitTask(PaymentsApi::viewPayment(QStringLiteral("s1"), QStringLiteral("p1"))).error;
         QCOMPARE(backend->countOf("POST", path), 1);
         if (text.isEmpty()) {
-            QVERIFY2(!error, qPrintable(error ? exceptionText(error) : QString()));
+            QVERIFY2(!error, qPrintable(error ? failureTextForm(error) : QString()));
             return;
         }
         QVERIFY(error);
-        QVERIFY2(exceptionText(error).startsWith(text), qPrintable(exceptionText(error)));
+        QVERIFY2(failureTextForm(error).startsWith(text), qPrintable(failureTextForm(error)));
         QCOMPARE(int(failureKind(error)), kind);
     }
 

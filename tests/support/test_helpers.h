@@ -1,4 +1,5 @@
 #pragma once
+#include "core/private/failure_text.h"
 #include "core/spawn.h"
 #include <QEventLoop>
 #include <QList>
@@ -22,7 +23,7 @@ struct Outcome
     std::optional<T> value;
     std::exception_ptr error;
     bool finished = false;
-    QString errorText() const { return error ? exceptionText(error) : QString(); }
+    QString errorText() const { return error ? failureTextForm(error) : QString(); }
     bool ok() const { return finished && !error; }
 };
 
@@ -31,7 +32,7 @@ struct Outcome<void>
 {
     std::exception_ptr error;
     bool finished = false;
-    QString errorText() const { return error ? exceptionText(error) : QString(); }
+    QString errorText() const { return error ? failureTextForm(error) : QString(); }
     bool ok() const { return finished && !error; }
 };
 
