@@ -65,3 +65,23 @@ bool hasRecordName(const Json &record, const char *key)
     const auto it = record.find(key);
     return it != record.end() && it->is_string() && !fromStd(it->get_ref<const std::string &>()).trimmed().isEmpty();
 }
+
+void requireMembers(const Json &view, std::initializer_list<const char *> values,
+                    std::initializer_list<const char *> maps, std::initializer_list<const char *> lists,
+                    const std::string &what)
+{
+    if (!view.is_object())
+        throw MalformedAnswer("FormatException: the " + what + " is not a JSON object");
+    bool holdsAny = false;
+    for (const auto *known : {&values, &maps, &lists})
+        for (const char *key : *known)
+            holdsAny = holdsAny || view.contains(key);
+    if (!holdsAny)
+        throw MalformedAnswer("FormatException: the " + what + " holds none of its members");
+    for (const char *key : maps)
+        if (const Json value = view.value(key, Json()); !value.is_null() && !value.is_object())
+            throw MalformedAnswer("FormatException: the " + what + "'s " + key + " is not a JSON object");
+    for (const char *key : lists)
+        if (const Json value = view.value(key, Json()); !value.is_null())
+            (void)readableRecords(value);
+}

@@ -2,6 +2,8 @@
 #include "core/json.h"
 #include <QString>
 #include <functional>
+#include <initializer_list>
+#include <string>
 
 // The entries of a list answer that a screen can read. An entry that is not a map, or lacks what the
 // screen needs of it (`readable` says), is skipped and counted: the screen shows the rest and says how
@@ -23,6 +25,14 @@ ReadableRecords readableRecords(const Json &list, const RecordCheck &readable = 
 ReadableRecords keptRecords(const Json &list, const RecordCheck &readable);
 // "Some entries could not be read (3 skipped)."; empty when none was skipped.
 QString skippedText(int skipped);
+
+// A view of an answer (a report, a section) must hold one of the members its answer may hold: one that
+// holds none could not be read, and is never shown as zeros; a member there of the wrong kind (a
+// section that is no map, a list that is no list) neither. A view that holds only some (an empty
+// period) is read. `values` lists the other members; `what` names the view in the failure.
+void requireMembers(const Json &view, std::initializer_list<const char *> values,
+                    std::initializer_list<const char *> maps = {}, std::initializer_list<const char *> lists = {},
+                    const std::string &what = "answer");
 
 // Checks of one field, for RecordCheck.
 // Whether `key` holds a text or a number (the kinds an id or a name comes as).

@@ -20,26 +20,6 @@ QCoro::Task<Json> readView(Json body, QString prefix, QString noBody)
     co_return view;
 }
 
-// A member that is there must be of its kind: a section that is no map or a list that is no list
-// is an answer that cannot be read, not a view of zeros; so is a view that holds none of the keys
-// its answer may hold. An empty period ({"count":0,...}) is read: an empty list and totals of 0.00.
-void requireKinds(const Json &view, std::initializer_list<const char *> keys, std::initializer_list<const char *> maps,
-                  std::initializer_list<const char *> lists)
-{
-    bool holdsAny = false;
-    for (const auto *known : {&keys, &maps, &lists})
-        for (const char *key : *known)
-            holdsAny = holdsAny || view.contains(key);
-    if (!holdsAny)
-        throw MalformedAnswer("FormatException: the answer holds none of its members");
-    for (const char *key : maps)
-        if (const Json value = view.value(key, Json()); !value.is_null() && !value.is_object())
-            throw MalformedAnswer(std::string("FormatException: the answer's ") + key + " is not a JSON object");
-    for (const char *key : lists)
-        if (const Json value = view.value(key, Json()); !value.is_null())
-            (void)readableRecords(value);
-}
-
 } // namespace
 
 Json ledgerBody(const LedgerQuery &query, int page)
@@ -86,7 +66,7 @@ QCoro::Task<Gst::GstLedgerData> getGstLedger(LedgerQuery query, int page)
     const QString prefix = QStringLiteral("Failed to fetch GST ledger: ");
     const Json response = co_await readView(ledgerBody(query, page), prefix, QStringLiteral("Failed to load GST ledger data"));
     try {
-        requireKinds(response, {"count", "page", "page_size", "total_pages", "filters_applied"}, {"totals"}, {"ledger"});
+        requireMembers(response, {"count", "page", "page_size", "total_pages", "filters_applied"}, {"totals"}, {"ledger"});
     } catch (...) {
         ApiCall::raiseWithPrefix(prefix);
     }
@@ -98,7 +78,7 @@ QCoro::Task<Gst::GstSummaryData> getGstSummary(QString storeId, DateRange period
     const QString prefix = QStringLiteral("Failed to fetch GST summary: ");
     const Json response = co_await readView(summaryBody(storeId, period), prefix, QStringLiteral("Failed to load GST summary data"));
     try {
-        requireKinds(response, {"period"}, {"input_gst", "output_gst", "net_liability"}, {"hsn_summary"});
+        requireMembers(response, {"period"}, {"input_gst", "output_gst", "net_liability"}, {"hsn_summary"});
     } catch (...) {
         ApiCall::raiseWithPrefix(prefix);
     }
@@ -111,7 +91,7 @@ QCoro::Task<Gst::PartyWiseReportData> getPartyWiseReport(QString storeId, DateRa
     const Json response =
         co_await readView(partyWiseBody(storeId, period, gstType), prefix, QStringLiteral("Failed to load party wise report data"));
     try {
-        requireKinds(response, {"period", "gst_type", "party_count"}, {"totals"}, {"parties"});
+        requireMembers(response, {"period", "gst_type", "party_count"}, {"totals"}, {"parties"});
     } catch (...) {
         ApiCall::raiseWithPrefix(prefix);
     }

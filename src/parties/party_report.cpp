@@ -1,5 +1,6 @@
 #include "parties/party_report.h"
 #include "core/api_exception.h"
+#include "core/readable_records.h"
 #include "core/format.h"
 #include "parties/party_fields.h"
 #include <QTimeZone>
@@ -57,18 +58,11 @@ PartyListOptions PartyReport::options(const QDate &today) const
 }
 
 namespace {
-// A report the record carries must hold at least one of its keys: one that holds none could not be
-// read, and is never shown as zeros.
+// A report the record carries is read by the members rule; a party without it has none.
 void requireReport(const Json &party, const char *name, std::initializer_list<const char *> keys)
 {
-    const Json report = party.value(name, Json());
-    if (report.is_null())
-        return;
-    if (report.is_object())
-        for (const char *key : keys)
-            if (report.contains(key))
-                return;
-    throw MalformedAnswer(std::string("FormatException: the party's ") + name + " holds none of its figures");
+    if (const Json report = party.value(name, Json()); !report.is_null())
+        requireMembers(report, keys, {}, {}, std::string("party's ") + name);
 }
 } // namespace
 

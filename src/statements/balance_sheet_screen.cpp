@@ -8,7 +8,8 @@ BalanceSheetScreen::BalanceSheetScreen(QString storeId, QString financialYearId,
                        .fallbackError = QStringLiteral("Failed to load Balance Sheet"),
                        .title = QStringLiteral("Balance Sheet"),
                        .errorTitle = QStringLiteral("Failed to load Balance Sheet"),
-                       .accent = Tones::info().ink},
+                       .accent = Tones::info().ink,
+                       .check = StatementRows::requireBalanceSheet},
                       StatementRows::balanceSheet, std::move(storeId), std::move(financialYearId), std::move(label), parent)
 {
     setObjectName(QString::fromLatin1(ScreenNames::BalanceSheet));

@@ -8,7 +8,8 @@ CashFlowScreen::CashFlowScreen(QString storeId, QString financialYearId, QString
                        .fallbackError = QStringLiteral("Failed to load Cash Flow"),
                        .title = QStringLiteral("Cash Flow Statement"),
                        .errorTitle = QStringLiteral("Failed to load Cash Flow Statement"),
-                       .accent = Tones::info().ink},
+                       .accent = Tones::info().ink,
+                       .check = StatementRows::requireCashFlow},
                       StatementRows::cashFlow, std::move(storeId), std::move(financialYearId), std::move(label), parent)
 {
     setObjectName(QString::fromLatin1(ScreenNames::CashFlow));

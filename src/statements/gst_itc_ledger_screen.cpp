@@ -20,7 +20,8 @@ GstItcLedgerScreen::GstItcLedgerScreen(QString storeId, QString financialYearId,
                     .fallbackError = QStringLiteral("Failed to load GST ITC Ledger"),
                     .title = QStringLiteral("GST Electronic Credit Ledger"),
                     .errorTitle = QStringLiteral("Failed to load GST ITC Ledger"),
-                    .accent = Hue::of(Hue::teal)},
+                    .accent = Hue::of(Hue::teal),
+                    .check = TaxReports::requireCreditLedger},
                    std::move(storeId), std::move(financialYearId), std::move(label), parent)
 {
     setObjectName(QString::fromLatin1(ScreenNames::GstItcLedger));

@@ -8,7 +8,8 @@ ProfitLossScreen::ProfitLossScreen(QString storeId, QString financialYearId, QSt
                        .fallbackError = QStringLiteral("Failed to load Profit & Loss"),
                        .title = QStringLiteral("Profit & Loss"),
                        .errorTitle = QStringLiteral("Failed to load P&L Statement"),
-                       .accent = Tones::positive().deep},
+                       .accent = Tones::positive().deep,
+                       .check = StatementRows::requireProfitLoss},
                       StatementRows::profitLoss, std::move(storeId), std::move(financialYearId), std::move(label), parent)
 {
     setObjectName(QString::fromLatin1(ScreenNames::ProfitLoss));

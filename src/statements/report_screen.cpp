@@ -123,7 +123,11 @@ QCoro::Task<Json> ReportScreen::fetch()
 
 // The base keeps what was shown under a failure; a report does not: nothing is kept as the base's
 // data, so the spinner and the error panel take the report's place.
-void ReportScreen::checkReport(const Json &) const {}
+void ReportScreen::checkReport(const Json &report) const
+{
+    if (m_shape.check && report.is_object())
+        m_shape.check(report);
+}
 
 void ReportScreen::apply(Json data)
 {

@@ -23,6 +23,8 @@ public:
         QString errorTitle;      // the error panel's
         QColor accent;           // spinner, "Retry", year chip, headings
         bool acceptCreated = true;
+        // Raises MalformedAnswer for a report map that is none of its kind (requireMembers).
+        void (*check)(const Json &report) = nullptr;
     };
 
     ReportScreen(Shape shape, QString storeId, QString financialYearId, QString label, QWidget *parent = nullptr);
@@ -39,7 +41,7 @@ protected:
     // The request's body; by default "store_id" then "financial_year_id".
     virtual Json requestBody() const;
     // Raises MalformedAnswer when the answer's report (null when it sent none) is not one this screen
-    // can lay out; by default any answer is.
+    // can lay out; by default a map is checked by the shape's check, and no report is read as none.
     virtual void checkReport(const Json &report) const;
     // Lays out a report map; called only with a map.
     virtual void showReport(const Json &report) = 0;

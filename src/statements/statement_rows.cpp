@@ -1,5 +1,6 @@
 #include "statements/statement_rows.h"
 #include "core/format.h"
+#include "core/readable_records.h"
 #include <QStringList>
 
 
@@ -396,4 +397,24 @@ QList<StatementRow> StatementRows::cashFlow(const Json &report, const QString &l
                      .tone = StatementRow::Tone::Loss, .weight = StatementRow::Weight::SemiBold});
     }
     return rows;
+}
+
+void StatementRows::requireBalanceSheet(const Json &report)
+{
+    requireMembers(report, {"store_name", "as_of", "fy_label", "is_balanced", "difference"},
+                   {"equity_and_liabilities", "assets", "audit_metadata"}, {}, "report");
+}
+
+void StatementRows::requireProfitLoss(const Json &report)
+{
+    requireMembers(report, {"store_name", "period", "fy_label", "pbt", "tax", "pat", "is_profit"},
+                   {"revenue", "expenses"}, {}, "report");
+}
+
+void StatementRows::requireCashFlow(const Json &report)
+{
+    requireMembers(report,
+                   {"store_name", "period", "fy_label", "net_change_in_cash", "opening_cash_balance",
+                    "closing_cash_balance", "is_reconciled"},
+                   {"operating_activities", "investing_activities", "financing_activities"}, {}, "report");
 }

@@ -58,6 +58,11 @@ StatementRow::Tone signTone(const Json &value);
 QString readableKey(const QString &key);
 
 // The rows of each statement from its report map; `label` stands in for the report's "fy_label".
+// A report map holding none of its statement's members could not be read: never a statement of zeros.
+void requireBalanceSheet(const Json &report);
+void requireProfitLoss(const Json &report);
+void requireCashFlow(const Json &report);
+
 QList<StatementRow> balanceSheet(const Json &report, const QString &label);
 QList<StatementRow> profitLoss(const Json &report, const QString &label);
 QList<StatementRow> cashFlow(const Json &report, const QString &label);

@@ -190,33 +190,20 @@ TaxReports::IncomeTax TaxReports::incomeTax(const Json &report, const QString &l
     return view;
 }
 
-namespace {
-// A report that holds none of `keys`, or one of them of the wrong kind, is no report of its kind.
-void requireReport(const Json &report, std::initializer_list<const char *> keys,
-                   std::initializer_list<const char *> maps, std::initializer_list<const char *> lists)
-{
-    if (!report.is_object())
-        throw MalformedAnswer("FormatException: the report is not a JSON object");
-    bool any = false;
-    for (const char *key : keys)
-        any = any || report.contains(key);
-    if (!any)
-        throw MalformedAnswer("FormatException: the answer holds no report of its kind");
-    for (const char *key : maps)
-        if (const Json &value = taxMember(report, key); !value.is_null() && !value.is_object())
-            throw MalformedAnswer(std::string("FormatException: the report's ") + key + " is not a JSON object");
-    for (const char *key : lists)
-        if (const Json &value = taxMember(report, key); !value.is_null())
-            (void)readableRecords(value);
-}
-} // namespace
-
 void TaxReports::requireIncomeTax(const Json &report)
 {
-    requireReport(report,
-                  {"computation", "tax_calculation", "mat_check", "advance_tax_schedule", "fy_label", "assessment_year",
-                   "tax_regime", "entity_type"},
-                  {"computation", "tax_calculation", "mat_check"}, {"advance_tax_schedule"});
+    requireMembers(report, {"fy_label", "assessment_year", "tax_regime", "entity_type"},
+                   {"computation", "tax_calculation", "mat_check"}, {"advance_tax_schedule"}, "report");
+}
+
+void TaxReports::requireTds(const Json &report)
+{
+    requireMembers(report, {"fy_label", "period", "disclaimer"}, {"summary"}, {"sections"}, "report");
+}
+
+void TaxReports::requireCreditLedger(const Json &report)
+{
+    requireMembers(report, {"period"}, {"itc_ledger", "output_tax_liability", "net_payable"}, {}, "report");
 }
 
 // ---- TDS report ----
@@ -380,7 +367,7 @@ int TaxReports::skippedBills(const Json &register_)
 
 void TaxReports::requireEWayRegister(const Json &register_)
 {
-    requireReport(register_, {"total", "summary", "eway_bills"}, {"summary"}, {"eway_bills"});
+    requireMembers(register_, {"total"}, {"summary"}, {"eway_bills"}, "report");
 }
 
 Json TaxReports::bills(const Json &register_)

@@ -89,6 +89,9 @@ IncomeTax incomeTax(const Json &report, const QString &label);
 // members, the sections among them maps and the schedule a list. Anything else (none, another
 // record, {}) would read as zeros.
 void requireIncomeTax(const Json &report);
+// The TDS report and the GST credit ledger: a map holding none of their members could not be read.
+void requireTds(const Json &report);
+void requireCreditLedger(const Json &report);
 
 // ---- TDS report ----
 

@@ -31,7 +31,8 @@ TdsReportScreen::TdsReportScreen(QString storeId, QString financialYearId, QStri
                     .fallbackError = QStringLiteral("Failed to load TDS Report"),
                     .title = QStringLiteral("TDS Report"),
                     .errorTitle = QStringLiteral("Failed to load TDS Report"),
-                    .accent = Hue::of(Hue::pink)},
+                    .accent = Hue::of(Hue::pink),
+                    .check = TaxReports::requireTds},
                    std::move(storeId), std::move(financialYearId), std::move(label), parent)
 {
     setObjectName(QString::fromLatin1(ScreenNames::TdsReport));

@@ -237,6 +237,49 @@ private Q_SLOTS:
                  QByteArray(R"({"store_id":"store-9","financial_year_id":"7"})"));
     }
 
+    // A statement is read when its map holds one of its members; one that holds none could not be
+    // read, and is never laid out as a statement of zeros.
+    void eachStatementReadsByItsMembers_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Json>("report");
+        QTest::addColumn<bool>("read");
+        const struct
+        {
+            const char *row;
+            const char *name;
+            const char *path;
+            Json held;
+        } statements[] = {
+            {"balance sheet", ScreenNames::BalanceSheet, StatementsApi::kBalanceSheetPath, Json{{"is_balanced", true}}},
+            {"profit and loss", ScreenNames::ProfitLoss, StatementsApi::kProfitLossPath, Json{{"revenue", Json::object()}}},
+            {"cash flow", ScreenNames::CashFlow, StatementsApi::kCashFlowPath, Json{{"period", "2026-27"}}},
+        };
+        for (const auto &statement : statements) {
+            QTest::addRow("%s: empty", statement.row) << statement.name << statement.path << Json::object() << false;
+            QTest::addRow("%s: none of its members", statement.row)
+                << statement.name << statement.path << Json{{"store_id", "store-9"}} << false;
+            QTest::addRow("%s: one member", statement.row) << statement.name << statement.path << statement.held << true;
+        }
+    }
+    void eachStatementReadsByItsMembers()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, path);
+        QFETCH(Json, report);
+        QFETCH(bool, read);
+        registerAppScreens(ScreenRegistry::instance());
+        backend->on("POST", path, FakeResponse::envelope(200, report));
+        ScreenArgs args;
+        args.storeId = QStringLiteral("store-9");
+        args.financialYearId = QStringLiteral("7");
+        push(qobject_cast<StatementScreen *>(ScreenRegistry::instance().build(name, args)));
+        QTRY_VERIFY(!screen->isLoading());
+        QCOMPARE(screen->errorText(), read ? QString() : QStringLiteral("The answer could not be read."));
+        QCOMPARE(screen->rows()->rowCount() > 0, read);
+    }
+
     // A failure hides the report it follows; Retry brings a new one.
     void failureHidesThePreviousReport()
     {

@@ -68,6 +68,7 @@ class TestTaxReports : public QObject
     FakeBackend *backend = nullptr;
     QPointer<ReportScreen> screen;
     const QString kTdsPath = QString::fromLatin1(StatementsApi::kTdsReportPath);
+    const Json kEmptyTds = Json{{"sections", Json::array()}};   // a year without TDS
     const QString kEWayPath = QString::fromLatin1(StatementsApi::kEWayBillsPath);
 
     void push(ReportScreen *page)
@@ -113,11 +114,11 @@ private Q_SLOTS:
         QTest::newRow("tds starts with BOTH")
             << ScreenNames::TdsReport << StatementsApi::kTdsReportPath
             << QByteArray(R"({"store_id":"store-9","financial_year_id":"7","tds_type":"BOTH"})") << "TDS Report"
-            << "Failed to load TDS Report" << Json::object();
+            << "Failed to load TDS Report" << Json{{"sections", Json::array()}};
         QTest::newRow("credit ledger") << ScreenNames::GstItcLedger << StatementsApi::kGstItcLedgerPath
                                        << QByteArray(R"({"store_id":"store-9","financial_year_id":"7"})")
                                        << "GST Electronic Credit Ledger" << "Failed to load GST ITC Ledger"
-                                       << Json::object();
+                                       << Json{{"itc_ledger", Json::object()}};
         QTest::newRow("e-way bills: no year") << ScreenNames::EWayBill << StatementsApi::kEWayBillsPath
                                               << QByteArray(R"({"store_id":"store-9","status":"ALL"})")
                                               << "E-Way Bill Register" << "Failed to load E-Way Bills"
@@ -156,14 +157,58 @@ private Q_SLOTS:
         QCOMPARE(labelText(screen, "errorHeading"), fallback);
     }
 
+    // A report is read when it holds one of its members, however few: an empty year shows its zeros.
+    // One that holds none of them could not be read, and is never shown as a report of zeros.
+    void eachReportReadsByItsMembers_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Json>("report");
+        QTest::addColumn<bool>("read");
+        const struct
+        {
+            const char *row;
+            const char *name;
+            const char *path;
+            Json held;
+        } reports[] = {
+            {"tds", ScreenNames::TdsReport, StatementsApi::kTdsReportPath, Json{{"summary", Json::object()}}},
+            {"credit ledger", ScreenNames::GstItcLedger, StatementsApi::kGstItcLedgerPath, Json{{"period", "FY 2026-27"}}},
+            {"income tax", ScreenNames::IncomeTaxComputation, StatementsApi::kTaxComputationPath,
+             Json{{"tax_regime", "NEW"}}},
+            {"e-way bills", ScreenNames::EWayBill, StatementsApi::kEWayBillsPath, Json{{"total", 0}}},
+        };
+        for (const auto &report : reports) {
+            QTest::addRow("%s: empty", report.row) << report.name << report.path << Json::object() << false;
+            QTest::addRow("%s: none of its members", report.row)
+                << report.name << report.path << Json{{"store_id", "store-9"}, {"result", "ok"}} << false;
+            QTest::addRow("%s: one member", report.row) << report.name << report.path << report.held << true;
+        }
+    }
+    void eachReportReadsByItsMembers()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, path);
+        QFETCH(Json, report);
+        QFETCH(bool, read);
+        registerAppScreens(ScreenRegistry::instance());
+        backend->on("POST", path, FakeResponse::envelope(200, report));
+        ScreenArgs args;
+        args.storeId = QStringLiteral("store-9");
+        args.financialYearId = QStringLiteral("7");
+        push(qobject_cast<ReportScreen *>(ScreenRegistry::instance().build(name, args)));
+        QTRY_VERIFY(!screen->isLoading());
+        QCOMPARE(screen->errorText(), read ? QString() : QStringLiteral("The answer could not be read."));
+        QCOMPARE(screen->report().is_object(), read);
+    }
+
     // The TDS chips: a chip asks once with its type and the spinner takes the report's place; the
     // chosen chip asks nothing; the type outlives a failure.
     void tdsChips()
     {
         backend->onSequence("POST", kTdsPath,
-                            {FakeResponse::envelope(200, Json::object()), FakeResponse::envelope(200, Json::object()),
-                             FakeResponse::envelope(400, Json(), "Year locked"),
-                             FakeResponse::envelope(200, Json::object())});
+                            {FakeResponse::envelope(200, kEmptyTds), FakeResponse::envelope(200, kEmptyTds),
+                             FakeResponse::envelope(400, Json(), "Year locked"), FakeResponse::envelope(200, kEmptyTds)});
         push(new TdsReportScreen(QStringLiteral("store-1"), QStringLiteral("2"), QStringLiteral("FY 2026-27")));
         QTRY_VERIFY(!screen->isLoading());
         QVERIFY(chip(QStringLiteral("tdsChip_BOTH"))->isChecked());
