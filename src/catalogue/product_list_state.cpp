@@ -23,7 +23,8 @@ QString firstPageErrorText(std::exception_ptr failure)
         return QStringLiteral("No products found.");
     } catch (...) {
     }
-    return ownerText(failure, {.prefix = QStringLiteral("Error: ")});
+    return ownerText(failure, {.prefix = QStringLiteral("Error: "),
+                               .unread = QStringLiteral("Failed to load products. Please retry.")});
 }
 
 // A combination without an id or a name is no product to show: it is left out and counted.

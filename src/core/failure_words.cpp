@@ -145,6 +145,10 @@ QString ownerText(std::exception_ptr failure, const FailureSubject &subject)
         return subject.prefix + somethingWentWrong();
     QString leads;
     const std::exception_ptr inner = unwrapLeads(failure, leads);
+    if (!subject.unread.isEmpty() && failureKind(inner) == FailureKind::Malformed) {
+        qCInfo(lcMain).noquote() << "Failure told as" << subject.unread << "| in full:" << exceptionText(failure);
+        return subject.unread;
+    }
     const QString words = kindWords(inner);
     QString text = leads + words;
     if (leads.isEmpty() && subject.prefix.isEmpty() && !subject.what.isEmpty() && !wordedByTheCall(inner))

@@ -26,6 +26,9 @@ struct FailureSubject
     // The screen's own lead before all the rest ("Failed to load report: "), where its description
     // words the failure so.
     QString prefix;
+    // The screen's own words for an answer it could not read ("Failed to load products"), where its
+    // description names them: they stand alone, in place of the lead, the prefix and core's words.
+    QString unread;
 };
 
 // The owner's words for `failure`.

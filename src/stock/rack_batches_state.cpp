@@ -37,6 +37,7 @@ RackBatchesState::RackBatchesState(QString storeId, QString rackId, QString godo
       m_searchLoad(new Loadable<bool>(this))
 {
     m_listingLoad->setRetry([this] { spawn(reload()); });
+    m_listingLoad->setFailureSubject({.unread = QStringLiteral("Failed to load products")});
     // A first page whose batches the filters all dropped is no "nothing found" while pages are left.
     m_listingLoad->setEmptyWhen([this](bool) { return m_products.empty() && !m_listing->hasNext(); });
     connect(m_listingLoad, &LoadState::changed, this, &RackBatchesState::changed);

@@ -235,8 +235,10 @@ private Q_SLOTS:
             << FakeResponse::envelope(404, Json::array(), QStringLiteral("none")) << "Error: none" << false;
         QTest::newRow("no response")
             << FakeResponse::json(200, Json::object({{"status", 200}})) << "No products found." << false;
+        // An answer it cannot read is told in the list's own words.
         QTest::newRow("not an envelope")
-            << FakeResponse::text(200, "<html/>") << "Error: The answer could not be read." << false;
+            << FakeResponse::text(200, "<html/>") << "Failed to load products. Please retry." << false;
+        QTest::newRow("no body") << FakeResponse::text(200, "") << "Failed to load products. Please retry." << false;
         QTest::newRow("server error") << FakeResponse::json(500, Json::object()) << "Error: " << true;
         QTest::newRow("empty page is no failure") << pageAnswer(Json::array(), false) << "" << false;
     }

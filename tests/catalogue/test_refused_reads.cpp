@@ -14,7 +14,7 @@ protected:
     {
         static const QString s = QStringLiteral("s-1");
         return {
-            {"products", [] { return new ProductsScreen(s); }},
+            {"products", [] { return new ProductsScreen(s); }, kRefusal, 1, QStringLiteral("Failed to load products. Please retry.")},
         };
     }
 };

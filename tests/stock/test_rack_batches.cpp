@@ -179,7 +179,7 @@ private Q_SLOTS:
     {
         backend->on("POST", kList, FakeResponse::json(200, Json{{"status", 200}, {"response", "nothing"}}));
         QVERIFY(awaitTask(state->reload()).ok());
-        QCOMPARE(state->error(), QStringLiteral("Failed to fetch product inventory: The answer could not be read."));
+        QCOMPARE(state->error(), QStringLiteral("Failed to load products"));
         backend->on("POST", kList, FakeResponse::json(503, Json::object()));
         QVERIFY(awaitTask(state->reload()).ok());
         QCOMPARE(state->error(), QStringLiteral("Failed to fetch product inventory: The server refused (HTTP 503)."));

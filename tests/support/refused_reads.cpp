@@ -128,7 +128,7 @@ void RefusedReadsTest::pages()
         ApiService::resetConfigurationForTests();
         break;
     case Failure::Unreadable:
-        words = QStringLiteral("The answer could not be read.");
+        words = asked.unread.isEmpty() ? QStringLiteral("The answer could not be read.") : asked.unread;
         backend->setOverride([](const RecordedRequest &) -> std::optional<FakeResponse> {
             return FakeResponse::text(200, "<html><body>Bad gateway</body></html>", "text/html");
         });

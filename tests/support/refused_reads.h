@@ -39,6 +39,7 @@ public:
         std::function<QWidget *()> make;
         QString words = kRefusal;   // what a refusal with words shows: the back-end's words unless the page's own
         int loads = 1;              // the page's loads that fail and say so each on their own
+        QString unread;             // what an unreadable answer shows where the page has its own words
     };
 
 protected:
