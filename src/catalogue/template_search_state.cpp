@@ -158,7 +158,7 @@ QCoro::Task<> TemplateSearchState::addToStore(Json templ)
         connect(write, &WriteOnce::changed, this, &TemplateSearchState::changed);
     }
     if (write->isLocked()) {
-        Q_EMIT maybeSaved(maybeSavedText(write->thing()));
+        Q_EMIT maybeSaved(m_maybeSaidFor.value(id));
         co_return;
     }
     QPointer<TemplateSearchState> self(this);
@@ -172,7 +172,10 @@ QCoro::Task<> TemplateSearchState::addToStore(Json templ)
     // A refused answer's words are not shown here; a failed request says what happened.
     const QString refused = result.value ? kAddFailedText : QString();
     const auto unsaved = [this, refused](const QString &text) { Q_EMIT failed(refused.isEmpty() ? text : refused); };
-    const auto maybe = [this](const QString &text) { Q_EMIT maybeSaved(text); };
+    const auto maybe = [this, id](const QString &text) {
+        m_maybeSaidFor.insert(id, text);
+        Q_EMIT maybeSaved(text);
+    };
     if (!settleWrite(result, {.unsaved = unsaved, .maybeSaved = maybe}) || !result.saved())
         co_return;
     m_added.insert(id);

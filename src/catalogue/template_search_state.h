@@ -118,4 +118,5 @@ private:
     bool m_hasSearched = false;
     QHash<QString, WriteOnce *> m_adds;   // a card's write, made on its first press
     QSet<QString> m_added;
+    QHash<QString, QString> m_maybeSaidFor;   // what a card whose add may have been made was told
 };

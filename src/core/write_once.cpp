@@ -3,9 +3,12 @@
 #include "core/spawn.h"
 #include <vector>
 
-QString maybeSavedText(const QString &thing)
+QString maybeSavedText(const QString &thing, FailureKind why)
 {
-    return QStringLiteral("No answer in time: the %1 may have been saved. Check the list before trying again.").arg(thing);
+    const QString happened = why == FailureKind::Malformed ? QStringLiteral("The answer could not be read")
+                             : why == FailureKind::Gateway ? QStringLiteral("The server's gateway failed")
+                                                           : QStringLiteral("No answer in time");
+    return QStringLiteral("%1: the %2 may have been saved. Check the list before trying again.").arg(happened, thing);
 }
 
 bool settleWrite(WriteEnd end, const QString &text, const WriteEnds &ends)
@@ -35,7 +38,7 @@ WriteVerdict judgeWriteFailure(std::exception_ptr failure, const QString &thing)
     case FailureKind::Timeout:
     case FailureKind::Malformed:
     case FailureKind::Gateway:
-        return {WriteEnd::MaybeSaved, maybeSavedText(thing)};
+        return {WriteEnd::MaybeSaved, maybeSavedText(thing, failureKind(failure))};
     case FailureKind::Network:
         return {WriteEnd::NotSent,
                 QStringLiteral("Could not reach the server: the %1 was not saved. Check the connection and try again.")

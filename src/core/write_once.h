@@ -50,8 +50,10 @@ struct WriteVerdict
 // What a press that would leave a form while its write runs is told.
 inline QString waitForWriteText() { return QStringLiteral("Saving… wait for the answer"); }
 
-// "No answer in time: the <thing> may have been saved. Check the list before trying again."
-QString maybeSavedText(const QString &thing);
+// "<what happened>: the <thing> may have been saved. Check the list before trying again.", what
+// happened by the failure's kind: no answer in time, an answer that could not be read, or the
+// server's gateway failing.
+QString maybeSavedText(const QString &thing, FailureKind why);
 // How a failure caught from a write ends; the full chain goes to the log.
 WriteVerdict judgeWriteFailure(std::exception_ptr failure, const QString &thing);
 

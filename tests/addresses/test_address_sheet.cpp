@@ -339,7 +339,7 @@ private Q_SLOTS:
         } else {
             QTRY_VERIFY(result->has_value());
             QCOMPARE(result->value(), std::optional<Json>(Json::object()));
-            QCOMPARE(snackText(f.host), maybeSavedText(QStringLiteral("address")));
+            QCOMPARE(snackText(f.host), maybeSavedText(QStringLiteral("address"), FailureKind::Timeout));
             QVERIFY(!Preferences::contains("address_details"));
         }
         QCOMPARE(f.backend->countOf("POST", "/add-user-address/"), 1);

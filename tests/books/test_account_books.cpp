@@ -500,17 +500,18 @@ private Q_SLOTS:
         const FakeResponse created = FakeResponse::envelope(201, J(R"({"id":"n1"})"));
         for (const bool account : {false, true}) {
             const char *site = account ? "account" : "group";
-            const QString unknown = maybeSavedText(account ? QStringLiteral("account") : QStringLiteral("account group"));
-            QTest::addRow("%s, time-out", site) << account << FakeResponse::hang() << "" << unknown;
+            const QString thing = account ? QStringLiteral("account") : QStringLiteral("account group");
+            const QString unread = maybeSavedText(thing, FailureKind::Malformed);
+            QTest::addRow("%s, time-out", site) << account << FakeResponse::hang() << "" << maybeSavedText(thing, FailureKind::Timeout);
             QTest::addRow("%s, refused", site) << account << refused << "" << "Name exists";
             QTest::addRow("%s, left mid-write by Escape", site) << account << created << "escape" << "";
             QTest::addRow("%s, left mid-write by a tap beside", site) << account << created << "beside" << "";
             QTest::addRow("%s, left mid-write by Cancel", site) << account << created << "cancel" << "";
             QTest::addRow("%s, 2xx without status", site)
-                << account << FakeResponse::json(200, J(R"({"response":{"id":"n1"}})")) << "" << unknown;
-            QTest::addRow("%s, empty answer", site) << account << FakeResponse::text(200, QByteArray()) << "" << unknown;
+                << account << FakeResponse::json(200, J(R"({"response":{"id":"n1"}})")) << "" << unread;
+            QTest::addRow("%s, empty answer", site) << account << FakeResponse::text(200, QByteArray()) << "" << unread;
             QTest::addRow("%s, 502 after it left", site) << account << FakeResponse::json(502, Json::object()) << ""
-                                                         << unknown;
+                                                         << maybeSavedText(thing, FailureKind::Gateway);
         }
     }
     void createsGoOutOnce()

@@ -174,7 +174,7 @@ private Q_SLOTS:
         const int saved = int(WriteEnd::Saved);
         const int refused = int(WriteEnd::Refused);
         const int maybe = int(WriteEnd::MaybeSaved);
-        const QString unknown = maybeSavedText(QStringLiteral("financial year"));
+        const QString unknown = maybeSavedText(QStringLiteral("financial year"), FailureKind::Timeout);
         QTest::newRow("201 without response") << FakeResponse::json(201, J(R"({"status":201})")) << saved << "";
         QTest::newRow("200 with response") << FakeResponse::envelope(200, J(R"({"id":9})")) << saved << "";
         QTest::newRow("refused with a message") << FakeResponse::envelope(400, nullptr, QStringLiteral("Overlaps FY 2025-26"))

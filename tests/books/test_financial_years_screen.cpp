@@ -191,7 +191,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("closes");
         QTest::addColumn<QString>("text");
         const QString made = QStringLiteral("Financial Year Created Successfully");
-        const QString unknown = maybeSavedText(QStringLiteral("financial year"));
+        const QString unknown = maybeSavedText(QStringLiteral("financial year"), FailureKind::Timeout);
         const FakeResponse created = FakeResponse::envelope(201, J(R"({"id":3})"));
         QTest::newRow("created") << created << "" << true << made;
         QTest::newRow("no answer in time") << FakeResponse::hang() << "" << true << unknown;

@@ -314,7 +314,7 @@ private Q_SLOTS:
         QVERIFY(awaitTask(state->addToStore(templ("t7", "Assam"))).ok());
         QCOMPARE(failed.size(), 0);
         QCOMPARE(maybeSaved.size(), 1);
-        QCOMPARE(maybeSaved.first().first().toString(), maybeSavedText(QStringLiteral("product")));
+        QCOMPARE(maybeSaved.first().first().toString(), maybeSavedText(QStringLiteral("product"), FailureKind::Timeout));
         QVERIFY(!state->isAdding(QStringLiteral("t7")));
         QVERIFY(state->mayHaveBeenAdded(QStringLiteral("t7")));
         QVERIFY(awaitTask(state->addToStore(templ("t7", "Assam"))).ok());
@@ -333,7 +333,7 @@ private Q_SLOTS:
         auto *list = dialog->findChild<CardGridView *>(QStringLiteral("templateList"));
         QTRY_COMPARE(list->model()->rowCount(), 1);
         QVERIFY(list->triggerControl(list->model()->index(0, 0), 0));
-        QTRY_COMPARE(snackText(f.host), maybeSavedText(QStringLiteral("product")));
+        QTRY_COMPARE(snackText(f.host), maybeSavedText(QStringLiteral("product"), FailureKind::Timeout));
         const CardControl control = list->controls(list->model()->index(0, 0)).first();
         QCOMPARE(control.name, QStringLiteral("May be added"));
         QVERIFY(!control.enabled);

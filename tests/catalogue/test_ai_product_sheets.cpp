@@ -443,12 +443,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         for (const bool generator : {false, true}) {
             const char *site = generator ? "generator" : "add to store";
-            const QString shown = maybeSavedText(generator ? QStringLiteral("product template") : QStringLiteral("product"));
-            QTest::addRow("%s, time-out", site) << generator << FakeResponse::hang() << shown;
+            const QString thing = generator ? QStringLiteral("product template") : QStringLiteral("product");
+            const QString unread = maybeSavedText(thing, FailureKind::Malformed);
+            QTest::addRow("%s, time-out", site) << generator << FakeResponse::hang()
+                                                << maybeSavedText(thing, FailureKind::Timeout);
             QTest::addRow("%s, 2xx without status", site)
-                << generator << FakeResponse::json(200, J(R"({"response":{"product_template_id":"tpl-7"}})")) << shown;
-            QTest::addRow("%s, empty answer", site) << generator << FakeResponse::text(200, QByteArray()) << shown;
-            QTest::addRow("%s, 502 after it left", site) << generator << FakeResponse::json(502, J("{}")) << shown;
+                << generator << FakeResponse::json(200, J(R"({"response":{"product_template_id":"tpl-7"}})")) << unread;
+            QTest::addRow("%s, empty answer", site) << generator << FakeResponse::text(200, QByteArray()) << unread;
+            QTest::addRow("%s, 502 after it left", site) << generator << FakeResponse::json(502, J("{}"))
+                                                         << maybeSavedText(thing, FailureKind::Gateway);
         }
     }
     void publishWithoutAnswer()

@@ -504,7 +504,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!dialog(dialogName));
         QVERIFY(!dialog("bomCreatedDialog"));
         if (!produce) {
-            QTRY_COMPARE(snackText(f.host), maybeSavedText(QStringLiteral("BOM")));
+            QTRY_COMPARE(snackText(f.host), maybeSavedText(QStringLiteral("BOM"), FailureKind::Timeout));
             QTRY_COMPARE(listed, listedBefore + 1);
             QCOMPARE(*writes, 1);
             return;

@@ -267,7 +267,7 @@ private Q_SLOTS:
         QTRY_VERIFY(result->finished);
         QCOMPARE(*result->value, std::optional<QVariant>(true));
         if (!answered)
-            QCOMPARE(snackText(f.host), maybeSavedText(QStringLiteral("coupon")));
+            QCOMPARE(snackText(f.host), maybeSavedText(QStringLiteral("coupon"), FailureKind::Timeout));
         QCOMPARE(backend->countOf(verb, path), 1);
     }
 

@@ -134,7 +134,7 @@ private Q_SLOTS:
         QTest::newRow("refused without words") << 200 << QByteArray(R"({"status": 400, "response": "bad"})")
                                                << int(Kind::Refused) << "Failed to add supplier";
         // After the request left, an answer that cannot be read as an acceptance may stand for a store made.
-        const QString unsure = maybeSavedText(QStringLiteral("supplier"));
+        const QString unsure = maybeSavedText(QStringLiteral("supplier"), FailureKind::Timeout);
         QTest::newRow("2xx without status") << 200 << QByteArray(R"({"message": "Store registered"})")
                                             << int(Kind::MaybeSaved) << unsure;
         QTest::newRow("2xx with a text status") << 200 << QByteArray(R"({"status": "ok"})") << int(Kind::MaybeSaved)
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("leave");   // tried while the registration runs
         QTest::addColumn<QString>("snack");
         QTest::addColumn<bool>("reloads");
-        const QString unsure = maybeSavedText(QStringLiteral("supplier"));
+        const QString unsure = maybeSavedText(QStringLiteral("supplier"), FailureKind::Timeout);
         const FakeResponse made = FakeResponse::json(201, Json{{"status", 201}, {"message", "Store registered"}});
         const QString added = QStringLiteral("Supplier Added Successfully");
         QTest::newRow("made") << made << "" << added << true;

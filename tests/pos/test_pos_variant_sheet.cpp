@@ -314,7 +314,7 @@ private Q_SLOTS:
         waitIdle();
         m_backend->on("POST", kAdd, answer);
         QVERIFY(awaitTask(m_model->addToCart()).ok());
-        QCOMPARE(m_messages, QStringList{QStringLiteral("Error adding to cart: ") + maybeSavedText(QStringLiteral("cart item"))});
+        QCOMPARE(m_messages, QStringList{QStringLiteral("Error adding to cart: ") + maybeSavedText(QStringLiteral("cart item"), FailureKind::Timeout)});
         QCOMPARE(m_closed, 1);
         QCOMPARE(m_added, 1);
         QCOMPARE(count(kAdd), 1);

@@ -414,7 +414,7 @@ private Q_SLOTS:
         case NoStatus:
         case EmptyBody:
         case Gateway502:
-            QTRY_COMPARE(snackText(f.host), maybeSavedText(o.thing));
+            QTRY_COMPARE(snackText(f.host), maybeSavedText(o.thing, FailureKind::Timeout));
             QTRY_COMPARE(backend->countOf("POST", o.listPath), listed + 1);
             if (o.closesWhenUnsure) {
                 QTRY_VERIFY(!o.form || !o.form->isVisible());

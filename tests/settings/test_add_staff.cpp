@@ -458,7 +458,7 @@ private Q_SLOTS:
             QCOMPARE(backend->countOf("POST", path), before + 1);
             return;
         }
-        QTRY_COMPARE(messages, QStringList{maybeSavedText(thing)});
+        QTRY_COMPARE(messages, QStringList{maybeSavedText(thing, FailureKind::Timeout)});
         QCOMPARE(finished.count(), step == AddStaffFlow::Code ? 0 : 1);
         if (step == AddStaffFlow::Code) {
             QCOMPARE(flow->step(), int(AddStaffFlow::Code));

@@ -185,7 +185,7 @@ private Q_SLOTS:
             return;
         }
         QTRY_COMPARE(snackText(f.host),
-                     maybeSavedText(QStringLiteral("Featured Store setting")));
+                     maybeSavedText(QStringLiteral("Featured Store setting"), FailureKind::Timeout));
         QTRY_COMPARE(backend->countOf("PUT", kAlerts) - int(changesSent().size()), 2);   // read again
         QTRY_VERIFY(!model()->isLoading() && featured->isVisible());
         QVERIFY(featured->isChecked());   // as the read says

@@ -164,7 +164,7 @@ private Q_SLOTS:
         QTest::newRow("failed") << FakeResponse::text(500, "x") << "Failed to register face: The server refused (HTTP 500)."
                                 << "Error occurred" << false;
         // The face may have been registered: said so, and the screen closes as after a registration.
-        QTest::newRow("no answer in time") << FakeResponse::hang() << maybeSavedText(QStringLiteral("face registration"))
+        QTest::newRow("no answer in time") << FakeResponse::hang() << maybeSavedText(QStringLiteral("face registration"), FailureKind::Timeout)
                                            << QString() << true;
     }
     void uploads()

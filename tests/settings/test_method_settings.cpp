@@ -566,7 +566,7 @@ private Q_SLOTS:
         if (end == QLatin1String("failing gateway"))
             backend->releaseAll("PUT", path);
         const QString thing = label == SettingsScreen::kOrders ? QStringLiteral("order method") : QStringLiteral("payment method");
-        QTRY_COMPARE(snackText(f.host), maybeSavedText(thing));
+        QTRY_COMPARE(snackText(f.host), maybeSavedText(thing, FailureKind::Timeout));
         QTRY_COMPARE(backend->countOf("POST", path), 2);
         QTRY_VERIFY(!tab(label)->model()->isLoading());
         QTRY_VERIFY(cards(label) > 0);
@@ -693,7 +693,7 @@ private Q_SLOTS:
             return;
         }
         if (unreadable) {
-            QTRY_COMPARE(snackText(f.host), maybeSavedText(thing));
+            QTRY_COMPARE(snackText(f.host), maybeSavedText(thing, FailureKind::Timeout));
             QVERIFY(!save || !save->isEnabled());
             QTRY_COMPARE(f.host->modalCount(), 0);
             QTRY_COMPARE(reads(path), 2);
@@ -715,7 +715,7 @@ private Q_SLOTS:
             QTest::keyClick(field, Qt::Key_Return);
         QTest::mouseClick(save, Qt::LeftButton);
         if (outcome == QLatin1String("no answer in time"))
-            QTRY_COMPARE(snackText(f.host), maybeSavedText(thing));
+            QTRY_COMPARE(snackText(f.host), maybeSavedText(thing, FailureKind::Timeout));
         QTRY_COMPARE(f.host->modalCount(), 0);
         QTRY_COMPARE(reads(path), 2);   // the list read again
         QCOMPARE(creates(path), 1);

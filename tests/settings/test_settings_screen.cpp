@@ -417,7 +417,7 @@ private Q_SLOTS:
                                   << "Failed to upload KYC documents: Upload failed" << false << false << true;
         QTest::newRow("http 500") << FakeResponse::json(500, Json{{"detail", "x"}})
                                   << "Failed to upload KYC documents: The server refused (HTTP 500)." << false << false << true;
-        QTest::newRow("no answer in time") << FakeResponse::hang() << maybeSavedText(QStringLiteral("KYC upload")) << false
+        QTest::newRow("no answer in time") << FakeResponse::hang() << maybeSavedText(QStringLiteral("KYC upload"), FailureKind::Timeout) << false
                                            << true << false;
     }
     void uploadOutcome()

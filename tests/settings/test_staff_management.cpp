@@ -311,7 +311,7 @@ private Q_SLOTS:
         }
         backend->on("POST", kStaff, FakeResponse::envelope(200, J(R"([{"id":"s1","user_first_name":"ravi","role_name":"Cashier"}])")));
         QTRY_VERIFY(first->finished);
-        QCOMPARE(snackText(f.host), maybeSavedText(QStringLiteral("role change")));
+        QCOMPARE(snackText(f.host), maybeSavedText(QStringLiteral("role change"), FailureKind::Timeout));
         QCOMPARE(backend->countOf("POST", kStaff), 2);
         QCOMPARE(roleOf(0), QStringLiteral("Cashier"));   // as the list now says
         backend->on("PUT", kStaff, FakeResponse::envelope(200, nullptr));
@@ -445,7 +445,7 @@ private Q_SLOTS:
         QTest::mouseClick(sheet->addButton(), Qt::LeftButton);
         QTRY_COMPARE(adds(), 1);
         if (unreadable) {
-            QTRY_COMPARE(snackText(f.host), maybeSavedText(QStringLiteral("staff member")));
+            QTRY_COMPARE(snackText(f.host), maybeSavedText(QStringLiteral("staff member"), FailureKind::Timeout));
             QVERIFY(!sheet || !sheet->addButton()->isEnabled());
             QTRY_COMPARE(f.host->modalCount(), 0);
             QTRY_COMPARE(reads(), 2);

@@ -407,7 +407,7 @@ private Q_SLOTS:
         QTest::newRow("failed request") << FakeResponse::json(500, Json{{"detail", "boom"}}) << 2
                                         << "The server refused (HTTP 500)." << true;
         QTest::newRow("no answer in time") << FakeResponse::hang() << 2
-                                           << maybeSavedText(QStringLiteral("QR registration")) << false;
+                                           << maybeSavedText(QStringLiteral("QR registration"), FailureKind::Timeout) << false;
     }
     void registerAnswers()
     {

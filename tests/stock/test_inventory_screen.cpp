@@ -206,7 +206,8 @@ private Q_SLOTS:
         const FakeResponse created = FakeResponse::envelope(201, Json{{"id", 3}}, QStringLiteral("Created"));
         for (const bool rack : {false, true}) {
             const char *site = rack ? "rack" : "godown";
-            const QString unknown = maybeSavedText(rack ? QStringLiteral("rack") : QStringLiteral("godown"));
+            const QString thing = rack ? QStringLiteral("rack") : QStringLiteral("godown");
+            const QString unknown = maybeSavedText(thing, FailureKind::Timeout);
             const QString made = rack ? QStringLiteral("Rack Created Successfully") : QStringLiteral("Godown created successfully");
             QTest::addRow("%s, time-out", site) << rack << FakeResponse::hang() << "" << unknown << true;
             QTest::addRow("%s, refused", site) << rack << refused << "" << "Name taken" << false;
@@ -221,7 +222,7 @@ private Q_SLOTS:
             QTest::addRow("%s, empty answer: saved", site) << rack << FakeResponse::text(200, QByteArray()) << "" << made
                                                            << true;
             QTest::addRow("%s, 502 after it left", site) << rack << FakeResponse::json(502, Json::object()) << ""
-                                                         << unknown << true;
+                                                         << maybeSavedText(thing, FailureKind::Gateway) << true;
         }
     }
     void sheetWritesGoOutOnce()

@@ -331,7 +331,7 @@ private Q_SLOTS:
         auto first = startTask(state->updateAccess(QStringLiteral("1"), true, true));
         QVERIFY(awaitTask(state->updateAccess(QStringLiteral("1"), false, false)).ok());
         QTRY_VERIFY(first->finished);
-        QCOMPARE(maybeSaved, maybeSavedText(QStringLiteral("access setting")));
+        QCOMPARE(maybeSaved, maybeSavedText(QStringLiteral("access setting"), FailureKind::Timeout));
         QVERIFY(failed.isEmpty());
         QCOMPARE(backend->countOf("PUT", kList), 1);
         QTRY_COMPARE(backend->countOf("POST", kList), listed + 1);
@@ -387,7 +387,7 @@ private Q_SLOTS:
             QCOMPARE(backend->countOf("POST", kList), listed);
             return;
         }
-        QTRY_COMPARE(snackText(f.host), maybeSavedText(QStringLiteral("access setting")));
+        QTRY_COMPARE(snackText(f.host), maybeSavedText(QStringLiteral("access setting"), FailureKind::Timeout));
         QTRY_COMPARE(backend->countOf("POST", kList), listed + 1);
     }
 
