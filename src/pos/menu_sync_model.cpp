@@ -32,11 +32,11 @@ QString MenuSyncModel::fileName() const
     return afterSlash.section(QLatin1Char('\\'), -1);
 }
 
-bool MenuSyncModel::canPick() const { return !m_uploading && !m_polling && !m_write->isLocked(); }
+bool MenuSyncModel::canPick() const { return !m_uploading && !m_polling && !m_write->isLocked() && !m_mayBeSyncing; }
 
 bool MenuSyncModel::canStartSync() const
 {
-    return m_file && !m_uploading && !m_polling && !m_result && m_write->isOpen();
+    return m_file && !m_uploading && !m_polling && !m_result && m_write->isOpen() && !m_mayBeSyncing;
 }
 
 bool MenuSyncModel::hasItems() const
@@ -120,12 +120,17 @@ QCoro::Task<> MenuSyncModel::uploadAndPoll()
     };
     // The job may be running: this dialog sends no other, and says so.
     const auto unanswered = [this](const QString &text) {
+        m_mayBeSyncing = true;
         m_error = text;
         Q_EMIT changed();
         Q_EMIT uploadUnanswered(text);
     };
     if (!settleWrite(upload, {.unsaved = failed, .maybeSaved = unanswered}) || !upload.saved())
         co_return;
+    if (upload.value->maybeStarted) {
+        unanswered(maybeStartedText());
+        co_return;
+    }
     if (!upload.value->jobId) {
         m_error = upload.value->error;
         Q_EMIT changed();

@@ -40,6 +40,12 @@ public:
     const std::optional<QString> &error() const { return m_error; }
     const std::optional<Json> &result() const { return m_result; }
 
+    // An upload taken without a job to follow: the products may be coming.
+    static QString maybeStartedText()
+    {
+        return QStringLiteral("The menu sync may have been started: check the catalogue before syncing again.");
+    }
+
     bool canPick() const;
     bool canStartSync() const;
 
@@ -62,7 +68,8 @@ public:
 
 Q_SIGNALS:
     void changed();
-    // The upload got no answer in time, or one that could not be read: the menu may be syncing.
+    // The upload got no answer in time, one that could not be read, or one that named no job: the
+    // menu may be syncing.
     void uploadUnanswered(const QString &text);
 
 private:
@@ -84,6 +91,7 @@ private:
     int m_maxPolls = kMaxPolls;
     int m_ticks = 0;
     bool m_pollInFlight = false;
+    bool m_mayBeSyncing = false;    // an upload may have started a job: nothing more is sent
     LatestOnly m_pollings;          // a status answer of an older or stopped polling is dropped
     LatestOnly::Ticket m_currentPolling;
     WriteOnce *m_write;

@@ -24,20 +24,26 @@ QCoro::Task<MenuUpload> uploadMenu(QString storeId, QString filePath)
     // The job's answer is no envelope: only its HTTP status says it was taken, so it is judged here.
     const ApiCall::Options options{
         .rules = {.words = ApiCall::Words::ResponseFirst, .fallback = QStringLiteral("Upload failed")}};
-    const Places places{"/job_id", "/message"};   // out of the co_await (GCC 12)
+    const Places places{"/job_id", "/message", "/status"};   // out of the co_await (GCC 12)
     const ApiCall::Outcome<Parts> sent =
         co_await ApiCall::askForm(ApiCall::Verb::Post, kMenuSyncPath, std::move(fields), std::move(files), options,
                                   places);
     const Parts &answer = *sent.record;
     MenuUpload upload;
-    if (!answer.hasAnswer())
-        upload.error = options.rules.fallback;
-    else if (sent.httpStatus != 202)
-        upload.error = sent.accepted ? refusalWordsOf(answer, options.rules.fallback) : sent.message;
-    else if (const Json *id = answer.find("/job_id"); id && !id->is_null())
-        upload.jobId = jsonText(*id);
-    else
-        upload.error = QStringLiteral("No job_id returned");
+    // The file was taken (202), or a 2xx neither named a job nor refused in words: a job may be
+    // running, and a second upload would sync the menu twice.
+    if (sent.httpStatus == 202) {
+        if (const Json *id = answer.find("/job_id"); id && !id->is_null())
+            upload.jobId = jsonText(*id);
+        else
+            upload.maybeStarted = true;
+    } else if (const Json *status = answer.find("/status"); status && status->is_number() && !sent.accepted) {
+        upload.error = sent.message;
+    } else if (const QString words = refusalWordsOf(answer, QString()); !words.isEmpty()) {
+        upload.error = words;
+    } else {
+        upload.maybeStarted = true;
+    }
     co_return upload;
 }
 

@@ -14,7 +14,8 @@ inline const QString kMenuSyncStatusPath = QStringLiteral("/sync-menu-intelligen
 struct MenuUpload
 {
     std::optional<QString> jobId;
-    QString error;   // with no job id
+    QString error;               // refused, with no job id
+    bool maybeStarted = false;   // taken without a job named (202), or a 2xx saying nothing
 };
 // Multipart: "store_id", "store_access" "true", and the file under "file". The job is taken with
 // HTTP 202 and its "job_id" at the top of the answer; any other answer is refused in the one refusal

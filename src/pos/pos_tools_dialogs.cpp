@@ -354,7 +354,7 @@ MenuSyncDialog::MenuSyncDialog(QString storeId, QWidget *parent)
     setObjectName(QStringLiteral("menuSyncDialog"));
     auto *layout = new QVBoxLayout(this);
     addHead(layout, this, QStringLiteral("Sync Menu from Image"), QStringLiteral("AI reads your menu and creates products"),
-            [this]() { OverlayHost::close(this, false); });
+            [this]() { OverlayHost::close(this); });
 
     m_pickArea = new QPushButton(this);
     m_pickArea->setObjectName(QStringLiteral("menuSyncPickArea"));
@@ -387,7 +387,8 @@ MenuSyncDialog::MenuSyncDialog(QString storeId, QWidget *parent)
     auto *foot = new QHBoxLayout;
     auto *close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("menuSyncClose"));
-    connect(close, &QPushButton::clicked, this, [this]() { OverlayHost::close(this, false); });
+    // Without a result: an upload under way holds the dialog (it may start a job).
+    connect(close, &QPushButton::clicked, this, [this]() { OverlayHost::close(this); });
     m_startButton = new QPushButton(QStringLiteral("Start Sync"), this);
     m_startButton->setObjectName(QStringLiteral("menuSyncStart"));
     connect(m_startButton, &QPushButton::clicked, this, [this]() { spawn(m_model->uploadAndPoll()); });

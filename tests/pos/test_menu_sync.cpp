@@ -112,10 +112,19 @@ private Q_SLOTS:
         QTest::newRow("200 prefers the response text")
             << FakeResponse::json(200, Json::object({{"response", "Menu unreadable"}, {"message", "x"}}))
             << QList<FakeResponse>{} << "Menu unreadable" << "" << true;
+        // Taken without a job to follow, or a 2xx that says nothing: a job may be running, so nothing
+        // more is sent from this dialog.
+        const QString maybe = MenuSyncModel::maybeStartedText();
         QTest::newRow("202 without a body") << FakeResponse::text(202, "", "application/json")
-                                            << QList<FakeResponse>{} << "Upload failed" << "" << true;
+                                            << QList<FakeResponse>{} << maybe << "" << false;
         QTest::newRow("202 without job id") << FakeResponse::json(202, Json::object({{"ok", true}}))
-                                            << QList<FakeResponse>{} << "No job_id returned" << "" << true;
+                                            << QList<FakeResponse>{} << maybe << "" << false;
+        QTest::newRow("202 with words but no job id")
+            << FakeResponse::json(202, Json::object({{"message", "Queued"}})) << QList<FakeResponse>{} << maybe << ""
+            << false;
+        QTest::newRow("200 without a body") << FakeResponse::text(200, "", "application/json")
+                                            << QList<FakeResponse>{} << maybe << "" << false;
+        QTest::newRow("204") << FakeResponse::text(204, "") << QList<FakeResponse>{} << maybe << "" << false;
         QTest::newRow("upload refused by HTTP")
             << FakeResponse::json(500, Json::object({{"message", "boom"}})) << QList<FakeResponse>{}
             << "Upload error: boom" << "" << true;

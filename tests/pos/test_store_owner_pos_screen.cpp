@@ -776,18 +776,26 @@ private Q_SLOTS:
     }
 
     // "Done — Refresh Store" reloads the categories and the products of the category on show. An upload
-    // that got no answer in time may have started a job: the dialog sends it once, says so and
-    // closes itself, and the counter reloads the same way.
+    // that got no answer in time, or was taken without a job named, may have started a job: the dialog
+    // sends it once (Close and the close icon wait for it), says so and closes itself, and the counter
+    // reloads the same way.
     void menuSyncRefreshesTheShownCategory_data()
     {
-        QTest::addColumn<bool>("unanswered");
-        QTest::newRow("job done") << false;
-        QTest::newRow("upload unanswered") << true;
+        QTest::addColumn<FakeResponse>("upload");
+        QTest::addColumn<QString>("said");   // empty: the job is followed to its end
+        QTest::newRow("job done") << FakeResponse::json(202, Json{{"job_id", "j1"}}) << QString();
+        QTest::newRow("upload unanswered")
+            << FakeResponse::hang()
+            << QStringLiteral("No answer in time: the menu may have been saved. Check the list before trying again.");
+        QTest::newRow("taken without a job") << FakeResponse::json(202, Json::object())
+                                             << MenuSyncModel::maybeStartedText();
     }
 
     void menuSyncRefreshesTheShownCategory()
     {
-        QFETCH(bool, unanswered);
+        QFETCH(FakeResponse, upload);
+        QFETCH(QString, said);
+        const bool unanswered = !said.isEmpty();
         scriptStore();
         StoreOwnerPOSScreen *screen = openLoaded(QSize(1280, 800));
         PosCategoryMenu *menu = screen->categoryMenu();
@@ -802,8 +810,7 @@ private Q_SLOTS:
         file.write("menu");
         file.close();
         FilePicker::setPickerForTests([path](QStringList) -> QCoro::Task<std::optional<QString>> { co_return path; });
-        backend->on("POST", "/sync-menu-intelligence/",
-                    unanswered ? FakeResponse::hang() : FakeResponse::json(202, Json{{"job_id", "j1"}}));
+        backend->on("POST", "/sync-menu-intelligence/", upload);
         backend->on("GET", "/sync-menu-intelligence/status/j1/",
                     FakeResponse::json(200, Json{{"job_status", "done"}, {"response", {{"total_items_parsed", 1}}}}));
 
@@ -815,15 +822,21 @@ private Q_SLOTS:
         auto *start = dialog->findChild<QPushButton *>(QStringLiteral("menuSyncStart"));
         QTRY_VERIFY(start->isVisible());
         if (unanswered) {
-            ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+            // Time enough for the presses below to land while the upload is out.
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(2000));
+            backend->hold("POST", "/sync-menu-intelligence/");
             start->click();
             start->click();
             QVERIFY(!start->isVisible());
             QTRY_COMPARE(backend->countOf("POST", "/sync-menu-intelligence/"), 1);
+            dialog->findChild<QPushButton *>(QStringLiteral("menuSyncClose"))->click();
+            dialog->findChild<QPushButton *>(QStringLiteral("closeButton"))->click();
+            QVERIFY(dialog->isVisible());
+            backend->releaseAll("POST", "/sync-menu-intelligence/");
+            QTRY_COMPARE(backend->countOf("POST", "/sync-menu-intelligence/"), 1);
             backend->clearRequests();
             backend->hold("POST", "/get-linked-product-categories/");
-            QTRY_COMPARE(snackText(host),
-                         QStringLiteral("No answer in time: the menu may have been saved. Check the list before trying again."));
+            QTRY_COMPARE(snackText(host), said);
         } else {
             start->click();
             auto *done = dialog->findChild<QPushButton *>(QStringLiteral("menuSyncRefresh"));
