@@ -5,6 +5,9 @@
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/screen.h"
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyleHints>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -272,6 +275,81 @@ private Q_SLOTS:
         (void)navigator.push(top);
         navigator.pop();
         QTRY_VERIFY(top.isNull());
+    }
+
+    // A press that opens a page opens one: the second click of a double-click, or a held key's repeats,
+    // do not press what the new page shows in the same place; a press elsewhere, or after the
+    // double-click time, does.
+    void aPressThatOpensAPageOpensOne_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("second click of a double-click") << "click same place" << false;
+        QTest::newRow("held key's repeat") << "repeat key" << false;
+        QTest::newRow("click elsewhere on the new page") << "click elsewhere" << false;
+        QTest::newRow("click after the double-click time") << "click later" << true;
+    }
+    void aPressThatOpensAPageOpensOne()
+    {
+        QFETCH(QString, then);
+        QFETCH(bool, confirmed);
+        QWidget window;
+        auto *navigator = new Navigator(&window);
+        window.resize(400, 300);
+        navigator->resize(400, 300);
+        auto *home = new QWidget;
+        auto *next = new QPushButton(QStringLiteral("Continue"), home);
+        next->setGeometry(100, 100, 200, 40);
+        auto *review = new QWidget;
+        auto *confirm = new QPushButton(QStringLiteral("Confirm"), review);
+        confirm->setGeometry(100, 100, 200, 40);
+        auto *other = new QPushButton(QStringLiteral("Cash"), review);
+        other->setGeometry(100, 200, 200, 40);
+        int confirms = 0, others = 0;
+        connect(confirm, &QPushButton::clicked, [&confirms] { ++confirms; });
+        connect(other, &QPushButton::clicked, [&others] { ++others; });
+        connect(next, &QPushButton::clicked, [navigator, review] { (void)navigator->push(review); });
+        (void)navigator->push(home);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        const QPoint middle = next->rect().center();
+        // Mouse events as the window system stamps them: a double-click's second press comes within
+        // the double-click time of the first.
+        const auto click = [](QWidget *on, QPoint at, quint64 stamp) {
+            const QPointF global = on->mapToGlobal(QPointF(at));
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, {});
+            press.setTimestamp(stamp);
+            QApplication::sendEvent(on, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton, {});
+            release.setTimestamp(stamp + 20);
+            QApplication::sendEvent(on, &release);
+        };
+        const quint64 first = 1'000'000;
+        const quint64 later = first + quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval()) + 50;
+        if (then == "repeat key") {
+            // Return in a field goes on; held down, its repeats reach the next page's field.
+            auto *amount = new QLineEdit(home);
+            auto *reference = new QLineEdit(review);
+            connect(amount, &QLineEdit::returnPressed, next, &QPushButton::click);
+            connect(reference, &QLineEdit::returnPressed, confirm, &QPushButton::click);
+            amount->setFocus();
+            QTest::keyPress(amount, Qt::Key_Return);
+            QCOMPARE(navigator->currentPage(), review);
+            reference->setFocus();
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(reference, &repeat);
+        } else {
+            click(next, middle, first);
+            QCOMPARE(navigator->currentPage(), review);
+            if (then == "click elsewhere")
+                click(other, other->rect().center(), first + 100);
+            else
+                click(confirm, middle, then == "click later" ? later : first + 100);
+        }
+        QCOMPARE(confirms, confirmed ? 1 : 0);
+        QCOMPARE(others, then == "click elsewhere" ? 1 : 0);
     }
 
     // Alt+Left goes back also while a tree has the keys (it moves to the parent row with Left and keeps the key).

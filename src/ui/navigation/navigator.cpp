@@ -1,4 +1,5 @@
 #include "ui/navigation/navigator.h"
+#include "ui/navigation/arrival_guard.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
 #include "ui/overlays/snack_bar_helper.h"
@@ -123,6 +124,8 @@ Navigator::Navigator(QWidget *parent) : QWidget(parent), m_stack(new QStackedLay
     setObjectName(QStringLiteral("navigator"));
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->setStackingMode(QStackedLayout::StackOne);
+    if (qApp)
+        ArrivalGuard::watchPresses();
     static BackKeyFilter *backKeys = nullptr;
     if (!backKeys && qApp) {
         backKeys = new BackKeyFilter;
@@ -196,8 +199,11 @@ Route *Navigator::addRouteOnTop(QWidget *page, RouteSettings settings)
 void Navigator::showTop()
 {
     if (QWidget *page = currentPage()) {
+        const bool changed = m_stack->currentWidget() != page;
         m_stack->setCurrentWidget(page);
         page->show();
+        if (changed)
+            ArrivalGuard::pageShown(page);
         Q_EMIT currentPageChanged(page);
     } else {
         Q_EMIT currentPageChanged(nullptr);

@@ -1,0 +1,14 @@
+#pragma once
+
+class QWidget;
+
+// A press that opens a page opens one. The second half of a double-click, or a held key's repeats,
+// would otherwise press whatever the new page shows in the same place ("Continue" opening a review
+// whose "Confirm" sits where "Continue" was). For the system's double-click time after a press, a page
+// shown by it drops mouse presses at that press's place and repeated keys.
+namespace ArrivalGuard {
+// Starts noting presses application-wide (a navigator does, when made).
+void watchPresses();
+// A page just shown in place of another; nothing happens unless a press came just before.
+void pageShown(QWidget *page);
+}
