@@ -174,7 +174,8 @@ private Q_SLOTS:
         const int saved = int(WriteEnd::Saved);
         const int refused = int(WriteEnd::Refused);
         const int maybe = int(WriteEnd::MaybeSaved);
-        const QString unknown = maybeSavedText(QStringLiteral("financial year"), FailureKind::Timeout);
+        const QString thing = QStringLiteral("financial year");
+        const QString unreadable = maybeSavedText(thing, FailureKind::Malformed);
         QTest::newRow("201 without response") << FakeResponse::json(201, J(R"({"status":201})")) << saved << "";
         QTest::newRow("200 with response") << FakeResponse::envelope(200, J(R"({"id":9})")) << saved << "";
         QTest::newRow("refused with a message") << FakeResponse::envelope(400, nullptr, QStringLiteral("Overlaps FY 2025-26"))
@@ -183,9 +184,11 @@ private Q_SLOTS:
                                                       << refused << "Exists";
         QTest::newRow("refused without words") << FakeResponse::json(200, J(R"({"status":409})")) << refused
                                                << "Failed to create";
-        QTest::newRow("no body") << FakeResponse::text(204, "", "") << maybe << unknown;
-        QTest::newRow("2xx without status") << FakeResponse::json(200, J(R"({"response":{"id":9}})")) << maybe << unknown;
-        QTest::newRow("502 after it left") << FakeResponse::json(502, Json::object()) << maybe << unknown;
+        QTest::newRow("no body") << FakeResponse::text(204, "", "") << maybe << unreadable;
+        QTest::newRow("2xx without status") << FakeResponse::json(200, J(R"({"response":{"id":9}})")) << maybe
+                                            << unreadable;
+        QTest::newRow("502 after it left") << FakeResponse::json(502, Json::object()) << maybe
+                                           << maybeSavedText(thing, FailureKind::Gateway);
     }
     void createAnswers()
     {

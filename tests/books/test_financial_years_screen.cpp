@@ -191,10 +191,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("closes");
         QTest::addColumn<QString>("text");
         const QString made = QStringLiteral("Financial Year Created Successfully");
-        const QString unknown = maybeSavedText(QStringLiteral("financial year"), FailureKind::Timeout);
+        const QString thing = QStringLiteral("financial year");
+        const QString unreadable = maybeSavedText(thing, FailureKind::Malformed);
         const FakeResponse created = FakeResponse::envelope(201, J(R"({"id":3})"));
         QTest::newRow("created") << created << "" << true << made;
-        QTest::newRow("no answer in time") << FakeResponse::hang() << "" << true << unknown;
+        QTest::newRow("no answer in time") << FakeResponse::hang() << "" << true
+                                           << maybeSavedText(thing, FailureKind::Timeout);
         QTest::newRow("refused") << FakeResponse::envelope(400, nullptr, QStringLiteral("Overlaps FY 2025-26")) << ""
                                  << false << "Overlaps FY 2025-26";
         QTest::newRow("server error") << FakeResponse::json(500, J(R"({"message":"down"})")) << "" << false
@@ -203,9 +205,10 @@ private Q_SLOTS:
         QTest::newRow("left mid-write by a tap beside") << created << "beside" << true << made;
         QTest::newRow("left mid-write by the close icon") << created << "close" << true << made;
         QTest::newRow("2xx without status") << FakeResponse::json(200, J(R"({"response":{"id":3}})")) << "" << true
-                                            << unknown;
-        QTest::newRow("empty answer") << FakeResponse::text(200, QByteArray()) << "" << true << unknown;
-        QTest::newRow("502 after it left") << FakeResponse::json(502, Json::object()) << "" << true << unknown;
+                                            << unreadable;
+        QTest::newRow("empty answer") << FakeResponse::text(200, QByteArray()) << "" << true << unreadable;
+        QTest::newRow("502 after it left") << FakeResponse::json(502, Json::object()) << "" << true
+                                           << maybeSavedText(thing, FailureKind::Gateway);
     }
     void createYearWrites()
     {

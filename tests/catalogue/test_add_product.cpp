@@ -298,14 +298,20 @@ private Q_SLOTS:
     void addWithoutAnswerMayHaveAdded_data()
     {
         QTest::addColumn<FakeResponse>("answer");
-        QTest::newRow("time-out") << FakeResponse::hang();
-        QTest::newRow("2xx without status") << FakeResponse::json(200, Json{{"response", {{"product_name", "Assam"}}}});
-        QTest::newRow("empty answer") << FakeResponse::text(200, QByteArray());
-        QTest::newRow("502 after it left") << FakeResponse::json(502, Json::object());
+        QTest::addColumn<QString>("text");
+        const QString thing = QStringLiteral("product");
+        const QString unreadable = maybeSavedText(thing, FailureKind::Malformed);
+        QTest::newRow("time-out") << FakeResponse::hang() << maybeSavedText(thing, FailureKind::Timeout);
+        QTest::newRow("2xx without status") << FakeResponse::json(200, Json{{"response", {{"product_name", "Assam"}}}})
+                                            << unreadable;
+        QTest::newRow("empty answer") << FakeResponse::text(200, QByteArray()) << unreadable;
+        QTest::newRow("502 after it left") << FakeResponse::json(502, Json::object())
+                                           << maybeSavedText(thing, FailureKind::Gateway);
     }
     void addWithoutAnswerMayHaveAdded()
     {
         QFETCH(FakeResponse, answer);
+        QFETCH(QString, text);
         ApiService::setTimeoutOverride(std::chrono::milliseconds(200));
         backend->on("POST", kAdd, answer);
         QSignalSpy failed(state.get(), &TemplateSearchState::failed);
@@ -314,7 +320,7 @@ private Q_SLOTS:
         QVERIFY(awaitTask(state->addToStore(templ("t7", "Assam"))).ok());
         QCOMPARE(failed.size(), 0);
         QCOMPARE(maybeSaved.size(), 1);
-        QCOMPARE(maybeSaved.first().first().toString(), maybeSavedText(QStringLiteral("product"), FailureKind::Timeout));
+        QCOMPARE(maybeSaved.first().first().toString(), text);
         QVERIFY(!state->isAdding(QStringLiteral("t7")));
         QVERIFY(state->mayHaveBeenAdded(QStringLiteral("t7")));
         QVERIFY(awaitTask(state->addToStore(templ("t7", "Assam"))).ok());
@@ -333,7 +339,7 @@ private Q_SLOTS:
         auto *list = dialog->findChild<CardGridView *>(QStringLiteral("templateList"));
         QTRY_COMPARE(list->model()->rowCount(), 1);
         QVERIFY(list->triggerControl(list->model()->index(0, 0), 0));
-        QTRY_COMPARE(snackText(f.host), maybeSavedText(QStringLiteral("product"), FailureKind::Timeout));
+        QTRY_COMPARE(snackText(f.host), maybeSavedText(QStringLiteral("product"), FailureKind::Malformed));
         const CardControl control = list->controls(list->model()->index(0, 0)).first();
         QCOMPARE(control.name, QStringLiteral("May be added"));
         QVERIFY(!control.enabled);

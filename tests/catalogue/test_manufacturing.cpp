@@ -642,7 +642,7 @@ private Q_SLOTS:
         QVERIFY2(!form.error().contains(QStringLiteral("Exception")), qPrintable(form.error()));
         if (malformed) {
             QCOMPARE(int(outcome.value->end), int(WriteEnd::MaybeSaved));
-            QCOMPARE(form.error(), maybeSavedText(QStringLiteral("production run"), FailureKind::Timeout));
+            QCOMPARE(form.error(), maybeSavedText(QStringLiteral("production run"), FailureKind::Malformed));
         }
         QCOMPARE(form.write()->isLocked(), malformed);
         QVERIFY(!form.isBusy());

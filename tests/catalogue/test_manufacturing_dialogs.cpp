@@ -371,6 +371,7 @@ private Q_SLOTS:
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("leave");   // how the dialog is left while it writes
         QTest::addColumn<QString>("shown");   // the dialog's error; empty when the write went through
+        QTest::addColumn<QString>("said");    // the BOM dialog's words as it closes unsure of its save
         const FakeResponse noStatus = FakeResponse::json(200, J(R"({"response":{"message":"ok"}})"));
         const FakeResponse empty = FakeResponse::text(200, QByteArray());
         const FakeResponse gateway = FakeResponse::json(502, Json::object());
@@ -382,16 +383,23 @@ private Q_SLOTS:
                                                  : FakeResponse::envelope(400, J(R"({"message":"Duplicate recipe"})"));
             const FakeResponse saved = produce ? FakeResponse::envelope(201, J(R"({"message":"Done"})"))
                                                : FakeResponse::envelope(201, J(R"({"message":"Recipe saved"})"));
-            QTest::addRow("%s, time-out", site) << produce << FakeResponse::hang() << "" << "";
+            // A production run unsure of its result says so in a dialog of its own.
+            const auto said = [produce](FailureKind why) {
+                return produce ? QString() : maybeSavedText(QStringLiteral("BOM"), why);
+            };
+            QTest::addRow("%s, time-out", site) << produce << FakeResponse::hang() << "" << ""
+                                                << said(FailureKind::Timeout);
             QTest::addRow("%s, refused", site)
                 << produce << refused << ""
-                << (produce ? "Failed to execute production: Short of sugar" : "Duplicate recipe");
-            QTest::addRow("%s, 2xx without status", site) << produce << noStatus << "" << "";
-            QTest::addRow("%s, empty answer", site) << produce << empty << "" << "";
-            QTest::addRow("%s, 502 after it left", site) << produce << gateway << "" << "";
-            QTest::addRow("%s, left mid-write by Escape", site) << produce << saved << "escape" << "";
-            QTest::addRow("%s, left mid-write by the close icon", site) << produce << saved << "close" << "";
-            QTest::addRow("%s, left mid-write by CANCEL", site) << produce << saved << "cancel" << "";
+                << (produce ? "Failed to execute production: Short of sugar" : "Duplicate recipe") << "";
+            QTest::addRow("%s, 2xx without status", site) << produce << noStatus << "" << ""
+                                                          << said(FailureKind::Malformed);
+            QTest::addRow("%s, empty answer", site) << produce << empty << "" << "" << said(FailureKind::Malformed);
+            QTest::addRow("%s, 502 after it left", site) << produce << gateway << "" << ""
+                                                         << said(FailureKind::Gateway);
+            QTest::addRow("%s, left mid-write by Escape", site) << produce << saved << "escape" << "" << "";
+            QTest::addRow("%s, left mid-write by the close icon", site) << produce << saved << "close" << "" << "";
+            QTest::addRow("%s, left mid-write by CANCEL", site) << produce << saved << "cancel" << "" << "";
         }
     }
     void writesGoOutOnce()
@@ -400,6 +408,7 @@ private Q_SLOTS:
         QFETCH(FakeResponse, answer);
         QFETCH(QString, leave);
         QFETCH(QString, shown);
+        QFETCH(QString, said);
         const bool timeOut = answer.noAnswer;
         const bool refused = !shown.isEmpty();
         const bool unknown = !refused && leave.isEmpty();
@@ -504,7 +513,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!dialog(dialogName));
         QVERIFY(!dialog("bomCreatedDialog"));
         if (!produce) {
-            QTRY_COMPARE(snackText(f.host), maybeSavedText(QStringLiteral("BOM"), FailureKind::Timeout));
+            QTRY_COMPARE(snackText(f.host), said);
             QTRY_COMPARE(listed, listedBefore + 1);
             QCOMPARE(*writes, 1);
             return;

@@ -48,12 +48,12 @@ private Q_SLOTS:
                                   << "No answer in time: the godown may have been saved. Check the list before trying again."
                                   << false;
         QTest::newRow("unreadable answer") << int(FailureKind::Malformed) << false << int(WriteEnd::MaybeSaved)
-                                           << "No answer in time: the godown may have been saved. Check the list before "
-                                              "trying again."
+                                           << "The answer could not be read: the godown may have been saved. Check the "
+                                              "list before trying again."
                                            << false;
         QTest::newRow("gateway answered for the back-end") << int(FailureKind::Gateway) << false << int(WriteEnd::MaybeSaved)
-                                                           << "No answer in time: the godown may have been saved. Check "
-                                                              "the list before trying again."
+                                                           << "The server's gateway failed: the godown may have been "
+                                                              "saved. Check the list before trying again."
                                                            << false;
         QTest::newRow("no connection") << int(FailureKind::Network) << false << int(WriteEnd::NotSent)
                                        << "Could not reach the server: the godown was not saved. Check the connection and "

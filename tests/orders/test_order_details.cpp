@@ -613,10 +613,10 @@ private Q_SLOTS:
                                              << true;
         QTest::newRow("server failure") << FakeResponse::json(500, Json{{"detail", "boom"}})
                                         << "The server refused (HTTP 500)." << true;
-        // A gateway's failure after the change left reads as no answer: it may have been made.
+        // A gateway's failure after the change left, like no answer: it may have been made.
         QTest::newRow("failing gateway") << FakeResponse::json(502, Json{{"detail", "gateway"}})
-                                         << "No answer in time: the status change may have been saved. Check the "
-                                            "list before trying again."
+                                         << "The server's gateway failed: the status change may have been saved. "
+                                            "Check the list before trying again."
                                          << false;
         QTest::newRow("no answer in time") << FakeResponse::hang()
                                            << "No answer in time: the status change may have been saved. Check the "

@@ -134,13 +134,15 @@ private Q_SLOTS:
         QTest::newRow("refused without words") << 200 << QByteArray(R"({"status": 400, "response": "bad"})")
                                                << int(Kind::Refused) << "Failed to add supplier";
         // After the request left, an answer that cannot be read as an acceptance may stand for a store made.
-        const QString unsure = maybeSavedText(QStringLiteral("supplier"), FailureKind::Timeout);
+        const QString thing = QStringLiteral("supplier");
+        const QString unreadable = maybeSavedText(thing, FailureKind::Malformed);
+        const QString gateway = maybeSavedText(thing, FailureKind::Gateway);
         QTest::newRow("2xx without status") << 200 << QByteArray(R"({"message": "Store registered"})")
-                                            << int(Kind::MaybeSaved) << unsure;
+                                            << int(Kind::MaybeSaved) << unreadable;
         QTest::newRow("2xx with a text status") << 200 << QByteArray(R"({"status": "ok"})") << int(Kind::MaybeSaved)
-                                                << unsure;
-        QTest::newRow("a gateway's 502") << 502 << QByteArray(R"({"status": 502})") << int(Kind::MaybeSaved) << unsure;
-        QTest::newRow("a gateway's 504") << 504 << QByteArray("{}") << int(Kind::MaybeSaved) << unsure;
+                                                << unreadable;
+        QTest::newRow("a gateway's 502") << 502 << QByteArray(R"({"status": 502})") << int(Kind::MaybeSaved) << gateway;
+        QTest::newRow("a gateway's 504") << 504 << QByteArray("{}") << int(Kind::MaybeSaved) << gateway;
     }
 
     void answers()
@@ -231,7 +233,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("leave");   // tried while the registration runs
         QTest::addColumn<QString>("snack");
         QTest::addColumn<bool>("reloads");
-        const QString unsure = maybeSavedText(QStringLiteral("supplier"), FailureKind::Timeout);
+        const QString thing = QStringLiteral("supplier");
+        const QString unsure = maybeSavedText(thing, FailureKind::Timeout);
+        const QString unreadable = maybeSavedText(thing, FailureKind::Malformed);
         const FakeResponse made = FakeResponse::json(201, Json{{"status", 201}, {"message", "Store registered"}});
         const QString added = QStringLiteral("Supplier Added Successfully");
         QTest::newRow("made") << made << "" << added << true;
@@ -242,11 +246,11 @@ private Q_SLOTS:
         QTest::newRow("no answer in time") << FakeResponse::hang() << "" << unsure << true;
         QTest::newRow("no answer in time, Escape meanwhile") << FakeResponse::hang() << "escape" << unsure << true;
         QTest::newRow("2xx without status") << FakeResponse::json(200, Json{{"message", "Store registered"}}) << ""
-                                            << unsure << true;
-        QTest::newRow("2xx with no body") << FakeResponse::text(200, QByteArray(), "application/json") << "" << unsure
-                                          << true;
+                                            << unreadable << true;
+        QTest::newRow("2xx with no body") << FakeResponse::text(200, QByteArray(), "application/json") << ""
+                                          << unreadable << true;
         QTest::newRow("502 after it left") << FakeResponse::text(502, "<html>Bad Gateway</html>", "text/html") << ""
-                                           << unsure << true;
+                                           << maybeSavedText(thing, FailureKind::Gateway) << true;
         QTest::newRow("refused") << FakeResponse::envelope(400, nullptr, QStringLiteral("GSTIN already registered")) << ""
                                  << "GSTIN already registered" << false;
     }

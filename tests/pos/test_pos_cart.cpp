@@ -324,7 +324,8 @@ private Q_SLOTS:
         const FakeResponse failed = FakeResponse::json(500, Json{{"detail", "boom"}});
         const FakeResponse gateway = FakeResponse::json(502, Json{{"detail", "gateway"}});
         const QString failure = QStringLiteral("Error updating cart: The server refused (HTTP 500).");
-        const QString maybe = QStringLiteral("Error updating cart: ") + maybeSavedText(QStringLiteral("quantity"), FailureKind::Timeout);
+        const QString maybe =
+            QStringLiteral("Error updating cart: ") + maybeSavedText(QStringLiteral("quantity"), FailureKind::Gateway);
         QTest::newRow("plus refused") << true << refused << 0 << "Out of stock";
         QTest::newRow("plus failed") << true << failed << 0 << failure;
         QTest::newRow("plus through a failing gateway") << true << gateway << 1 << maybe;
@@ -462,7 +463,8 @@ private Q_SLOTS:
             << 3 << 200 << QByteArray(R"({"status":400})") << false << "Failed to update quantity" << 1 << 0;
         // An empty answer after the request left: the quantity may have been set, and the cart is read.
         QTest::newRow("no answer") << 3 << 200 << QByteArray() << false
-                                   << QStringLiteral("Error updating quantity: ") + maybeSavedText(QStringLiteral("quantity"), FailureKind::Timeout)
+                                   << QStringLiteral("Error updating quantity: ")
+                                          + maybeSavedText(QStringLiteral("quantity"), FailureKind::Malformed)
                                    << 1 << 2;
         QTest::newRow("failure") << 3 << 500 << QByteArray("{}") << false
                                  << "Error updating quantity: The server refused (HTTP 500)." << 1 << 0;
@@ -618,7 +620,8 @@ private Q_SLOTS:
             << 30.0 << 200 << QByteArray(R"({"status":400})") << "Failed to apply discount" << false;
         // An empty answer after the request left: the discount may have been applied, and the cart is read.
         QTest::newRow("no answer") << 30.0 << 200 << QByteArray()
-                                   << QStringLiteral("Error applying discount: ") + maybeSavedText(QStringLiteral("discount"), FailureKind::Timeout)
+                                   << QStringLiteral("Error applying discount: ")
+                                          + maybeSavedText(QStringLiteral("discount"), FailureKind::Malformed)
                                    << false;
         QTest::newRow("failure") << 5.0 << 500 << QByteArray("{}")
                                  << "Error applying discount: The server refused (HTTP 500)." << false;

@@ -139,13 +139,13 @@ private Q_SLOTS:
         QTest::newRow("order unanswered")
             << "order" << FakeResponse::hang()
             << "No answer in time: the order may have been saved. Check the list before trying again.";
-        // Answers that cannot be read after the order left read as one that never came.
+        // Answers that cannot be read after the order left are met as one that never came, in words of their own.
         QTest::newRow("order answered empty")
             << "order" << FakeResponse::text(200, QByteArray())
-            << "No answer in time: the order may have been saved. Check the list before trying again.";
+            << "The answer could not be read: the order may have been saved. Check the list before trying again.";
         QTest::newRow("order through a failing gateway")
             << "order" << FakeResponse::json(502, Json{{"detail", "gateway"}})
-            << "No answer in time: the order may have been saved. Check the list before trying again.";
+            << "The server's gateway failed: the order may have been saved. Check the list before trying again.";
         QTest::newRow("customer refused")
             << "customer" << FakeResponse::envelope(400, nullptr, QStringLiteral("Number blocked")) << "Number blocked";
         QTest::newRow("customer unanswered")

@@ -301,20 +301,24 @@ private Q_SLOTS:
     void addMayHaveBeenMade_data()
     {
         QTest::addColumn<FakeResponse>("answer");
-        QTest::newRow("empty") << FakeResponse::text(200, QByteArray(), "application/json");
-        QTest::newRow("no status") << FakeResponse::json(200, Json{{"message", "ok"}});
-        QTest::newRow("gateway") << FakeResponse::json(502, Json{{"detail", "gateway"}});
+        QTest::addColumn<int>("why");   // what the owner is told happened
+        QTest::newRow("empty") << FakeResponse::text(200, QByteArray(), "application/json")
+                               << int(FailureKind::Malformed);
+        QTest::newRow("no status") << FakeResponse::json(200, Json{{"message", "ok"}}) << int(FailureKind::Malformed);
+        QTest::newRow("gateway") << FakeResponse::json(502, Json{{"detail", "gateway"}}) << int(FailureKind::Gateway);
     }
 
     void addMayHaveBeenMade()
     {
         QFETCH(FakeResponse, answer);
+        QFETCH(int, why);
         m_backend->on("POST", kAvailability, availability(true, 10));
         m_model->selectVariation(0, QStringLiteral("s"));
         waitIdle();
         m_backend->on("POST", kAdd, answer);
         QVERIFY(awaitTask(m_model->addToCart()).ok());
-        QCOMPARE(m_messages, QStringList{QStringLiteral("Error adding to cart: ") + maybeSavedText(QStringLiteral("cart item"), FailureKind::Timeout)});
+        QCOMPARE(m_messages, QStringList{QStringLiteral("Error adding to cart: ")
+                                         + maybeSavedText(QStringLiteral("cart item"), FailureKind(why))});
         QCOMPARE(m_closed, 1);
         QCOMPARE(m_added, 1);
         QCOMPARE(count(kAdd), 1);

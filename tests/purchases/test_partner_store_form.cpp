@@ -200,9 +200,10 @@ private Q_SLOTS:
         QTest::newRow("accepted without a store id")
             << false << FakeResponse::json(200, J(R"({"status": 200, "data": {}})")) << "{}" << "Store created successfully!";
         QTest::newRow("accepted without a status to read")
-            << false << FakeResponse::json(200, J(R"({"data": {"store_id": 55}})")) << "{}" << maybeSavedText(QStringLiteral("supplier"), FailureKind::Timeout);
-        QTest::newRow("a gateway's 502")
-            << false << FakeResponse::json(502, J("{}")) << "{}" << maybeSavedText(QStringLiteral("supplier"), FailureKind::Timeout);
+            << false << FakeResponse::json(200, J(R"({"data": {"store_id": 55}})")) << "{}"
+            << maybeSavedText(QStringLiteral("supplier"), FailureKind::Malformed);
+        QTest::newRow("a gateway's 502") << false << FakeResponse::json(502, J("{}")) << "{}"
+                                         << maybeSavedText(QStringLiteral("supplier"), FailureKind::Gateway);
         QTest::newRow("refused with words")
             << false << FakeResponse::json(200, J(R"({"status": 400, "message": "Name taken"})")) << "" << "Name taken";
         QTest::newRow("refused without words")

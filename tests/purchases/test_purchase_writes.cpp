@@ -413,8 +413,11 @@ private Q_SLOTS:
         case NoAnswerInTime:
         case NoStatus:
         case EmptyBody:
-        case Gateway502:
-            QTRY_COMPARE(snackText(f.host), maybeSavedText(o.thing, FailureKind::Timeout));
+        case Gateway502: {
+            const FailureKind why = End(end) == NoAnswerInTime ? FailureKind::Timeout
+                                    : End(end) == Gateway502   ? FailureKind::Gateway
+                                                               : FailureKind::Malformed;
+            QTRY_COMPARE(snackText(f.host), maybeSavedText(o.thing, why));
             QTRY_COMPARE(backend->countOf("POST", o.listPath), listed + 1);
             if (o.closesWhenUnsure) {
                 QTRY_VERIFY(!o.form || !o.form->isVisible());
@@ -424,6 +427,7 @@ private Q_SLOTS:
                 QTest::mouseClick(o.button, Qt::LeftButton);
             }
             break;
+        }
         case Refused:
             QTRY_COMPARE(snackText(f.host), QStringLiteral("Refused here"));
             QVERIFY(o.inputKept());

@@ -391,24 +391,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("step");
         QTest::addColumn<QString>("answer");
-        QTest::addColumn<QString>("thing");
+        QTest::addColumn<QString>("text");   // what a write that may have been made says
         for (const int step : {int(AddStaffFlow::Contact), int(AddStaffFlow::Code), int(AddStaffFlow::Details)}) {
             const QString thing = step == AddStaffFlow::Code ? QStringLiteral("new member's account") : QStringLiteral("staff member");
             const QByteArray name = "step " + QByteArray::number(step);
-            QTest::newRow(name + ", pressed twice") << step << "accepted" << thing;
-            QTest::newRow(name + ", no answer in time") << step << "none" << thing;
-            // Answers that cannot be read after the request left read as one that never came.
-            QTest::newRow(name + ", failing gateway") << step << "gateway" << thing;
+            QTest::newRow(name + ", pressed twice") << step << "accepted" << "";
+            QTest::newRow(name + ", no answer in time") << step << "none"
+                                                        << maybeSavedText(thing, FailureKind::Timeout);
+            // Answers that cannot be read after the request left are met as one that never came, in
+            // words of their own.
+            QTest::newRow(name + ", failing gateway") << step << "gateway"
+                                                      << maybeSavedText(thing, FailureKind::Gateway);
             // The sign-up's answer is read by the sign-in road, which reads an empty one as a refusal.
             if (step != AddStaffFlow::Code)
-                QTest::newRow(name + ", empty answer") << step << "empty" << thing;
+                QTest::newRow(name + ", empty answer") << step << "empty"
+                                                       << maybeSavedText(thing, FailureKind::Malformed);
         }
     }
     void stepWrites()
     {
         QFETCH(int, step);
         QFETCH(QString, answer);
-        QFETCH(QString, thing);
+        QFETCH(QString, text);
         const bool timesOut = answer != QLatin1String("accepted");
         AddStaffFlow *flow = step == AddStaffFlow::Contact ? newFlow()
                              : step == AddStaffFlow::Code  ? flowOnCodeStep()
@@ -458,7 +462,7 @@ private Q_SLOTS:
             QCOMPARE(backend->countOf("POST", path), before + 1);
             return;
         }
-        QTRY_COMPARE(messages, QStringList{maybeSavedText(thing, FailureKind::Timeout)});
+        QTRY_COMPARE(messages, QStringList{text});
         QCOMPARE(finished.count(), step == AddStaffFlow::Code ? 0 : 1);
         if (step == AddStaffFlow::Code) {
             QCOMPARE(flow->step(), int(AddStaffFlow::Code));

@@ -566,7 +566,8 @@ private Q_SLOTS:
         if (end == QLatin1String("failing gateway"))
             backend->releaseAll("PUT", path);
         const QString thing = label == SettingsScreen::kOrders ? QStringLiteral("order method") : QStringLiteral("payment method");
-        QTRY_COMPARE(snackText(f.host), maybeSavedText(thing, FailureKind::Timeout));
+        const FailureKind why = end == QLatin1String("failing gateway") ? FailureKind::Gateway : FailureKind::Timeout;
+        QTRY_COMPARE(snackText(f.host), maybeSavedText(thing, why));
         QTRY_COMPARE(backend->countOf("POST", path), 2);
         QTRY_VERIFY(!tab(label)->model()->isLoading());
         QTRY_VERIFY(cards(label) > 0);
@@ -693,7 +694,9 @@ private Q_SLOTS:
             return;
         }
         if (unreadable) {
-            QTRY_COMPARE(snackText(f.host), maybeSavedText(thing, FailureKind::Timeout));
+            const FailureKind why =
+                outcome == QLatin1String("failing gateway") ? FailureKind::Gateway : FailureKind::Malformed;
+            QTRY_COMPARE(snackText(f.host), maybeSavedText(thing, why));
             QVERIFY(!save || !save->isEnabled());
             QTRY_COMPARE(f.host->modalCount(), 0);
             QTRY_COMPARE(reads(path), 2);

@@ -445,7 +445,9 @@ private Q_SLOTS:
         QTest::mouseClick(sheet->addButton(), Qt::LeftButton);
         QTRY_COMPARE(adds(), 1);
         if (unreadable) {
-            QTRY_COMPARE(snackText(f.host), maybeSavedText(QStringLiteral("staff member"), FailureKind::Timeout));
+            const FailureKind why =
+                outcome == QLatin1String("failing gateway") ? FailureKind::Gateway : FailureKind::Malformed;
+            QTRY_COMPARE(snackText(f.host), maybeSavedText(QStringLiteral("staff member"), why));
             QVERIFY(!sheet || !sheet->addButton()->isEnabled());
             QTRY_COMPARE(f.host->modalCount(), 0);
             QTRY_COMPARE(reads(), 2);

@@ -311,14 +311,19 @@ private Q_SLOTS:
     void channelUpdateWithoutAnswerReloads_data()
     {
         QTest::addColumn<FakeResponse>("answer");
-        QTest::newRow("time-out") << FakeResponse::hang();
-        QTest::newRow("2xx without status") << FakeResponse::json(200, Json{{"message", "ok"}});
-        QTest::newRow("empty answer") << FakeResponse::text(200, QByteArray());
-        QTest::newRow("502 after it left") << FakeResponse::json(502, Json::object());
+        QTest::addColumn<QString>("text");
+        const QString thing = QStringLiteral("access setting");
+        const QString unreadable = maybeSavedText(thing, FailureKind::Malformed);
+        QTest::newRow("time-out") << FakeResponse::hang() << maybeSavedText(thing, FailureKind::Timeout);
+        QTest::newRow("2xx without status") << FakeResponse::json(200, Json{{"message", "ok"}}) << unreadable;
+        QTest::newRow("empty answer") << FakeResponse::text(200, QByteArray()) << unreadable;
+        QTest::newRow("502 after it left") << FakeResponse::json(502, Json::object())
+                                           << maybeSavedText(thing, FailureKind::Gateway);
     }
     void channelUpdateWithoutAnswerReloads()
     {
         QFETCH(FakeResponse, answer);
+        QFETCH(QString, text);
         serveRack(3);
         QVERIFY(awaitTask(state->reload()).ok());
         QString maybeSaved, failed;
@@ -331,7 +336,7 @@ private Q_SLOTS:
         auto first = startTask(state->updateAccess(QStringLiteral("1"), true, true));
         QVERIFY(awaitTask(state->updateAccess(QStringLiteral("1"), false, false)).ok());
         QTRY_VERIFY(first->finished);
-        QCOMPARE(maybeSaved, maybeSavedText(QStringLiteral("access setting"), FailureKind::Timeout));
+        QCOMPARE(maybeSaved, text);
         QVERIFY(failed.isEmpty());
         QCOMPARE(backend->countOf("PUT", kList), 1);
         QTRY_COMPARE(backend->countOf("POST", kList), listed + 1);
@@ -387,7 +392,7 @@ private Q_SLOTS:
             QCOMPARE(backend->countOf("POST", kList), listed);
             return;
         }
-        QTRY_COMPARE(snackText(f.host), maybeSavedText(QStringLiteral("access setting"), FailureKind::Timeout));
+        QTRY_COMPARE(snackText(f.host), maybeSavedText(QStringLiteral("access setting"), FailureKind::Malformed));
         QTRY_COMPARE(backend->countOf("POST", kList), listed + 1);
     }
 

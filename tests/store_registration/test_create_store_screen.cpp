@@ -511,8 +511,8 @@ private Q_SLOTS:
                                              << "Failed to create store: Duplicate store" << false;
         // A 2xx that neither accepts nor refuses: the store may have been created.
         QTest::newRow("accepted, not created") << FakeResponse::json(202, Json::object())
-                                               << "No answer in time: the store may have been saved. Check the list "
-                                                  "before trying again." << true;
+                                               << "The answer could not be read: the store may have been saved. Check "
+                                                  "the list before trying again." << true;
         QTest::newRow("server failure") << FakeResponse::json(500, Json{{"detail", "boom"}})
                                         << "The server refused (HTTP 500)." << false;
         QTest::newRow("no answer in time")

@@ -190,8 +190,8 @@ private Q_SLOTS:
         QTest::newRow("time-out") << int(FailureKind::Timeout) << true
                                   << "No answer in time: the name may have been saved. Check the list before trying again.";
         QTest::newRow("unreadable answer") << int(FailureKind::Malformed) << true
-                                           << "No answer in time: the name may have been saved. Check the list before "
-                                              "trying again.";
+                                           << "The answer could not be read: the name may have been saved. Check the "
+                                              "list before trying again.";
         QTest::newRow("no connection") << int(FailureKind::Network) << false
                                        << "Could not reach the server: the name was not saved. Check the connection "
                                           "and try again.";
