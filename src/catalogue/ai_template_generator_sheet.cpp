@@ -3,6 +3,7 @@
 #include "catalogue/ai_template_draft.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
+#include "ui/product_template_generator.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/fitting_scroll_area.h"
 #include "ui/theme/icons.h"
@@ -76,10 +77,10 @@ AiProductTemplateGeneratorSheet::AiProductTemplateGeneratorSheet(QString storeId
             [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
     connect(m_draft, &AiTemplateDraft::published, this,
             [this](const Json &result) { OverlayHost::close(this, QVariant::fromValue(result)); });
-    // No answer in time: the template may have been published; the sheet says so and closes.
+    // The template may have been published: the sheet says so and closes, and its opener searches again.
     connect(m_draft, &AiTemplateDraft::maybeSaved, this, [this](const QString &text) {
         showMaybeSaved(this, text);
-        OverlayHost::close(this);
+        OverlayHost::close(this, maybePublishedResult());
     });
     refresh();
 }

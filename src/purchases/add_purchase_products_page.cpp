@@ -132,8 +132,9 @@ void AddPurchaseProductsPage::refresh()
 QCoro::Task<> AddPurchaseProductsPage::openTemplateGenerator()
 {
     QPointer<AddPurchaseProductsPage> self(this);
-    const std::optional<Json> published =
-        co_await generateProductTemplate(this, m_state->storeId(), m_state->productQuery());
-    if (self && published)
-        m_state->addGeneratedTemplate(*published);
+    const GeneratedTemplate ended = co_await generateProductTemplate(this, m_state->storeId(), m_state->productQuery());
+    if (self && ended.published)
+        m_state->addGeneratedTemplate(*ended.published);
+    else if (self && ended.maybePublished)
+        m_state->searchProductsAgain();   // the results show whether it was published
 }

@@ -744,7 +744,9 @@ QCoro::Task<> ProductSearchSheet::addNewProduct()
 {
     QPointer<ProductSearchSheet> self(this);
     auto generate = generateProductTemplate(this, m_storeId, m_field->text());
-    const std::optional<Json> published = co_await std::move(generate);
-    if (self && published && published->is_object())
-        Q_EMIT self->selected(InvoiceLineReview::templateFromPublished(*published));
+    const GeneratedTemplate ended = co_await std::move(generate);
+    if (self && ended.published && ended.published->is_object())
+        Q_EMIT self->selected(InvoiceLineReview::templateFromPublished(*ended.published));
+    else if (self && ended.maybePublished)
+        spawn(self->search(self->m_field->text(), false));   // the results show whether it was published
 }

@@ -39,6 +39,8 @@ public:
 
     QString query() const { return m_search->query(); }
     void setQuery(const QString &text) { m_search->setQuery(text); }
+    // The same query asked again at once (a template that may have been published shows here).
+    void searchAgain() { m_search->searchNow(); }
     const QList<Json> &results() const { return m_search->results(); }
     bool isSearching() const { return m_search->isSearching(); }
     // The search's load: on its way, or failed with Retry.

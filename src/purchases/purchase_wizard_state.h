@@ -107,6 +107,7 @@ public:
     void chooseSupplier(const Json &store) { m_supplier->choose(store); }
     // The results for the query again, at once (a registration that may have been made shows here).
     void searchSuppliersAgain() { m_supplier->searchAgain(); }
+    void searchProductsAgain() { m_products->searchAgain(); }
     // The store that the registration dialog answered: {"id", "name", "gst_in", "city"}.
     void takeRegisteredStore(const Json &store) { m_supplier->takeRegisteredStore(store); }
     // The clear button: the only way to unchoose a supplier.

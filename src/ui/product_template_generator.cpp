@@ -3,11 +3,11 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
 
-QCoro::Task<std::optional<Json>> generateProductTemplate(QWidget *context, QString storeId, QString initialText)
+QCoro::Task<GeneratedTemplate> generateProductTemplate(QWidget *context, QString storeId, QString initialText)
 {
     OverlayHost *host = context ? OverlayHost::of(context) : nullptr;
     if (!host)
-        co_return std::nullopt;
+        co_return GeneratedTemplate{};
     ScreenArgs args;
     args.storeId = std::move(storeId);
     args.initialText = std::move(initialText);
@@ -20,7 +20,10 @@ QCoro::Task<std::optional<Json>> generateProductTemplate(QWidget *context, QStri
     const std::optional<QVariant> result =
         co_await host->showBottomSheet(ScreenRegistry::instance().build(ScreenNames::AiProductTemplateGenerator, args),
                                        options);
-    if (!result || result->metaType() != QMetaType::fromType<Json>())
-        co_return std::nullopt;
-    co_return result->value<Json>();
+    GeneratedTemplate ended;
+    if (result && result->metaType() == QMetaType::fromType<Json>())
+        ended.published = result->value<Json>();
+    else if (result && result->toString() == maybePublishedResult())
+        ended.maybePublished = true;
+    co_return ended;
 }

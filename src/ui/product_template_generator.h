@@ -6,7 +6,17 @@
 
 class QWidget;
 
+// How the generator ended: the published template (a map, "combinations" and the other keys of the
+// generated template kept); or none, when it was closed without one, or when the publish got no answer
+// that could be read: then the template may have been published, and the opener searches again.
+struct GeneratedTemplate
+{
+    std::optional<Json> published;
+    bool maybePublished = false;
+};
+// What the generator sheet closes with when its publish may have been carried out.
+inline QString maybePublishedResult() { return QStringLiteral("maybePublished"); }
+
 // Opens the AI template generator (ScreenNames::AiProductTemplateGenerator) as a bottom sheet over
-// `context`, starting from `initialText`, and answers the published template (a map, "combinations"
-// and the other keys of the generated template kept); none when it was closed without one.
-QCoro::Task<std::optional<Json>> generateProductTemplate(QWidget *context, QString storeId, QString initialText);
+// `context`, starting from `initialText`.
+QCoro::Task<GeneratedTemplate> generateProductTemplate(QWidget *context, QString storeId, QString initialText);

@@ -89,7 +89,7 @@ class TestAiProductSheets : public QObject
         return sheet;
     }
 
-    AiProductTemplateGeneratorSheet *openGenerator(std::shared_ptr<const Outcome<std::optional<Json>>> &result,
+    AiProductTemplateGeneratorSheet *openGenerator(std::shared_ptr<const Outcome<GeneratedTemplate>> &result,
                                                    const QString &initialText = QStringLiteral("masala tea"))
     {
         openWindow();
@@ -263,7 +263,7 @@ private Q_SLOTS:
             answer.erase("combinations_generated");
         }
         backend->on("POST", kGenerate, generated(answer));
-        std::shared_ptr<const Outcome<std::optional<Json>>> result;
+        std::shared_ptr<const Outcome<GeneratedTemplate>> result;
         QWidget *sheet = generator ? static_cast<QWidget *>(openGenerator(result)) : openAddSheet();
         QVERIFY(sheet);
         QTest::mouseClick(sheet->findChild<AiActionButton *>(QStringLiteral("aiGenerateButton")), Qt::LeftButton);
@@ -343,7 +343,7 @@ private Q_SLOTS:
         Json answer = J(kTemplate);
         answer.erase("product_template_id");
         backend->on("POST", kGenerate, generated(answer));
-        std::shared_ptr<const Outcome<std::optional<Json>>> result;
+        std::shared_ptr<const Outcome<GeneratedTemplate>> result;
         QWidget *sheet = generator ? static_cast<QWidget *>(openGenerator(result)) : openAddSheet();
         QTest::mouseClick(sheet->findChild<AiActionButton *>(QStringLiteral("aiGenerateButton")), Qt::LeftButton);
         QTRY_COMPARE(sheet->findChild<QLineEdit *>(QStringLiteral("product_name"))->text(), QStringLiteral("Masala Tea"));
@@ -414,7 +414,7 @@ private Q_SLOTS:
         backend->on("POST", kGenerate, generated());
         backend->on("PUT", kPublish, FakeResponse::envelope(400, Json(), "No"));
         backend->hold("PUT", kPublish);
-        std::shared_ptr<const Outcome<std::optional<Json>>> result;
+        std::shared_ptr<const Outcome<GeneratedTemplate>> result;
         QWidget *sheet = generator ? static_cast<QWidget *>(openGenerator(result)) : openAddSheet();
         QTest::mouseClick(sheet->findChild<AiActionButton *>(QStringLiteral("aiGenerateButton")), Qt::LeftButton);
         QTRY_COMPARE(sheet->findChild<QLineEdit *>(QStringLiteral("slug"))->text(), QStringLiteral("masala-tea"));
@@ -461,7 +461,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         backend->on("POST", kGenerate, generated());
         backend->on("PUT", kPublish, answer);
-        std::shared_ptr<const Outcome<std::optional<Json>>> result;
+        std::shared_ptr<const Outcome<GeneratedTemplate>> result;
         QPointer<QWidget> sheet = generator ? static_cast<QWidget *>(openGenerator(result)) : openAddSheet();
         QTest::mouseClick(sheet->findChild<AiActionButton *>(QStringLiteral("aiGenerateButton")), Qt::LeftButton);
         QTRY_COMPARE(sheet->findChild<QLineEdit *>(QStringLiteral("slug"))->text(), QStringLiteral("masala-tea"));
@@ -475,8 +475,9 @@ private Q_SLOTS:
         QTRY_COMPARE(snackText(f.host), shown);
         QCOMPARE(backend->countOf("PUT", kPublish), 1);
         if (generator) {
+            // It may have been published: the opener hears so, and searches again.
             QTRY_VERIFY(result->finished);
-            QVERIFY(result->ok() && !result->value->has_value());
+            QVERIFY(result->ok() && !result->value->published && result->value->maybePublished);
         } else {
             QCOMPARE(f.host->modalCount(), 1);   // the add-product dialog below stays
         }
@@ -488,7 +489,7 @@ private Q_SLOTS:
     {
         backend->on("POST", kGenerate, generated());
         backend->on("PUT", kPublish, published());
-        std::shared_ptr<const Outcome<std::optional<Json>>> result;
+        std::shared_ptr<const Outcome<GeneratedTemplate>> result;
         AiProductTemplateGeneratorSheet *sheet = openGenerator(result, QStringLiteral("  masala tea  "));
         QVERIFY(sheet);
         QCOMPARE(sheet->descriptionField()->toPlainText(), QStringLiteral("  masala tea  "));
@@ -498,7 +499,7 @@ private Q_SLOTS:
         sheet->productTypeBox()->setCurrentText(QStringLiteral("Digital"));
         QTest::mouseClick(sheet->publishButton(), Qt::LeftButton);
         QTRY_VERIFY(result->finished);
-        QVERIFY(result->ok() && result->value->has_value());
+        QVERIFY(result->ok() && result->value->published.has_value());
         const Json expected = J(R"({
           "product_template_id": "tpl-7", "product_name": "Masala Tea Gold ", "brand": "Chai Co", "hsn_code": "9023",
           "parent_category": "Beverages", "child_category": "Tea", "slug": "masala-tea",
@@ -507,7 +508,7 @@ private Q_SLOTS:
           "combinations": [{"combination_id": 81, "combination_name": "250 g"}], "extra": {"kept": true},
           "product_type": "Digital"
         })");
-        QCOMPARE(jsonBytes(**result->value), jsonBytes(expected));
+        QCOMPARE(jsonBytes(*result->value->published), jsonBytes(expected));
         QCOMPARE(f.host->modalCount(), 0);
     }
 
@@ -527,7 +528,7 @@ private Q_SLOTS:
         QFETCH(QString, snackStart);
         backend->on("POST", kGenerate, generated());
         backend->on("PUT", kPublish, answer);
-        std::shared_ptr<const Outcome<std::optional<Json>>> result;
+        std::shared_ptr<const Outcome<GeneratedTemplate>> result;
         AiProductTemplateGeneratorSheet *sheet = openGenerator(result);
         QTest::mouseClick(sheet->generateButton(), Qt::LeftButton);
         QTRY_VERIFY(sheet->showsGeneratedForm());
@@ -544,13 +545,13 @@ private Q_SLOTS:
         // An answer that would show a snack bar, were it read.
         backend->on("POST", kGenerate, FakeResponse::envelope(400, Json(), "Busy"));
         backend->hold("POST", kGenerate);
-        std::shared_ptr<const Outcome<std::optional<Json>>> result;
+        std::shared_ptr<const Outcome<GeneratedTemplate>> result;
         AiProductTemplateGeneratorSheet *sheet = openGenerator(result);
         QTest::mouseClick(sheet->generateButton(), Qt::LeftButton);
         QTRY_COMPARE(backend->heldCount("POST", kGenerate), 1);
         QTest::mouseClick(closeButton(sheet), Qt::LeftButton);
         QTRY_VERIFY(result->finished);
-        QVERIFY(result->ok() && !result->value->has_value());
+        QVERIFY(result->ok() && !result->value->published && !result->value->maybePublished);
         backend->release("POST", kGenerate);
         QTRY_COMPARE(backend->countOf("POST", kGenerate), 1);
         QCoreApplication::processEvents();
@@ -577,7 +578,7 @@ private Q_SLOTS:
         backend->on("POST", kGenerate, generated());
         backend->on("PUT", kPublish, FakeResponse::envelope(400, Json(), "Busy"));
         backend->hold("PUT", kPublish);
-        std::shared_ptr<const Outcome<std::optional<Json>>> result;
+        std::shared_ptr<const Outcome<GeneratedTemplate>> result;
         QPointer<QWidget> sheet = generator ? static_cast<QWidget *>(openGenerator(result)) : openAddSheet();
         const int modals = f.host->modalCount();
         QTest::mouseClick(sheet->findChild<AiActionButton *>(QStringLiteral("aiGenerateButton")), Qt::LeftButton);
@@ -610,7 +611,7 @@ private Q_SLOTS:
     void secondGenerationKeepsTheChosenType()
     {
         backend->on("POST", kGenerate, generated());
-        std::shared_ptr<const Outcome<std::optional<Json>>> result;
+        std::shared_ptr<const Outcome<GeneratedTemplate>> result;
         AiProductTemplateGeneratorSheet *sheet = openGenerator(result);
         QTest::mouseClick(sheet->generateButton(), Qt::LeftButton);
         QTRY_VERIFY(sheet->showsGeneratedForm());

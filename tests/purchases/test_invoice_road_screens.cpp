@@ -253,6 +253,38 @@ private Q_SLOTS:
         QCOMPARE(page->review()->field(0, InvoiceLineReview::Hsn), QStringLiteral("1512"));
     }
 
+    // A template whose publish may have been carried out closes the generator saying so, and the search
+    // sheet that opened it asks its query again: the results show whether it was published, instead of
+    // offering to add the same product again.
+    void aTemplateThatMayHaveBeenPublishedIsSearchedAgain()
+    {
+        answerSearches({{QStringLiteral("Oil"), J(R"([{"product_name": "Groundnut Oil", "id": 3}])")}});
+        backend->on("POST", "/create-product-template-from-ai/",
+                    FakeResponse::envelope(200, J(R"({"product_template_id": "tpl-7", "product_name": "Oil",
+                                                      "slug": "oil", "combinations": []})"), "ok"));
+        backend->on("PUT", "/update-product-template/", FakeResponse::hang());
+        openWindow();
+        registerAppScreens(ScreenRegistry::instance());
+        ProductDetailsScreen *page = openLines(J(R"([{"product_name": "Oil"}])"));
+        spawn(page->searchAndLink(0));
+        QTRY_VERIFY(qobject_cast<ProductSearchSheet *>(f.host->topModalContent()));
+        auto *sheet = qobject_cast<ProductSearchSheet *>(f.host->topModalContent());
+        QTRY_COMPARE(sheet->results().size(), 1);
+        const qsizetype asked = queries(*backend).count(QStringLiteral("Oil"));
+
+        sheet->findChild<QPushButton *>(QStringLiteral("addNewProductButton"))->click();
+        QWidget *generator = nullptr;
+        QTRY_VERIFY((generator = f.host->topModalContent()) && generator != sheet);
+        generator->findChild<QPushButton *>(QStringLiteral("aiGenerateButton"))->click();
+        QTRY_COMPARE(generator->findChild<QLineEdit *>(QStringLiteral("slug"))->text(), QStringLiteral("oil"));
+        ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        generator->findChild<QPushButton *>(QStringLiteral("aiPublishButton"))->click();
+        QTRY_COMPARE(f.host->topModalContent(), sheet);
+        QTRY_COMPARE(queries(*backend).count(QStringLiteral("Oil")), asked + 1);
+        QCOMPARE(backend->countOf("PUT", "/update-product-template/"), 1);
+        QVERIFY(!page->review()->isLinked(0));
+    }
+
     // After cards of one search, a new search that fails (no answer, a refusal) shows no cards but its
     // failure in place with Retry, which searches again; one that finds nothing says so; loading shows at once.
     void aFailedSearchIsNotStaleCards_data()
