@@ -4,6 +4,7 @@
 #include "ui/kit/register_views.h"
 #include "sales/sales_text.h"
 #include "support/fake_backend.h"
+#include "ui/kit/pull_to_refresh.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace test_receipts_screen {
@@ -98,6 +100,29 @@ private Q_SLOTS:
                 f.host->closeTop();
         }
         f.closeWindow();
+    }
+
+    // An empty list is refreshed as a full one is: pulled down, at any width.
+    void anEmptyListIsPulledToRefresh_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("wide") << QSize(1280, 800);
+        QTest::newRow("600 px") << QSize(600, 800);
+    }
+    void anEmptyListIsPulledToRefresh()
+    {
+        QFETCH(QSize, size);
+        openWith(0, size);
+        // The wheel turned upwards over the empty state, as far as a pull goes.
+        QWidget *empty = screen->findChild<QWidget *>(QStringLiteral("noReceiptsState"));
+        QTRY_VERIFY(empty && empty->isVisible());
+        const int asked = backend->countOf("POST", kPath);
+        for (int i = 0; i * 120 < PullToRefresh::kDistance; ++i) {
+            QWheelEvent wheel(QPointF(20, 20), empty->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(empty, &wheel);
+        }
+        QTRY_COMPARE(backend->countOf("POST", kPath), asked + 1);
     }
 
     // "search" is left out while empty and sent as typed (spaces too) once Enter commits it; a

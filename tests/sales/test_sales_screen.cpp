@@ -6,6 +6,7 @@
 #include "sales/sales_api.h"
 #include "sales/sales_table_model.h"
 #include "support/fake_backend.h"
+#include "ui/kit/pull_to_refresh.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
@@ -17,6 +18,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QPushButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace test_sales_screen {
@@ -272,6 +274,22 @@ private Q_SLOTS:
         QCOMPARE(screen->model()->rowCount(), 2);   // INV-3 on the 28th, INV-6 on the 25th
         QCOMPARE(screen->findChild<QPushButton *>(QStringLiteral("dateToButton"))->text(), QStringLiteral("Date To\n12/28/2024"));
         QCOMPARE(statValue(screen, "invoicesStat"), QStringLiteral("10"));
+    }
+
+    // A store without sales: the empty register is refreshed as a full one is, by pulling it down.
+    void anEmptyRegisterIsPulledToRefresh()
+    {
+        openScreen(0);
+        // The wheel turned upwards over the empty state, as far as a pull goes.
+        QWidget *empty = screen->findChild<QWidget *>(QStringLiteral("noSalesState"));
+        QTRY_VERIFY(empty && empty->isVisible());
+        const int asked = backend->countOf("POST", SalesApi::kPath);
+        for (int i = 0; i * 120 < PullToRefresh::kDistance; ++i) {
+            QWheelEvent wheel(QPointF(20, 20), empty->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(empty, &wheel);
+        }
+        QTRY_COMPARE(backend->countOf("POST", SalesApi::kPath), asked + 1);
     }
 
     // The sort sheet by keyboard: it opens on the sort in force, Return picks an option.

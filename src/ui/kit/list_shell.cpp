@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -180,13 +181,27 @@ void ListShell::placeStats(const QList<StatPlace> &places)
 
 void ListShell::addList(QWidget *list, const std::optional<EmptyState> &empty)
 {
-    m_bodyLayout->addWidget(empty ? withEmptyState(list, *empty) : list, 1);
+    if (!empty) {
+        m_bodyLayout->addWidget(list, 1);
+        return;
+    }
+    auto *place = static_cast<QStackedWidget *>(withEmptyState(list, *empty));
+    m_emptyPanel = place->widget(1);
+    m_bodyLayout->addWidget(place, 1);
+}
+
+void ListShell::pullEmptyPanel()
+{
+    // An empty register is refreshed as a full one is: the pull works on its empty state too.
+    if (m_emptyPanel && !std::exchange(m_emptyPulls, true))
+        PullToRefresh::installOnPage(m_emptyPanel, [this]() { return !isLoading(); }, [this]() { refresh(); });
 }
 
 void ListShell::pullToRefresh(const QList<QAbstractItemView *> &views)
 {
     for (QAbstractItemView *view : views)
         PullToRefresh::install(view, [this]() { return !isLoading(); }, [this]() { refresh(); });
+    pullEmptyPanel();
 }
 
 void ListShell::followPages(PageLoader *loader, const QList<QAbstractItemView *> &views, std::function<bool()> hasRows,
@@ -200,6 +215,7 @@ void ListShell::followPages(PageLoader *loader, const QList<QAbstractItemView *>
                    .spinnerUnder = m_bodyLayout,
                    .hasRows = std::move(hasRows),
                    .failureText = [this](std::exception_ptr error) { return pageFailureText(std::move(error)); }});
+    pullEmptyPanel();
 }
 
 QString ListShell::pageFailureText(std::exception_ptr error) const { return errorTextFor(error); }

@@ -101,11 +101,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void pullEmptyPanel();
     void placeStats(const QList<StatPlace> &places);
 
     QVBoxLayout *m_headerLayout = nullptr;
     QWidget *m_body = nullptr;
     QVBoxLayout *m_bodyLayout = nullptr;
+    QWidget *m_emptyPanel = nullptr;   // the list's empty state, pulled down to refresh as the list is
+    bool m_emptyPulls = false;
     Banner *m_banner = nullptr;
     QToolButton *m_searchButton = nullptr;
     QWidget *m_searchRow = nullptr;
