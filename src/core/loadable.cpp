@@ -1,7 +1,9 @@
 #include "core/loadable.h"
 #include "core/write_once.h"
 
-LoadState::LoadState(QObject *parent) : QObject(parent) {}
+LoadState::LoadState(QObject *parent) : QObject(parent) { ReadHold::add(this); }
+
+LoadState::~LoadState() { ReadHold::remove(this); }
 
 LoadState::Phase LoadState::phase() const
 {
@@ -42,12 +44,17 @@ LatestOnly::Ticket LoadState::begin(const QString &label)
 
 LoadState::Change LoadState::beginChange()
 {
+    holdChange();
+    return Change(this);
+}
+
+void LoadState::holdChange()
+{
     ++m_changes;
     if (m_loading) {
         m_loads.drop();
         m_readOwed = true;
     }
-    return Change(this);
 }
 
 void LoadState::endChange()

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/read_hold.h"
 #include "core/api_exception.h"
 #include "core/failure_words.h"
 #include "core/latest_only.h"
@@ -31,7 +32,7 @@ struct LoadFailure : std::exception
     QString words;
 };
 
-class LoadState : public QObject
+class LoadState : public QObject, private ReadHold::Reader
 {
     Q_OBJECT
 public:
@@ -39,6 +40,7 @@ public:
     using Words = std::function<QString(std::exception_ptr)>;
 
     explicit LoadState(QObject *parent = nullptr);
+    ~LoadState() override;
 
     Phase phase() const;
     bool isLoading() const { return m_loading; }
@@ -113,7 +115,12 @@ private:
     friend class MyStoreQrScreen;
 
     enum class Shown { Nothing, Content, Empty };
+    void holdChange();
     void endChange();
+    // A write of this state's page is held as a change: read again once it has its answer.
+    const QObject *readerObject() const override { return this; }
+    void writeBegan() override { holdChange(); }
+    void writeEnded() override { endChange(); }
 
     // The steps of a load. begin() shows loading at once and voids every earlier ticket; a load goes
     // on after an await only while its ticket is current.

@@ -5,14 +5,46 @@
 #include <QTimer>
 #include <qcoro/qcorotimer.h>
 
-PageLoader::PageLoader(Fetch fetch, QObject *parent) : QObject(parent), m_fetch(std::move(fetch)) {}
+PageLoader::PageLoader(Fetch fetch, QObject *parent) : QObject(parent), m_fetch(std::move(fetch)) { ReadHold::add(this); }
 
 PageLoader::PageLoader(PageOnly fetch, QObject *parent)
     : PageLoader(Fetch([fetch = std::move(fetch)](int page, const Json &) { return fetch(page); }), parent)
 {
 }
 
-PageLoader::~PageLoader() = default;
+PageLoader::~PageLoader() { ReadHold::remove(this); }
+
+void PageLoader::writeBegan()
+{
+    ++m_writes;
+    ++m_writeEpoch;
+}
+
+void PageLoader::writeEnded()
+{
+    if (--m_writes == 0)
+        reloadOwed();
+}
+
+void PageLoader::reloadOwed()
+{
+    if (!std::exchange(m_reloadOwed, false))
+        return;
+    // After the turn: the owner's load, read again by its own state, asks first where it has one.
+    const int reloads = m_reloads;
+    QTimer::singleShot(0, this, [this, reloads] {
+        if (m_reloads != reloads)
+            return;
+        spawn([](QPointer<PageLoader> loader) -> QCoro::Task<> {
+            try {
+                if (loader)
+                    co_await loader->reload();
+            } catch (...) {
+                // Kept in error(), which tells.
+            }
+        }(this));
+    });
+}
 
 void PageLoader::setNeedsMore(std::function<bool()> needsMore) { m_needsMore = std::move(needsMore); }
 
@@ -32,6 +64,8 @@ QCoro::Task<> PageLoader::reload() { return reload(Fill::Awaited); }
 QCoro::Task<> PageLoader::reload(Fill fill)
 {
     m_list = m_latest.next();
+    ++m_reloads;
+    m_reloadEpoch = m_writeEpoch;
     const LatestOnly::Ticket generation = m_list;
     // The old list's further pages are not asked for while the first page is on its way; a failed
     // first page leaves that list shown, and its paging with it, so a next page continues it.
@@ -89,6 +123,12 @@ QCoro::Task<PageLoader::Outcome> PageLoader::fetchPage(int page, Json query, Lat
     }
     if (!generation.isCurrent())
         co_return Outcome::dropped;
+    if (page == kFirstPage && (m_writes > 0 || m_reloadEpoch != m_writeEpoch)) {
+        m_reloadOwed = true;
+        if (m_writes == 0)
+            reloadOwed();
+        co_return Outcome::dropped;
+    }
     // The first page's answer, whichever it was: the paging is the list's on show again (a new one's, or
     // the old one's after a failure) before anyone hears that the load ended.
     if (page == kFirstPage)

@@ -2,6 +2,7 @@
 #include "core/answer_parts.h"
 #include "core/json.h"
 #include "core/log_text.h"
+#include "core/read_hold.h"
 #include "core/latest_only.h"
 #include <QObject>
 #include <QString>
@@ -71,7 +72,7 @@ bool isOvertaken(std::exception_ptr failure);
 // A further page's failure as the owner reads it: "More <things> could not be loaded: <why>".
 QString furtherPageText(const QString &things, std::exception_ptr failure);
 
-class PageLoader : public QObject
+class PageLoader : public QObject, private ReadHold::Reader
 {
     Q_OBJECT
 public:
@@ -127,6 +128,13 @@ Q_SIGNALS:
     void errorChanged();
 
 private:
+    // A first page asked before a write of this list's page began, or answered while one runs, may
+    // stand before it: it is dropped, and the first page asked again once the write has ended.
+    const QObject *readerObject() const override { return this; }
+    void writeBegan() override;
+    void writeEnded() override;
+    void reloadOwed();
+
     enum class Outcome { applied, failed, dropped };
     enum class Fill { Awaited, Follows };   // the pages that fill the view, after the first one
     QCoro::Task<> reload(Fill fill);
@@ -151,4 +159,9 @@ private:
     int m_failedPage = kFirstPage;
     Page m_landed;
     std::exception_ptr m_error;
+    int m_writes = 0;              // writes of the page under way
+    quint64 m_writeEpoch = 0;      // writes of the page begun so far
+    quint64 m_reloadEpoch = 0;     // m_writeEpoch when the latest first page was asked
+    int m_reloads = 0;
+    bool m_reloadOwed = false;
 };

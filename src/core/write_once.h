@@ -1,6 +1,7 @@
 #pragma once
 #include "core/api_call.h"
 #include "core/failure_words.h"
+#include "core/read_hold.h"
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -132,6 +133,8 @@ public:
         const QString thing = m_thing;
         setBusy(true);
         const Flight flight(this);
+        // The page's reads under way, or begun meanwhile, may answer what stood before the write.
+        std::optional<ReadHold::Held> reads(std::in_place, m_state->holder ? m_state->holder.data() : this);
         WriteResult<T> result;
         std::exception_ptr failure;
         try {
@@ -154,6 +157,7 @@ public:
         state->busy = false;
         if (result.end == WriteEnd::MaybeSaved)
             state->locked = true;
+        reads.reset();
         if (self) {
             Q_EMIT self->changed();
             Q_EMIT self->ended(result.end, result.text);

@@ -104,8 +104,8 @@ QCoro::Task<> AlertSettingsModel::setSwitch(QString key, bool value)
     const auto found = m_settings.find(name);
     const std::optional<Json> previous = found == m_settings.end() ? std::nullopt : std::optional<Json>(*found);
     m_settings[name] = value;
-    // A read of the switches under way may answer what stood before the flip: it is read again after.
-    LoadState::Change change = m_load->beginChange();
+    // A read of the switches under way may answer what stood before the flip: the write holds it
+    // (core/read_hold.h), and the switches are read again after.
     Q_EMIT changed();
 
     QPointer<AlertSettingsModel> self(this);
@@ -118,7 +118,6 @@ QCoro::Task<> AlertSettingsModel::setSwitch(QString key, bool value)
         m_settings[name] = *previous;
     else
         m_settings.erase(name);
-    change.end();
     Q_EMIT changed();
     const auto refused = [this](const QString &text) { Q_EMIT message(text, SnackKind::Error); };
     const auto maybe = [this](const QString &text) { Q_EMIT maybeSaved(text); };

@@ -119,8 +119,8 @@ QCoro::Task<> MethodSettingsModel::setEnabled(Json id, bool value)
         Q_EMIT changed();
         co_return;
     }
-    // A read of the list under way may answer what stood before the flip: it is read again after.
-    LoadState::Change change = m_load->beginChange();
+    // A read of the list under way may answer what stood before the flip: the write holds it
+    // (core/read_hold.h), and the list is read again after.
     setFlag(id, value);
     QPointer<MethodSettingsModel> self(this);
     // Named before the co_await: GCC 12 destroys a temporary in its arguments twice.
@@ -131,7 +131,6 @@ QCoro::Task<> MethodSettingsModel::setEnabled(Json id, bool value)
     if (!self || result.saved() || !result.sent())
         co_return;
     setFlag(id, !value);
-    change.end();
     const auto refused = [this](const QString &text) { Q_EMIT message(text, SnackKind::Error); };
     const auto maybe = [this](const QString &text) { Q_EMIT maybeSaved(text); };
     if (!settleWrite(result, {.unsaved = refused, .maybeSaved = maybe}))

@@ -234,6 +234,23 @@ private Q_SLOTS:
     }
 
     // The change shows at once, is sent with the first role of that name, and stays when accepted.
+    // A reload under way when a role is changed answers the roster as it stood before: it is not drawn
+    // over the change, and the roster is read again once the change has its answer.
+    void aRoleChangeDuringAReloadIsKept()
+    {
+        openLoaded();
+        backend->on("PUT", kStaff, FakeResponse::envelope(200, nullptr, QStringLiteral("Staff updated")));
+        backend->hold("POST", kStaff);
+        screen->refresh();
+        QTRY_COMPARE(backend->heldCount("POST", kStaff), 1);
+        QVERIFY(awaitTask(screen->changeRole(0, QStringLiteral("Cashier"))).ok());
+        QTRY_COMPARE(backend->heldCount("POST", kStaff), 2);   // read again once the change ended
+        QVERIFY(backend->release("POST", kStaff));          // the roster from before the change
+        QTest::qWait(50);
+        QCOMPARE(roleOf(0), QStringLiteral("Cashier"));
+        backend->releaseAll("POST", kStaff);
+    }
+
     void roleChangeAccepted()
     {
         openLoaded();

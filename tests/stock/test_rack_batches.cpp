@@ -305,6 +305,29 @@ private Q_SLOTS:
         QCOMPARE(failed, snack);
     }
 
+    // A REFRESH under way when a switch is flipped answers the batch as it stood before the flip: that
+    // answer is not drawn over the flip, the list is read again after the write, and the next flip
+    // sends the flag as it now stands, never the stale one back.
+    void aReloadUnderwayDoesNotUndoAFlip()
+    {
+        serveRack(3);
+        QVERIFY(awaitTask(state->reload()).ok());
+        QCOMPARE(state->products()[0]["is_accessible_pos"], Json(0));
+        backend->on("PUT", kList, FakeResponse::envelope(200, Json(), "ok"));
+        backend->hold("POST", kList);
+        spawn(state->reload());
+        QTRY_COMPARE(backend->heldCount("POST", kList), 1);
+        QVERIFY(awaitTask(state->updateAccess(QStringLiteral("1"), true, true)).ok());
+        QTRY_COMPARE(backend->heldCount("POST", kList), 2);   // read again once the write ended
+        QVERIFY(backend->release("POST", kList));           // the answer from before the flip
+        QTest::qWait(50);
+        QCOMPARE(state->products()[0]["is_accessible_pos"], Json(true));
+        QVERIFY(awaitTask(state->updateAccess(QStringLiteral("1"), false, true)).ok());
+        QCOMPARE(backend->requestsTo("PUT", kList).last().body,
+                 jsonBytes(StockApi::accessBody(QStringLiteral("1"), QStringLiteral("store-1"), false, true)));
+        backend->releaseAll("POST", kList);
+    }
+
     // No answer in time, or one without a status to read (none, an empty body, a gateway's 502): the
     // flags may have been kept, so they are not put back; the rack's list reloads to show them, and
     // the batch takes changes again once it did. A change meanwhile sends nothing.

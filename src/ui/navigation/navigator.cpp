@@ -1,5 +1,6 @@
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/arrival_guard.h"
+#include "core/read_hold.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
 #include "ui/overlays/snack_bar_helper.h"
@@ -189,6 +190,7 @@ QWidget *Navigator::buildNamed(const QString &name, const QVariant &arguments) c
 Route *Navigator::addRouteOnTop(QWidget *page, RouteSettings settings)
 {
     Q_ASSERT(page);
+    ReadHold::markPage(page);
     auto route = std::make_unique<Route>(Route::Kind::Page, page, std::move(settings));
     Route *raw = route.get();
     m_routes.push_back(std::move(route));

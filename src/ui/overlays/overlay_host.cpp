@@ -1,4 +1,5 @@
 #include "ui/overlays/overlay_host.h"
+#include "core/read_hold.h"
 #include "core/write_once.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/app_theme.h"
@@ -454,8 +455,12 @@ QCoro::Task<std::optional<QVariant>> OverlayHost::openModal(QWidget *content, bo
     modal->maxHeightFraction = maxHeightFraction;
     modal->atTop = atTop;
     modal->previousFocus = QApplication::focusWidget();
-    if (m_navigator && m_navigator->currentRoute())
+    if (m_navigator && m_navigator->currentRoute()) {
         modal->ownerRouteId = m_navigator->currentRoute()->id();
+        // A write in the dialog holds the reads of the page beneath.
+        if (QWidget *page = m_navigator->currentPage())
+            ReadHold::markOpenedOver(content, page);
+    }
     modal->route = std::make_unique<Route>(sheet ? Route::Kind::BottomSheet : Route::Kind::Dialog, content,
                                            RouteSettings{});
     auto answer = modal->route->result().wait();
