@@ -69,26 +69,28 @@ RULES_HELD = [
 ]
 
 API = '''namespace PlantedApi {
-QCoro::Task<ApiCall::WriteOutcome> save(Json body)
+QCoro::Task<ApiCall::WriteOutcome> save(const WritePass &pass, Json body)
 {
-    return ApiCall::write(ApiCall::Verb::Post, QStringLiteral("/planted/"), std::move(body));
+    return ApiCall::write(pass, ApiCall::WriteVerb::Post, QStringLiteral("/planted/"), std::move(body));
 }
 } // namespace PlantedApi
 '''
 
 # check-writes.py: (file under src/<AREA>/, its text, the words that must name it).
 WRITES = [
-    ("planted_comment_screen.cpp", '// Saved through a WriteOnce, like every form.\n'
-                                   'void PlantedScreen::save() { spawn(PlantedApi::save(body())); }\n', "write road"),
-    ("planted_inline.h", 'inline void saveNow() { spawn(PlantedApi::save(Json::object())); }\n', "write road"),
-    ("planted_sender.h", 'inline auto put() { return ApiCall::write(ApiCall::Verb::Put, QStringLiteral("/x/")); }\n',
+    ("planted_test_pass.cpp", 'void f() { spawn(PlantedApi::save(WritePassForTests::pass(), Json::object())); }\n',
+     "names the tests' pass"),
+    ("planted_kept.h", 'struct Kept { const WritePass *pass = nullptr; };\n', "keeps a pass"),
+    ("planted_member.h", 'class Kept { const WritePass &m_pass; };\n', "keeps a pass"),
+    ("planted_sender.cpp", 'auto put() { return ApiService::post(QStringLiteral("/x/"), Json::object(), true); }\n',
      "sends a write itself"),
 ]
 WRITES_HELD = [
-    ("planted_form.cpp", 'void PlantedForm::save() { m_save.run([this] { return PlantedApi::save(body()); }); }\n'
-                         'WriteOnce PlantedForm::m_save;\n'),
+    ("planted_form.cpp", '// Not WritePassForTests, not ApiService::post(: a comment holds no call.\n'
+                         'void PlantedForm::save() { m_save->run<ApiCall::WriteOutcome>('
+                         '[this](const WritePass &pass) { return PlantedApi::save(pass, body()); }); }\n'),
 ]
-STALE_ENTRY = "PlantedApi::nothingHere"
+STALE_ENTRY = "auth/planted_nothing_here.cpp"
 
 
 class PlantedViolations(unittest.TestCase):
@@ -105,7 +107,7 @@ class PlantedViolations(unittest.TestCase):
         for name, text, *_ in WRITES + WRITES_HELD:
             (area / name).write_text(text)
         with open(cls.root / "scripts" / "write-road.txt", "a") as road:
-            road.write(f"{STALE_ENTRY}  read\n")
+            road.write(f"{STALE_ENTRY}  a reason\n")
         cls.rules = cls.run_script("check-rules.py")
         cls.writes = cls.run_script("check-writes.py")
 
@@ -210,6 +212,22 @@ TYPE_PLANT_AREA = "settings"
 TYPE_PLANT_HEAD = '#include "core/spawn.h"\n#include "core/log.h"\n#include <QLabel>\n'
 TYPE_PLANTS = [
     # (name, planted body, allowed body, error the plant must raise)
+    ("write_without_the_road",
+     '#include "core/api_call.h"\nQCoro::Task<ApiCall::WriteOutcome> f(Json b) '
+     '{ return ApiCall::write(ApiCall::WriteVerb::Post, QStringLiteral("/x/"), std::move(b)); }',
+     '#include "core/api_call.h"\nQCoro::Task<ApiCall::WriteOutcome> f(const WritePass &pass, Json b) '
+     '{ return ApiCall::write(pass, ApiCall::WriteVerb::Post, QStringLiteral("/x/"), std::move(b)); }',
+     r"no matching function for call to .write."),
+    ("write_sent_as_a_read",
+     '#include "core/api_call.h"\nQCoro::Task<Json> f(Json b) '
+     '{ return ApiCall::read(ApiCall::WriteVerb::Put, QStringLiteral("/x/"), std::move(b)); }',
+     '#include "core/api_call.h"\nQCoro::Task<Json> f(Json b) '
+     '{ return ApiCall::read(ApiCall::ReadVerb::Post, QStringLiteral("/x/"), std::move(b)); }',
+     r"cannot convert .ApiCall::WriteVerb. to .ApiCall::ReadVerb."),
+    ("pass_made_by_hand",
+     '#include "core/write_pass.h"\nvoid f() { const WritePass pass; }',
+     '#include "core/write_pass.h"\nvoid f(const WritePass &) {}',
+     r"private"),
     ("owner_text_from_exception_text",
      'void f(QLabel *l) { try { throw 1; } catch (...) { l->setText("Error: " + exceptionText(std::current_exception())); } }',
      'void f(QLabel *) { try { throw 1; } catch (...) { qCWarning(lcMain).noquote() << "Error: " + exceptionText(std::current_exception()); } }',

@@ -253,7 +253,7 @@ QCoro::Task<> AddressDetailsBottomSheet::saveUserAddress()
     const Json body = userAddressBody(typed, parsed, m_latitude, m_longitude, signer);
     // The body carries the phone number and names: only the saved record's id is logged.
     qCInfo(lcConsole) << "📤 Saving address";
-    const auto send = [body] { return AddressesApi::addUserAddress(body); };
+    const auto send = [body](const WritePass &pass) { return AddressesApi::addUserAddress(pass, body); };
     const WriteResult<ApiCall::Outcome<Json>> result = co_await m_write->run<ApiCall::Outcome<Json>>(send);
     const bool answered = result.value.has_value();
     if (result.saved())

@@ -6,7 +6,7 @@ QCoro::Task<Json> getUserAddresses()
 {
     Json body = Json::object();
     body["query"] = Json::object();
-    Json addresses = co_await ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/user-address/"), std::move(body));
+    Json addresses = co_await ApiCall::read(ApiCall::ReadVerb::Post, QStringLiteral("/user-address/"), std::move(body));
     if (addresses.is_null())
         co_return Json::array();
     if (!addresses.is_array())
@@ -17,9 +17,9 @@ QCoro::Task<Json> getUserAddresses()
     co_return addresses;
 }
 
-QCoro::Task<ApiCall::Outcome<Json>> addUserAddress(Json body)
+QCoro::Task<ApiCall::Outcome<Json>> addUserAddress(const WritePass &pass, Json body)
 {
-    return ApiCall::writeRecord(ApiCall::Verb::Post, QStringLiteral("/add-user-address/"), std::move(body));
+    return ApiCall::writeRecord(pass, ApiCall::WriteVerb::Post, QStringLiteral("/add-user-address/"), std::move(body));
 }
 
 } // namespace AddressesApi

@@ -13,6 +13,6 @@ QCoro::Task<Json> getUserAddresses();
 
 // POST "/add-user-address/" with the body as given: whether the back-end accepted it (envelope
 // status 200 or 201) and its answer. A failure of the request raises the request road's ApiException.
-QCoro::Task<ApiCall::Outcome<Json>> addUserAddress(Json body);
+QCoro::Task<ApiCall::Outcome<Json>> addUserAddress(const WritePass &pass, Json body);
 
 } // namespace AddressesApi

@@ -63,9 +63,12 @@ QCoro::Task<SignInService::OtpRequest> SignInService::requestOtp(QString fullPho
 {
     OtpRequest request;
     try {
-        const ApiCall::Options unsigned_{.bearer = ApiCall::Bearer::Off, .rules = {.writesNoRecord = true}};
-        const ApiCall::WriteOutcome sent = co_await ApiCall::write(
-            ApiCall::Verb::Post, QString::fromLatin1(kSendOtpPath), sendOtpBody(fullPhoneNumber), unsigned_);
+        // Asking for a code keeps no record: an answer without a status refuses, and asking again
+        // makes nothing twice.
+        const ApiCall::Options unsigned_{.bearer = ApiCall::Bearer::Off};
+        const Places none;
+        const ApiCall::Outcome<Parts> sent = co_await ApiCall::ask(
+            ApiCall::ReadVerb::Post, QString::fromLatin1(kSendOtpPath), sendOtpBody(fullPhoneNumber), unsigned_, none);
         request.outcome = sent.accepted ? OtpRequest::Sent : OtpRequest::Refused;
     } catch (...) {
         request.outcome = OtpRequest::Failed;

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/write_pass.h"
 #include "core/api_service.h"
 #include "core/json.h"
 #include <QString>

@@ -51,7 +51,7 @@ QCoro::Task<ReadableRecords> readBookRows(QString path, Json body, QString fallb
                                              .fallback = std::move(fallback),
                                              .wholeEnvelope = true}};   // out of the co_await (GCC 12)
     const RecordCheck readable = BooksRows::isRecord;
-    co_return co_await ApiCall::records(ApiCall::Verb::Post, std::move(path), std::move(body), options, readable);
+    co_return co_await ApiCall::records(ApiCall::ReadVerb::Post, std::move(path), std::move(body), options, readable);
 }
 } // namespace
 
@@ -166,8 +166,8 @@ void AccountGroupsScreen::openGroup(const Json &row)
 QCoro::Task<> AccountGroupsScreen::create()
 {
     const QString storeId = m_storeId;
-    auto *dialog = new CreateGroupDialog([storeId](QString name, QString nature) {
-        return BooksSaving::create(BooksApi::createGroup(storeId, name, nature));
+    auto *dialog = new CreateGroupDialog([storeId](const WritePass &pass, QString name, QString nature) {
+        return BooksSaving::create(BooksApi::createGroup(pass, storeId, name, nature));
     });
     co_await showCreateDialog(dialog, QStringLiteral("createGroupCard"));
 }

@@ -204,9 +204,10 @@ QCoro::Task<> AccountsScreen::create()
 {
     const QString storeId = m_storeId;
     auto *dialog = new CreateAccountDialog(m_groups, m_groupsRefusal,
-                                           [storeId](QString name, QString groupId, BooksApi::AccountType type) {
+                                           [storeId](const WritePass &pass, QString name, QString groupId,
+                                                     BooksApi::AccountType type) {
                                                return BooksSaving::create(
-                                                   BooksApi::createAccount(storeId, name, groupId, type));
+                                                   BooksApi::createAccount(pass, storeId, name, groupId, type));
                                            });
     co_await showCreateDialog(dialog, QStringLiteral("createAccountCard"));
 }

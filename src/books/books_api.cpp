@@ -13,13 +13,13 @@ ApiCall::Rules booksRules(const QString &fallback, ApiCall::Accept accept = ApiC
 QCoro::Task<QList<Json>> booksReadList(QString path, Json body, QString fallback)
 {
     const ApiCall::Options options{.rules = booksRules(fallback, ApiCall::Accept::OkOnly)};   // out of the co_await (GCC 12)
-    co_return co_await ApiCall::list(ApiCall::Verb::Post, std::move(path), std::move(body), options);
+    co_return co_await ApiCall::list(ApiCall::ReadVerb::Post, std::move(path), std::move(body), options);
 }
 
 QCoro::Task<Json> booksReadMap(QString path, Json body, QString fallback)
 {
     const ApiCall::Options options{.rules = booksRules(fallback, ApiCall::Accept::OkOnly)};   // out of the co_await (GCC 12)
-    const Json response = co_await ApiCall::read(ApiCall::Verb::Post, std::move(path), std::move(body), options);
+    const Json response = co_await ApiCall::read(ApiCall::ReadVerb::Post, std::move(path), std::move(body), options);
     if (!response.is_null() && !response.is_object())
         throw MalformedAnswer("FormatException: the answer's response is not a JSON object");
     co_return response;
@@ -184,9 +184,9 @@ QCoro::Task<Json> BooksApi::groupDetail(QString storeId, QString financialYearId
                         QStringLiteral("Failed to load group detail"));
 }
 
-QCoro::Task<ApiCall::WriteOutcome> BooksApi::createGroup(QString storeId, QString name, QString nature)
+QCoro::Task<ApiCall::WriteOutcome> BooksApi::createGroup(const WritePass &pass, QString storeId, QString name, QString nature)
 {
-    return ApiCall::write(ApiCall::Verb::Post, QStringLiteral("/account-groups/"),
+    return ApiCall::write(pass, ApiCall::WriteVerb::Post, QStringLiteral("/account-groups/"),
                           groupCreateBody(storeId, name, nature),
                           {.rules = booksRules(QStringLiteral("Failed to create group"))});
 }
@@ -197,10 +197,10 @@ QCoro::Task<QList<Json>> BooksApi::listAccounts(QString storeId)
                          QStringLiteral("Failed to load accounts"));
 }
 
-QCoro::Task<ApiCall::WriteOutcome> BooksApi::createAccount(QString storeId, QString name, QString groupId,
+QCoro::Task<ApiCall::WriteOutcome> BooksApi::createAccount(const WritePass &pass, QString storeId, QString name, QString groupId,
                                                            AccountType type)
 {
-    return ApiCall::write(ApiCall::Verb::Post, QStringLiteral("/accounts/"),
+    return ApiCall::write(pass, ApiCall::WriteVerb::Post, QStringLiteral("/accounts/"),
                           accountCreateBody(storeId, name, groupId, type),
                           {.rules = booksRules(QStringLiteral("Failed to create account"))});
 }
@@ -217,7 +217,7 @@ QCoro::Task<BooksApi::Ledger> BooksApi::accountLedger(QString storeId, QString f
     const ApiCall::Options options{.rules = booksRules(QStringLiteral("Failed to load account data"),
                                                       ApiCall::Accept::OkOnly)};
     const Places places{"/count"};   // out of the co_await (GCC 12)
-    const ApiCall::Parts answer = co_await ApiCall::readParts(ApiCall::Verb::Post, QStringLiteral("/account-ledger/"),
+    const ApiCall::Parts answer = co_await ApiCall::readParts(ApiCall::ReadVerb::Post, QStringLiteral("/account-ledger/"),
                                                               ledgerBody(storeId, financialYearId, accountId), options,
                                                               places);
     Ledger read{.ledger = answer.record()};
@@ -302,7 +302,7 @@ QCoro::Task<Json> BooksApi::trialBalance(QString storeId, QString financialYearI
     };
     const ApiCall::Options options;
     const Places places{"/status"};   // out of the co_await (GCC 12)
-    const ApiCall::Outcome<Json> read = co_await ApiCall::ask(ApiCall::Verb::Post, QStringLiteral("/trial-balance/"),
+    const ApiCall::Outcome<Json> read = co_await ApiCall::ask(ApiCall::ReadVerb::Post, QStringLiteral("/trial-balance/"),
                                                               trialBalanceBody(storeId, financialYearId), options,
                                                               places, reader);
     if (!read.record)
@@ -321,7 +321,7 @@ QCoro::Task<ReadableRecords> BooksApi::financialYearRows(QString storeId)
     const ApiCall::Options options{.rules = {.wholeEnvelope = true}};
     ApiCall::PageShape shape;
     shape.readable = [](const Json &row) { return holdsTextOrNumber(row, "id"); };
-    const Page rows = co_await ApiCall::page(ApiCall::Verb::Post, QStringLiteral("/financial-years/"),
+    const Page rows = co_await ApiCall::page(ApiCall::ReadVerb::Post, QStringLiteral("/financial-years/"),
                                              financialYearRowsBody(storeId), options, shape);
     co_return ReadableRecords{rows.records, rows.skipped};
 }
@@ -351,7 +351,7 @@ QCoro::Task<Page> BooksApi::voucherRegister(QString storeId, QString startDate, 
                                    .rules = {.wholeEnvelope = true}};
     // Read whole first, under the prefix; what the page holds is read after, outside it.
     const Places places{"/vouchers", "/count", "/total_pages", "/page", "/summary", "/pagination", "/has_next"};
-    const Parts answer = co_await ApiCall::readParts(ApiCall::Verb::Post, QStringLiteral("/voucher-register/"),
+    const Parts answer = co_await ApiCall::readParts(ApiCall::ReadVerb::Post, QStringLiteral("/voucher-register/"),
                                                      voucherRegisterBody(storeId, startDate, endDate, page,
                                                                          voucherTypes),
                                                      options, places);
@@ -374,13 +374,13 @@ Json BooksApi::createFinancialYearBody(const QString &storeId, const QString &st
                          {"is_active", isActive}, {"is_locked", isLocked}});
 }
 
-QCoro::Task<ApiCall::WriteOutcome> BooksApi::createFinancialYear(QString storeId, QString startDate, QString endDate,
+QCoro::Task<ApiCall::WriteOutcome> BooksApi::createFinancialYear(const WritePass &pass, QString storeId, QString startDate, QString endDate,
                                                                  bool isActive, bool isLocked)
 {
     const ApiCall::Options options{.prefix = QStringLiteral("Failed to create financial year: "),
                                    .rules = {.words = ApiCall::Words::MessageThenAnyResponse,
                                              .fallback = QStringLiteral("Failed to create")}};
-    co_return co_await ApiCall::write(ApiCall::Verb::Post, QStringLiteral("/financial-year-operations/"),
+    co_return co_await ApiCall::write(pass, ApiCall::WriteVerb::Post, QStringLiteral("/financial-year-operations/"),
                                       createFinancialYearBody(storeId, startDate, endDate, isActive, isLocked),
                                       options);
 }
@@ -398,24 +398,24 @@ Json BooksApi::carryForwardBody(const QString &storeId, const QString &fromYearI
                          {"auto_generate_ob_voucher", true}});
 }
 
-QCoro::Task<BooksApi::OpeningVoucher> BooksApi::generateOpeningVoucher(QString storeId, QString financialYearId)
+QCoro::Task<BooksApi::OpeningVoucher> BooksApi::generateOpeningVoucher(const WritePass &pass, QString storeId, QString financialYearId)
 {
     const ApiCall::Options options;
     const Places places{"/status"};   // out of the co_await (GCC 12)
     const ApiCall::PartsReader<OpeningVoucher> reader = voucherOf;
     const ApiCall::Outcome<OpeningVoucher> written =
-        co_await ApiCall::write(ApiCall::Verb::Post, QStringLiteral("/generate-opening-voucher/"),
+        co_await ApiCall::write(pass, ApiCall::WriteVerb::Post, QStringLiteral("/generate-opening-voucher/"),
                                 generateVoucherBody(storeId, financialYearId), options, places, reader);
     co_return *written.record;
 }
 
-QCoro::Task<BooksApi::Carried> BooksApi::carryForward(QString storeId, QString fromYearId, QString toYearId)
+QCoro::Task<BooksApi::Carried> BooksApi::carryForward(const WritePass &pass, QString storeId, QString fromYearId, QString toYearId)
 {
     const ApiCall::Options options;
     const Places places{"/status"};   // out of the co_await (GCC 12)
     const ApiCall::PartsReader<Carried> reader = carriedOf;
     const ApiCall::Outcome<Carried> written =
-        co_await ApiCall::write(ApiCall::Verb::Post, QStringLiteral("/carry-forward-balances/"),
+        co_await ApiCall::write(pass, ApiCall::WriteVerb::Post, QStringLiteral("/carry-forward-balances/"),
                                 carryForwardBody(storeId, fromYearId, toYearId), options, places, reader);
     co_return *written.record;
 }

@@ -31,11 +31,11 @@ inline constexpr int kLedgerLimit = 100;
 QCoro::Task<QList<Json>> listGroups(QString storeId);
 // The detail map; null when the answer carried none ("Failed to load group detail").
 QCoro::Task<Json> groupDetail(QString storeId, QString financialYearId, QString groupId);
-QCoro::Task<ApiCall::WriteOutcome> createGroup(QString storeId, QString name, QString nature);
+QCoro::Task<ApiCall::WriteOutcome> createGroup(const WritePass &pass, QString storeId, QString name, QString nature);
 
 // The account rows ("Failed to load accounts").
 QCoro::Task<QList<Json>> listAccounts(QString storeId);
-QCoro::Task<ApiCall::WriteOutcome> createAccount(QString storeId, QString name, QString groupId, AccountType type);
+QCoro::Task<ApiCall::WriteOutcome> createAccount(const WritePass &pass, QString storeId, QString name, QString groupId, AccountType type);
 
 // The account's detail (null when the answer carried none) and its ledger: the ledger's map (null when
 // the answer carried none; anything else but a map raises MalformedAnswer) and the back-end's count of
@@ -89,8 +89,8 @@ struct OpeningVoucher
     QString number;
     QString warning;
 };
-QCoro::Task<OpeningVoucher> generateOpeningVoucher(QString storeId, QString financialYearId);
-QCoro::Task<Carried> carryForward(QString storeId, QString fromYearId, QString toYearId);
+QCoro::Task<OpeningVoucher> generateOpeningVoucher(const WritePass &pass, QString storeId, QString financialYearId);
+QCoro::Task<Carried> carryForward(const WritePass &pass, QString storeId, QString fromYearId, QString toYearId);
 
 // The store's financial-year rows of "/financial-years/" ({"store_id"}), in the back-end's order: an
 // answer that cannot be read (no body, no numeric status, a "response" that is absent, null or no
@@ -115,7 +115,7 @@ QCoro::Task<Page> voucherRegister(QString storeId, QString startDate, QString en
 // A failed request raises under "Failed to create financial year: ".
 Json createFinancialYearBody(const QString &storeId, const QString &startDate, const QString &endDate, bool isActive,
                              bool isLocked);
-QCoro::Task<ApiCall::WriteOutcome> createFinancialYear(QString storeId, QString startDate, QString endDate,
+QCoro::Task<ApiCall::WriteOutcome> createFinancialYear(const WritePass &pass, QString storeId, QString startDate, QString endDate,
                                                        bool isActive, bool isLocked);
 
 } // namespace BooksApi

@@ -86,8 +86,8 @@ QCoro::Task<> CarryForwardFlow::transfer()
     m_phase = Phase::Loading;
     Q_EMIT changed();
     QPointer<CarryForwardFlow> self(this);
-    auto send = [storeId = m_storeId, from = FinancialYearRow::id(m_sourceRow), to = FinancialYearRow::id(m_targetRow)] {
-        return BooksApi::carryForward(storeId, from, to);
+    auto send = [storeId = m_storeId, from = FinancialYearRow::id(m_sourceRow), to = FinancialYearRow::id(m_targetRow)](const WritePass &pass) {
+        return BooksApi::carryForward(pass, storeId, from, to);
     };
     const WriteResult<BooksApi::Carried> result = co_await m_write->run<BooksApi::Carried>(std::move(send));
     if (self)

@@ -65,5 +65,5 @@ std::variant<QString, FormDialog::Saving> CreateAccountDialog::prepareSave()
     if (groupId.isEmpty())
         return QStringLiteral("Please select a group");
     const auto type = BooksApi::AccountType(m_type->currentIndex() >= 0 ? m_type->currentData().toInt() : 0);
-    return Saving([save = m_save, name, groupId, type]() { return save(name, groupId, type); });
+    return Saving([save = m_save, name, groupId, type](const WritePass &pass) { return save(pass, name, groupId, type); });
 }

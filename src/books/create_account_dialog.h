@@ -1,4 +1,5 @@
 #pragma once
+#include "core/write_pass.h"
 #include "books/books_api.h"
 #include "ui/overlays/form_dialog.h"
 #include <functional>
@@ -13,7 +14,7 @@ class CreateAccountDialog : public FormDialog
 {
     Q_OBJECT
 public:
-    using Save = std::function<QCoro::Task<std::optional<QString>>(QString name, QString groupId,
+    using Save = std::function<QCoro::Task<std::optional<QString>>(const WritePass &pass, QString name, QString groupId,
                                                                     BooksApi::AccountType type)>;
 
     // `groupsRefusal`, when set, stands in the group field in place of the groups.

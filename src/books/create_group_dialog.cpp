@@ -45,5 +45,5 @@ std::variant<QString, FormDialog::Saving> CreateGroupDialog::prepareSave()
     const QString name = m_name->text().trimmed();
     if (name.isEmpty())
         return QStringLiteral("Please enter a group name");
-    return Saving([save = m_save, name, nature = m_nature->currentText()]() { return save(name, nature); });
+    return Saving([save = m_save, name, nature = m_nature->currentText()](const WritePass &pass) { return save(pass, name, nature); });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/write_pass.h"
 #include "ui/overlays/form_dialog.h"
 #include <QStringList>
 #include <functional>
@@ -13,7 +14,7 @@ class CreateGroupDialog : public FormDialog
 {
     Q_OBJECT
 public:
-    using Save = std::function<QCoro::Task<std::optional<QString>>(QString name, QString nature)>;
+    using Save = std::function<QCoro::Task<std::optional<QString>>(const WritePass &pass, QString name, QString nature)>;
     static const QStringList &natures();   // "ASSET", "LIABILITY", "INCOME", "EXPENSE", "EQUITY"
 
     explicit CreateGroupDialog(Save save, QWidget *parent = nullptr);

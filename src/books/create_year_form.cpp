@@ -73,8 +73,8 @@ QCoro::Task<WriteEnd> CreateYearForm::create()
     }
     QPointer<CreateYearForm> self(this);
     auto send = [storeId = m_storeId, startDate = Format::date(*m_start), endDate = Format::date(*m_end),
-                 active = m_active, locked = m_locked] {
-        return BooksApi::createFinancialYear(storeId, startDate, endDate, active, locked);
+                 active = m_active, locked = m_locked](const WritePass &pass) {
+        return BooksApi::createFinancialYear(pass, storeId, startDate, endDate, active, locked);
     };
     const WriteResult<ApiCall::WriteOutcome> result = co_await m_write->run<ApiCall::WriteOutcome>(std::move(send));
     if (!self)

@@ -67,8 +67,8 @@ QCoro::Task<> GenerateVoucherFlow::process()
     m_phase = Phase::Loading;
     Q_EMIT changed();
     QPointer<GenerateVoucherFlow> self(this);
-    auto send = [storeId = m_storeId, yearId = FinancialYearRow::id(m_chosenRow)] {
-        return BooksApi::generateOpeningVoucher(storeId, yearId);
+    auto send = [storeId = m_storeId, yearId = FinancialYearRow::id(m_chosenRow)](const WritePass &pass) {
+        return BooksApi::generateOpeningVoucher(pass, storeId, yearId);
     };
     const WriteResult<BooksApi::OpeningVoucher> result = co_await m_write->run<BooksApi::OpeningVoucher>(std::move(send));
     if (self)

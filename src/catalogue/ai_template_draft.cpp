@@ -106,8 +106,8 @@ QCoro::Task<> AiTemplateDraft::publish(TemplateFields fields)
                                                                 ProductTemplateForm::Texts::Trimmed);
     // Named: GCC 12 destroys a temporary in a co_await's arguments twice.
     const auto send = [templateId, storeId = m_storeId, editables,
-                       prefix = generator ? ProductTemplateApi::kPublishFailurePrefix : QString()] {
-        return ProductTemplateApi::publish(templateId, storeId, editables, prefix);
+                       prefix = generator ? ProductTemplateApi::kPublishFailurePrefix : QString()](const WritePass &pass) {
+        return ProductTemplateApi::publish(pass, templateId, storeId, editables, prefix);
     };
     const auto result = co_await m_publish->run<ApiCall::Outcome<Json>>(send);
     if (!self)

@@ -20,7 +20,7 @@ std::optional<Page> listed(Page page)
 
 QCoro::Task<std::optional<Page>> listedPage(QString path, Json body)
 {
-    Page page = co_await ApiCall::page(ApiCall::Verb::Post, std::move(path), std::move(body), kReadOptions, kListed);
+    Page page = co_await ApiCall::page(ApiCall::ReadVerb::Post, std::move(path), std::move(body), kReadOptions, kListed);
     co_return listed(std::move(page));
 }
 } // namespace
@@ -70,7 +70,7 @@ Json CatalogueApi::fromTemplateBody(const QString &storeId, const Json &template
 QCoro::Task<Page> CatalogueApi::searchTemplates(QString storeId, QString query, int page)
 {
     Json body = templateSearchBody(storeId, query, page);
-    return ApiCall::page(ApiCall::Verb::Post, kTemplateSearchPath, std::move(body),
+    return ApiCall::page(ApiCall::ReadVerb::Post, kTemplateSearchPath, std::move(body),
                          {.prefix = QStringLiteral("Failed to search products: ")});
 }
 
@@ -79,13 +79,13 @@ QCoro::Task<Page> CatalogueApi::reviewsPage(int page, QString productId, QString
     Json body = Json::object({{"page", page}, {"query", Json::object({{"product_id", toStd(productId)}})},
                               {"store_access", true}, {"store_id", toStd(storeId)}});
     const ApiCall::Options options{.prefix = QStringLiteral("Failed to fetch product reviews: ")};
-    return ApiCall::page(ApiCall::Verb::Post, kReviewsPath, std::move(body), options);
+    return ApiCall::page(ApiCall::ReadVerb::Post, kReviewsPath, std::move(body), options);
 }
 
-QCoro::Task<ApiCall::Outcome<Json>> CatalogueApi::addFromTemplate(QString storeId, Json templateId)
+QCoro::Task<ApiCall::Outcome<Json>> CatalogueApi::addFromTemplate(const WritePass &pass, QString storeId, Json templateId)
 {
     Json body = fromTemplateBody(storeId, templateId);
-    return ApiCall::writeRecord(ApiCall::Verb::Post, kFromTemplatePath, std::move(body),
+    return ApiCall::writeRecord(pass, ApiCall::WriteVerb::Post, kFromTemplatePath, std::move(body),
                           {.prefix = QStringLiteral("Failed to create product from template: ")});
 }
 
@@ -114,7 +114,7 @@ QCoro::Task<CatalogueApi::DetailAnswer> CatalogueApi::fetchProduct(QString store
         // Without a body there is no status to judge: that answer is "no data", told apart below.
         const ApiCall::Options statusOptional{.rules = {.statusOptional = true}};
         const ApiCall::PageShape shape{.beside = {"/status"}};
-        page = co_await ApiCall::page(ApiCall::Verb::Post, kListPath, detailBody(storeId, combinationId),
+        page = co_await ApiCall::page(ApiCall::ReadVerb::Post, kListPath, detailBody(storeId, combinationId),
                                       statusOptional, shape);
     } catch (const ApiRefusal &) {
         co_return DetailAnswer{Outcome::NotFound, {}};
@@ -129,10 +129,10 @@ QCoro::Task<CatalogueApi::DetailAnswer> CatalogueApi::fetchProduct(QString store
     co_return DetailAnswer{Outcome::Found, page.records.front()};
 }
 
-QCoro::Task<ApiCall::WriteOutcome> CatalogueApi::updateProduct(QString storeId, QString combinationId, Json data)
+QCoro::Task<ApiCall::WriteOutcome> CatalogueApi::updateProduct(const WritePass &pass, QString storeId, QString combinationId, Json data)
 {
     Json body = updateBody(storeId, combinationId, std::move(data));
-    return ApiCall::write(ApiCall::Verb::Put, kUpdatePath, std::move(body),
+    return ApiCall::write(pass, ApiCall::WriteVerb::Put, kUpdatePath, std::move(body),
                           {.rules = {.accept = ApiCall::Accept::OkCreatedOrSuccessWord}});
 }
 
@@ -145,7 +145,7 @@ Json CatalogueApi::bomListBody(const QString &storeId, const QString &combinatio
 QCoro::Task<Json> CatalogueApi::bomList(QString storeId, QString combinationId)
 {
     Json body = bomListBody(storeId, combinationId);
-    return ApiCall::read(ApiCall::Verb::Post, kBomPath, std::move(body));
+    return ApiCall::read(ApiCall::ReadVerb::Post, kBomPath, std::move(body));
 }
 
 Json CatalogueApi::bomDetailsBody(const QString &bomId)
@@ -156,7 +156,7 @@ Json CatalogueApi::bomDetailsBody(const QString &bomId)
 QCoro::Task<Json> CatalogueApi::bomDetails(QString bomId)
 {
     Json body = bomDetailsBody(bomId);
-    return ApiCall::read(ApiCall::Verb::Post, kBomPath, std::move(body));
+    return ApiCall::read(ApiCall::ReadVerb::Post, kBomPath, std::move(body));
 }
 
 Json CatalogueApi::combinationSearchBody(const QString &storeId, const QString &query)
@@ -168,7 +168,7 @@ Json CatalogueApi::combinationSearchBody(const QString &storeId, const QString &
 QCoro::Task<QList<Json>> CatalogueApi::searchCombinations(QString storeId, QString query)
 {
     Json body = combinationSearchBody(storeId, query);
-    return ApiCall::list(ApiCall::Verb::Post, kSearchPath, std::move(body),
+    return ApiCall::list(ApiCall::ReadVerb::Post, kSearchPath, std::move(body),
                          {.prefix = QStringLiteral("Failed to search combinations: ")});
 }
 
@@ -205,13 +205,13 @@ CatalogueApi::BomSaved CatalogueApi::bomSavedOf(const ApiCall::WriteOutcome &, c
     return {false, QStringLiteral("Failed to create BOM: ") + refusedWithoutWords(answer.at("/status"))};
 }
 
-QCoro::Task<CatalogueApi::BomSaved> CatalogueApi::saveBom(QString storeId, BomDraft draft)
+QCoro::Task<CatalogueApi::BomSaved> CatalogueApi::saveBom(const WritePass &pass, QString storeId, BomDraft draft)
 {
     Json body = saveBomBody(storeId, draft);
     const ApiCall::Options options{.prefix = QStringLiteral("Failed to save BOM: ")};
     const Places places{"/status"};   // out of the co_await (GCC 12)
     const ApiCall::Outcome<Parts> answer =
-        co_await ApiCall::write(ApiCall::Verb::Post, kBomPath, std::move(body), options, places);
+        co_await ApiCall::write(pass, ApiCall::WriteVerb::Post, kBomPath, std::move(body), options, places);
     if (!answer.record->hasAnswer())
         throw MalformedAnswer(kMalformed.toStdString());
     co_return bomSavedOf(answer, *answer.record);
@@ -233,7 +233,7 @@ QCoro::Task<Json> CatalogueApi::feasibility(QString storeId, QString bomId, std:
     // The report is judged by its HTTP status where the back-end gives no envelope status.
     const ApiCall::Options options{.prefix = QStringLiteral("Failed to validate production: "),
                                    .rules = {.statusOptional = true}};
-    Json report = co_await ApiCall::read(ApiCall::Verb::Post, kValidatePath, std::move(body), options);
+    Json report = co_await ApiCall::read(ApiCall::ReadVerb::Post, kValidatePath, std::move(body), options);
     if (!report.is_object())
         throw MalformedAnswer(kMalformed.toStdString());
     co_return report;
@@ -285,13 +285,13 @@ std::optional<CatalogueApi::ProductionOutcome> CatalogueApi::productionOf(const 
     return outcome;
 }
 
-QCoro::Task<CatalogueApi::ProductionOutcome> CatalogueApi::produce(QString storeId, ProductionRun run)
+QCoro::Task<CatalogueApi::ProductionOutcome> CatalogueApi::produce(const WritePass &pass, QString storeId, ProductionRun run)
 {
     Json body = productionBody(storeId, run);
     const ApiCall::Options options{.prefix = QStringLiteral("Failed to execute production: ")};
     const Places places{"/status"};   // out of the co_await (GCC 12)
     const ApiCall::Outcome<Parts> answer =
-        co_await ApiCall::write(ApiCall::Verb::Post, kBomPath, std::move(body), options, places);
+        co_await ApiCall::write(pass, ApiCall::WriteVerb::Post, kBomPath, std::move(body), options, places);
     std::optional<ProductionOutcome> outcome = productionOf(answer, *answer.record);
     if (!outcome)
         throw MalformedAnswer(kMalformed.toStdString());
@@ -307,7 +307,7 @@ Json CatalogueApi::godownRacksBody(const QString &storeId, const QString &godown
 QCoro::Task<QList<Json>> CatalogueApi::godownRacks(QString storeId, QString godownId)
 {
     Json body = godownRacksBody(storeId, godownId);
-    return ApiCall::list(ApiCall::Verb::Post, kRacksPath, std::move(body),
+    return ApiCall::list(ApiCall::ReadVerb::Post, kRacksPath, std::move(body),
                          {.prefix = QStringLiteral("Failed to fetch racks: ")});
 }
 
@@ -327,7 +327,7 @@ QCoro::Task<QList<Json>> CatalogueApi::orderMethods(QString storeId)
     // Named before the await (GCC 12 frees a braced temporary in it twice).
     const ApiCall::Options options{.prefix = QStringLiteral("Failed to fetch order methods: ")};
     const ReadableRecords read =
-        co_await ApiCall::records(ApiCall::Verb::Post, kOrderMethodsPath, std::move(body), options, named);
+        co_await ApiCall::records(ApiCall::ReadVerb::Post, kOrderMethodsPath, std::move(body), options, named);
     QList<Json> methods;
     for (const Json &entry : read.records)
         methods.append(Json::object(

@@ -43,7 +43,7 @@ inline const QString kReviewsPath = QStringLiteral("/product-reviews/");
 QCoro::Task<Page> reviewsPage(int page, QString productId, QString storeId);
 // Adds a template's product to the store: accepted on status 200 or 201; a failed request raises,
 // its text after "Failed to create product from template: ".
-QCoro::Task<ApiCall::Outcome<Json>> addFromTemplate(QString storeId, Json templateId);
+QCoro::Task<ApiCall::Outcome<Json>> addFromTemplate(const WritePass &pass, QString storeId, Json templateId);
 } // namespace CatalogueApi
 
 // One combination of the store, and the updates of its prices and switches.
@@ -69,7 +69,7 @@ struct DetailAnswer
 // The combination `combinationId` as the back-end holds it now. A failed request raises.
 QCoro::Task<DetailAnswer> fetchProduct(QString storeId, QString combinationId);
 // Changes the keys of `data`; accepted also when the envelope's status is the text "success".
-QCoro::Task<ApiCall::WriteOutcome> updateProduct(QString storeId, QString combinationId, Json data);
+QCoro::Task<ApiCall::WriteOutcome> updateProduct(const WritePass &pass, QString storeId, QString combinationId, Json data);
 } // namespace CatalogueApi
 
 // A product's bills of materials.
@@ -118,7 +118,7 @@ struct BomSaved
 BomSaved bomSavedOf(const ApiCall::WriteOutcome &written, const Parts &answer);
 // A 2xx without a body raises MalformedAnswer (the BOM may have been made); a failed request raises,
 // its text after "Failed to save BOM: ".
-QCoro::Task<BomSaved> saveBom(QString storeId, BomDraft draft);
+QCoro::Task<BomSaved> saveBom(const WritePass &pass, QString storeId, BomDraft draft);
 
 // Whether stock covers quantity of the BOM's output, in one godown or all: the report's map. A
 // refusal raises ApiRefusal, a report that is no map MalformedAnswer ("Unexpected response format.");
@@ -148,7 +148,7 @@ struct ProductionOutcome
 std::optional<ProductionOutcome> productionOf(const ApiCall::WriteOutcome &written, const Parts &answer);
 // An answer it cannot read raises MalformedAnswer (the run may have been recorded); a failed request
 // raises, its text after "Failed to execute production: ".
-QCoro::Task<ProductionOutcome> produce(QString storeId, ProductionRun run);
+QCoro::Task<ProductionOutcome> produce(const WritePass &pass, QString storeId, ProductionRun run);
 
 // The active racks of one godown. A refusal raises ApiRefusal; every failure under "Failed to fetch racks: ".
 Json godownRacksBody(const QString &storeId, const QString &godownId);

@@ -34,10 +34,10 @@ QString mfComponentText(const QString &head, int n) { return head + QString::num
 
 // The save of a BOM as its form reads it. A refusal of the request is an outcome with the back-end's
 // words; every other failure raises for the write road to judge.
-QCoro::Task<CreateBomForm::Outcome> sendBom(QString storeId, CatalogueApi::BomDraft draft)
+QCoro::Task<CreateBomForm::Outcome> sendBom(const WritePass &pass, QString storeId, CatalogueApi::BomDraft draft)
 {
     try {
-        co_return co_await CatalogueApi::saveBom(std::move(storeId), std::move(draft));
+        co_return co_await CatalogueApi::saveBom(pass, std::move(storeId), std::move(draft));
     } catch (...) {
         if (failureKind(std::current_exception()) != FailureKind::Refusal)
             throw;
@@ -263,7 +263,7 @@ QCoro::Task<WriteResult<QString>> CreateBomForm::save()
                                        .outputUnitId = *m_outputUnitId,
                                        .outputQuantity = *mfDecimal(m_outputQuantity)};
     // Named: GCC 12 destroys a temporary in a co_await's arguments twice.
-    const auto send = [draft, storeId = m_storeId] { return sendBom(storeId, draft); };
+    const auto send = [draft, storeId = m_storeId](const WritePass &pass) { return sendBom(pass, storeId, draft); };
     const auto sent = co_await m_write->run<Outcome>(send);
     WriteResult<QString> result{.end = sent.end, .text = sent.text};
     if (sent.saved()) {
@@ -557,7 +557,7 @@ QCoro::Task<WriteResult<ProduceForm::Outcome>> ProduceForm::produce()
                                           .multiplier = *multiplier(),
                                           .rackId = m_rackId};
     // Named: GCC 12 destroys a temporary in a co_await's arguments twice.
-    const auto send = [run, storeId = m_storeId] { return CatalogueApi::produce(storeId, run); };
+    const auto send = [run, storeId = m_storeId](const WritePass &pass) { return CatalogueApi::produce(pass, storeId, run); };
     const auto result = co_await m_write->run<Outcome>(send);
     if (!self)
         co_return result;

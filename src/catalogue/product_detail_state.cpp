@@ -199,8 +199,8 @@ QCoro::Task<> ProductDetailState::updatePrices()
 
     QPointer<ProductDetailState> self(this);
     // Named: GCC 12 destroys a temporary in a co_await's arguments twice.
-    const auto send = [storeId = m_storeId, combinationId = m_combinationId, data] {
-        return CatalogueApi::updateProduct(storeId, combinationId, data);
+    const auto send = [storeId = m_storeId, combinationId = m_combinationId, data](const WritePass &pass) {
+        return CatalogueApi::updateProduct(pass, storeId, combinationId, data);
     };
     const auto result = co_await m_prices->run<ApiCall::WriteOutcome>(send);
     if (!self)
@@ -261,8 +261,8 @@ QCoro::Task<> ProductDetailState::updateToggle(QString key, bool value)
     QPointer<ProductDetailState> self(this);
     QPointer<WriteOnce> setting(write);
     // Named: GCC 12 destroys a temporary in a co_await's arguments twice.
-    const auto send = [storeId = m_storeId, combinationId = m_combinationId, data] {
-        return CatalogueApi::updateProduct(storeId, combinationId, data);
+    const auto send = [storeId = m_storeId, combinationId = m_combinationId, data](const WritePass &pass) {
+        return CatalogueApi::updateProduct(pass, storeId, combinationId, data);
     };
     const auto result = co_await write->run<ApiCall::WriteOutcome>(send);
     if (!self)

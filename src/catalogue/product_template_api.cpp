@@ -16,14 +16,16 @@ Json ProductTemplateApi::publishBody(const Json &templateId, const QString &stor
 QCoro::Task<ApiCall::Outcome<Json>> ProductTemplateApi::generate(QString description, QString storeId,
                                                                 QString failurePrefix)
 {
+    // A draft to review: nothing is kept until it is published.
     Json body = generateBody(description, storeId);
-    return ApiCall::writeRecord(ApiCall::Verb::Post, kGeneratePath, std::move(body), {.prefix = std::move(failurePrefix)});
+    return ApiCall::askRecord(ApiCall::ReadVerb::Post, kGeneratePath, std::move(body),
+                              {.prefix = std::move(failurePrefix)});
 }
 
-QCoro::Task<ApiCall::Outcome<Json>> ProductTemplateApi::publish(Json templateId, QString storeId, Json editables,
+QCoro::Task<ApiCall::Outcome<Json>> ProductTemplateApi::publish(const WritePass &pass, Json templateId, QString storeId, Json editables,
                                                                QString failurePrefix)
 {
     Json body = publishBody(templateId, storeId, editables);
-    return ApiCall::writeRecord(ApiCall::Verb::Put, kPublishPath, std::move(body),
+    return ApiCall::writeRecord(pass, ApiCall::WriteVerb::Put, kPublishPath, std::move(body),
                           {.prefix = std::move(failurePrefix), .rules = {.words = ApiCall::Words::MessageOnly}});
 }

@@ -22,6 +22,6 @@ Json publishBody(const Json &templateId, const QString &storeId, const Json &edi
 QCoro::Task<ApiCall::Outcome<Json>> generate(QString description, QString storeId, QString failurePrefix = {});
 // The reviewed fields as the template's final values. A refusal carries the back-end's "message"
 // alone (worded), for a screen to show; failures as generate.
-QCoro::Task<ApiCall::Outcome<Json>> publish(Json templateId, QString storeId, Json editables,
+QCoro::Task<ApiCall::Outcome<Json>> publish(const WritePass &pass, Json templateId, QString storeId, Json editables,
                                            QString failurePrefix = {});
 } // namespace ProductTemplateApi

@@ -163,8 +163,8 @@ QCoro::Task<> TemplateSearchState::addToStore(Json templ)
     }
     QPointer<TemplateSearchState> self(this);
     // Named: GCC 12 destroys a temporary in a co_await's arguments twice.
-    const auto send = [storeId = m_storeId, templateId = templ.value("id", Json())] {
-        return CatalogueApi::addFromTemplate(storeId, templateId);
+    const auto send = [storeId = m_storeId, templateId = templ.value("id", Json())](const WritePass &pass) {
+        return CatalogueApi::addFromTemplate(pass, storeId, templateId);
     };
     const auto result = co_await write->run<ApiCall::Outcome<Json>>(send);
     if (!self)

@@ -449,13 +449,12 @@ Judged judge(const ApiResult &result, const Rules &rules)
 
 Judged judgeWrite(const ApiResult &result, const Rules &rules)
 {
-    if (!rules.statusOptional && !rules.writesNoRecord)
+    if (!rules.statusOptional)
         requireWriteStatus(result, rules.accept == Accept::OkCreatedOrSuccessWord);
     Judged outcome = judge(result, rules);
     // The write left and a 2xx came back that neither accepts nor refuses in words and has no numeric
-    // status (a 202 or 204 without one, a status in text): it may have been carried out. A write that
-    // makes no record (a code sent) is refused instead: sending it again makes nothing twice.
-    if (!outcome.accepted && !outcome.worded && !rules.writesNoRecord && success2xx(result) &&
+    // status (a 202 or 204 without one, a status in text): it may have been carried out.
+    if (!outcome.accepted && !outcome.worded && success2xx(result) &&
         !statusOf(&outcome.data).is_number())
         malformed("FormatException: a 2xx answer to a write that neither accepts nor refuses");
     return outcome;
@@ -543,23 +542,23 @@ QCoro::Task<Json> readEnvelope(Verb verb, QString path, std::optional<Json> body
     return exchange<Json>(verb, std::move(path), std::move(body), std::move(options), acceptedEnvelope);
 }
 
-QCoro::Task<Json> readShownWhole(Verb verb, QString path, std::optional<Json> body, Options options)
+QCoro::Task<Json> readShownWhole(ReadVerb verb, QString path, std::optional<Json> body, Options options)
 {
     options.rules.wholeEnvelope = true;
-    return exchange<Json>(verb, std::move(path), std::move(body), std::move(options), acceptedEnvelope);
+    return exchange<Json>(Sending(verb).verb(), std::move(path), std::move(body), std::move(options), acceptedEnvelope);
 }
 
-QCoro::Task<Parts> readParts(Verb verb, QString path, std::optional<Json> body, Options options, Places places)
+QCoro::Task<Parts> readParts(ReadVerb verb, QString path, std::optional<Json> body, Options options, Places places)
 {
-    return exchange<Parts>(verb, std::move(path), std::move(body), std::move(options),
+    return exchange<Parts>(Sending(verb).verb(), std::move(path), std::move(body), std::move(options),
                            [places = std::move(places)](const ApiResult &result, const Rules &rules) {
                                return partsOf(acceptedEnvelope(result, rules), places);
                            });
 }
 
-QCoro::Task<Json> read(Verb verb, QString path, std::optional<Json> body, Options options)
+QCoro::Task<Json> read(ReadVerb verb, QString path, std::optional<Json> body, Options options)
 {
-    return exchange<Json>(verb, std::move(path), std::move(body), std::move(options),
+    return exchange<Json>(Sending(verb).verb(), std::move(path), std::move(body), std::move(options),
                           [](const ApiResult &result, const Rules &rules) {
                               const Json envelope = acceptedEnvelope(result, rules);
                               const Json *response = Envelope(envelope).response();
@@ -569,16 +568,16 @@ QCoro::Task<Json> read(Verb verb, QString path, std::optional<Json> body, Option
                           });
 }
 
-QCoro::Task<QList<Json>> list(Verb verb, QString path, std::optional<Json> body, Options options)
+QCoro::Task<QList<Json>> list(ReadVerb verb, QString path, std::optional<Json> body, Options options)
 {
-    return exchange<QList<Json>>(verb, std::move(path), std::move(body), std::move(options),
+    return exchange<QList<Json>>(Sending(verb).verb(), std::move(path), std::move(body), std::move(options),
                                  mapsUnderResponse);
 }
 
-QCoro::Task<ReadableRecords> records(Verb verb, QString path, std::optional<Json> body, Options options,
+QCoro::Task<ReadableRecords> records(ReadVerb verb, QString path, std::optional<Json> body, Options options,
                                      RecordCheck readable)
 {
-    return exchange<ReadableRecords>(verb, std::move(path), std::move(body), std::move(options),
+    return exchange<ReadableRecords>(Sending(verb).verb(), std::move(path), std::move(body), std::move(options),
                                      [readable = std::move(readable)](const ApiResult &result, const Rules &rules) {
                                          const Json envelope = acceptedEnvelope(result, rules);
                                          return readableRecords(envelope.value("response", Json::array()), readable);
@@ -704,29 +703,30 @@ Page pageOf(const Parts &answer, const PageShape &shape, const Rules &rules)
     return readPage(rebuilt, shape, rules);
 }
 
-QCoro::Task<Page> page(Verb verb, QString path, std::optional<Json> body, Options options, PageShape shape)
+QCoro::Task<Page> page(ReadVerb verb, QString path, std::optional<Json> body, Options options, PageShape shape)
 {
-    return exchange<Page>(verb, std::move(path), std::move(body), std::move(options),
+    return exchange<Page>(Sending(verb).verb(), std::move(path), std::move(body), std::move(options),
                           [shape = std::move(shape)](const ApiResult &result, const Rules &rules) {
                               return readPage(acceptedEnvelope(result, rules), shape, rules);
                           });
 }
 
-QCoro::Task<WriteOutcome> write(Verb verb, QString path, std::optional<Json> body, Options options)
+QCoro::Task<WriteOutcome> write(const WritePass &pass, WriteVerb verb, QString path, std::optional<Json> body, Options options)
 {
-    return exchange<WriteOutcome>(verb, std::move(path), std::move(body), std::move(options), judgeWrite);
+    return exchange<WriteOutcome>(Sending(pass, verb).verb(), std::move(path), std::move(body), std::move(options), judgeWrite);
 }
 
-QCoro::Task<bool> writeAccepted(Verb verb, QString path, std::optional<Json> body, Options options)
+QCoro::Task<bool> writeAccepted(const WritePass &pass, WriteVerb verb, QString path, std::optional<Json> body, Options options)
 {
-    const WriteOutcome outcome = co_await write(verb, std::move(path), std::move(body), std::move(options));
+    const WriteOutcome outcome = co_await write(pass, verb, std::move(path), std::move(body), std::move(options));
     co_return outcome.accepted;
 }
 
-QCoro::Task<WriteOutcome> writeForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options)
+QCoro::Task<WriteOutcome> writeForm(const WritePass &pass, WriteVerb verb, QString path, FormFields fields, FormFiles files, Options options)
 {
     try {
-        const ApiResult result = co_await sendForm(verb, std::move(path), std::move(fields), std::move(files));
+        const ApiResult result =
+            co_await sendForm(Sending(pass, verb).verb(), std::move(path), std::move(fields), std::move(files));
         co_return judgeWrite(result, options.rules);
     } catch (...) {
         if (options.prefix.isEmpty())
@@ -735,10 +735,10 @@ QCoro::Task<WriteOutcome> writeForm(Verb verb, QString path, FormFields fields, 
     }
 }
 
-QCoro::Task<WriteOutcome> answered(Verb verb, QString path, std::optional<Json> body, Options options, Places places,
+QCoro::Task<WriteOutcome> answered(Sending sending, QString path, std::optional<Json> body, Options options, Places places,
                                    PartsTaker take, Judging judging)
 {
-    return exchange<WriteOutcome>(verb, std::move(path), std::move(body), std::move(options),
+    return exchange<WriteOutcome>(sending.verb(), std::move(path), std::move(body), std::move(options),
                                   [places = std::move(places), take = std::move(take),
                                    judging](const ApiResult &result, const Rules &rules) -> WriteOutcome {
                                       Judged judged = judging == Judging::Write ? judgeWrite(result, rules)
@@ -748,11 +748,11 @@ QCoro::Task<WriteOutcome> answered(Verb verb, QString path, std::optional<Json> 
                                   });
 }
 
-QCoro::Task<WriteOutcome> answeredForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options,
+QCoro::Task<WriteOutcome> answeredForm(Sending sending, QString path, FormFields fields, FormFiles files, Options options,
                                        Places places, PartsTaker take, Judging judging)
 {
     try {
-        const ApiResult result = co_await sendForm(verb, std::move(path), std::move(fields), std::move(files));
+        const ApiResult result = co_await sendForm(sending.verb(), std::move(path), std::move(fields), std::move(files));
         Judged judged = judging == Judging::Write ? judgeWrite(result, options.rules) : judge(result, options.rules);
         take(partsOf(judged.data, places));
         co_return judged;
@@ -767,10 +767,10 @@ namespace {
 std::optional<Parts> partsAsRead(const Parts &answer) { return answer; }
 } // namespace
 
-QCoro::Task<Outcome<Json>> writeRecord(Verb verb, QString path, std::optional<Json> body, Options options)
+QCoro::Task<Outcome<Json>> writeRecord(const WritePass &pass, WriteVerb verb, QString path, std::optional<Json> body, Options options)
 {
     const PartsReader<Json> record = [](const Parts &answer) -> std::optional<Json> { return answer.record(); };
-    return write<Json>(verb, std::move(path), std::move(body), std::move(options), Places(), record);
+    return write<Json>(pass, verb, std::move(path), std::move(body), std::move(options), Places(), record);
 }
 
 Outcome<Parts> answerOf(const Json &answer, const Places &places, const Rules &rules, int httpStatus)
@@ -785,29 +785,36 @@ Outcome<Parts> answerOf(const Json &answer, const Places &places, const Rules &r
     return outcome;
 }
 
-QCoro::Task<Outcome<Parts>> write(Verb verb, QString path, std::optional<Json> body, Options options, Places places)
+QCoro::Task<Outcome<Parts>> write(const WritePass &pass, WriteVerb verb, QString path, std::optional<Json> body, Options options, Places places)
 {
-    return write<Parts>(verb, std::move(path), std::move(body), std::move(options), std::move(places), partsAsRead);
+    return write<Parts>(pass, verb, std::move(path), std::move(body), std::move(options), std::move(places), partsAsRead);
 }
 
-QCoro::Task<Outcome<Parts>> writeForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options,
+QCoro::Task<Outcome<Parts>> writeForm(const WritePass &pass, WriteVerb verb, QString path, FormFields fields, FormFiles files, Options options,
                                       Places places)
 {
-    return writeForm<Parts>(verb, std::move(path), std::move(fields), std::move(files), std::move(options),
+    return writeForm<Parts>(pass, verb, std::move(path), std::move(fields), std::move(files), std::move(options),
                             std::move(places), partsAsRead);
 }
 
-QCoro::Task<Outcome<Parts>> ask(Verb verb, QString path, std::optional<Json> body, Options options, Places places)
+QCoro::Task<Outcome<Json>> askRecord(ReadVerb verb, QString path, std::optional<Json> body, Options options)
+{
+    const PartsReader<Json> record = [](const Parts &answer) -> std::optional<Json> { return answer.record(); };
+    return ask<Json>(verb, std::move(path), std::move(body), std::move(options), Places(), record);
+}
+
+QCoro::Task<Outcome<Parts>> ask(ReadVerb verb, QString path, std::optional<Json> body, Options options, Places places)
 {
     return ask<Parts>(verb, std::move(path), std::move(body), std::move(options), std::move(places), partsAsRead);
 }
 
-QCoro::Task<Outcome<Parts>> askForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options,
+QCoro::Task<Outcome<Parts>> askForm(const WritePass &pass, WriteVerb verb, QString path, FormFields fields, FormFiles files, Options options,
                                     Places places)
 {
     Outcome<Parts> outcome;
     const PartsTaker take = [&outcome](const Parts &answer) { outcome.record = answer; };
-    static_cast<WriteOutcome &>(outcome) = co_await answeredForm(verb, std::move(path), std::move(fields),
+    const Sending sending(pass, verb);
+    static_cast<WriteOutcome &>(outcome) = co_await answeredForm(sending, std::move(path), std::move(fields),
                                                                  std::move(files), std::move(options),
                                                                  std::move(places), take, Judging::Read);
     co_return outcome;

@@ -6,6 +6,7 @@
 #include "core/log_text.h"
 #include "core/page_loader.h"
 #include "core/readable_records.h"
+#include "core/write_pass.h"
 #include <QList>
 #include <QString>
 #include <functional>
@@ -33,27 +34,31 @@
 //   QCoro::Task<Json> TablesApi::listTables(QString storeId)
 //   {
 //       Json body = listBody(storeId);
-//       return ApiCall::read(ApiCall::Verb::Post, kPath, std::move(body), refusedAs("Failed to load tables."));
+//       return ApiCall::read(ApiCall::ReadVerb::Post, kPath, std::move(body), refusedAs("Failed to load tables."));
 //   }
 //
-//   QCoro::Task<ApiCall::WriteOutcome> TablesApi::createTable(QString storeId, TableForm form)
+//   QCoro::Task<ApiCall::WriteOutcome> TablesApi::createTable(const WritePass &pass, QString storeId, TableForm form)
 //   {
 //       Json body = createBody(storeId, form);
-//       return ApiCall::write(ApiCall::Verb::Post, kPath, std::move(body), refusedAs("Failed to create table."));
+//       return ApiCall::write(pass, ApiCall::WriteVerb::Post, kPath, std::move(body), refusedAs("Failed to create table."));
 //   }
+//
+// A read names a ReadVerb (GET, or a POST the back-end reads its filters from); a write a WriteVerb and
+// the road's pass (core/write_pass.h), which only a form's WriteOnce and the counter's TapRoad hand
+// out: a write sent off the road does not compile.
 //
 // A write that yields a record reads it in the area's _api with a reader of the parts it names:
 //
 //   const Places places{"/status"};   // out of the co_await (GCC 12)
 //   const ApiCall::PartsReader<Carried> reader = carriedOf;   // Parts -> std::optional<Carried>
-//   const ApiCall::Outcome<Carried> written = co_await ApiCall::write(Verb::Post, path, body, options, places, reader);
+//   const ApiCall::Outcome<Carried> written = co_await ApiCall::write(pass, WriteVerb::Post, path, body, options, places, reader);
 //
 // Forms run the call through WriteOnce (core/write_once.h): an Outcome that was not accepted ends
 // Refused with its words, an answer that could not be read MaybeSaved.
 //
 // A rule of one back-end goes into the call: refusedAs above names how a refusal is worded
 // ({.words = Words::MessageThenAnyResponse, .fallback = ...}); a write that only 201 accepts:
-//   ApiCall::write(Verb::Post, path, body, {.rules = {.accept = ApiCall::Accept::CreatedOnly}})
+//   ApiCall::write(pass, WriteVerb::Post, path, body, {.rules = {.accept = ApiCall::Accept::CreatedOnly}})
 //
 // An answer is accepted when its HTTP status is 200 or 201 and its envelope status is 200 or 201
 // (Rules name the exceptions a screen's back-end asks for). Every failure carries its kind
@@ -81,8 +86,32 @@ namespace ApiCall {
 using ::Parts;
 using ::Places;
 
+// The request road's verbs, core's own. An area names a read's verb or a write's, never this.
 enum class Verb { Get, Post, Put, Delete };
+// A request that changes no record: GET, or a POST the back-end takes its filters, page or question
+// from (which store a code is linked to, a one-time code to send), or a PUT of a back-end that shows a
+// record when asked to "view" it. Sent again, it makes nothing twice.
+enum class ReadVerb { Get, Post, Put };
+// A write: sent only with the write road's pass (core/write_pass.h).
+enum class WriteVerb { Post, Put, Delete };
 enum class Bearer { On, Off };
+
+// How a call goes out: a read's verb, or a write's with the road's pass.
+class Sending
+{
+public:
+    Sending(ReadVerb verb) : m_verb(verb == ReadVerb::Get ? Verb::Get : verb == ReadVerb::Put ? Verb::Put : Verb::Post)
+    {
+    }
+    Sending(const WritePass &, WriteVerb verb)
+        : m_verb(verb == WriteVerb::Put ? Verb::Put : verb == WriteVerb::Delete ? Verb::Delete : Verb::Post)
+    {
+    }
+    Verb verb() const { return m_verb; }
+
+private:
+    Verb m_verb;
+};
 
 // Which envelope statuses accept an answer.
 enum class Accept
@@ -126,9 +155,6 @@ struct Rules
     // A read or page whose payload is absent or null ("response", or the first step of the page's
     // records, "body") is refused with the envelope's words, as a back-end's refusal is.
     bool absentIsRefusal = false;
-    // A request sent as a write that writes no record (asking for a one-time code): an answer without a
-    // status is a refusal to ask again after, not a write that may have been carried out.
-    bool writesNoRecord = false;
 };
 
 struct Options
@@ -168,21 +194,21 @@ template<typename T>
 using PartsReader = std::function<std::optional<T>(const Parts &answer)>;
 
 // A read: the accepted answer's "response" (null when absent). A refusal raises ApiRefusal.
-QCoro::Task<Json> read(Verb verb, QString path, std::optional<Json> body = std::nullopt, Options options = {});
+QCoro::Task<Json> read(ReadVerb verb, QString path, std::optional<Json> body = std::nullopt, Options options = {});
 // A read of the accepted answer's members at the places named, for answers that carry keys beside
 // "response". A refusal raises ApiRefusal.
-QCoro::Task<Parts> readParts(Verb verb, QString path, std::optional<Json> body = std::nullopt, Options options = {},
+QCoro::Task<Parts> readParts(ReadVerb verb, QString path, std::optional<Json> body = std::nullopt, Options options = {},
                              Places places = {});
 // The one read kept whole: an accepted answer for a screen that shows it to the owner as it came (the
 // GST report's raw view), under Rules::wholeEnvelope. Every other read names its parts.
-QCoro::Task<Json> readShownWhole(Verb verb, QString path, std::optional<Json> body = std::nullopt,
+QCoro::Task<Json> readShownWhole(ReadVerb verb, QString path, std::optional<Json> body = std::nullopt,
                                  Options options = {});
 // A read whose "response" must be a list of maps (absent: none); anything else raises MalformedAnswer.
-QCoro::Task<QList<Json>> list(Verb verb, QString path, std::optional<Json> body = std::nullopt,
+QCoro::Task<QList<Json>> list(ReadVerb verb, QString path, std::optional<Json> body = std::nullopt,
                               Options options = {});
 // A read of records: those under "response" that `readable` accepts, the others skipped and counted
 // (readableRecords). No "response" is no records; one that is null or no list raises MalformedAnswer.
-QCoro::Task<ReadableRecords> records(Verb verb, QString path, std::optional<Json> body = std::nullopt,
+QCoro::Task<ReadableRecords> records(ReadVerb verb, QString path, std::optional<Json> body = std::nullopt,
                                      Options options = {}, RecordCheck readable = {});
 // Where a page lies in an accepted envelope; places are JSON pointers ("/body/vouchers").
 struct PageShape
@@ -252,11 +278,11 @@ void readTyped(Page &page, const RecordReader<T> &reader)
 }
 
 // One page of a list: the records, whether the back-end has more, and its total, where shape says.
-QCoro::Task<Page> page(Verb verb, QString path, std::optional<Json> body = std::nullopt, Options options = {},
+QCoro::Task<Page> page(ReadVerb verb, QString path, std::optional<Json> body = std::nullopt, Options options = {},
                        PageShape shape = {});
 // The same with each record read by reader (Page::typedRecords<T>()).
 template<typename T>
-QCoro::Task<Page> page(Verb verb, QString path, std::optional<Json> body, Options options, PageShape shape,
+QCoro::Task<Page> page(ReadVerb verb, QString path, std::optional<Json> body, Options options, PageShape shape,
                        RecordReader<T> reader)
 {
     shape.typing = [reader = std::move(reader)](Page &read) { readTyped<T>(read, reader); };
@@ -264,42 +290,44 @@ QCoro::Task<Page> page(Verb verb, QString path, std::optional<Json> body, Option
 }
 // A write: whether it was accepted, and the refusal's words when not. Only failures of the request
 // (and data that is not an answer) raise.
-QCoro::Task<WriteOutcome> write(Verb verb, QString path, std::optional<Json> body = std::nullopt,
+QCoro::Task<WriteOutcome> write(const WritePass &pass, WriteVerb verb, QString path, std::optional<Json> body = std::nullopt,
                                 Options options = {});
-QCoro::Task<WriteOutcome> writeForm(Verb verb, QString path, FormFields fields, FormFiles files,
+QCoro::Task<WriteOutcome> writeForm(const WritePass &pass, WriteVerb verb, QString path, FormFields fields, FormFiles files,
                                     Options options = {});
 
 
 // Core's side of the typed calls below: the answer's outcome, its parts handed to take.
 enum class Judging { Write, Read };
 using PartsTaker = std::function<void(const Parts &)>;
-QCoro::Task<WriteOutcome> answered(Verb verb, QString path, std::optional<Json> body, Options options, Places places,
+QCoro::Task<WriteOutcome> answered(Sending sending, QString path, std::optional<Json> body, Options options, Places places,
                                    PartsTaker take, Judging judging);
-QCoro::Task<WriteOutcome> answeredForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options,
+QCoro::Task<WriteOutcome> answeredForm(Sending sending, QString path, FormFields fields, FormFiles files, Options options,
                                        Places places, PartsTaker take, Judging judging = Judging::Write);
 
 // Whether a write was accepted, for a form that says no more than that.
-QCoro::Task<bool> writeAccepted(Verb verb, QString path, std::optional<Json> body = std::nullopt, Options options = {});
+QCoro::Task<bool> writeAccepted(const WritePass &pass, WriteVerb verb, QString path, std::optional<Json> body = std::nullopt, Options options = {});
 
 // A write whose answer the area reads: its outcome as write() gives it, and reader's form of the parts
 // at places ("/response" always among them), read whether the write was accepted or refused.
 template<typename T>
-QCoro::Task<Outcome<T>> write(Verb verb, QString path, std::optional<Json> body, Options options, Places places,
+QCoro::Task<Outcome<T>> write(const WritePass &pass, WriteVerb verb, QString path, std::optional<Json> body, Options options, Places places,
                               PartsReader<T> reader)
 {
     Outcome<T> outcome;
     const PartsTaker take = [&outcome, &reader](const Parts &answer) { outcome.record = reader(answer); };
-    static_cast<WriteOutcome &>(outcome) = co_await answered(verb, std::move(path), std::move(body), std::move(options),
+    const Sending sending(pass, verb);
+    static_cast<WriteOutcome &>(outcome) = co_await answered(sending, std::move(path), std::move(body), std::move(options),
                                                              std::move(places), take, Judging::Write);
     co_return outcome;
 }
 template<typename T>
-QCoro::Task<Outcome<T>> writeForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options,
+QCoro::Task<Outcome<T>> writeForm(const WritePass &pass, WriteVerb verb, QString path, FormFields fields, FormFiles files, Options options,
                                   Places places, PartsReader<T> reader)
 {
     Outcome<T> outcome;
     const PartsTaker take = [&outcome, &reader](const Parts &answer) { outcome.record = reader(answer); };
-    static_cast<WriteOutcome &>(outcome) = co_await answeredForm(verb, std::move(path), std::move(fields),
+    const Sending sending(pass, verb);
+    static_cast<WriteOutcome &>(outcome) = co_await answeredForm(sending, std::move(path), std::move(fields),
                                                                  std::move(files), std::move(options),
                                                                  std::move(places), take);
     co_return outcome;
@@ -307,7 +335,7 @@ QCoro::Task<Outcome<T>> writeForm(Verb verb, QString path, FormFields fields, Fo
 // A read whose refusal the area reads itself (a back-end whose refusals carry what the screen shows):
 // judged as a read, a refusal is an outcome that was not accepted, never raised; the parts as write().
 template<typename T>
-QCoro::Task<Outcome<T>> ask(Verb verb, QString path, std::optional<Json> body, Options options, Places places,
+QCoro::Task<Outcome<T>> ask(ReadVerb verb, QString path, std::optional<Json> body, Options options, Places places,
                             PartsReader<T> reader)
 {
     Outcome<T> outcome;
@@ -319,17 +347,20 @@ QCoro::Task<Outcome<T>> ask(Verb verb, QString path, std::optional<Json> body, O
 
 // A write whose record the area reads: Outcome<Json>::record is the answer's "response" as it came
 // (null when absent), accepted or refused.
-QCoro::Task<Outcome<Json>> writeRecord(Verb verb, QString path, std::optional<Json> body = std::nullopt,
+QCoro::Task<Outcome<Json>> writeRecord(const WritePass &pass, WriteVerb verb, QString path, std::optional<Json> body = std::nullopt,
                                        Options options = {});
 
 // The same with the parts themselves as the record, for an outcome the area reads from both (the
 // refusal's words inside "response"): its own function of (WriteOutcome, Parts) makes the typed result.
-QCoro::Task<Outcome<Parts>> write(Verb verb, QString path, std::optional<Json> body, Options options, Places places);
-QCoro::Task<Outcome<Parts>> writeForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options,
+QCoro::Task<Outcome<Parts>> write(const WritePass &pass, WriteVerb verb, QString path, std::optional<Json> body, Options options, Places places);
+QCoro::Task<Outcome<Parts>> writeForm(const WritePass &pass, WriteVerb verb, QString path, FormFields fields, FormFiles files, Options options,
                                       Places places);
-QCoro::Task<Outcome<Parts>> ask(Verb verb, QString path, std::optional<Json> body, Options options, Places places);
+QCoro::Task<Outcome<Parts>> ask(ReadVerb verb, QString path, std::optional<Json> body, Options options, Places places);
+// A read judged as ask() judges, with its "response" as the record (null when absent).
+QCoro::Task<Outcome<Json>> askRecord(ReadVerb verb, QString path, std::optional<Json> body = std::nullopt,
+                                     Options options = {});
 // A multipart form whose answer is judged as ask() judges: a job taken answers without a status.
-QCoro::Task<Outcome<Parts>> askForm(Verb verb, QString path, FormFields fields, FormFiles files, Options options,
+QCoro::Task<Outcome<Parts>> askForm(const WritePass &pass, WriteVerb verb, QString path, FormFields fields, FormFiles files, Options options,
                                     Places places);
 
 // How an answer already in hand is judged under rules and what its parts are, as ask() reads them: for

@@ -47,7 +47,7 @@ void UploadsApi::normalizeAiResponse(Json &job)
     }
 }
 
-QCoro::Task<bool> UploadsApi::registerFace(QString staffId, QString videoPath)
+QCoro::Task<bool> UploadsApi::registerFace(const WritePass &pass, QString staffId, QString videoPath)
 {
     // Braced lists straight in a co_await trip GCC 12; name them first.
     FormFields fields;
@@ -56,7 +56,7 @@ QCoro::Task<bool> UploadsApi::registerFace(QString staffId, QString videoPath)
     files.append({QStringLiteral("video"), videoPath});
     const ApiCall::Options callOptions{.prefix = QStringLiteral("Failed to register face: ")};
     const ApiCall::WriteOutcome outcome = co_await ApiCall::writeForm(
-        ApiCall::Verb::Post, QStringLiteral("/register-face/"), fields, files,
+        pass, ApiCall::WriteVerb::Post, QStringLiteral("/register-face/"), fields, files,
         callOptions);
     co_return outcome.accepted;
 }

@@ -45,7 +45,7 @@ public:
     UploadsApi() = delete;
 
     // A staff member's face video, as a multipart upload.
-    static QCoro::Task<bool> registerFace(QString staffId, QString videoPath);
+    static QCoro::Task<bool> registerFace(const WritePass &pass, QString staffId, QString videoPath);
     // The supplier-invoice reading job. Job maps always carry "job_status".
     static QCoro::Task<Json> submitPurchaseInvoice(QString storeId, QString invoicePath, double latitude,
                                                    double longitude);

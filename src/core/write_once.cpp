@@ -3,12 +3,17 @@
 #include "core/spawn.h"
 #include <vector>
 
+QString lostAnswerText(FailureKind why)
+{
+    return why == FailureKind::Malformed ? QStringLiteral("The answer could not be read")
+           : why == FailureKind::Gateway ? QStringLiteral("The server's gateway failed")
+                                         : QStringLiteral("No answer in time");
+}
+
 QString maybeSavedText(const QString &thing, FailureKind why)
 {
-    const QString happened = why == FailureKind::Malformed ? QStringLiteral("The answer could not be read")
-                             : why == FailureKind::Gateway ? QStringLiteral("The server's gateway failed")
-                                                           : QStringLiteral("No answer in time");
-    return QStringLiteral("%1: the %2 may have been saved. Check the list before trying again.").arg(happened, thing);
+    return QStringLiteral("%1: the %2 may have been saved. Check the list before trying again.")
+        .arg(lostAnswerText(why), thing);
 }
 
 bool settleWrite(WriteEnd end, const QString &text, const WriteEnds &ends)

@@ -21,7 +21,7 @@
 //   bindWriteButton(m_write, saveButton);           // ui/write_button.h: busy while it runs
 //   ...
 //   // Named first: GCC 12 destroys a lambda made inside a co_await's arguments twice.
-//   auto send = [=] { return StockApi::createGodown(...); };
+//   auto send = [=](const WritePass &pass) { return StockApi::createGodown(pass, ...); };
 //   const auto result = co_await m_write->run<ApiCall::WriteOutcome>(std::move(send));
 //   if (showWriteEnd(this, result, showError))      // ui/kit/write_button.h; settleWrite in a widget-free state
 //       close, and the opener reloads;
@@ -55,6 +55,9 @@ inline QString waitForWriteText() { return QStringLiteral("Saving… wait for th
 // happened by the failure's kind: no answer in time, an answer that could not be read, or the
 // server's gateway failing.
 QString maybeSavedText(const QString &thing, FailureKind why);
+// What became of an answer that was lost, by the failure's kind: "No answer in time", "The answer could
+// not be read", "The server's gateway failed".
+QString lostAnswerText(FailureKind why);
 // How a failure caught from a write ends; the full chain goes to the log.
 WriteVerdict judgeWriteFailure(std::exception_ptr failure, const QString &thing);
 
@@ -120,7 +123,9 @@ public:
     // The widget (or object) that holds this write when it is not one of its parents.
     void setHolder(QObject *holder);
 
-    // Runs `send` unless a write is under way or the form is locked (then Ignored, nothing sent).
+    // Runs `send` unless a write is under way or the form is locked (then Ignored, nothing sent). A send
+    // that writes takes the road's pass (core/write_pass.h) and hands it to the area's write; a form's
+    // own check takes none.
     // An ApiCall::WriteOutcome (or Outcome<T>) that was not accepted ends Refused with its words. Safe to await
     // after the owner is gone: nothing here touches it then.
     template<typename T, typename Send>
@@ -138,7 +143,12 @@ public:
         WriteResult<T> result;
         std::exception_ptr failure;
         try {
-            result.value = co_await send();
+            // The pass lives in this frame: the send's writes go out on it, and nothing else has one.
+            const WritePass pass;
+            if constexpr (std::is_invocable_v<Send &, const WritePass &>)
+                result.value = co_await send(pass);
+            else
+                result.value = co_await send();
             result.end = WriteEnd::Saved;
             if constexpr (std::is_base_of_v<ApiCall::WriteOutcome, T>) {
                 if (!result.value->accepted) {

@@ -13,7 +13,7 @@ QCoro::Task<Json> readView(Json body, QString prefix, QString noBody)
 {
     const ApiCall::Options options{.prefix = prefix,
                                    .rules = {.statusOptional = true, .mapRequired = true, .emptyWords = noBody}};
-    const Json view = co_await ApiCall::read(ApiCall::Verb::Post, kPath, std::move(body), options);
+    const Json view = co_await ApiCall::read(ApiCall::ReadVerb::Post, kPath, std::move(body), options);
     if (!view.is_object())
         throw GeneralException(prefix, std::make_exception_ptr(
                                            MalformedAnswer("FormatException: the answer's response is not a JSON object")));
@@ -125,7 +125,7 @@ QCoro::Task<Gst::GstResponse> fetchGstRates(QString storeId, int offset, QString
     // The rows must be a list: an answer without one is no page of rates.
     ApiCall::PageShape shape{.listRequired = true, .beside = {"/status", "/count", "/limit", "/offset"}};
     shape.readable = [](const Json &) { return true; };
-    const Page page = co_await ApiCall::page(ApiCall::Verb::Post, kRatesPath, std::move(body), options, shape);
+    const Page page = co_await ApiCall::page(ApiCall::ReadVerb::Post, kRatesPath, std::move(body), options, shape);
     co_return Gst::GstResponse::fromPage(page);
 }
 
@@ -137,7 +137,7 @@ QCoro::Task<Json> generateReport(QString endDate, QString fileType, QString repo
                               {"file_type", toStd(fileType)}});
     // The report's view shows the answer as it came, so it is kept whole.
     const ApiCall::Options options{.prefix = QStringLiteral("Failed to generate GST report: ")};
-    return ApiCall::readShownWhole(ApiCall::Verb::Post, kReportPath, std::move(body), options);
+    return ApiCall::readShownWhole(ApiCall::ReadVerb::Post, kReportPath, std::move(body), options);
 }
 
 } // namespace GstService

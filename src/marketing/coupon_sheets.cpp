@@ -519,7 +519,7 @@ QCoro::Task<> CouponSheet::chooseExpiryDate()
     syncPreview();
 }
 
-QCoro::Task<> CouponSheet::runSave(std::function<QCoro::Task<bool>()> send, QString savedText, QString refusedText)
+QCoro::Task<> CouponSheet::runSave(std::function<QCoro::Task<bool>(const WritePass &)> send, QString savedText, QString refusedText)
 {
     if (!m_write->isOpen())
         co_return;
@@ -599,8 +599,8 @@ QCoro::Task<> CreateCouponBottomSheet::save()
         showSnackMessage(this, QStringLiteral("Please select an expiry date"), SnackKind::Warning);
         co_return;
     }
-    const std::function<QCoro::Task<bool>()> send = [body = m_form.createBody()]() mutable {
-        return CouponsApi::createCoupon(body);
+    const std::function<QCoro::Task<bool>(const WritePass &)> send = [body = m_form.createBody()](const WritePass &pass) mutable {
+        return CouponsApi::createCoupon(pass, body);
     };
     const QString saved = QStringLiteral("Coupon Created Successfully");
     const QString refused = QStringLiteral("Failed to create coupon");
@@ -676,8 +676,8 @@ QCoro::Task<> EditCouponBottomSheet::save()
 {
     if (!checkFields())
         co_return;
-    const std::function<QCoro::Task<bool>()> send = [id = Json(toStd(m_form.couponId())), data = m_form.updateData()] {
-        return CouponsApi::updateCoupon(id, data);
+    const std::function<QCoro::Task<bool>(const WritePass &)> send = [id = Json(toStd(m_form.couponId())), data = m_form.updateData()](const WritePass &pass) {
+        return CouponsApi::updateCoupon(pass, id, data);
     };
     const QString refused = QStringLiteral("Failed to update");
     co_await runSave(send, QString(), refused);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <qcoro/qcorotask.h>
 
+class WritePass;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -63,7 +64,7 @@ protected:
     // any) and the sheet closes with true; answered false: `refusedText`, the sheet stays; no answer
     // in time: the sheet says the coupon may have been saved and closes with true, for the list to
     // show whether it was.
-    QCoro::Task<> runSave(std::function<QCoro::Task<bool>()> send, QString savedText, QString refusedText);
+    QCoro::Task<> runSave(std::function<QCoro::Task<bool>(const WritePass &)> send, QString savedText, QString refusedText);
     virtual QCoro::Task<> save() = 0;
     void readFields();
     void syncPreview();

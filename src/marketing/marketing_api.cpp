@@ -31,7 +31,7 @@ void addPeriod(Json &body, const AnalyticsQuery &query)
 // destroys a braced temporary held across a co_await twice.
 QCoro::Task<QList<Json>> fetchList(const char *path, Json body, const char *prefix)
 {
-    return ApiCall::list(ApiCall::Verb::Post, QString::fromLatin1(path), std::move(body),
+    return ApiCall::list(ApiCall::ReadVerb::Post, QString::fromLatin1(path), std::move(body),
                          {.prefix = QString::fromLatin1(prefix)});
 }
 
@@ -92,21 +92,21 @@ QCoro::Task<Page> CouponsApi::couponsPage(int page, Json query, QString storeId)
     Json body = Json::object({{"store_id", toStd(storeId)}, {"query", std::move(query)},
                               {"order_by", "-expiry_timestamp"}, {"page", page}});
     const ApiCall::Options options{.prefix = QStringLiteral("Failed to fetch coupons: "), .rules = {.wholeEnvelope = true}};
-    return ApiCall::page(ApiCall::Verb::Post, kPath, std::move(body), options);
+    return ApiCall::page(ApiCall::ReadVerb::Post, kPath, std::move(body), options);
 }
 
-QCoro::Task<bool> CouponsApi::createCoupon(Json &coupon)
+QCoro::Task<bool> CouponsApi::createCoupon(const WritePass &pass, Json &coupon)
 {
     // Stamped in the caller's own map, which reads it afterwards; the request sends a copy.
     if (coupon.is_object() && !coupon.contains("modified_on_timestamp"))
         coupon["modified_on_timestamp"] = (QDateTime::currentMSecsSinceEpoch() + 500) / 1000;
-    return ApiCall::writeAccepted(ApiCall::Verb::Post, kCreatePath, coupon,
+    return ApiCall::writeAccepted(pass, ApiCall::WriteVerb::Post, kCreatePath, coupon,
                                   {.prefix = QStringLiteral("Failed to create coupon: ")});
 }
 
-QCoro::Task<bool> CouponsApi::updateCoupon(Json couponId, Json data)
+QCoro::Task<bool> CouponsApi::updateCoupon(const WritePass &pass, Json couponId, Json data)
 {
     Json body = Json::object({{"coupon_id", std::move(couponId)}, {"data", std::move(data)}});
-    return ApiCall::writeAccepted(ApiCall::Verb::Put, kPath, std::move(body),
+    return ApiCall::writeAccepted(pass, ApiCall::WriteVerb::Put, kPath, std::move(body),
                                   {.prefix = QStringLiteral("Failed to update coupon: ")});
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/write_pass.h"
 #include "core/json.h"
 #include "core/page_loader.h"
 #include <QList>
@@ -54,6 +55,6 @@ inline const QString kCreatePath = QStringLiteral("/add-coupon/");
 QCoro::Task<Page> couponsPage(int page, Json query, QString storeId);
 // The body is the caller's map; "modified_on_timestamp" is added to it when it lacks one, before the
 // call returns, so the caller sees the stamp sent. Whether the back-end accepted it.
-QCoro::Task<bool> createCoupon(Json &coupon);
-QCoro::Task<bool> updateCoupon(Json couponId, Json data);
+QCoro::Task<bool> createCoupon(const WritePass &pass, Json &coupon);
+QCoro::Task<bool> updateCoupon(const WritePass &pass, Json couponId, Json data);
 } // namespace CouponsApi

@@ -177,8 +177,8 @@ QCoro::Task<WriteVerdict> OrderDetailsModel::updateOrderStatus(QString statusKey
                                                                std::optional<double> amount, Json accountId)
 {
     QPointer<OrderDetailsModel> self(this);
-    auto send = [body = OrderRules::updateStatusBody(m_orderId, m_storeId, statusKey, statusId, amount, accountId)]() {
-        return OrdersApi::updateStatus(body);
+    auto send = [body = OrderRules::updateStatusBody(m_orderId, m_storeId, statusKey, statusId, amount, accountId)](const WritePass &pass) {
+        return OrdersApi::updateStatus(pass, body);
     };
     const WriteResult<ApiCall::WriteOutcome> result = co_await m_statusWrite->run<ApiCall::WriteOutcome>(send);
     WriteVerdict verdict{result.end, result.text};

@@ -17,7 +17,7 @@ QCoro::Task<T> refusedAs(QString failure, QCoro::Task<T> read)
 
 QCoro::Task<Json> readList(QString path, Json body)
 {
-    const Json response = co_await ApiCall::read(ApiCall::Verb::Post, std::move(path), std::move(body));
+    const Json response = co_await ApiCall::read(ApiCall::ReadVerb::Post, std::move(path), std::move(body));
     co_return response.is_array() ? response : Json::array();
 }
 } // namespace
@@ -56,7 +56,7 @@ Json OrdersApi::bankDetailsBody(const QString &storeId)
 QCoro::Task<Page> OrdersApi::fetchOrders(std::optional<QString> storeId, Json query, int page)
 {
     return refusedAs(QStringLiteral("Failed to load orders"),
-                     ApiCall::page(ApiCall::Verb::Post, kOrdersPath, listBody(storeId, query, page)));
+                     ApiCall::page(ApiCall::ReadVerb::Post, kOrdersPath, listBody(storeId, query, page)));
 }
 
 QCoro::Task<Json> OrdersApi::fetchStatusOptions(QString storeId)
@@ -70,7 +70,7 @@ QCoro::Task<std::optional<QString>> OrdersApi::fetchStoreName(QString storeId)
 {
     Json store;
     try {
-        store = co_await ApiCall::read(ApiCall::Verb::Get, QStringLiteral("/stores/%1/").arg(storeId));
+        store = co_await ApiCall::read(ApiCall::ReadVerb::Get, QStringLiteral("/stores/%1/").arg(storeId));
     } catch (const ApiRefusal &) {
         co_return std::nullopt;
     }
@@ -83,7 +83,7 @@ QCoro::Task<std::optional<QString>> OrdersApi::fetchStoreName(QString storeId)
 QCoro::Task<std::optional<Json>> OrdersApi::fetchOrderDetail(QString orderId, QString storeId)
 {
     ApiCall::Options options{.rules = {.words = ApiCall::Words::MessageOnly}};
-    const Json orders = co_await ApiCall::read(ApiCall::Verb::Post, kOrdersPath, detailBody(orderId, storeId),
+    const Json orders = co_await ApiCall::read(ApiCall::ReadVerb::Post, kOrdersPath, detailBody(orderId, storeId),
                                                std::move(options));
     if (!orders.is_array())
         throw MalformedAnswer("FormatException: the order answer holds no list");
@@ -107,8 +107,8 @@ QCoro::Task<Json> OrdersApi::fetchBankAccounts(QString storeId)
     return readList(QStringLiteral("/store-bank-details/"), bankDetailsBody(storeId));
 }
 
-QCoro::Task<ApiCall::WriteOutcome> OrdersApi::updateStatus(Json body)
+QCoro::Task<ApiCall::WriteOutcome> OrdersApi::updateStatus(const WritePass &pass, Json body)
 {
-    return ApiCall::write(ApiCall::Verb::Put, kOrdersPath, std::move(body),
+    return ApiCall::write(pass, ApiCall::WriteVerb::Put, kOrdersPath, std::move(body),
                           {.rules = {.words = ApiCall::Words::MessageOnly}});
 }

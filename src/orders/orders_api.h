@@ -35,5 +35,5 @@ QCoro::Task<Json> fetchOrderProducts(QString orderId);
 QCoro::Task<Json> fetchOrderStatuses(QString orderId);
 QCoro::Task<Json> fetchBankAccounts(QString storeId);
 // PUT "/orders/" with a status change (OrderRules::updateStatusBody).
-QCoro::Task<ApiCall::WriteOutcome> updateStatus(Json body);
+QCoro::Task<ApiCall::WriteOutcome> updateStatus(const WritePass &pass, Json body);
 } // namespace OrdersApi

@@ -90,8 +90,8 @@ QCoro::Task<NewSupplierForm::Outcome> NewSupplierForm::submit()
     fields.gstRegistrationType = m_registrationType.toLower();
     fields.phoneNumber = trimmed(Phone);
     fields.email = trimmed(Email);
-    const auto send = [fields] {
-        return PurchasesApi::registerSupplier(fields, true, QStringLiteral("Failed to add supplier"));
+    const auto send = [fields](const WritePass &pass) {
+        return PurchasesApi::registerSupplier(pass, fields, true, QStringLiteral("Failed to add supplier"));
     };
     // Awaited to the end even when the form is gone: the caller still learns whether it was made.
     const WriteResult<ApiCall::WriteOutcome> result = co_await m_write->run<ApiCall::WriteOutcome>(send);

@@ -29,5 +29,5 @@ QCoro::Task<Page> PartiesApi::listPage(QString storeId, QString filter, int page
     ApiCall::PageShape shape{.records = "/body/parties", .total = "/body/count", .totalAsText = countAsText,
                              .hasNext = "/body/pagination/has_next"};
     shape.readable = std::move(readable);
-    return ApiCall::page(ApiCall::Verb::Post, kListPath, std::move(body), call, std::move(shape));
+    return ApiCall::page(ApiCall::ReadVerb::Post, kListPath, std::move(body), call, std::move(shape));
 }

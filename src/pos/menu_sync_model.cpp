@@ -109,7 +109,7 @@ QCoro::Task<> MenuSyncModel::uploadAndPoll()
     Q_EMIT changed();
 
     QPointer<MenuSyncModel> self(this);
-    auto send = [storeId = m_storeId, file = *m_file]() { return PosToolsApi::uploadMenu(storeId, file); };
+    auto send = [storeId = m_storeId, file = *m_file](const WritePass &pass) { return PosToolsApi::uploadMenu(pass, storeId, file); };
     const WriteResult<PosToolsApi::MenuUpload> upload = co_await m_write->run<PosToolsApi::MenuUpload>(send);
     if (!self || !upload.sent())
         co_return;

@@ -20,7 +20,7 @@ const ApiCall::Options kOwnWords{.rules = {.words = ApiCall::Words::MessageOnly}
 QCoro::Task<ProductPage> askPage(QString path, Json body)
 {
     const ApiCall::PageShape shape{.pages = "/pagination/total_pages"};
-    Page page = co_await ApiCall::page(ApiCall::Verb::Post, std::move(path), std::move(body), kOwnWords, shape);
+    Page page = co_await ApiCall::page(ApiCall::ReadVerb::Post, std::move(path), std::move(body), kOwnWords, shape);
     if (!page.listed)
         co_return ProductPage{};
     co_return ProductPage{std::move(page)};
@@ -60,7 +60,7 @@ Json storeSearchBody(const QString &storeId, const QString &query, int page, dou
 
 QCoro::Task<Json> linkedCategories(QString storeId)
 {
-    return ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/get-linked-product-categories/"),
+    return ApiCall::read(ApiCall::ReadVerb::Post, QStringLiteral("/get-linked-product-categories/"),
                          Json::object({{"store_id", toStd(storeId)}}), kOwnWords);
 }
 

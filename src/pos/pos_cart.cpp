@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "core/preferences.h"
 #include "core/spawn.h"
+#include "core/tap_road.h"
 #include "core/write_once.h"
 #include "pos/pos_cart_api.h"
 #include "pos/pos_catalogue.h"
@@ -21,8 +22,13 @@ Q_LOGGING_CATEGORY(lcPosCart, "StoreOwnerPOS.Cart")
 
 namespace {
 
-// What a cart line's changes are called when they may have been made.
-const QString kQuantityThing = QStringLiteral("quantity");
+// A plus, minus or quantity of one line: its taps wait for each other.
+TapRoad::Tap lineTap(const QString &productCombinationId, const QString &productId)
+{
+    return {.line = QStringLiteral("line %1 %2").arg(productId, productCombinationId),
+            .thing = QStringLiteral("quantity"),
+            .done = QStringLiteral("changed")};
+}
 
 bool isTrue(const Json &object, const char *key)
 {
@@ -53,7 +59,8 @@ PosCart::PosCart(PosCatalogue *catalogue)
     : PosCartHalf(catalogue),
       m_customers(new PosCustomerCapture(this)),
       m_orderMethods(new PosOrderMethods(this)),
-      m_payment(new PosPayment(this))
+      m_payment(new PosPayment(this)),
+      m_taps(new TapRoad([this]() -> QCoro::Task<> { co_await validateCart(); }, this))
 {
 }
 
@@ -291,26 +298,31 @@ QCoro::Task<> PosCart::handleAddToCart(Json product)
     QPointer<PosCart> self(this);
     const Json productId = product.is_object() ? product.value("id", Json()) : Json();
     PendingChange change = beginChange();
-    ApiCall::Outcome<Parts> answer;
-    QString failure;
-    try {
-        answer = co_await PosCartApi::productVariations(
-            PosCartApi::productVariationBody(catalogue()->storeId(), productId, keys()));
-    } catch (...) {
-        failure = ownerText(std::current_exception());
-    }
-    if (!self)
+    // A product without variations goes into the cart with this request, one unit.
+    const Json body = PosCartApi::productVariationBody(catalogue()->storeId(), productId, keys());
+    auto send = [body](const WritePass &pass) { return PosCartApi::productVariations(pass, body); };
+    const TapRoad::Tap tap{.line = QStringLiteral("product ") + jsonString(product, "id"),
+                           .thing = QStringLiteral("item"),
+                           .done = QStringLiteral("added")};
+    const WriteResult<ApiCall::Outcome<Parts>> tapped =
+        co_await m_taps->run<ApiCall::Outcome<Parts>>(tap, std::move(send));
+    if (!self || !tapped.sent())
         co_return;
     markChanged();
-    if (!failure.isEmpty()) {
-        showMessage(QStringLiteral("Error: ") + failure, SnackKind::Error);
+    if (tapped.maybeSaved()) {
+        // The road has read the cart again: it shows whether the unit went in.
+        showMessage(tapped.text, SnackKind::Warning);
         co_return;
     }
-    if (!answer.record->hasAnswer()) {
+    if (!tapped.value) {
+        showMessage(QStringLiteral("Error: ") + tapped.text, SnackKind::Error);
+        co_return;
+    }
+    const ApiCall::Outcome<Parts> &answer = *tapped.value;
+    if (!answer.record || !answer.record->hasAnswer()) {
         showMessage(QStringLiteral("Failed to add product"), SnackKind::Error);
         co_return;
     }
-    // Products without variations go into the cart at once, one unit.
     if (isTrue(answer.record->at("/additional_data"), "is_product_added_to_cart_successfully")) {
         updateLocalProductQuantity(jsonString(product, "id"), 1);
         spawn(validateAfter(self, std::move(change)));
@@ -361,39 +373,35 @@ QCoro::Task<> PosCart::stepCartItem(int delta, QString productCombinationId, QSt
     const bool plus = delta > 0;
     const PendingChange change = beginChange();
     const int shown = updateLocalProductQuantity(productId, delta);
-    Json body = PosCartApi::stepBody(catalogue()->storeId(), productId, productCombinationId, keys());
-    ApiCall::WriteOutcome answer;
-    std::exception_ptr failure;
-    try {
-        // Named: GCC 12 mishandles a temporary chosen by ?: inside a co_await expression.
-        QCoro::Task<ApiCall::WriteOutcome> request =
-            plus ? PosCartApi::increment(std::move(body)) : PosCartApi::decrement(std::move(body));
-        answer = co_await std::move(request);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    const Json body = PosCartApi::stepBody(catalogue()->storeId(), productId, productCombinationId, keys());
+    auto send = [body, plus](const WritePass &pass) {
+        return plus ? PosCartApi::increment(pass, body) : PosCartApi::decrement(pass, body);
+    };
+    const WriteResult<ApiCall::WriteOutcome> tapped =
+        co_await m_taps->run<ApiCall::WriteOutcome>(lineTap(productCombinationId, productId), std::move(send));
+    // Dropped behind a tap whose answer was lost: the cart read again shows what it holds.
+    if (!self || !tapped.sent())
         co_return;
     markChanged();
-    if (answer.accepted) {
+    if (tapped.saved()) {
         co_await validateCart();
+        co_return;
+    }
+    if (tapped.maybeSaved()) {
+        showMessage(QStringLiteral("Error updating cart: ") + tapped.text, SnackKind::Warning);
         co_return;
     }
     // Not accepted: the change is taken back, and the failure or the refusal's words shown.
     updateLocalProductQuantity(productId, -shown);
-    bool maybeSaved = false;
-    if (failure) {
+    if (!tapped.value) {
         qCWarning(lcPosCart).noquote() << (plus ? "Error incrementing item: " : "Error decrementing item: ") +
-                                              exceptionText(failure);
-        const WriteVerdict verdict = judgeWriteFailure(failure, kQuantityThing);
-        maybeSaved = verdict.maybeSaved();
-        showMessage(QStringLiteral("Error updating cart: ") + verdict.text, maybeSaved ? SnackKind::Warning : SnackKind::Error);
-    } else if (answer.worded) {
-        showMessage(answer.message, SnackKind::Error);
+                                              tapped.text;
+        showMessage(QStringLiteral("Error updating cart: ") + tapped.text, SnackKind::Error);
+    } else if (tapped.value->worded) {
+        showMessage(tapped.value->message, SnackKind::Error);
     }
-    // A minus that did not go through asks for the back-end's cart, and so does a change that may
-    // have been made; a plus refused does not.
-    if (!plus || maybeSaved)
+    // A minus that did not go through asks for the back-end's cart; a plus refused does not.
+    if (!plus)
         co_await validateCart();
 }
 
@@ -406,39 +414,39 @@ QCoro::Task<PosCart::QuantityOutcome> PosCart::setCartItemQuantity(QString produ
         co_return QuantityOutcome{false, QStringLiteral("Quantity must be 0 or greater")};
     QPointer<PosCart> self(this);
     const PendingChange change = beginChange();
-    ApiCall::WriteOutcome answer;
-    QString message;
-    bool maybeSaved = false;
-    try {
-        answer = co_await PosCartApi::setQuantity(
-            PosCartApi::setQuantityBody(catalogue()->storeId(), productId, productCombinationId, quantity, keys()));
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        qCWarning(lcPosCart).noquote() << "Error setting quantity: " + exceptionText(failure);
-        const WriteVerdict verdict = judgeWriteFailure(failure, kQuantityThing);
-        maybeSaved = verdict.maybeSaved();
-        message = QStringLiteral("Error updating quantity: ") + verdict.text;
-    }
+    const Json body =
+        PosCartApi::setQuantityBody(catalogue()->storeId(), productId, productCombinationId, quantity, keys());
+    auto send = [body](const WritePass &pass) { return PosCartApi::setQuantity(pass, body); };
+    const WriteResult<ApiCall::WriteOutcome> tapped =
+        co_await m_taps->run<ApiCall::WriteOutcome>(lineTap(productCombinationId, productId), std::move(send));
     if (self)
         markChanged();
-    if (answer.accepted) {
+    if (tapped.saved()) {
         if (self)
             co_await validateCart();
         co_return QuantityOutcome{true, {}};
     }
-    if (message.isEmpty())
-        message = answer.worded ? answer.message : QStringLiteral("Failed to update quantity");
-    if (self && showSnackBarOnError)
+    // Lost, or dropped behind a lost tap: the quantity may have been set, and the road has read the
+    // cart again; it shows whether.
+    const bool maybeSaved = tapped.maybeSaved() || !tapped.sent();
+    QString message;
+    if (tapped.maybeSaved())
+        message = QStringLiteral("Error updating quantity: ") + tapped.text;
+    else if (!tapped.sent())
+        message = QStringLiteral("The cart was read again: check the quantity before changing it.");
+    else if (!tapped.value)
+        message = QStringLiteral("Error updating quantity: ") + tapped.text;
+    else
+        message = tapped.value->worded ? tapped.value->message : QStringLiteral("Failed to update quantity");
+    if (self && showSnackBarOnError && tapped.sent())
         showMessage(message, maybeSaved ? SnackKind::Warning : SnackKind::Error);
-    // The quantity may have been set: the back-end's cart shows whether.
     QuantityOutcome outcome{false, message, maybeSaved, std::nullopt};
-    if (self && maybeSaved) {
-        co_await validateCart();
-        if (self)
-            for (const Json &line : catalogue()->state().cartItems)
-                if (lineMatches(line, productCombinationId, productId))
-                    outcome.held = int(lineQuantity(line, 0));
-    }
+    if (self && maybeSaved)
+        co_await m_taps->readAgainDone(lineTap(productCombinationId, productId).line);
+    if (self && maybeSaved)
+        for (const Json &line : catalogue()->state().cartItems)
+            if (lineMatches(line, productCombinationId, productId))
+                outcome.held = int(lineQuantity(line, 0));
     co_return outcome;
 }
 
@@ -533,29 +541,27 @@ QCoro::Task<> PosCart::applyProductDiscount(QString productInCartId, std::functi
 {
     QPointer<PosCart> self(this);
     const PendingChange change = beginChange();
-    ApiCall::WriteOutcome answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await PosCartApi::applyDiscount(
-            PosCartApi::applyDiscountBody(catalogue()->storeId(), productInCartId, discountPercent));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    const Json body = PosCartApi::applyDiscountBody(catalogue()->storeId(), productInCartId, discountPercent);
+    auto send = [body](const WritePass &pass) { return PosCartApi::applyDiscount(pass, body); };
+    const TapRoad::Tap tap{.line = QStringLiteral("line ") + productInCartId,
+                           .thing = QStringLiteral("discount"),
+                           .done = QStringLiteral("applied")};
+    const WriteResult<ApiCall::WriteOutcome> tapped = co_await m_taps->run<ApiCall::WriteOutcome>(tap, std::move(send));
+    if (!self || !tapped.sent())
         co_return;
     markChanged();
-    if (failure) {
-        const WriteVerdict verdict = judgeWriteFailure(failure, QStringLiteral("discount"));
-        const bool maybeSaved = verdict.maybeSaved();
-        showMessage(QStringLiteral("Error applying discount: ") + verdict.text,
-                    maybeSaved ? SnackKind::Warning : SnackKind::Error);
-        // The discount may have been applied: the back-end's cart shows whether.
-        if (maybeSaved)
-            co_await validateCart();
+    if (tapped.maybeSaved()) {
+        // The road has read the cart again: it shows whether the discount went in.
+        showMessage(QStringLiteral("Error applying discount: ") + tapped.text, SnackKind::Warning);
         co_return;
     }
-    if (!answer.accepted) {
-        showMessage(answer.worded ? answer.message : QStringLiteral("Failed to apply discount"), SnackKind::Error);
+    if (!tapped.value) {
+        showMessage(QStringLiteral("Error applying discount: ") + tapped.text, SnackKind::Error);
+        co_return;
+    }
+    if (!tapped.value->accepted) {
+        showMessage(tapped.value->worded ? tapped.value->message : QStringLiteral("Failed to apply discount"),
+                    SnackKind::Error);
         co_return;
     }
     if (discountPercent == 0)

@@ -16,6 +16,7 @@
 class PosCustomerCapture;
 class PosOrderMethods;
 class PosPayment;
+class TapRoad;
 class PosVariantSheetModel;
 
 Q_DECLARE_LOGGING_CATEGORY(lcPosCart)
@@ -186,6 +187,7 @@ private:
     PosCustomerCapture *m_customers = nullptr;
     PosOrderMethods *m_orderMethods = nullptr;
     PosPayment *m_payment = nullptr;
+    TapRoad *m_taps = nullptr;   // the cart's taps: one request per line, the cart read again after a lost one
     Json m_unavailableItems = Json::array();
     Json m_validatedCart;
     std::optional<QString> m_ownerName;

@@ -24,9 +24,9 @@ const Rules kKeysAtTop{.statusOptional = true};
 // A refusal speaks through its "response" first.
 const Rules kResponseFirst{.words = Words::ResponseFirst};
 
-QCoro::Task<ApiCall::WriteOutcome> write(const char *path, Json body, Rules rules)
+QCoro::Task<ApiCall::WriteOutcome> write(const WritePass &pass, const char *path, Json body, Rules rules)
 {
-    return ApiCall::write(ApiCall::Verb::Post, QString::fromLatin1(path), std::move(body), {.rules = rules});
+    return ApiCall::write(pass, ApiCall::WriteVerb::Post, QString::fromLatin1(path), std::move(body), {.rules = rules});
 }
 
 } // namespace
@@ -133,7 +133,7 @@ const Places &cartPlaces()
 QCoro::Task<Json> validateCart(Json body)
 {
     ApiCall::Options options{.rules = {.statusOptional = true, .words = Words::ResponseFirst}};
-    const Parts answer = co_await ApiCall::readParts(ApiCall::Verb::Post, QStringLiteral("/auto-validate-cart/"),
+    const Parts answer = co_await ApiCall::readParts(ApiCall::ReadVerb::Post, QStringLiteral("/auto-validate-cart/"),
                                                      std::move(body), std::move(options), cartPlaces());
     // An accepted answer without a map (no body, not JSON) is no cart: what is shown stays.
     if (!answer.hasAnswer())
@@ -154,38 +154,38 @@ Json cartOf(const Parts &answer)
     return cart;
 }
 
-QCoro::Task<ApiCall::Outcome<Parts>> productVariations(Json body)
+QCoro::Task<ApiCall::Outcome<Parts>> productVariations(const WritePass &pass, Json body)
 {
     const ApiCall::Options options{.rules = kKeysAtTop};
-    return ApiCall::write(ApiCall::Verb::Post, QStringLiteral("/product-variation-value/"), std::move(body), options,
+    return ApiCall::write(pass, ApiCall::WriteVerb::Post, QStringLiteral("/product-variation-value/"), std::move(body), options,
                           Places{"/additional_data"});
 }
-QCoro::Task<ApiCall::WriteOutcome> increment(Json body)
+QCoro::Task<ApiCall::WriteOutcome> increment(const WritePass &pass, Json body)
 {
-    return write("/increment-product-in-cart/", std::move(body), kKeysAtTop);
+    return write(pass, "/increment-product-in-cart/", std::move(body), kKeysAtTop);
 }
-QCoro::Task<ApiCall::WriteOutcome> decrement(Json body)
+QCoro::Task<ApiCall::WriteOutcome> decrement(const WritePass &pass, Json body)
 {
-    return write("/decrement-product-in-cart/", std::move(body), kKeysAtTop);
+    return write(pass, "/decrement-product-in-cart/", std::move(body), kKeysAtTop);
 }
-QCoro::Task<ApiCall::WriteOutcome> setQuantity(Json body)
+QCoro::Task<ApiCall::WriteOutcome> setQuantity(const WritePass &pass, Json body)
 {
-    return write("/set-cart-item-quantity/", std::move(body), kResponseFirst);
+    return write(pass, "/set-cart-item-quantity/", std::move(body), kResponseFirst);
 }
 QCoro::Task<Json> validateAvailability(Json body)
 {
-    return ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/validate-product-availability/"), std::move(body),
+    return ApiCall::read(ApiCall::ReadVerb::Post, QStringLiteral("/validate-product-availability/"), std::move(body),
                          {.rules = kKeysAtTop});
 }
-QCoro::Task<ApiCall::Outcome<Parts>> addProduct(Json body)
+QCoro::Task<ApiCall::Outcome<Parts>> addProduct(const WritePass &pass, Json body)
 {
     const ApiCall::Options options{.rules = kResponseFirst};
-    return ApiCall::write(ApiCall::Verb::Post, QStringLiteral("/add-product-in-cart/"), std::move(body), options,
+    return ApiCall::write(pass, ApiCall::WriteVerb::Post, QStringLiteral("/add-product-in-cart/"), std::move(body), options,
                           Places());
 }
-QCoro::Task<ApiCall::WriteOutcome> applyDiscount(Json body)
+QCoro::Task<ApiCall::WriteOutcome> applyDiscount(const WritePass &pass, Json body)
 {
-    return write("/apply-product-discount/", std::move(body), kResponseFirst);
+    return write(pass, "/apply-product-discount/", std::move(body), kResponseFirst);
 }
 
 } // namespace PosCartApi

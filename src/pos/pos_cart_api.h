@@ -44,14 +44,14 @@ Json cartOf(const Parts &answer);
 const Places &cartPlaces();
 // The product's variations under "response"; "additional_data" says when a product without
 // variations went into the cart at once.
-QCoro::Task<ApiCall::Outcome<Parts>> productVariations(Json body);
-QCoro::Task<ApiCall::WriteOutcome> increment(Json body);
-QCoro::Task<ApiCall::WriteOutcome> decrement(Json body);
-QCoro::Task<ApiCall::WriteOutcome> setQuantity(Json body);
+QCoro::Task<ApiCall::Outcome<Parts>> productVariations(const WritePass &pass, Json body);
+QCoro::Task<ApiCall::WriteOutcome> increment(const WritePass &pass, Json body);
+QCoro::Task<ApiCall::WriteOutcome> decrement(const WritePass &pass, Json body);
+QCoro::Task<ApiCall::WriteOutcome> setQuantity(const WritePass &pass, Json body);
 // The combination's availability and unit price under "response" (null without one). A refusal
 // raises ApiRefusal.
 QCoro::Task<Json> validateAvailability(Json body);
-QCoro::Task<ApiCall::Outcome<Parts>> addProduct(Json body);
-QCoro::Task<ApiCall::WriteOutcome> applyDiscount(Json body);
+QCoro::Task<ApiCall::Outcome<Parts>> addProduct(const WritePass &pass, Json body);
+QCoro::Task<ApiCall::WriteOutcome> applyDiscount(const WritePass &pass, Json body);
 
 } // namespace PosCartApi

@@ -7,12 +7,12 @@ using ApiCall::Verb;
 
 QCoro::Task<Json> read(const char *path, Json body)
 {
-    return ApiCall::read(Verb::Post, QString::fromLatin1(path), std::move(body));
+    return ApiCall::read(ApiCall::ReadVerb::Post, QString::fromLatin1(path), std::move(body));
 }
 
-QCoro::Task<ApiCall::WriteOutcome> write(const char *path, Json body, ApiCall::Rules rules = {})
+QCoro::Task<ApiCall::WriteOutcome> write(const WritePass &pass, const char *path, Json body, ApiCall::Rules rules = {})
 {
-    return ApiCall::write(Verb::Post, QString::fromLatin1(path), std::move(body), {.rules = rules});
+    return ApiCall::write(pass, ApiCall::WriteVerb::Post, QString::fromLatin1(path), std::move(body), {.rules = rules});
 }
 } // namespace
 
@@ -94,29 +94,35 @@ Json activeBankAccountsBody(const QString &storeId)
 
 QCoro::Task<Json> lookupCustomer(Json body)
 {
+    // A read: an answer without a numeric status is one that cannot be read, never "no such customer".
+    const ApiCall::Options options{.rules = {.wholeEnvelope = true}};
     const ApiCall::Outcome<Json> answer =
-        co_await ApiCall::writeRecord(Verb::Post, QStringLiteral("/view-user-data/"), std::move(body));
+        co_await ApiCall::askRecord(ApiCall::ReadVerb::Post, QStringLiteral("/view-user-data/"), std::move(body), options);
     const Json &records = *answer.record;
     co_return answer.accepted && records.is_array() && !records.empty() ? records.front() : Json();
 }
 
-QCoro::Task<ApiCall::Outcome<Parts>> addStoreCustomer(Json body)
+QCoro::Task<ApiCall::Outcome<Parts>> addStoreCustomer(const WritePass &pass, Json body)
 {
     const ApiCall::Options options{
         .rules = {.words = ApiCall::Words::MessageOnly, .fallback = QStringLiteral("Failed to register customer")}};
     // The new customer's id may come beside the record.
-    return ApiCall::write(Verb::Post, QStringLiteral("/add-store-customer/"), std::move(body), options,
+    return ApiCall::write(pass, ApiCall::WriteVerb::Post, QStringLiteral("/add-store-customer/"), std::move(body), options,
                           Places{"/customer_user_id"});
 }
 
 QCoro::Task<Json> userAddresses(Json body) { return read("/user-address/", std::move(body)); }
-QCoro::Task<ApiCall::WriteOutcome> addUserAddress(Json body) { return write("/add-user-address/", std::move(body)); }
+QCoro::Task<ApiCall::WriteOutcome> addUserAddress(const WritePass &pass, Json body)
+{
+    return write(pass, "/add-user-address/", std::move(body));
+}
 QCoro::Task<Json> orderMethods(Json body) { return read("/order-method/", std::move(body)); }
 
 QCoro::Task<ApiCall::Outcome<Json>> tables(Json body)
 {
     const ApiCall::Options options{.rules = {.statusOptional = true, .words = ApiCall::Words::MessageOnly}};
-    return ApiCall::writeRecord(Verb::Post, QStringLiteral("/store-table-operations/"), std::move(body), options);
+    return ApiCall::askRecord(ApiCall::ReadVerb::Post, QStringLiteral("/store-table-operations/"), std::move(body),
+                              options);
 }
 
 QCoro::Task<Json> paymentMethods(Json body) { return read("/payment-method/", std::move(body)); }

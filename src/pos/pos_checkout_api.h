@@ -32,10 +32,10 @@ Json activeBankAccountsBody(const QString &storeId);
 // request raises.
 QCoro::Task<Json> lookupCustomer(Json body);
 // Refused in the back-end's words, else "Failed to register customer".
-QCoro::Task<ApiCall::Outcome<Parts>> addStoreCustomer(Json body);
+QCoro::Task<ApiCall::Outcome<Parts>> addStoreCustomer(const WritePass &pass, Json body);
 // The addresses ("response"; null when absent); a refusal raises.
 QCoro::Task<Json> userAddresses(Json body);
-QCoro::Task<ApiCall::WriteOutcome> addUserAddress(Json body);
+QCoro::Task<ApiCall::WriteOutcome> addUserAddress(const WritePass &pass, Json body);
 // The methods ("response"; null when absent); a refusal raises.
 QCoro::Task<Json> orderMethods(Json body);
 // The tables' answer: one without a status is no refusal (and lists none). A refusal is worded

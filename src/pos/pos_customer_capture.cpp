@@ -37,7 +37,8 @@ std::optional<QString> customerIdOf(const Json &record)
 } // namespace
 
 PosCustomerCapture::PosCustomerCapture(PosCart *cart)
-    : QObject(cart), m_cart(cart), m_registration(new WriteOnce(QStringLiteral("customer"), this))
+    : QObject(cart), m_cart(cart), m_registration(new WriteOnce(QStringLiteral("customer"), this)),
+      m_defaultAddress(new WriteOnce(QStringLiteral("default address"), this))
 {
 }
 
@@ -124,8 +125,8 @@ QCoro::Task<bool> PosCustomerCapture::addStoreCustomer(QString phoneNumber)
 {
     QPointer<PosCustomerCapture> self(this);
     const LatestOnly::Ticket registration = m_lookups.next();
-    auto send = [body = PosCheckoutApi::addStoreCustomerBody(catalogue()->storeId(), phoneNumber)]() {
-        return PosCheckoutApi::addStoreCustomer(body);
+    auto send = [body = PosCheckoutApi::addStoreCustomerBody(catalogue()->storeId(), phoneNumber)](const WritePass &pass) {
+        return PosCheckoutApi::addStoreCustomer(pass, body);
     };
     const WriteResult<ApiCall::Outcome<Parts>> answer = co_await m_registration->run<ApiCall::Outcome<Parts>>(send);
     if (!self || !answer.sent())
@@ -256,15 +257,14 @@ QCoro::Task<bool> PosCustomerCapture::createStoreDefaultAddress()
     m_defaultAddressMadeFor.insert(*customer);
     const PosCounterState &state = catalogue()->state();
     Json body = PosCheckoutApi::defaultAddressBody(catalogue()->storeId(), *customer, state.lat, state.lng);
-    bool made = false;
-    try {
-        const ApiCall::WriteOutcome answer = co_await PosCheckoutApi::addUserAddress(std::move(body));
-        made = answer.accepted;
-        if (!made)
-            qCDebug(lcPosCustomer).noquote() << "Default address not created: " + answer.message;
-    } catch (...) {
-        qCDebug(lcPosCustomer).noquote() << "Error creating default address: " + exceptionText(std::current_exception());
-    }
+    auto send = [body](const WritePass &pass) { return PosCheckoutApi::addUserAddress(pass, body); };
+    const WriteResult<ApiCall::WriteOutcome> result = co_await m_defaultAddress->run<ApiCall::WriteOutcome>(send);
+    if (self)
+        m_defaultAddress->reset();
+    // One that may have been made is not made again for this customer: the addresses read again show it.
+    const bool made = result.saved() || result.maybeSaved();
+    if (!made)
+        qCDebug(lcPosCustomer).noquote() << "Default address not created: " + result.text;
     if (!made) {
         if (self)
             m_defaultAddressMadeFor.remove(*customer);

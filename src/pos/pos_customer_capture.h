@@ -146,4 +146,6 @@ private:
     QSet<QString> m_defaultAddressMadeFor;   // customers the counter already made an address for
     LatestOnly m_lookups;                    // lookups and registrations: the latest one's answer counts
     WriteOnce *m_registration;               // the store-customer registration
+    WriteOnce *m_defaultAddress;             // a customer's default address; one per customer is kept by
+                                             // m_defaultAddressMadeFor, so its lock is lifted after each
 };

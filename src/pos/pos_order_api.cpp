@@ -120,15 +120,15 @@ QString orderIdFrom(const Json &response)
     return executed == response.end() ? QString() : jsonString(*executed, "order_id");
 }
 
-QCoro::Task<> sendDeviceRecord(Json body)
+QCoro::Task<> sendDeviceRecord(const WritePass &pass, Json body)
 {
-    co_await ApiCall::write(ApiCall::Verb::Post, kDevicePath, std::move(body));
+    co_await ApiCall::write(pass, ApiCall::WriteVerb::Post, kDevicePath, std::move(body));
 }
 
-QCoro::Task<ApiCall::Outcome<Json>> placeOrder(QString path, Json body)
+QCoro::Task<ApiCall::Outcome<Json>> placeOrder(const WritePass &pass, QString path, Json body)
 {
     // The counter never shows the general "Request refused (status N)".
-    return ApiCall::writeRecord(ApiCall::Verb::Post, std::move(path), std::move(body),
+    return ApiCall::writeRecord(pass, ApiCall::WriteVerb::Post, std::move(path), std::move(body),
                           {.rules = {.words = ApiCall::Words::MessageOnly,
                                      .fallback = QStringLiteral("Order placement failed")}});
 }

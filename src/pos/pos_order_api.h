@@ -49,9 +49,9 @@ Json deviceRecord(const QString &storeId, const std::optional<QString> &customer
 QString orderIdFrom(const Json &response);
 
 // Whether the back-end took the record is not read; a failed request raises.
-QCoro::Task<> sendDeviceRecord(Json body);
+QCoro::Task<> sendDeviceRecord(const WritePass &pass, Json body);
 // Refused in the back-end's words, else "Order placement failed". A failed request raises with
 // its kind: a time-out may still have placed the order.
-QCoro::Task<ApiCall::Outcome<Json>> placeOrder(QString path, Json body);
+QCoro::Task<ApiCall::Outcome<Json>> placeOrder(const WritePass &pass, QString path, Json body);
 
 } // namespace PosOrderApi

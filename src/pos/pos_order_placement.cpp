@@ -237,13 +237,13 @@ QCoro::Task<bool> PosOrderPlacement::bringTotalsUpToDate()
 
 // ---- placement ----
 
-QCoro::Task<> PosOrderPlacement::sendDeviceData()
+QCoro::Task<> PosOrderPlacement::sendDeviceData(const WritePass &pass)
 {
     const OrderInputs inputs = m_counter->orderInputs();
     Json body = PosOrderApi::deviceRecord(inputs.storeId, inputs.keys.customerUserId,
                                           QDateTime::currentMSecsSinceEpoch());
     try {
-        co_await PosOrderApi::sendDeviceRecord(std::move(body));
+        co_await PosOrderApi::sendDeviceRecord(pass, std::move(body));
         qCInfo(lcPosOrder) << "Device Data Created Successfully";
     } catch (...) {
         qCWarning(lcPosOrder).noquote() << "Error sending device data: " + exceptionText(std::current_exception());
@@ -265,13 +265,13 @@ QCoro::Task<> PosOrderPlacement::confirmPlaceOrder()
     setPlacing(true);
     setProgressShown(true);
     // The device record goes inside the order's write: a press that sends no order sends no record.
-    auto send = [this, self]() -> QCoro::Task<ApiCall::Outcome<Json>> {
-        co_await sendDeviceData();
+    auto send = [this, self](const WritePass &pass) -> QCoro::Task<ApiCall::Outcome<Json>> {
+        co_await sendDeviceData(pass);
         if (!self)
             co_return ApiCall::Outcome<Json>{};
         // Built after the device record, from the counter as it stands when the order goes.
         const OrderInputs inputs = m_counter->orderInputs();
-        co_return co_await PosOrderApi::placeOrder(PosOrderApi::orderPath(inputs.paymentMode),
+        co_return co_await PosOrderApi::placeOrder(pass, PosOrderApi::orderPath(inputs.paymentMode),
                                                    PosOrderApi::orderBody(inputs));
     };
     const WriteResult<ApiCall::Outcome<Json>> placed = co_await m_write->run<ApiCall::Outcome<Json>>(send);

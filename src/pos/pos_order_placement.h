@@ -12,6 +12,7 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcPosOrder)
 
+class WritePass;
 class WriteOnce;
 
 // What the order review reads of the counter and what it asks the counter to do. The counter's
@@ -117,7 +118,7 @@ public:
     // The placement itself; the review's last step. Does nothing while an order is under way.
     QCoro::Task<> confirmPlaceOrder();
     // Posts the device record; never raises.
-    QCoro::Task<> sendDeviceData();
+    QCoro::Task<> sendDeviceData(const WritePass &pass);
     // Prints the order by the saved connection; true when the engine reported success.
     QCoro::Task<bool> autoPrintOrder(QString orderId);
 

@@ -17,7 +17,7 @@ QString refusalWordsOf(const Parts &answer, const QString &fallback)
 }
 } // namespace
 
-QCoro::Task<MenuUpload> uploadMenu(QString storeId, QString filePath)
+QCoro::Task<MenuUpload> uploadMenu(const WritePass &pass, QString storeId, QString filePath)
 {
     FormFields fields{{QStringLiteral("store_id"), storeId}, {QStringLiteral("store_access"), QStringLiteral("true")}};
     FormFiles files{{QStringLiteral("file"), filePath}};
@@ -26,7 +26,7 @@ QCoro::Task<MenuUpload> uploadMenu(QString storeId, QString filePath)
         .rules = {.words = ApiCall::Words::ResponseFirst, .fallback = QStringLiteral("Upload failed")}};
     const Places places{"/job_id", "/message", "/status"};   // out of the co_await (GCC 12)
     const ApiCall::Outcome<Parts> sent =
-        co_await ApiCall::askForm(ApiCall::Verb::Post, kMenuSyncPath, std::move(fields), std::move(files), options,
+        co_await ApiCall::askForm(pass, ApiCall::WriteVerb::Post, kMenuSyncPath, std::move(fields), std::move(files), options,
                                   places);
     const Parts &answer = *sent.record;
     MenuUpload upload;
@@ -53,7 +53,7 @@ QCoro::Task<std::optional<MenuSyncStatus>> menuSyncStatus(QString jobId)
     const ApiCall::Options statusOptional{.rules = {.statusOptional = true}};
     const Places places{"/job_status", "/error"};   // out of the co_await (GCC 12)
     const ApiCall::Outcome<Parts> outcome = co_await ApiCall::ask(
-        ApiCall::Verb::Get, kMenuSyncStatusPath + jobId + QLatin1Char('/'), std::nullopt, statusOptional, places);
+        ApiCall::ReadVerb::Get, kMenuSyncStatusPath + jobId + QLatin1Char('/'), std::nullopt, statusOptional, places);
     if (!outcome.accepted)
         co_return std::nullopt;
     const Parts &answer = *outcome.record;

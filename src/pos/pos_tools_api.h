@@ -1,4 +1,5 @@
 #pragma once
+#include "core/write_pass.h"
 #include "core/json.h"
 #include <QString>
 #include <optional>
@@ -20,7 +21,7 @@ struct MenuUpload
 // Multipart: "store_id", "store_access" "true", and the file under "file". The job is taken with
 // HTTP 202 and its "job_id" at the top of the answer; any other answer is refused in the one refusal
 // text (its "response" text first), or "Upload failed" when it brought nothing to read.
-QCoro::Task<MenuUpload> uploadMenu(QString storeId, QString filePath);
+QCoro::Task<MenuUpload> uploadMenu(const WritePass &pass, QString storeId, QString filePath);
 
 // One look at the job: "/sync-menu-intelligence/status/<job id>/".
 struct MenuSyncStatus

@@ -43,7 +43,8 @@ std::string timesDigits(const std::string &digits, unsigned long long factor)
 PosVariantSheetModel::PosVariantSheetModel(Json product, const Json &variationGroups, QString storeId,
                                            std::optional<QString> customerUserId, std::optional<QString> guestSessionId,
                                            std::function<void()> onAdded, QObject *parent)
-    : QObject(parent), m_product(std::move(product)), m_storeId(std::move(storeId)), m_onAdded(std::move(onAdded))
+    : QObject(parent), m_product(std::move(product)), m_storeId(std::move(storeId)), m_onAdded(std::move(onAdded)),
+      m_write(new WriteOnce(QStringLiteral("cart item"), this))
 {
     m_keys.customerUserId = std::move(customerUserId);
     m_keys.guestSessionId = std::move(guestSessionId);
@@ -165,31 +166,35 @@ QCoro::Task<> PosVariantSheetModel::validateAvailability()
 
 QCoro::Task<> PosVariantSheetModel::addToCart()
 {
-    if (!canAdd())
+    if (!canAdd() || !m_write->isOpen())
         co_return;
     QPointer<PosVariantSheetModel> self(this);
     m_isAdding = true;
     Q_EMIT changed();
 
-    ApiCall::Outcome<Parts> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await PosCartApi::addProduct(PosCartApi::addProductBody(
-            m_quantity, m_product.value("id", Json()), m_storeId, m_selectedVariations, m_keys));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const Json body =
+        PosCartApi::addProductBody(m_quantity, m_product.value("id", Json()), m_storeId, m_selectedVariations, m_keys);
+    auto send = [body](const WritePass &pass) { return PosCartApi::addProduct(pass, body); };
+    const WriteResult<ApiCall::Outcome<Parts>> added = co_await m_write->run<ApiCall::Outcome<Parts>>(std::move(send));
     if (!self)
         co_return;
     m_isAdding = false;
-    const WriteVerdict verdict = failure ? judgeWriteFailure(failure, QStringLiteral("cart item")) : WriteVerdict{};
+    QString message;
+    const auto unsaved = [&message, &added](const QString &text) {
+        if (!added.value)
+            message = QStringLiteral("Error adding to cart: ") + text;
+        else if (!added.value->record || !added.value->record->hasAnswer())
+            message = QStringLiteral("Failed to add product to cart");
+        else
+            message = added.value->worded ? added.value->message : QStringLiteral("Failed to add product");
+    };
     // An add that may have been made is not offered again: the sheet closes as after an add, and the
     // counter's cart shows whether it went in.
-    const bool maybeSaved = failure && verdict.maybeSaved();
-    if (maybeSaved)
-        Q_EMIT messageRequested(QStringLiteral("Error adding to cart: ") + verdict.text, SnackKind::Warning,
+    const auto maybe = [this](const QString &text) {
+        Q_EMIT messageRequested(QStringLiteral("Error adding to cart: ") + text, SnackKind::Warning,
                                 kSnackMessageDuration);
-    if (answer.accepted || maybeSaved) {
+    };
+    if (settleWrite(added, {.unsaved = unsaved, .maybeSaved = maybe})) {
         // Closing may delete this model: the counter's action is taken out first.
         const std::function<void()> onAdded = m_onAdded;
         Q_EMIT closeRequested();
@@ -197,13 +202,7 @@ QCoro::Task<> PosVariantSheetModel::addToCart()
             onAdded();
         co_return;
     }
-    QString message;
-    if (failure)
-        message = QStringLiteral("Error adding to cart: ") + verdict.text;
-    else if (!answer.record->hasAnswer())
-        message = QStringLiteral("Failed to add product to cart");
-    else
-        message = answer.worded ? answer.message : QStringLiteral("Failed to add product");
-    Q_EMIT messageRequested(message, SnackKind::Error, kSnackMessageDuration);
+    if (!message.isEmpty())
+        Q_EMIT messageRequested(message, SnackKind::Error, kSnackMessageDuration);
     Q_EMIT changed();
 }

@@ -20,6 +20,7 @@
 // busy until the latest one is in. Adding has its own in-flight flag: while it runs, Add,
 // the tiles and the stepper are disabled, so the same choice cannot go into the cart twice
 // and no check can enable Add before the add has answered.
+class WriteOnce;
 class PosVariantSheetModel : public QObject
 {
     Q_OBJECT
@@ -86,6 +87,7 @@ private:
     QString m_storeId;
     PosCartKeys::Keys m_keys;
     std::function<void()> m_onAdded;
+    WriteOnce *m_write;   // the add: one in flight, and the sheet held while it runs (the model is the sheet's)
 
     int m_quantity = 1;
     QStringList m_selectedVariations;

@@ -8,7 +8,7 @@ QCoro::Task<PrintData::Extraction> PrintingApi::getPrintData(QString orderId, do
         // The print data sits at the top of the answer, with or without a status.
         ApiCall::Options options{.rules = {.statusOptional = true}};
         const Parts answer =
-            co_await ApiCall::readParts(ApiCall::Verb::Post, QString::fromLatin1(PrintData::kPath),
+            co_await ApiCall::readParts(ApiCall::ReadVerb::Post, QString::fromLatin1(PrintData::kPath),
                                         PrintData::requestBody(orderId, widthInMm), std::move(options),
                                         PrintData::places());
         co_return PrintData::extractPayload(answer);

@@ -225,7 +225,7 @@ QCoro::Task<std::optional<Json>> PartnerStoreForm::submit()
     }
     QPointer<PartnerStoreForm> self(this);
     const PurchasesApi::Registration fields = registration();
-    const auto send = [fields] { return PurchasesApi::registerStore(fields); };
+    const auto send = [fields](const WritePass &pass) { return PurchasesApi::registerStore(pass, fields); };
     const WriteResult<ApiCall::Outcome<Parts>> written = co_await m_write->run<ApiCall::Outcome<Parts>>(send);
     if (!self)
         co_return std::nullopt;

@@ -500,7 +500,7 @@ QCoro::Task<> ReviewConfirmScreen::submit()
     }
     const PurchasesApi::EntryFields fields =
         InvoiceEntry::fields(m_purchase, m_storeId, m_supplierStoreId, m_paymentStatus, m_amountPaid, *date);
-    const auto send = [fields] { return PurchasesApi::createScannedEntry(fields); };
+    const auto send = [fields](const WritePass &pass) { return PurchasesApi::createScannedEntry(pass, fields); };
     const WriteResult<ApiCall::WriteOutcome> result = co_await m_write->run<ApiCall::WriteOutcome>(send);
     // Made, or maybe made: the registers show it (or its absence), even when the road was closed
     // meanwhile (the session ended); the page cannot be left while the entry is sent.

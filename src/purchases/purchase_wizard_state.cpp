@@ -228,7 +228,7 @@ QCoro::Task<> PurchaseWizardState::submit()
     }
     QPointer<PurchaseWizardState> self(this);
     const PurchasesApi::EntryFields fields = entryFields();
-    const auto send = [fields] { return PurchasesApi::createEntry(fields); };
+    const auto send = [fields](const WritePass &pass) { return PurchasesApi::createEntry(pass, fields); };
     const WriteResult<ApiCall::WriteOutcome> result = co_await m_write->run<ApiCall::WriteOutcome>(send);
     if (!self)
         co_return;

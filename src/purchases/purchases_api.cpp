@@ -8,7 +8,7 @@
 QCoro::Task<QList<Json>> PurchasesApi::searchStores(QString query)
 {
     const ApiCall::Options options{.prefix = QStringLiteral("Failed to search store: ")};
-    return ApiCall::list(ApiCall::Verb::Post, kStoreSearchPath, Json::object({{"query", toStd(query)}}), options);
+    return ApiCall::list(ApiCall::ReadVerb::Post, kStoreSearchPath, Json::object({{"query", toStd(query)}}), options);
 }
 
 QCoro::Task<std::optional<QList<Json>>> PurchasesApi::searchTemplates(QString query, QString storeId, int page)
@@ -18,7 +18,7 @@ QCoro::Task<std::optional<QList<Json>>> PurchasesApi::searchTemplates(QString qu
     // A refusal is a failure the sheet says with Retry, never "no products".
     const ApiCall::Options options{.prefix = QStringLiteral("Failed to search products: "),
                                    .rules = {.statusOptional = true}};
-    const Json response = co_await ApiCall::read(ApiCall::Verb::Post, kTemplateSearchPath, std::move(body), options);
+    const Json response = co_await ApiCall::read(ApiCall::ReadVerb::Post, kTemplateSearchPath, std::move(body), options);
     const Json list = response.is_object() ? response.value("data", Json()) : response;
     if (!list.is_array())
         co_return std::nullopt;
@@ -43,7 +43,7 @@ QCoro::Task<Page> PurchasesApi::registerPage(QString storeId, Json filters, qint
                                    .rules = {.wholeEnvelope = true}};
     const ApiCall::PageShape shape{.records = "/response/vouchers", .total = "/response/count",
                                    .otherCounts = {"/response/returned"}};
-    Page page = co_await ApiCall::page(ApiCall::Verb::Post, kRegisterPath, std::move(body), options, shape);
+    Page page = co_await ApiCall::page(ApiCall::ReadVerb::Post, kRegisterPath, std::move(body), options, shape);
     // A page that brings nothing ends the paging even when the count promises more.
     page.hasNext = !page.records.empty() && offset + qint64(page.records.size()) < page.total.value_or(0);
     co_return page;
@@ -66,19 +66,19 @@ Json PurchasesApi::entryBody(const EntryFields &fields)
     return body;
 }
 
-QCoro::Task<ApiCall::WriteOutcome> PurchasesApi::createEntry(EntryFields fields)
+QCoro::Task<ApiCall::WriteOutcome> PurchasesApi::createEntry(const WritePass &pass, EntryFields fields)
 {
     Json body = entryBody(fields);
-    return ApiCall::write(ApiCall::Verb::Post, kEntryPath, std::move(body),
+    return ApiCall::write(pass, ApiCall::WriteVerb::Post, kEntryPath, std::move(body),
                           {.prefix = QStringLiteral("Failed to create purchase entry: "),
                            .rules = {.words = ApiCall::Words::MessageOnly,
                                      .fallback = QStringLiteral("Failed to create order")}});
 }
 
-QCoro::Task<ApiCall::WriteOutcome> PurchasesApi::createScannedEntry(EntryFields fields)
+QCoro::Task<ApiCall::WriteOutcome> PurchasesApi::createScannedEntry(const WritePass &pass, EntryFields fields)
 {
     Json body = entryBody(fields);
-    return ApiCall::write(ApiCall::Verb::Post, kEntryPath, std::move(body),
+    return ApiCall::write(pass, ApiCall::WriteVerb::Post, kEntryPath, std::move(body),
                           {.prefix = QStringLiteral("Failed to create purchase entry: "),
                            .rules = {.words = ApiCall::Words::ResponseFirst,
                                      .fallback = QStringLiteral("Failed to create purchase entry")}});
@@ -126,11 +126,11 @@ Json PurchasesApi::supplierBody(const Registration &f, bool withContacts)
 }
 
 namespace {
-QCoro::Task<ApiCall::Outcome<Parts>> sendRegistration(Json body, QString fallback)
+QCoro::Task<ApiCall::Outcome<Parts>> sendRegistration(const WritePass &pass, Json body, QString fallback)
 {
     const ApiCall::Options options{.prefix = QStringLiteral("Failed to register store: "),
                                    .rules = {.words = ApiCall::Words::MessageOnly, .fallback = std::move(fallback)}};
-    return ApiCall::write(ApiCall::Verb::Post, PurchasesApi::kRegistrationPath, std::move(body), options,
+    return ApiCall::write(pass, ApiCall::WriteVerb::Post, PurchasesApi::kRegistrationPath, std::move(body), options,
                           PurchasesApi::registrationPlaces());
 }
 } // namespace
@@ -142,15 +142,15 @@ const Places &PurchasesApi::registrationPlaces()
     return places;
 }
 
-QCoro::Task<ApiCall::Outcome<Parts>> PurchasesApi::registerStore(Registration fields)
+QCoro::Task<ApiCall::Outcome<Parts>> PurchasesApi::registerStore(const WritePass &pass, Registration fields)
 {
-    return sendRegistration(registrationBody(fields), QStringLiteral("Failed to create store"));
+    return sendRegistration(pass, registrationBody(fields), QStringLiteral("Failed to create store"));
 }
 
-QCoro::Task<ApiCall::Outcome<Parts>> PurchasesApi::registerSupplier(Registration fields, bool withContacts,
+QCoro::Task<ApiCall::Outcome<Parts>> PurchasesApi::registerSupplier(const WritePass &pass, Registration fields, bool withContacts,
                                                                   QString fallback)
 {
-    return sendRegistration(supplierBody(fields, withContacts), std::move(fallback));
+    return sendRegistration(pass, supplierBody(fields, withContacts), std::move(fallback));
 }
 
 QString PurchasesApi::pincodeBaseUrl()

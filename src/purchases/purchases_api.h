@@ -48,10 +48,10 @@ struct EntryFields
 Json entryBody(const EntryFields &fields);
 // Accepted on envelope 200 or 201; a refusal carries the envelope's "message", else "Failed to
 // create order". A failed request raises, its text after "Failed to create purchase entry: ".
-QCoro::Task<ApiCall::WriteOutcome> createEntry(EntryFields fields);
+QCoro::Task<ApiCall::WriteOutcome> createEntry(const WritePass &pass, EntryFields fields);
 // The same entry from the invoice-scan road: a refusal carries the envelope's "response" when it is
 // a text, else its "message", else "Failed to create purchase entry".
-QCoro::Task<ApiCall::WriteOutcome> createScannedEntry(EntryFields fields);
+QCoro::Task<ApiCall::WriteOutcome> createScannedEntry(const WritePass &pass, EntryFields fields);
 
 // A partner store as the registration dialog sends it. With GST off the three GST texts go empty.
 struct Registration
@@ -80,8 +80,8 @@ Json supplierBody(const Registration &fields, bool withContacts);
 // supplier's own `fallback`). A failed request raises, its text after "Failed to register store: ".
 // The new store's id comes under "data", at the answer's top or in its record: the places read.
 const Places &registrationPlaces();
-QCoro::Task<ApiCall::Outcome<Parts>> registerStore(Registration fields);
-QCoro::Task<ApiCall::Outcome<Parts>> registerSupplier(Registration fields, bool withContacts, QString fallback);
+QCoro::Task<ApiCall::Outcome<Parts>> registerStore(const WritePass &pass, Registration fields);
+QCoro::Task<ApiCall::Outcome<Parts>> registerSupplier(const WritePass &pass, Registration fields, bool withContacts, QString fallback);
 
 // The PIN-code service: a build setting that DORMEK_PINCODE_BASE_URL overrides.
 QString pincodeBaseUrl();

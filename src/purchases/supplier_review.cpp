@@ -207,8 +207,8 @@ QCoro::Task<SupplierReview::Outcome> SupplierReview::createSupplier()
     fields.gstIn = r.gstIn;
     fields.gstRegisteredState = r.state;
     fields.gstRegistrationType = r.gstRegistrationType;
-    const auto send = [fields] {
-        return PurchasesApi::registerSupplier(fields, false, QStringLiteral("Failed to create supplier"));
+    const auto send = [fields](const WritePass &pass) {
+        return PurchasesApi::registerSupplier(pass, fields, false, QStringLiteral("Failed to create supplier"));
     };
     const WriteResult<ApiCall::Outcome<Parts>> result = co_await m_write->run<ApiCall::Outcome<Parts>>(send);
     if (!self)

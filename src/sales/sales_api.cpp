@@ -26,7 +26,7 @@ QCoro::Task<Page> SalesApi::fetchSales(QString storeId, int offset)
     const ApiCall::RecordReader<Sales::Voucher> reader = [](const Json &record) {
         return std::optional<Sales::Voucher>(Sales::Voucher::fromJson(record));
     };
-    Page page = co_await ApiCall::page(ApiCall::Verb::Post, kPath, std::move(body), options, shape, reader);
+    Page page = co_await ApiCall::page(ApiCall::ReadVerb::Post, kPath, std::move(body), options, shape, reader);
     // A page that brings nothing ends the paging even when the count promises more.
     const qint64 brought = qint64(page.records.size());
     page.hasNext = brought > 0 && offset + brought < page.total.value_or(0);
@@ -46,7 +46,7 @@ QCoro::Task<Page> SalesApi::receiptsPage(QString storeId, int page, QString sear
     Json body = receiptsBody(storeId, page, search);
     const ApiCall::Options options{.prefix = QStringLiteral("Failed to fetch receipts: ")};
     const ApiCall::PageShape shape{.total = "/pagination/total_items"};
-    return ApiCall::page(ApiCall::Verb::Post, kReceiptsPath, std::move(body), options, shape);
+    return ApiCall::page(ApiCall::ReadVerb::Post, kReceiptsPath, std::move(body), options, shape);
 }
 
 // ---- payments ----
@@ -79,7 +79,7 @@ QCoro::Task<Page> PaymentsApi::fetchPayments(QString storeId)
     const ApiCall::RecordReader<Payments::PaymentVoucher> reader = [](const Json &record) {
         return std::optional<Payments::PaymentVoucher>(Payments::PaymentVoucher::fromJson(record));
     };
-    return ApiCall::page(ApiCall::Verb::Post, kListPath, std::move(body), options, shape, reader);
+    return ApiCall::page(ApiCall::ReadVerb::Post, kListPath, std::move(body), options, shape, reader);
 }
 
 QCoro::Task<Payments::PaymentDetail> PaymentsApi::viewPayment(QString storeId, QString voucherId)
@@ -88,7 +88,7 @@ QCoro::Task<Payments::PaymentDetail> PaymentsApi::viewPayment(QString storeId, Q
     ApiCall::Options options =
         nested(QStringLiteral("Error viewing payment: "), QStringLiteral("Failed to load payment details: "));
     options.rules.absentIsRefusal = true;
-    const Json detail = co_await ApiCall::read(ApiCall::Verb::Post, kViewPath, std::move(body), options);
+    const Json detail = co_await ApiCall::read(ApiCall::ReadVerb::Post, kViewPath, std::move(body), options);
     try {
         co_return Payments::PaymentDetail::fromJson(detail);
     } catch (...) {

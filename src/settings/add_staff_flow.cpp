@@ -10,24 +10,24 @@
 
 namespace {
 // The add, with a request that failed raised again for the write road to judge.
-QCoro::Task<SettingsApi::StaffOutcome> addMember(QString phone, Json roleId, QString storeId)
+QCoro::Task<SettingsApi::StaffOutcome> addMember(const WritePass &pass, QString phone, Json roleId, QString storeId)
 {
-    SettingsApi::StaffOutcome outcome = co_await SettingsApi::createStaff(phone, roleId, storeId);
+    SettingsApi::StaffOutcome outcome = co_await SettingsApi::createStaff(pass, phone, roleId, storeId);
     if (outcome.failure)
         std::rethrow_exception(outcome.failure);
     co_return outcome;
 }
 
 // The new member's profile, then the add; the add goes only while the flow is there.
-QCoro::Task<SettingsApi::StaffOutcome> registerMember(QPointer<AddStaffFlow> flow, std::optional<QString> token,
+QCoro::Task<SettingsApi::StaffOutcome> registerMember(const WritePass &pass, QPointer<AddStaffFlow> flow, std::optional<QString> token,
                                          SettingsApi::NewMemberProfile profile, QString phone, Json roleId,
                                          QString storeId)
 {
-    co_await SettingsApi::storeNewMemberProfile(std::move(token), std::move(profile));
+    co_await SettingsApi::storeNewMemberProfile(pass, std::move(token), std::move(profile));
     if (!flow)
         co_return SettingsApi::StaffOutcome{};
     // The add goes with the owner's own token.
-    co_return co_await addMember(phone, roleId, storeId);
+    co_return co_await addMember(pass, phone, roleId, storeId);
 }
 } // namespace
 
@@ -112,8 +112,8 @@ QCoro::Task<> AddStaffFlow::submit(QString typedPhone)
 
     QPointer<AddStaffFlow> self(this);
     // Named before the co_await: GCC 12 destroys a temporary in its arguments twice.
-    const auto send = [phone = m_phoneInUse, roleId = *m_roleId, storeId = m_storeId] {
-        return addMember(phone, roleId, storeId);
+    const auto send = [phone = m_phoneInUse, roleId = *m_roleId, storeId = m_storeId](const WritePass &pass) {
+        return addMember(pass, phone, roleId, storeId);
     };
     const WriteResult<SettingsApi::StaffOutcome> result = co_await m_add->run<SettingsApi::StaffOutcome>(send);
     if (!self)
@@ -218,7 +218,9 @@ QCoro::Task<> AddStaffFlow::registerAndAdd(SettingsApi::NewMemberProfile profile
         co_return;
     QPointer<AddStaffFlow> self(this);
     const auto send = [self, token = m_newToken, profile = std::move(profile), phone = m_phoneInUse, roleId = *m_roleId,
-                       storeId = m_storeId] { return registerMember(self, token, profile, phone, roleId, storeId); };
+                       storeId = m_storeId](const WritePass &pass) {
+        return registerMember(pass, self, token, profile, phone, roleId, storeId);
+    };
     const WriteResult<SettingsApi::StaffOutcome> result = co_await m_add->run<SettingsApi::StaffOutcome>(send);
     if (!self)
         co_return;

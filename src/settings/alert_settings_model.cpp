@@ -9,14 +9,6 @@
 #include <QPointer>
 #include <optional>
 
-namespace {
-QCoro::Task<bool> changeSwitch(QString storeId, QString key, bool value)
-{
-    co_await SettingsApi::changeAlertSetting(storeId, key, value);
-    co_return true;
-}
-} // namespace
-
 const QList<AlertSettingsModel::Group> &AlertSettingsModel::groups()
 {
     static const QList<Group> list{
@@ -110,8 +102,10 @@ QCoro::Task<> AlertSettingsModel::setSwitch(QString key, bool value)
 
     QPointer<AlertSettingsModel> self(this);
     // Named before the co_await: GCC 12 destroys a temporary in its arguments twice.
-    const auto send = [storeId = m_storeId, key, value] { return changeSwitch(storeId, key, value); };
-    const WriteResult<bool> result = co_await write->run<bool>(send);
+    const auto send = [storeId = m_storeId, key, value](const WritePass &pass) {
+        return SettingsApi::changeAlertSetting(pass, storeId, key, value);
+    };
+    const WriteResult<ApiCall::WriteOutcome> result = co_await write->run<ApiCall::WriteOutcome>(send);
     if (!self || result.saved() || !result.sent())
         co_return;
     if (previous)

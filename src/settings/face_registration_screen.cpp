@@ -263,7 +263,7 @@ QCoro::Task<> FaceRegistrationScreen::stopRecordingAndUpload()
     }
     m_recording = false;
     setPrompt(QStringLiteral("Uploading..."));
-    const auto send = [staffId = m_staffId, path] { return UploadsApi::registerFace(staffId, path); };
+    const auto send = [staffId = m_staffId, path](const WritePass &pass) { return UploadsApi::registerFace(pass, staffId, path); };
     QCoro::Task<WriteResult<bool>> upload = m_write->run<bool>(send);
     updateState();   // the write is under way: the spinner in place of the start button
     const WriteResult<bool> result = co_await std::move(upload);

@@ -124,8 +124,8 @@ QCoro::Task<> MethodSettingsModel::setEnabled(Json id, bool value)
     setFlag(id, value);
     QPointer<MethodSettingsModel> self(this);
     // Named before the co_await: GCC 12 destroys a temporary in its arguments twice.
-    const auto send = [kind = m_kind, storeId = m_storeId, id, value] {
-        return SettingsApi::switchMethod(kind, storeId, id, value);
+    const auto send = [kind = m_kind, storeId = m_storeId, id, value](const WritePass &pass) {
+        return SettingsApi::switchMethod(pass, kind, storeId, id, value);
     };
     const WriteResult<ApiCall::WriteOutcome> result = co_await write->run<ApiCall::WriteOutcome>(send);
     if (!self || result.saved() || !result.sent())

@@ -49,9 +49,9 @@ QComboBox *templateCombo(const QList<Json> &templates, const char *nameKey, cons
 
 // A method's save: the refusal's words, or none once saved. A failed request raises: the sheet's
 // write road tells a refusal from an answer that never came.
-QCoro::Task<std::optional<QString>> sendMethod(MethodKind kind, bool create, Json body)
+QCoro::Task<std::optional<QString>> sendMethod(const WritePass &pass, MethodKind kind, bool create, Json body)
 {
-    const ApiCall::WriteOutcome outcome = co_await SettingsApi::saveMethod(kind, create, std::move(body));
+    const ApiCall::WriteOutcome outcome = co_await SettingsApi::saveMethod(pass, kind, create, std::move(body));
     if (!outcome.accepted)
         co_return outcome.message;
     co_return std::nullopt;
@@ -213,8 +213,8 @@ std::variant<QString, FormDialog::Saving> OrderMethodSheet::prepareSave()
         return QString();
     if (const QString problem = m_form.problem(); !problem.isEmpty())
         return problem;
-    return Saving([kind = m_model->kind(), create = !m_form.isEditing(), body = m_form.body(m_model->storeId())] {
-        return sendMethod(kind, create, body);
+    return Saving([kind = m_model->kind(), create = !m_form.isEditing(), body = m_form.body(m_model->storeId())](const WritePass &pass) {
+        return sendMethod(pass, kind, create, body);
     });
 }
 
@@ -266,7 +266,7 @@ std::variant<QString, FormDialog::Saving> PaymentMethodSheet::prepareSave()
     const bool pass = m_passCharges->isChecked();
     Json body = m_method ? SettingsApi::paymentMethodUpdateBody(storeId, m_method->value("id", Json()), pass)
                          : SettingsApi::paymentMethodCreateBody(storeId, pass, m_providerId);
-    return Saving([kind = m_model->kind(), create = !m_method, body = std::move(body)] {
-        return sendMethod(kind, create, body);
+    return Saving([kind = m_model->kind(), create = !m_method, body = std::move(body)](const WritePass &pass) {
+        return sendMethod(pass, kind, create, body);
     });
 }

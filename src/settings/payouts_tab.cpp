@@ -41,14 +41,14 @@ QLabel *boldLabel(const QString &text, QWidget *parent)
 // A payout account's save: none once saved (said in a snack), "Operation Failed. Please try again."
 // when the answer says it was not. A failed request raises: the sheet's write road tells a refusal
 // from an answer that never came.
-QCoro::Task<std::optional<QString>> sendAccount(QPointer<QWidget> sheet, QString storeId, PayoutAccountForm form)
+QCoro::Task<std::optional<QString>> sendAccount(const WritePass &pass, QPointer<QWidget> sheet, QString storeId, PayoutAccountForm form)
 {
     // Two statements: GCC 12 miscompiles a co_await inside the conditional operator.
     bool saved = false;
     if (form.editing)
-        saved = co_await SettingsApi::updateBankDetails(form.fields(), form.accountId, storeId);
+        saved = co_await SettingsApi::updateBankDetails(pass, form.fields(), form.accountId, storeId);
     else
-        saved = co_await SettingsApi::createBankDetails(form.fields(), storeId);
+        saved = co_await SettingsApi::createBankDetails(pass, form.fields(), storeId);
     if (!saved)
         co_return QStringLiteral("Operation Failed. Please try again.");
     if (sheet)
@@ -290,7 +290,7 @@ std::variant<QString, FormDialog::Saving> PayoutAccountSheet::prepareSave()
         return QString();
     if (!problem.isEmpty())
         return problem;
-    return Saving([sheet = QPointer<QWidget>(this), storeId = m_model->storeId(), typed] {
-        return sendAccount(sheet, storeId, typed);
+    return Saving([sheet = QPointer<QWidget>(this), storeId = m_model->storeId(), typed](const WritePass &pass) {
+        return sendAccount(pass, sheet, storeId, typed);
     });
 }

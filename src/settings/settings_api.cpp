@@ -35,7 +35,7 @@ QCoro::Task<Json> fetchStoreInfo(QString storeId)
 {
     // This back-end answers a 201 here only when something went another way.
     const ApiCall::Options okOnly{.rules = {.accept = ApiCall::Accept::OkOnly}};
-    Json record = co_await ApiCall::read(ApiCall::Verb::Post, kStoresPath, storeInfoBody(storeId), okOnly);
+    Json record = co_await ApiCall::read(ApiCall::ReadVerb::Post, kStoresPath, storeInfoBody(storeId), okOnly);
     if (record.is_null())
         co_return Json::object();
     if (!record.is_object())
@@ -54,12 +54,12 @@ UploadOutcome uploadOutcomeOf(const ApiCall::WriteOutcome &written, const Parts 
     return {false, wordsAt(beside, "message").value_or(QStringLiteral("Upload failed"))};
 }
 
-QCoro::Task<UploadOutcome> submitKycDocuments(QString storeId, QList<QPair<QString, QString>> documents)
+QCoro::Task<UploadOutcome> submitKycDocuments(const WritePass &pass, QString storeId, QList<QPair<QString, QString>> documents)
 {
     const FormFields fields{{QStringLiteral("store_id"), storeId}};
     const ApiCall::Options options;
     const Places places{"/message"};   // out of the co_await (GCC 12)
-    const ApiCall::Outcome<Parts> written = co_await ApiCall::writeForm(ApiCall::Verb::Put, kRegistrationPath, fields,
+    const ApiCall::Outcome<Parts> written = co_await ApiCall::writeForm(pass, ApiCall::WriteVerb::Put, kRegistrationPath, fields,
                                                                        documents, options, places);
     co_return uploadOutcomeOf(written, *written.record);
 }
@@ -80,7 +80,7 @@ QCoro::Task<Json> fetchAlertSettings(QString storeId)
     const ApiCall::Options statusOptional{.rules = {.statusOptional = true}};
     const Places places{"/current_state"};   // out of the co_await (GCC 12)
     const Parts answer =
-        co_await ApiCall::readParts(ApiCall::Verb::Put, kAlertsPath, alertReadBody(storeId), statusOptional, places);
+        co_await ApiCall::readParts(ApiCall::ReadVerb::Put, kAlertsPath, alertReadBody(storeId), statusOptional, places);
     const Json *state = answer.find("/current_state");
     if (!state || state->is_null())
         throw MalformedAnswer("FormatException: the answer has no current_state");
@@ -89,11 +89,11 @@ QCoro::Task<Json> fetchAlertSettings(QString storeId)
     co_return *state;
 }
 
-QCoro::Task<> changeAlertSetting(QString storeId, QString key, bool value)
+QCoro::Task<ApiCall::WriteOutcome> changeAlertSetting(const WritePass &pass, QString storeId, QString key, bool value)
 {
     // Nothing of the answer is read beyond its verdict.
-    const ApiCall::Options statusOptional{.rules = {.statusOptional = true}};
-    co_await ApiCall::read(ApiCall::Verb::Put, kAlertsPath, alertChangeBody(storeId, key, value), statusOptional);
+    return ApiCall::write(pass, ApiCall::WriteVerb::Put, kAlertsPath, alertChangeBody(storeId, key, value),
+                          {.rules = {.statusOptional = true}});
 }
 
 // ---- order methods and payment methods ----
@@ -158,7 +158,7 @@ QCoro::Task<ReadList> fetchMethods(MethodKind kind, QString storeId)
     ApiCall::PageShape shape;
     if (kind == MethodKind::Order)
         shape.records = "/order_methods";
-    const Page page = co_await ApiCall::page(ApiCall::Verb::Post, methodPath(kind), methodListBody(kind, storeId),
+    const Page page = co_await ApiCall::page(ApiCall::ReadVerb::Post, methodPath(kind), methodListBody(kind, storeId),
                                              callOptions, shape);
     ReadList list;
     for (const Json &record : page.records) {
@@ -174,20 +174,20 @@ QCoro::Task<QList<Json>> fetchMethodTemplates(MethodKind kind, QString storeId)
 {
     const QString path = kind == MethodKind::Order ? QStringLiteral("/order-method-template/")
                                                    : QStringLiteral("/payment-method-template/");
-    QList<Json> listed = co_await ApiCall::list(ApiCall::Verb::Post, path, methodTemplatesBody(kind, storeId));
+    QList<Json> listed = co_await ApiCall::list(ApiCall::ReadVerb::Post, path, methodTemplatesBody(kind, storeId));
     // A template without its id or name could only be offered as "Unknown".
     listed.removeIf([kind](const Json &entry) { return !hasRecordId(entry) || !hasRecordName(entry, methodNameKey(kind)); });
     co_return listed;
 }
 
-QCoro::Task<ApiCall::WriteOutcome> saveMethod(MethodKind kind, bool create, Json body)
+QCoro::Task<ApiCall::WriteOutcome> saveMethod(const WritePass &pass, MethodKind kind, bool create, Json body)
 {
-    return ApiCall::write(create ? ApiCall::Verb::Post : ApiCall::Verb::Put, methodPath(kind), std::move(body));
+    return ApiCall::write(pass, create ? ApiCall::WriteVerb::Post : ApiCall::WriteVerb::Put, methodPath(kind), std::move(body));
 }
 
-QCoro::Task<ApiCall::WriteOutcome> switchMethod(MethodKind kind, QString storeId, Json methodId, bool value)
+QCoro::Task<ApiCall::WriteOutcome> switchMethod(const WritePass &pass, MethodKind kind, QString storeId, Json methodId, bool value)
 {
-    return ApiCall::write(ApiCall::Verb::Put, methodPath(kind), methodSwitchBody(kind, storeId, methodId, value),
+    return ApiCall::write(pass, ApiCall::WriteVerb::Put, methodPath(kind), methodSwitchBody(kind, storeId, methodId, value),
                           {.rules = {.fallback = QStringLiteral("Failed to update status")}});
 }
 
@@ -210,7 +210,7 @@ QCoro::Task<std::optional<QString>> fetchStickerUrl(QString storeId)
     const ApiCall::Options callOptions{.rules = {.wholeEnvelope = true}};
     const Places places{"/url"};   // out of the co_await (GCC 12)
     const Parts answer =
-        co_await ApiCall::readParts(ApiCall::Verb::Post, kStickerPath, stickerBody(storeId), callOptions, places);
+        co_await ApiCall::readParts(ApiCall::ReadVerb::Post, kStickerPath, stickerBody(storeId), callOptions, places);
     const Json *url = answer.find("/url");
     if (!url)
         throw MalformedAnswer("FormatException: the answer holds no sticker address");
@@ -240,7 +240,7 @@ QCoro::Task<Json> fetchLinkedQrs(QString storeId)
     const ApiCall::Options callOptions{.rules = {.wholeEnvelope = true}};
     const Places places{"/list"};   // out of the co_await (GCC 12)
     const Parts answer =
-        co_await ApiCall::readParts(ApiCall::Verb::Post, kLinkQrPath, linkedQrListBody(storeId), callOptions, places);
+        co_await ApiCall::readParts(ApiCall::ReadVerb::Post, kLinkQrPath, linkedQrListBody(storeId), callOptions, places);
     co_return linkedQrsOf(answer.find("/list"));
 }
 
@@ -254,13 +254,13 @@ QrRegistration registrationOf(const ApiCall::WriteOutcome &written, const Parts 
     return {true, {}, linkedQrsOf(list)};
 }
 
-QCoro::Task<QrRegistration> registerQr(QString storeId, QString qrId)
+QCoro::Task<QrRegistration> registerQr(const WritePass &pass, QString storeId, QString qrId)
 {
     const ApiCall::Options callOptions{
         .rules = {.words = ApiCall::Words::ResponseFirst, .fallback = QStringLiteral("Failed to register QR.")}};
     const Places places{"/list"};   // out of the co_await (GCC 12)
     const ApiCall::Outcome<Parts> written = co_await ApiCall::write(
-        ApiCall::Verb::Post, kLinkQrPath, registerQrBody(storeId, qrId), callOptions, places);
+        pass, ApiCall::WriteVerb::Post, kLinkQrPath, registerQrBody(storeId, qrId), callOptions, places);
     co_return registrationOf(written, *written.record);
 }
 
@@ -287,10 +287,12 @@ QCoro::Task<QrVerification> verifyQr(QString qrId)
 {
     ApiCall::Outcome<Parts> written;
     try {
-        const ApiCall::Options responseFirst{.rules = {.words = ApiCall::Words::ResponseFirst}};
+        // A read: an answer without a numeric status holds none to go by.
+        const ApiCall::Options responseFirst{
+            .rules = {.words = ApiCall::Words::ResponseFirst, .wholeEnvelope = true}};
         const Places places{"/status", "/store_id", "/store_name", "/is_active"};   // out of the co_await (GCC 12)
-        written = co_await ApiCall::write(ApiCall::Verb::Post, kLinkedQrStorePath, verifyQrBody(qrId), responseFirst,
-                                          places);
+        written = co_await ApiCall::ask(ApiCall::ReadVerb::Post, kLinkedQrStorePath, verifyQrBody(qrId), responseFirst,
+                                        places);
     } catch (...) {
         if (failureKind(std::current_exception()) != FailureKind::Malformed)
             throw;
@@ -317,7 +319,7 @@ Json newMemberProfileBody(const NewMemberProfile &profile)
     return Json{{"data", std::move(data)}};
 }
 
-QCoro::Task<> storeNewMemberProfile(std::optional<QString> accessToken, NewMemberProfile profile)
+QCoro::Task<> storeNewMemberProfile(const WritePass &pass, std::optional<QString> accessToken, NewMemberProfile profile)
 {
     HttpHeaders headers;
     if (accessToken)
@@ -325,7 +327,7 @@ QCoro::Task<> storeNewMemberProfile(std::optional<QString> accessToken, NewMembe
     // Sent with the new member's own token; nothing of the answer is read.
     const ApiCall::Options options{.bearer = ApiCall::Bearer::Off, .rules = {.statusOptional = true},
                                    .headers = std::move(headers)};
-    (void)co_await ApiCall::write(ApiCall::Verb::Put, QStringLiteral("/update-user-data/"),
+    (void)co_await ApiCall::write(pass, ApiCall::WriteVerb::Put, QStringLiteral("/update-user-data/"),
                                   newMemberProfileBody(profile), options);
 }
 
@@ -342,18 +344,18 @@ QCoro::Task<QList<Json>> fetchStaff(QString storeId)
     // The staff shown are all there is: an answer that cannot be read is a failure, never "no staff".
     const ApiCall::Options options{.prefix = QStringLiteral("Failed to fetch store staff: "),
                                    .rules = {.wholeEnvelope = true}};
-    return ApiCall::list(ApiCall::Verb::Post, kStaffPath, std::move(body), options);
+    return ApiCall::list(ApiCall::ReadVerb::Post, kStaffPath, std::move(body), options);
 }
 
 QCoro::Task<QList<Json>> fetchUserRoles(QString storeId)
 {
     const ApiCall::Options options{.prefix = QStringLiteral("Failed to fetch user roles: "),
                                    .rules = {.wholeEnvelope = true}};
-    return ApiCall::list(ApiCall::Verb::Post, QStringLiteral("/view-user-roles/"), Json{{"store_id", toStd(storeId)}},
+    return ApiCall::list(ApiCall::ReadVerb::Post, QStringLiteral("/view-user-roles/"), Json{{"store_id", toStd(storeId)}},
                          options);
 }
 
-QCoro::Task<StaffOutcome> createStaff(QString phoneNumber, Json roleId, QString storeId)
+QCoro::Task<StaffOutcome> createStaff(const WritePass &pass, QString phoneNumber, Json roleId, QString storeId)
 {
     static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
     StaffOutcome outcome{false, QStringLiteral("Failed to add staff")};
@@ -371,7 +373,7 @@ QCoro::Task<StaffOutcome> createStaff(QString phoneNumber, Json roleId, QString 
                                                      .words = ApiCall::Words::MessageOnly,
                                                      .fallback = QStringLiteral("Failed to add staff")}};
         const ApiCall::WriteOutcome written =
-            co_await ApiCall::write(ApiCall::Verb::Post, kStaffPath, std::move(body), createdOnly);
+            co_await ApiCall::write(pass, ApiCall::WriteVerb::Post, kStaffPath, std::move(body), createdOnly);
         outcome = {written.accepted, written.accepted ? QStringLiteral("Staff created") : written.message, true};
     } catch (...) {
         outcome = {false, ownerText(std::current_exception()), false, std::current_exception()};
@@ -379,11 +381,11 @@ QCoro::Task<StaffOutcome> createStaff(QString phoneNumber, Json roleId, QString 
     co_return outcome;
 }
 
-QCoro::Task<bool> updateStaff(Json dataToBeUpdated, Json staffId, QString storeId)
+QCoro::Task<bool> updateStaff(const WritePass &pass, Json dataToBeUpdated, Json staffId, QString storeId)
 {
     Json body = Json{{"data_to_be_updated", std::move(dataToBeUpdated)}, {"staff_id", std::move(staffId)},
                      {"store_id", toStd(storeId)}};
-    return ApiCall::writeAccepted(ApiCall::Verb::Put, kStaffPath, std::move(body),
+    return ApiCall::writeAccepted(pass, ApiCall::WriteVerb::Put, kStaffPath, std::move(body),
                          {.prefix = QStringLiteral("Failed to update store staff: ")});
 }
 
@@ -417,20 +419,20 @@ Json bankDetailsBody(Json body, const StoreBankDetailsFields &f, bool update)
 }
 } // namespace
 
-QCoro::Task<bool> createBankDetails(StoreBankDetailsFields fields, QString storeId)
+QCoro::Task<bool> createBankDetails(const WritePass &pass, StoreBankDetailsFields fields, QString storeId)
 {
     Json body = bankDetailsBody(Json{{"store_id", toStd(storeId)}, {"store_access", true}, {"create", true}}, fields,
                                 false);
-    return ApiCall::writeAccepted(ApiCall::Verb::Post, kBankDetailsPath, std::move(body),
+    return ApiCall::writeAccepted(pass, ApiCall::WriteVerb::Post, kBankDetailsPath, std::move(body),
                          {.prefix = QStringLiteral("Failed to create store bank details: "), .rules = kPayoutRules});
 }
 
-QCoro::Task<bool> updateBankDetails(StoreBankDetailsFields fields, Json bankDetailsId, QString storeId)
+QCoro::Task<bool> updateBankDetails(const WritePass &pass, StoreBankDetailsFields fields, Json bankDetailsId, QString storeId)
 {
     Json body = bankDetailsBody(Json{{"store_id", toStd(storeId)}, {"store_access", true}, {"create", false},
                                      {"view", false}, {"bank_details_id", std::move(bankDetailsId)}},
                                 fields, true);
-    return ApiCall::writeAccepted(ApiCall::Verb::Put, kBankDetailsPath, std::move(body),
+    return ApiCall::writeAccepted(pass, ApiCall::WriteVerb::Put, kBankDetailsPath, std::move(body),
                          {.prefix = QStringLiteral("Failed to update store bank details: "), .rules = kPayoutRules});
 }
 

@@ -38,7 +38,7 @@ struct UploadOutcome
 UploadOutcome uploadOutcomeOf(const ApiCall::WriteOutcome &written, const Parts &answer);
 // The multipart upload: the text field "store_id" and one file part per document (document key,
 // local path), named by its key. A failed request raises.
-QCoro::Task<UploadOutcome> submitKycDocuments(QString storeId, QList<QPair<QString, QString>> documents);
+QCoro::Task<UploadOutcome> submitKycDocuments(const WritePass &pass, QString storeId, QList<QPair<QString, QString>> documents);
 
 // {"store_id", "data_to_be_updated": {}, "view": true}
 Json alertReadBody(const QString &storeId);
@@ -48,7 +48,7 @@ Json alertChangeBody(const QString &storeId, const QString &key, bool value);
 // without a "current_state" map raises MalformedAnswer.
 QCoro::Task<Json> fetchAlertSettings(QString storeId);
 // One switch; a refusal raises ApiRefusal, a failed request its failure.
-QCoro::Task<> changeAlertSetting(QString storeId, QString key, bool value);
+QCoro::Task<ApiCall::WriteOutcome> changeAlertSetting(const WritePass &pass, QString storeId, QString key, bool value);
 
 // ---- order methods and payment methods ----
 // Both lists work alike: a list of records with an "is_enabled" switch, templates to make a new one
@@ -79,9 +79,9 @@ QCoro::Task<ReadList> fetchMethods(MethodKind kind, QString storeId);
 // The templates under "response" that have an id and a name; a refusal raises ApiRefusal.
 QCoro::Task<QList<Json>> fetchMethodTemplates(MethodKind kind, QString storeId);
 // A create (POST) or an update (PUT) built above or by OrderMethodForm.
-QCoro::Task<ApiCall::WriteOutcome> saveMethod(MethodKind kind, bool create, Json body);
+QCoro::Task<ApiCall::WriteOutcome> saveMethod(const WritePass &pass, MethodKind kind, bool create, Json body);
 // One switch; a refusal without words reads "Failed to update status".
-QCoro::Task<ApiCall::WriteOutcome> switchMethod(MethodKind kind, QString storeId, Json methodId, bool value);
+QCoro::Task<ApiCall::WriteOutcome> switchMethod(const WritePass &pass, MethodKind kind, QString storeId, Json methodId, bool value);
 
 // ---- the store's QR stickers ----
 
@@ -112,7 +112,7 @@ struct QrRegistration
 };
 QrRegistration registrationOf(const ApiCall::WriteOutcome &written, const Parts &answer);
 // A failed request raises.
-QCoro::Task<QrRegistration> registerQr(QString storeId, QString qrId);
+QCoro::Task<QrRegistration> registerQr(const WritePass &pass, QString storeId, QString qrId);
 
 // How a verification was answered: the store the code is linked to ("store_id", "store_name",
 // "is_active" as they came) when accepted, else the words to show:
@@ -145,7 +145,7 @@ Json newMemberProfileBody(const NewMemberProfile &profile);
 // "Authorization: Bearer <token>" only when the sign-up gave one. Any accepted HTTP answer counts;
 // its content is not read. A failed request raises (a 401 here is never repaired by the owner's
 // refresh: the owner's session is not involved).
-QCoro::Task<> storeNewMemberProfile(std::optional<QString> accessToken, NewMemberProfile profile);
+QCoro::Task<> storeNewMemberProfile(const WritePass &pass, std::optional<QString> accessToken, NewMemberProfile profile);
 
 // ---- staff and roles ----
 
@@ -165,9 +165,9 @@ struct StaffOutcome
 // Adds the member of that phone (sent as a number when it is one) with the role. Only envelope
 // status 201 means added: with 200 the back-end made no one and says why ("Failed to add staff"
 // without words). An answer without a status to read is a failure (the member may have been added).
-QCoro::Task<StaffOutcome> createStaff(QString phoneNumber, Json roleId, QString storeId);
+QCoro::Task<StaffOutcome> createStaff(const WritePass &pass, QString phoneNumber, Json roleId, QString storeId);
 // Changes a member; whether the write was accepted ("Failed to update store staff: " for a failure).
-QCoro::Task<bool> updateStaff(Json dataToBeUpdated, Json staffId, QString storeId);
+QCoro::Task<bool> updateStaff(const WritePass &pass, Json dataToBeUpdated, Json staffId, QString storeId);
 
 // ---- payout accounts ----
 
@@ -192,9 +192,9 @@ struct StoreBankDetailsFields
 // Whether the account was saved: an envelope status 200 or 201; another status is a refusal. An
 // answer without a status to read raises MalformedAnswer (the account may have been made). Failures
 // go under "Failed to create store bank details: " / "Failed to update store bank details: ".
-QCoro::Task<bool> createBankDetails(StoreBankDetailsFields fields, QString storeId);
+QCoro::Task<bool> createBankDetails(const WritePass &pass, StoreBankDetailsFields fields, QString storeId);
 // `bankDetailsId` goes as the account's "id" came, text or number.
-QCoro::Task<bool> updateBankDetails(StoreBankDetailsFields fields, Json bankDetailsId, QString storeId);
+QCoro::Task<bool> updateBankDetails(const WritePass &pass, StoreBankDetailsFields fields, Json bankDetailsId, QString storeId);
 // The account type labels the owner chooses from, in their order.
 const QStringList &accountTypeLabels();
 // A label's code: the first of "savings", "current", "cash", "bhim", "paytm", "phonepe", "google",

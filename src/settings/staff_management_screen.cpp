@@ -397,8 +397,8 @@ QCoro::Task<> StaffManagementScreen::changeRole(int row, QString roleName)
 
     QPointer<StaffManagementScreen> self(this);
     // Named before the co_await: GCC 12 destroys a temporary in its arguments twice.
-    const auto send = [change = StaffRoster::roleChange(*roleId), staffId, storeId = m_storeId] {
-        return SettingsApi::updateStaff(change, staffId, storeId);
+    const auto send = [change = StaffRoster::roleChange(*roleId), staffId, storeId = m_storeId](const WritePass &pass) {
+        return SettingsApi::updateStaff(pass, change, staffId, storeId);
     };
     const WriteResult<bool> result = co_await write->run<bool>(send);
     if (!self || !result.sent())

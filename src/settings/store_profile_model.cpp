@@ -70,7 +70,7 @@ QCoro::Task<> StoreProfileModel::submit()
 
     QPointer<StoreProfileModel> self(this);
     // Named before the co_await: GCC 12 destroys a temporary in its arguments twice.
-    const auto send = [storeId = m_storeId, documents] { return SettingsApi::submitKycDocuments(storeId, documents); };
+    const auto send = [storeId = m_storeId, documents](const WritePass &pass) { return SettingsApi::submitKycDocuments(pass, storeId, documents); };
     const WriteResult<SettingsApi::UploadOutcome> result = co_await m_write->run<SettingsApi::UploadOutcome>(send);
     if (!self)
         co_return;

@@ -119,7 +119,7 @@ QCoro::Task<> StoreQrModel::registerQr(QString uuid)
         co_return;
     QPointer<StoreQrModel> self(this);
     // Named before the co_await: GCC 12 destroys a temporary in its arguments twice.
-    const auto send = [storeId = m_storeId, uuid] { return SettingsApi::registerQr(storeId, uuid); };
+    const auto send = [storeId = m_storeId, uuid](const WritePass &pass) { return SettingsApi::registerQr(pass, storeId, uuid); };
     const WriteResult<SettingsApi::QrRegistration> result = co_await m_register->run<SettingsApi::QrRegistration>(send);
     if (!self)
         co_return;

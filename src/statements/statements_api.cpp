@@ -38,7 +38,7 @@ QCoro::Task<Json> StatementsApi::report(QString path, Json body, Reading reading
         .rules = {.accept = rules.accept, .words = rules.words, .fallback = rules.fallback, .bodyRequired = true}};
     const Places places{"/message", "/status"};   // out of the co_await (GCC 12)
     const ApiCall::Outcome<Parts> outcome =
-        co_await ApiCall::ask(ApiCall::Verb::Post, std::move(path), std::move(body), options, places);
+        co_await ApiCall::ask(ApiCall::ReadVerb::Post, std::move(path), std::move(body), options, places);
     const Parts &answer = *outcome.record;
     if (!outcome.accepted) {
         // A refusal's words must be a text: a message of another kind is an answer the report cannot read.

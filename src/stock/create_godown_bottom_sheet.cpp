@@ -28,15 +28,15 @@ constexpr double kSheetHeight = 0.92;
 constexpr int kSheetWidth = 640;
 
 // A failed request raises: the sheet's write road tells a refusal from an answer that never came.
-QCoro::Task<std::optional<QString>> saveGodown(QPointer<QWidget> sheet, QString storeId, bool edit, QString godownId,
+QCoro::Task<std::optional<QString>> saveGodown(const WritePass &pass, QPointer<QWidget> sheet, QString storeId, bool edit, QString godownId,
                                                StockApi::GodownFields fields)
 {
     // Two statements: GCC 12 miscompiles a co_await inside the conditional operator.
     ApiCall::WriteOutcome outcome;
     if (edit)
-        outcome = co_await StockApi::updateGodown(storeId, godownId, fields);
+        outcome = co_await StockApi::updateGodown(pass, storeId, godownId, fields);
     else
-        outcome = co_await StockApi::createGodown(storeId, fields);
+        outcome = co_await StockApi::createGodown(pass, storeId, fields);
     if (!outcome.accepted)
         co_return outcome.message;
     if (sheet)
@@ -165,5 +165,5 @@ std::variant<QString, FormDialog::Saving> CreateGodownBottomSheet::prepareSave()
         return *problem;
     QPointer<QWidget> self(this);
     return Saving([self, storeId = m_storeId, edit = m_form.isEdit(), id = m_form.godownId(),
-                   fields = m_form.fields()] { return saveGodown(self, storeId, edit, id, fields); });
+                   fields = m_form.fields()](const WritePass &pass) { return saveGodown(pass, self, storeId, edit, id, fields); });
 }

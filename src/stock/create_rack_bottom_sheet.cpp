@@ -26,10 +26,10 @@ constexpr double kSheetHeight = 0.85;
 constexpr int kSheetWidth = 560;
 
 // A failed request raises: the sheet's write road tells a refusal from an answer that never came.
-QCoro::Task<std::optional<QString>> saveRack(QPointer<QWidget> sheet, QString storeId, QString godownId,
+QCoro::Task<std::optional<QString>> saveRack(const WritePass &pass, QPointer<QWidget> sheet, QString storeId, QString godownId,
                                              StockApi::RackFields fields)
 {
-    const ApiCall::WriteOutcome outcome = co_await StockApi::createRack(storeId, godownId, fields);
+    const ApiCall::WriteOutcome outcome = co_await StockApi::createRack(pass, storeId, godownId, fields);
     if (!outcome.accepted)
         co_return outcome.message;
     if (sheet)
@@ -98,7 +98,7 @@ std::variant<QString, FormDialog::Saving> CreateRackBottomSheet::prepareSave()
     if (const std::optional<QString> problem = m_form.check())
         return *problem;
     QPointer<QWidget> self(this);
-    return Saving([self, storeId = m_storeId, godownId = m_godownId, fields = m_form.fields()] {
-        return saveRack(self, storeId, godownId, fields);
+    return Saving([self, storeId = m_storeId, godownId = m_godownId, fields = m_form.fields()](const WritePass &pass) {
+        return saveRack(pass, self, storeId, godownId, fields);
     });
 }

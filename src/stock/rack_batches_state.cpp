@@ -362,7 +362,7 @@ QCoro::Task<> RackBatchesState::updateAccess(QString id, bool online, bool pos)
     QPointer<RackBatchesState> self(this);
     const QString storeId = m_storeId;
     // Named: GCC 12 destroys a temporary in a co_await's arguments twice.
-    const auto send = [id, storeId, online, pos] { return StockApi::updateAccess(id, storeId, online, pos); };
+    const auto send = [id, storeId, online, pos](const WritePass &pass) { return StockApi::updateAccess(pass, id, storeId, online, pos); };
     const auto result = co_await write->run<ApiCall::WriteOutcome>(send);
     if (!self)
         co_return;

@@ -10,7 +10,7 @@ QCoro::Task<Page> batchPage(QString path, Json body, QString prefix)
 {
     const ApiCall::Options options{.prefix = prefix};   // kept out of the co_await (GCC 12)
     const ApiCall::PageShape shape{.total = "/pagination/total_count"};
-    const Page page = co_await ApiCall::page(ApiCall::Verb::Post, path, std::move(body), options, shape);
+    const Page page = co_await ApiCall::page(ApiCall::ReadVerb::Post, path, std::move(body), options, shape);
     if (!page.listed)
         throw GeneralException(prefix, std::make_exception_ptr(MalformedAnswer("FormatException: no list of records")));
     co_return page;
@@ -53,24 +53,24 @@ Json StockApi::createRackBody(const QString &storeId, const QString &godownId, c
                          {"is_active", fields.isActive}});
 }
 
-QCoro::Task<ApiCall::WriteOutcome> StockApi::createGodown(QString storeId, GodownFields fields)
+QCoro::Task<ApiCall::WriteOutcome> StockApi::createGodown(const WritePass &pass, QString storeId, GodownFields fields)
 {
     Json body = createGodownBody(storeId, fields);
-    return ApiCall::write(ApiCall::Verb::Post, kGodownsPath, std::move(body),
+    return ApiCall::write(pass, ApiCall::WriteVerb::Post, kGodownsPath, std::move(body),
                           saveOptions(QStringLiteral("Failed to create godown")));
 }
 
-QCoro::Task<ApiCall::WriteOutcome> StockApi::updateGodown(QString storeId, QString godownId, GodownFields fields)
+QCoro::Task<ApiCall::WriteOutcome> StockApi::updateGodown(const WritePass &pass, QString storeId, QString godownId, GodownFields fields)
 {
     Json body = updateGodownBody(storeId, godownId, fields);
-    return ApiCall::write(ApiCall::Verb::Put, kGodownsPath, std::move(body),
+    return ApiCall::write(pass, ApiCall::WriteVerb::Put, kGodownsPath, std::move(body),
                           saveOptions(QStringLiteral("Failed to update godown")));
 }
 
-QCoro::Task<ApiCall::WriteOutcome> StockApi::createRack(QString storeId, QString godownId, RackFields fields)
+QCoro::Task<ApiCall::WriteOutcome> StockApi::createRack(const WritePass &pass, QString storeId, QString godownId, RackFields fields)
 {
     Json body = createRackBody(storeId, godownId, fields);
-    return ApiCall::write(ApiCall::Verb::Post, kRacksPath, std::move(body),
+    return ApiCall::write(pass, ApiCall::WriteVerb::Post, kRacksPath, std::move(body),
                           saveOptions(QStringLiteral("Failed to create rack")));
 }
 
@@ -111,10 +111,10 @@ Json StockApi::accessBody(const QString &batchId, const QString &storeId, bool o
                          {"data", Json::object({{"is_accessible_online", online}, {"is_accessible_pos", pos}})}});
 }
 
-QCoro::Task<ApiCall::WriteOutcome> StockApi::updateAccess(QString batchId, QString storeId, bool online, bool pos)
+QCoro::Task<ApiCall::WriteOutcome> StockApi::updateAccess(const WritePass &pass, QString batchId, QString storeId, bool online, bool pos)
 {
     Json body = accessBody(batchId, storeId, online, pos);
-    return ApiCall::write(ApiCall::Verb::Put, kInventoryPath, std::move(body),
+    return ApiCall::write(pass, ApiCall::WriteVerb::Put, kInventoryPath, std::move(body),
                           {.rules = {.fallback = QStringLiteral("Backend returned error or failed")}});
 }
 
@@ -130,7 +130,7 @@ QCoro::Task<Json> StockApi::stockSummary(QString storeId, QString financialYearI
                                              .words = ApiCall::Words::MessageOnly,
                                              .fallback = QStringLiteral("Failed to load Stock Summary"),
                                              .wholeEnvelope = true}};
-    const Json response = co_await ApiCall::read(ApiCall::Verb::Post, kStockSummaryPath,
+    const Json response = co_await ApiCall::read(ApiCall::ReadVerb::Post, kStockSummaryPath,
                                                  stockSummaryBody(storeId, financialYearId), options);
     if (!response.is_object())
         throw MalformedAnswer("FormatException: the stock summary is not a map");

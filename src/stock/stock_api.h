@@ -41,9 +41,9 @@ Json createRackBody(const QString &storeId, const QString &godownId, const RackF
 // Saves are accepted on envelope status 200 or 201, and an answer without an envelope counts as
 // saved. A refusal carries the back-end's message, else "Failed to create godown" (and so on); a
 // failed request raises under "Failed to create godown: " (and so on), its kind kept.
-QCoro::Task<ApiCall::WriteOutcome> createGodown(QString storeId, GodownFields fields);
-QCoro::Task<ApiCall::WriteOutcome> updateGodown(QString storeId, QString godownId, GodownFields fields);
-QCoro::Task<ApiCall::WriteOutcome> createRack(QString storeId, QString godownId, RackFields fields);
+QCoro::Task<ApiCall::WriteOutcome> createGodown(const WritePass &pass, QString storeId, GodownFields fields);
+QCoro::Task<ApiCall::WriteOutcome> updateGodown(const WritePass &pass, QString storeId, QString godownId, GodownFields fields);
+QCoro::Task<ApiCall::WriteOutcome> createRack(const WritePass &pass, QString storeId, QString godownId, RackFields fields);
 
 // The body always asks "-purchase_timestamp", whatever the screen sorts by.
 Json batchesBody(const QString &storeId, const QString &rackId, const QString &godownId, int page);
@@ -61,7 +61,7 @@ QCoro::Task<Page> searchBatches(QString storeId, QString query, int page);
 Json accessBody(const QString &batchId, const QString &storeId, bool online, bool pos);
 // Accepted on envelope status 200 or 201; a refusal without words reads
 // "Backend returned error or failed". A failed request raises the request road's failure.
-QCoro::Task<ApiCall::WriteOutcome> updateAccess(QString batchId, QString storeId, bool online, bool pos);
+QCoro::Task<ApiCall::WriteOutcome> updateAccess(const WritePass &pass, QString batchId, QString storeId, bool online, bool pos);
 
 // {"store_id", "financial_year_id"} and nothing else.
 Json stockSummaryBody(const QString &storeId, const QString &financialYearId);

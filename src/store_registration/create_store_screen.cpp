@@ -280,8 +280,8 @@ QCoro::Task<> CreateStoreScreen::submitStoreRegistration()
     }
     QPointer<CreateStoreScreen> self(this);
     m_model->setSubmitting(true);
-    auto send = [fields = m_model->registrationFields(), files = m_model->registrationFiles()]() {
-        return StoreRegistrationApi::registerStore(fields, files);
+    auto send = [fields = m_model->registrationFields(), files = m_model->registrationFiles()](const WritePass &pass) {
+        return StoreRegistrationApi::registerStore(pass, fields, files);
     };
     const WriteResult<StoreRegistrationApi::RegistrationOutcome> result =
         co_await m_write->run<StoreRegistrationApi::RegistrationOutcome>(send);

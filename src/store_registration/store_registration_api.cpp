@@ -20,7 +20,7 @@ QCoro::Task<Json> getStoreCategories()
     const ApiCall::Options callOptions{
         .rules = {.statusOptional = true, .words = ApiCall::Words::MessageOnly, .fallback = failed}};
     const Json categories =
-        co_await ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/store-categories/"), std::move(body), callOptions);
+        co_await ApiCall::read(ApiCall::ReadVerb::Post, QStringLiteral("/store-categories/"), std::move(body), callOptions);
     if (categories.is_null())
         throw GeneralException(failed);
     co_return categories.is_array() ? categories : Json::array();
@@ -42,11 +42,11 @@ RegistrationOutcome outcomeOf(const ApiCall::WriteOutcome &written, const Parts 
     return {false, reason ? jsonText(*reason) : QStringLiteral("Unknown error")};
 }
 
-QCoro::Task<RegistrationOutcome> registerStore(FormFields fields, FormFiles files)
+QCoro::Task<RegistrationOutcome> registerStore(const WritePass &pass, FormFields fields, FormFiles files)
 {
     const ApiCall::Options options{.rules = kRegistrationRules};
     const ApiCall::Outcome<Parts> written =
-        co_await ApiCall::writeForm(ApiCall::Verb::Post, QStringLiteral("/store-registration/"), std::move(fields),
+        co_await ApiCall::writeForm(pass, ApiCall::WriteVerb::Post, QStringLiteral("/store-registration/"), std::move(fields),
                                     std::move(files), options, registrationPlaces());
     co_return outcomeOf(written, *written.record);
 }

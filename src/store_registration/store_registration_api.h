@@ -29,6 +29,6 @@ RegistrationOutcome outcomeOf(const ApiCall::WriteOutcome &written, const Parts 
 
 // POST "/store-registration/" as a multipart form of `fields` and the files of `files`. A failure
 // of the request raises the upload's ApiException ("Network error: ...").
-QCoro::Task<RegistrationOutcome> registerStore(FormFields fields, FormFiles files);
+QCoro::Task<RegistrationOutcome> registerStore(const WritePass &pass, FormFields fields, FormFiles files);
 
 } // namespace StoreRegistrationApi

@@ -41,14 +41,14 @@ QCheckBox *switchBox(const QString &text, const QString &objectName, bool on, co
     return box;
 }
 // A failed request raises: the dialog's write road tells a refusal from an answer that never came.
-QCoro::Task<std::optional<QString>> saveTable(QPointer<QWidget> dialog, QString storeId, bool editing, TableForm form)
+QCoro::Task<std::optional<QString>> saveTable(const WritePass &pass, QPointer<QWidget> dialog, QString storeId, bool editing, TableForm form)
 {
     // Two statements: GCC 12 miscompiles a co_await inside the conditional operator.
     ApiCall::WriteOutcome outcome;
     if (editing)
-        outcome = co_await TablesApi::updateTable(storeId, std::move(form));
+        outcome = co_await TablesApi::updateTable(pass, storeId, std::move(form));
     else
-        outcome = co_await TablesApi::createTable(storeId, std::move(form));
+        outcome = co_await TablesApi::createTable(pass, storeId, std::move(form));
     if (!outcome.accepted)
         co_return outcome.message;
     if (dialog)
@@ -129,7 +129,7 @@ std::variant<QString, FormDialog::Saving> TableFormDialog::prepareSave()
         form.isActive = m_active->isChecked();
         form.isReserved = m_reserved->isChecked();
     }
-    return Saving([self = QPointer<QWidget>(this), storeId = m_storeId, editing = m_editing, form = std::move(form)] {
-        return saveTable(self, storeId, editing, form);
+    return Saving([self = QPointer<QWidget>(this), storeId = m_storeId, editing = m_editing, form = std::move(form)](const WritePass &pass) {
+        return saveTable(pass, self, storeId, editing, form);
     });
 }

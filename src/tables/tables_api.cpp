@@ -41,17 +41,17 @@ Json TablesApi::updateBody(const QString &storeId, const TableForm &form)
 QCoro::Task<Json> TablesApi::listTables(QString storeId)
 {
     Json body = listBody(storeId);
-    return ApiCall::read(ApiCall::Verb::Post, kPath, std::move(body), refusedAs("Failed to load tables."));
+    return ApiCall::read(ApiCall::ReadVerb::Post, kPath, std::move(body), refusedAs("Failed to load tables."));
 }
 
-QCoro::Task<ApiCall::WriteOutcome> TablesApi::createTable(QString storeId, TableForm form)
+QCoro::Task<ApiCall::WriteOutcome> TablesApi::createTable(const WritePass &pass, QString storeId, TableForm form)
 {
     Json body = createBody(storeId, form);
-    return ApiCall::write(ApiCall::Verb::Post, kPath, std::move(body), refusedAs("Failed to create table."));
+    return ApiCall::write(pass, ApiCall::WriteVerb::Post, kPath, std::move(body), refusedAs("Failed to create table."));
 }
 
-QCoro::Task<ApiCall::WriteOutcome> TablesApi::updateTable(QString storeId, TableForm form)
+QCoro::Task<ApiCall::WriteOutcome> TablesApi::updateTable(const WritePass &pass, QString storeId, TableForm form)
 {
     Json body = updateBody(storeId, form);
-    return ApiCall::write(ApiCall::Verb::Put, kPath, std::move(body), refusedAs("Failed to update table."));
+    return ApiCall::write(pass, ApiCall::WriteVerb::Put, kPath, std::move(body), refusedAs("Failed to update table."));
 }

@@ -27,6 +27,6 @@ Json updateBody(const QString &storeId, const TableForm &form);
 QCoro::Task<Json> listTables(QString storeId);
 // A save; a refusal comes back in the outcome, with the back-end's words. A failed request raises
 // ApiException.
-QCoro::Task<ApiCall::WriteOutcome> createTable(QString storeId, TableForm form);
-QCoro::Task<ApiCall::WriteOutcome> updateTable(QString storeId, TableForm form);
+QCoro::Task<ApiCall::WriteOutcome> createTable(const WritePass &pass, QString storeId, TableForm form);
+QCoro::Task<ApiCall::WriteOutcome> updateTable(const WritePass &pass, QString storeId, TableForm form);
 } // namespace TablesApi

@@ -1,4 +1,5 @@
 #include "catalogue/catalogue_api.h"
+#include "support/write_pass.h"
 #include "core/api_exception.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
@@ -54,7 +55,7 @@ Call saveBom(std::optional<QString> method)
                                            .orderMethodId = method,
                                            .outputUnitId = QStringLiteral("2"),
                                            .outputQuantity = 2.0};
-        return asJson(CatalogueApi::saveBom("12", draft));
+        return asJson(CatalogueApi::saveBom(testPass(), "12", draft));
     };
 }
 Call feasibility(std::optional<QString> godown)
@@ -69,7 +70,7 @@ Call produce(std::optional<QString> rack)
                                               .godownId = QStringLiteral("g1"),
                                               .multiplier = 2,
                                               .rackId = rack};
-        return asJson(CatalogueApi::produce("12", run));
+        return asJson(CatalogueApi::produce(testPass(), "12", run));
     };
 }
 Call racks() { return [] { return asJson(CatalogueApi::godownRacks("12", "6")); }; }

@@ -1,4 +1,5 @@
 #include "core/api_call.h"
+#include "support/write_pass.h"
 #include "core/private/envelope.h"
 #include "core/private/failure_text.h"
 #include "core/latest_only.h"
@@ -152,14 +153,14 @@ private Q_SLOTS:
         const Json body = Json::object({{"store_id", "12"}});
         using ApiCall::Verb;
 
-        QCOMPARE(described<Json>(awaitTask(ApiCall::read(Verb::Post, QStringLiteral("/things/"), body)), text), read);
-        QCOMPARE(described<Page>(awaitTask(ApiCall::page(Verb::Post, QStringLiteral("/things/"), body)),
+        QCOMPARE(described<Json>(awaitTask(ApiCall::read(ApiCall::ReadVerb::Post, QStringLiteral("/things/"), body)), text), read);
+        QCOMPARE(described<Page>(awaitTask(ApiCall::page(ApiCall::ReadVerb::Post, QStringLiteral("/things/"), body)),
                                  [](const Page &p) {
                                      return text(p.records) + (p.hasNext ? QStringLiteral(" more") : QStringLiteral(" last"));
                                  }),
                  page);
         QCOMPARE(described<ApiCall::WriteOutcome>(
-                     awaitTask(ApiCall::write(Verb::Post, QStringLiteral("/things/"), body)),
+                     awaitTask(ApiCall::write(testPass(), ApiCall::WriteVerb::Post, QStringLiteral("/things/"), body)),
                      [](const ApiCall::WriteOutcome &o) {
                          return (o.accepted ? QStringLiteral("accepted ") : QStringLiteral("refused ")) + o.message;
                      }),
@@ -268,7 +269,7 @@ private Q_SLOTS:
         ApiCall::Options options;
         options.rules = {ApiCall::Accept(accept), statusOptional, ApiCall::Words(words), fallback};
         const Outcome<ApiCall::WriteOutcome> result =
-            awaitTask(ApiCall::write(ApiCall::Verb::Put, QStringLiteral("/things/"), Json::object(), options));
+            awaitTask(ApiCall::write(testPass(), ApiCall::WriteVerb::Put, QStringLiteral("/things/"), Json::object(), options));
         if (outcome == QStringLiteral("may have been saved")) {
             QCOMPARE(failureKind(result.error), FailureKind::Malformed);
             return;
@@ -280,7 +281,7 @@ private Q_SLOTS:
                                   : QStringLiteral("refused, not worded: ") + written.message,
                  outcome);
         // A read under the same rules raises the same words.
-        const Outcome<Json> read = awaitTask(ApiCall::read(ApiCall::Verb::Get, QStringLiteral("/things/"), std::nullopt, options));
+        const Outcome<Json> read = awaitTask(ApiCall::read(ApiCall::ReadVerb::Get, QStringLiteral("/things/"), std::nullopt, options));
         if (written.accepted)
             return;
         QVERIFY(read.error);
@@ -337,7 +338,7 @@ private Q_SLOTS:
         QCOMPARE(described<Json>(awaitTask(ApiCall::readEnvelope(Verb::Post, QStringLiteral("/things/"), Json::object(), options)),
                                  text),
                  envelope);
-        QCOMPARE(described<QList<Json>>(awaitTask(ApiCall::list(Verb::Post, QStringLiteral("/things/"), Json::object(), options)),
+        QCOMPARE(described<QList<Json>>(awaitTask(ApiCall::list(ApiCall::ReadVerb::Post, QStringLiteral("/things/"), Json::object(), options)),
                                         [](const QList<Json> &maps) {
                                             Json all = Json::array();
                                             for (const Json &map : maps)
@@ -380,7 +381,7 @@ private Q_SLOTS:
         backend.on("POST", "/things/", answer);
         using ApiCall::Verb;
         const ApiCall::Options options{.rules = {.wholeEnvelope = true}};
-        QCOMPARE(described<Json>(awaitTask(ApiCall::read(Verb::Post, QStringLiteral("/things/"), Json::object(), options)),
+        QCOMPARE(described<Json>(awaitTask(ApiCall::read(ApiCall::ReadVerb::Post, QStringLiteral("/things/"), Json::object(), options)),
                                  text),
                  read);
         QCOMPARE(described<Json>(awaitTask(ApiCall::call<Json>(Verb::Post, QStringLiteral("/things/"), Json::object(),
@@ -393,11 +394,11 @@ private Q_SLOTS:
     {
         backend.on("GET", "/stores/7/", FakeResponse::envelope(200, J(R"({"name":"Corner"})")));
         backend.on("DELETE", "/stores/7/", FakeResponse::envelope(200, nullptr, "Gone"));
-        const Outcome<Json> read = awaitTask(ApiCall::read(ApiCall::Verb::Get, QStringLiteral("/stores/7/")));
+        const Outcome<Json> read = awaitTask(ApiCall::read(ApiCall::ReadVerb::Get, QStringLiteral("/stores/7/")));
         QVERIFY2(read.ok(), qPrintable(read.errorText()));
         QCOMPARE(text(*read.value), QStringLiteral(R"({"name":"Corner"})"));
         const Outcome<ApiCall::WriteOutcome> removed =
-            awaitTask(ApiCall::write(ApiCall::Verb::Delete, QStringLiteral("/stores/7/")));
+            awaitTask(ApiCall::write(testPass(), ApiCall::WriteVerb::Delete, QStringLiteral("/stores/7/")));
         QVERIFY2(removed.ok() && removed.value->accepted, qPrintable(removed.errorText()));
         QCOMPARE(backend.requests().size(), 2);
         QVERIFY(backend.requests().at(0).body.isEmpty());
@@ -424,13 +425,13 @@ private Q_SLOTS:
         backend.on("POST", "/form/", answer);
         using ApiCall::Verb;
 
-        const auto plain = awaitTask(ApiCall::read(Verb::Post, QStringLiteral("/things/"), Json::object()));
+        const auto plain = awaitTask(ApiCall::read(ApiCall::ReadVerb::Post, QStringLiteral("/things/"), Json::object()));
         QCOMPARE(int(failureKind(plain.error)), kind);
-        const auto prefixed = awaitTask(ApiCall::read(Verb::Post, QStringLiteral("/things/"), Json::object(),
+        const auto prefixed = awaitTask(ApiCall::read(ApiCall::ReadVerb::Post, QStringLiteral("/things/"), Json::object(),
                                                       {.prefix = QStringLiteral("Failed to load things: ")}));
         QVERIFY(prefixed.errorText().startsWith(QStringLiteral("Exception: Failed to load things: ")));
         QCOMPARE(int(failureKind(prefixed.error)), kind);
-        const auto form = awaitTask(ApiCall::writeForm(Verb::Post, QStringLiteral("/form/"),
+        const auto form = awaitTask(ApiCall::writeForm(testPass(), ApiCall::WriteVerb::Post, QStringLiteral("/form/"),
                                                        {{QStringLiteral("a"), QStringLiteral("1")}}, {}));
         // A refusal inside the envelope is a write's answer, not a failure.
         if (kind == int(FailureKind::Refusal) && !form.error)
@@ -470,10 +471,10 @@ private Q_SLOTS:
         backend.on("POST", "/things/", answer);
         ApiCall::Options options;
         options.rules.wholeEnvelope = true;
-        const auto read = awaitTask(ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/things/"), Json::object(), options));
+        const auto read = awaitTask(ApiCall::read(ApiCall::ReadVerb::Post, QStringLiteral("/things/"), Json::object(), options));
         QCOMPARE(read.error ? int(failureKind(read.error)) : -1, kind);
         const auto written =
-            awaitTask(ApiCall::write(ApiCall::Verb::Post, QStringLiteral("/things/"), Json::object(), options));
+            awaitTask(ApiCall::write(testPass(), ApiCall::WriteVerb::Post, QStringLiteral("/things/"), Json::object(), options));
         if (kind == int(FailureKind::Malformed))
             QCOMPARE(int(failureKind(written.error)), kind);
         else
@@ -492,7 +493,7 @@ private Q_SLOTS:
         int answered = 0;
         const auto load = [&]() -> QCoro::Task<> {
             const auto ticket = latest.next();
-            const Json records = co_await ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/things/"), Json::object());
+            const Json records = co_await ApiCall::read(ApiCall::ReadVerb::Post, QStringLiteral("/things/"), Json::object());
             ++answered;
             if (ticket.isCurrent())
                 shown.append(text(records));
@@ -513,7 +514,7 @@ private Q_SLOTS:
         // Nobody listens on this port: a network failure, not a time-out.
         qputenv("DORMEK_API_BASE_URL", "http://127.0.0.1:1/api/v1");
         ApiService::resetConfigurationForTests();
-        const auto unreachable = awaitTask(ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/things/"), Json::object()));
+        const auto unreachable = awaitTask(ApiCall::read(ApiCall::ReadVerb::Post, QStringLiteral("/things/"), Json::object()));
         qputenv("DORMEK_API_BASE_URL", backend.baseUrl().toUtf8());
         ApiService::resetConfigurationForTests();
         QCOMPARE(int(failureKind(unreachable.error)), int(FailureKind::Network));
@@ -857,7 +858,7 @@ private Q_SLOTS:
             return jsonString(record, "name");
         };
         const ApiCall::PageShape shape{.total = "/pagination/total_count"};
-        const Outcome<Page> got = awaitTask(ApiCall::page<QString>(ApiCall::Verb::Post, QStringLiteral("/things/"),
+        const Outcome<Page> got = awaitTask(ApiCall::page<QString>(ApiCall::ReadVerb::Post, QStringLiteral("/things/"),
                                                                    Json::object(), {.prefix = QStringLiteral("Failed: ")},
                                                                    shape, reader));
         QVERIFY(got.finished);
@@ -939,13 +940,13 @@ private Q_SLOTS:
             options.rules = {.statusOptional = true, .mapRequired = true, .emptyWords = QStringLiteral("Nothing came")};
         }
         if (call == QStringLiteral("read")) {
-            const auto got = awaitTask(ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/things/"), Json::object(), options));
+            const auto got = awaitTask(ApiCall::read(ApiCall::ReadVerb::Post, QStringLiteral("/things/"), Json::object(), options));
             QCOMPARE(described<Json>(got, [](const Json &value) { return text(value); }), read);
             return;
         }
         const ApiCall::PageShape shape{.records = "/body/vouchers", .total = "/body/count"};
         const auto got =
-            awaitTask(ApiCall::page(ApiCall::Verb::Post, QStringLiteral("/things/"), Json::object(), options, shape));
+            awaitTask(ApiCall::page(ApiCall::ReadVerb::Post, QStringLiteral("/things/"), Json::object(), options, shape));
         QCOMPARE(described<Page>(got,
                                  [](const Page &page) {
                                      return text(page.records) + QStringLiteral(" total:") +

@@ -118,7 +118,7 @@ private Q_SLOTS:
         }
         ApiCall::Options options{.prefix = callLead};
         options.rules.fallback = fallback;
-        const auto outcome = awaitTask(ApiCall::read(ApiCall::Verb::Post, QStringLiteral("/things/"), Json::object(), options));
+        const auto outcome = awaitTask(ApiCall::read(ApiCall::ReadVerb::Post, QStringLiteral("/things/"), Json::object(), options));
         QVERIFY(outcome.finished);
         QVERIFY(outcome.error);
         // The log keeps the whole chain the owner does not read.

@@ -1,4 +1,5 @@
 #include "core/api_service.h"
+#include "support/write_pass.h"
 #include "core/preferences.h"
 #include "core/secure_storage.h"
 #include "core/store_lists_api.h"
@@ -224,16 +225,16 @@ private Q_SLOTS:
     {
         const QString video = makeFile("face.webm", "VID");
         backend->on("POST", "/register-face/", FakeResponse::json(200, Json{{"status", 201}}));
-        auto outcome = awaitTask(UploadsApi::registerFace("s-4", video));
+        auto outcome = awaitTask(UploadsApi::registerFace(testPass(), "s-4", video));
         QVERIFY(outcome.ok());
         QVERIFY(*outcome.value);
         const QByteArray body = backend->requests().first().body;
         QVERIFY(body.contains("name=\"staff_id\"\r\n\r\ns-4\r\n"));
         QVERIFY(body.contains("name=\"video\"; filename=\"face.webm\""));
         backend->on("POST", "/register-face/", FakeResponse::json(200, Json{{"status", 400}}));
-        QVERIFY(!*awaitTask(UploadsApi::registerFace("s-4", video)).value);
+        QVERIFY(!*awaitTask(UploadsApi::registerFace(testPass(), "s-4", video)).value);
         backend->on("POST", "/register-face/", FakeResponse::json(503, Json::object()));
-        QCOMPARE(awaitTask(UploadsApi::registerFace("s-4", video)).errorText(),
+        QCOMPARE(awaitTask(UploadsApi::registerFace(testPass(), "s-4", video)).errorText(),
                  QStringLiteral("Exception: Failed to register face: ApiException: Network error: ApiException: HTTP "
                                 "503: Service Unavailable"));
     }

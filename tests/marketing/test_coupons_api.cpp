@@ -1,4 +1,5 @@
 #include "core/api_exception.h"
+#include "support/write_pass.h"
 #include "core/api_service.h"
 #include "marketing/marketing_api.h"
 #include "support/fake_backend.h"
@@ -89,8 +90,8 @@ private Q_SLOTS:
         QFETCH(QString, outcome);
         Json coupon = J(R"({"store_id":"12","coupon_code":"A","modified_on_timestamp":1700000000})");
         backend->on(create ? "POST" : "PUT", create ? CouponsApi::kCreatePath : CouponsApi::kPath, answer);
-        const Outcome<bool> saved = create ? awaitTask(CouponsApi::createCoupon(coupon))
-                                           : awaitTask(CouponsApi::updateCoupon(Json("c1"), J(R"({"is_active":false})")));
+        const Outcome<bool> saved = create ? awaitTask(CouponsApi::createCoupon(testPass(), coupon))
+                                           : awaitTask(CouponsApi::updateCoupon(testPass(), Json("c1"), J(R"({"is_active":false})")));
         if (outcome == QStringLiteral("malformed")) {
             QCOMPARE(failureKind(saved.error), FailureKind::Malformed);
         } else {
@@ -109,7 +110,7 @@ private Q_SLOTS:
         backend->on("POST", CouponsApi::kCreatePath, FakeResponse::envelope(201, nullptr));
         const qint64 before = QDateTime::currentMSecsSinceEpoch() / 1000;
         Json coupon = J(R"({"store_id":"12","coupon_code":"A"})");
-        const Outcome<bool> saved = awaitTask(CouponsApi::createCoupon(coupon));
+        const Outcome<bool> saved = awaitTask(CouponsApi::createCoupon(testPass(), coupon));
         const qint64 after = (QDateTime::currentMSecsSinceEpoch() + 999) / 1000;
         QVERIFY2(saved.ok() && *saved.value, qPrintable(saved.errorText()));
         const Json sent = backend->requestsTo("POST", CouponsApi::kCreatePath).value(0).json();

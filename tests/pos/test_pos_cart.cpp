@@ -1,4 +1,5 @@
 #include "core/preferences.h"
+#include "core/tap_road.h"
 #include "core/write_once.h"
 #include "pos/pos_cart.h"
 #include "pos/pos_cart_fixture.h"
@@ -324,8 +325,9 @@ private Q_SLOTS:
         const FakeResponse failed = FakeResponse::json(500, Json{{"detail", "boom"}});
         const FakeResponse gateway = FakeResponse::json(502, Json{{"detail", "gateway"}});
         const QString failure = QStringLiteral("Error updating cart: The server refused (HTTP 500).");
-        const QString maybe =
-            QStringLiteral("Error updating cart: ") + maybeSavedText(QStringLiteral("quantity"), FailureKind::Gateway);
+        const QString maybe = QStringLiteral("Error updating cart: ") +
+                              TapRoad::maybeDoneText({.thing = QStringLiteral("quantity"), .done = QStringLiteral("changed")},
+                                                     FailureKind::Gateway);
         QTest::newRow("plus refused") << true << refused << 0 << "Out of stock";
         QTest::newRow("plus failed") << true << failed << 0 << failure;
         QTest::newRow("plus through a failing gateway") << true << gateway << 1 << maybe;
@@ -340,16 +342,17 @@ private Q_SLOTS:
         QFETCH(FakeResponse, answer);
         QFETCH(int, validations);
         QFETCH(QString, message);
-        const bool maybe = message.contains(QStringLiteral("may have been saved"));
+        const bool maybe = message.contains(QStringLiteral("may have been"));
         loadProducts(Json::array({product("p1", 2)}));
         f.backend->on("POST", plus ? kIncrement : kDecrement, answer);
         f.backend->on("POST", kValidate, FakeResponse::hang());
-        LogCapture log({QStringLiteral("StoreOwnerPOS.Cart")});
+        LogCapture log({QStringLiteral("StoreOwnerPOS.Cart"), QStringLiteral("Main")});
         auto task = startTask(plus ? f.cart->incrementCartItem(QStringLiteral("c1"), QStringLiteral("p1"))
                                    : f.cart->decrementCartItem(QStringLiteral("c1"), QStringLiteral("p1")));
         QCOMPARE(shownQuantity("p1"), plus ? 3 : 1);
         QTRY_COMPARE(f.messages.size(), 1);
-        QCOMPARE(shownQuantity("p1"), 2);
+        // A step that may have been made shows what the cart holds once read again; the read hangs here.
+        QCOMPARE(shownQuantity("p1"), maybe ? (plus ? 3 : 1) : 2);
         QCOMPARE(f.messages.first(), message);
         QCOMPARE(f.kinds.first(), maybe ? SnackKind::Warning : SnackKind::Error);
         QTRY_COMPARE(f.count(kValidate), validations);
@@ -358,10 +361,9 @@ private Q_SLOTS:
         QCOMPARE(f.count(kValidate), validations);
         // The log keeps the whole failure.
         if (message.startsWith(QStringLiteral("Error updating cart: "))) {
-            const QString logged = QStringLiteral("Error %1 item: ").arg(plus ? "incrementing" : "decrementing");
             const QStringList lines = log.lines();
-            QVERIFY2(std::any_of(lines.cbegin(), lines.cend(), [&logged](const QString &line) {
-                         return line.startsWith(logged) && line.contains(QStringLiteral("Exception"));
+            QVERIFY2(std::any_of(lines.cbegin(), lines.cend(), [](const QString &line) {
+                         return line.contains(QStringLiteral("failed:")) && line.contains(QStringLiteral("Exception"));
                      }),
                      qPrintable(lines.join(QLatin1Char('\n'))));
         }
@@ -464,7 +466,9 @@ private Q_SLOTS:
         // An empty answer after the request left: the quantity may have been set, and the cart is read.
         QTest::newRow("no answer") << 3 << 200 << QByteArray() << false
                                    << QStringLiteral("Error updating quantity: ")
-                                          + maybeSavedText(QStringLiteral("quantity"), FailureKind::Malformed)
+                                          + TapRoad::maybeDoneText({.thing = QStringLiteral("quantity"),
+                                                                    .done = QStringLiteral("changed")},
+                                                                   FailureKind::Malformed)
                                    << 1 << 2;
         QTest::newRow("failure") << 3 << 500 << QByteArray("{}") << false
                                  << "Error updating quantity: The server refused (HTTP 500)." << 1 << 0;
@@ -621,7 +625,9 @@ private Q_SLOTS:
         // An empty answer after the request left: the discount may have been applied, and the cart is read.
         QTest::newRow("no answer") << 30.0 << 200 << QByteArray()
                                    << QStringLiteral("Error applying discount: ")
-                                          + maybeSavedText(QStringLiteral("discount"), FailureKind::Malformed)
+                                          + TapRoad::maybeDoneText({.thing = QStringLiteral("discount"),
+                                                                    .done = QStringLiteral("applied")},
+                                                                   FailureKind::Malformed)
                                    << false;
         QTest::newRow("failure") << 5.0 << 500 << QByteArray("{}")
                                  << "Error applying discount: The server refused (HTTP 500)." << false;
@@ -640,7 +646,7 @@ private Q_SLOTS:
         QVERIFY(awaitTask(f.cart->applyProductDiscount(
                               QStringLiteral("88"), [&] { validationsAtCallback = f.count(kValidate); }, percent))
                     .ok());
-        const bool maybe = message.contains(QStringLiteral("may have been saved"));
+        const bool maybe = message.contains(QStringLiteral("may have been"));
         QCOMPARE(f.messages.size(), 1);
         QVERIFY2(f.messages.first().startsWith(message), qPrintable(f.messages.first()));
         QCOMPARE(f.kinds.first(), percent == 0 && callback ? SnackKind::Plain
@@ -650,7 +656,7 @@ private Q_SLOTS:
         // The callback runs after the validation, and only after a success; a discount that may have
         // been applied has the cart read without it.
         QCOMPARE(validationsAtCallback, callback ? 1 : -1);
-        QCOMPARE(f.count(kValidate), callback || maybe ? 1 : 0);
+        QTRY_COMPARE(f.count(kValidate), callback || maybe ? 1 : 0);
         QCOMPARE(f.lastBody(kDiscount)["discount_percent"], Json(percent));
     }
 

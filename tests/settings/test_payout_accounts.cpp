@@ -1,4 +1,5 @@
 #include "app/screen_catalog.h"
+#include "support/write_pass.h"
 #include "core/api_exception.h"
 #include "core/api_service.h"
 #include "core/json.h"
@@ -220,7 +221,7 @@ private Q_SLOTS:
         PayoutAccountForm form;
         form.bankName = QStringLiteral("HDFC");
         form.accountNumber = QStringLiteral("1");
-        const auto saved = awaitTask(SettingsApi::createBankDetails(form.fields(), QStringLiteral("s1")));
+        const auto saved = awaitTask(SettingsApi::createBankDetails(testPass(), form.fields(), QStringLiteral("s1")));
         QVERIFY(saved.finished);
         if (outcome == QLatin1String("unreadable")) {
             QVERIFY(!saved.ok());

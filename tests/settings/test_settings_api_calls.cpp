@@ -1,4 +1,5 @@
 #include "core/api_exception.h"
+#include "support/write_pass.h"
 #include "core/api_service.h"
 #include "core/preferences.h"
 #include "core/secure_storage.h"
@@ -122,15 +123,15 @@ void TestSettingsApiCalls::everyCall_data()
         R"({"success":true,"message":"Staff created"},{"success":false,"message":"Done"}])";
     const char *staffFailure =
         R"({"success":false,"message":"The server refused (HTTP 500)."})";
-    row("createStoreStaff numeric phone", [] { return asJson(SettingsApi::createStaff("9876543210", 2, "12")); }, "POST",
+    row("createStoreStaff numeric phone", [] { return asJson(SettingsApi::createStaff(testPass(), "9876543210", 2, "12")); }, "POST",
         "/store-staff/",
         R"({"store_id":"12","create":true,"view":false,"staff_data":{"phone_number":9876543210,"role_id":2}})", kMap,
         staffResults, QString(), staffFailure);
-    row("createStoreStaff phone with space", [] { return asJson(SettingsApi::createStaff("98765 43210", "r2", "12")); },
+    row("createStoreStaff phone with space", [] { return asJson(SettingsApi::createStaff(testPass(), "98765 43210", "r2", "12")); },
         "POST", "/store-staff/",
         R"({"store_id":"12","create":true,"view":false,"staff_data":{"phone_number":"98765 43210","role_id":"r2"}})",
         kMap, staffResults, QString(), staffFailure);
-    row("updateStoreStaff", [] { return asJson(SettingsApi::updateStaff(J(R"({"role_id":3})"), 44, "12")); }, "PUT",
+    row("updateStoreStaff", [] { return asJson(SettingsApi::updateStaff(testPass(), J(R"({"role_id":3})"), 44, "12")); }, "PUT",
         "/store-staff/", R"({"data_to_be_updated":{"role_id":3},"staff_id":44,"store_id":"12"})", kMap,
         kFlagIfWritten, "Failed to update store staff: ");
     row("viewUserRoles", [] { return asJson(SettingsApi::fetchUserRoles("12")); }, "POST", "/view-user-roles/",
@@ -138,7 +139,7 @@ void TestSettingsApiCalls::everyCall_data()
 
 
     // Payout accounts.
-    row("createStoreBankDetails", [] { return asJson(SettingsApi::createBankDetails(savingsAccount(), "12")); }, "POST",
+    row("createStoreBankDetails", [] { return asJson(SettingsApi::createBankDetails(testPass(), savingsAccount(), "12")); }, "POST",
         "/store-bank-details/",
         R"({"store_id":"12","store_access":true,"create":true,"account_type_choices":"savings","bank_name":"State Bank","account_number_or_upi_id":"123456789012","ifsc_code":"SBIN0000001","account_holder_name":"Ram","account_holder_type":"individual","account_holder_address":"1 MG Road","account_holder_city":"Bengaluru","account_holder_state":"Karnataka","account_holder_country":"India","is_default":false,"is_active":true,"financial_year_id":5,"opening_balance":2500.0})",
         kMap, kFlagIfWritten, "Failed to create store bank details: ");
@@ -146,7 +147,7 @@ void TestSettingsApiCalls::everyCall_data()
         [] {
             SettingsApi::StoreBankDetailsFields f = savingsAccount();
             f.openingBalance = 1500.005;
-            return asJson(SettingsApi::createBankDetails(f, "12"));
+            return asJson(SettingsApi::createBankDetails(testPass(), f, "12"));
         },
         "POST", "/store-bank-details/",
         R"({"store_id":"12","store_access":true,"create":true,"account_type_choices":"savings","bank_name":"State Bank","account_number_or_upi_id":"123456789012","ifsc_code":"SBIN0000001","account_holder_name":"Ram","account_holder_type":"individual","account_holder_address":"1 MG Road","account_holder_city":"Bengaluru","account_holder_state":"Karnataka","account_holder_country":"India","is_default":false,"is_active":true,"financial_year_id":5,"opening_balance":1500.01})",
@@ -166,18 +167,18 @@ void TestSettingsApiCalls::everyCall_data()
     };
     for (const Label &l : labels) {
         const QString label = QString::fromUtf8(l.label);
-        row(l.name, [label] { return asJson(SettingsApi::createBankDetails(walletAccount(label), "12")); }, "POST",
+        row(l.name, [label] { return asJson(SettingsApi::createBankDetails(testPass(), walletAccount(label), "12")); }, "POST",
             "/store-bank-details/",
             R"({"store_id":"12","store_access":true,"create":true,"account_type_choices":")" + QByteArray(l.code)
                 + R"(",)" + walletTail() + "}",
             kMap, kFlagIfWritten, "Failed to create store bank details: ");
     }
-    row("updateStoreBankDetails", [] { return asJson(SettingsApi::updateBankDetails(savingsAccount(), 77, "12")); }, "PUT",
+    row("updateStoreBankDetails", [] { return asJson(SettingsApi::updateBankDetails(testPass(), savingsAccount(), 77, "12")); }, "PUT",
         "/store-bank-details/",
         R"({"store_id":"12","store_access":true,"create":false,"view":false,"bank_details_id":77,"account_type_choices":"savings","bank_name":"State Bank","account_number_or_upi_id":"123456789012","ifsc_code":"SBIN0000001","account_holder_name":"Ram","account_holder_type":"individual","account_holder_address":"1 MG Road","account_holder_city":"Bengaluru","account_holder_state":"Karnataka","account_holder_country":"India","is_default":false,"is_active":true,"is_verified":false,"financial_year_id":5,"opening_balance":2500.0})",
         kMap, kFlagIfWritten, "Failed to update store bank details: ");
     row("updateStoreBankDetails without optionals",
-        [] { return asJson(SettingsApi::updateBankDetails(walletAccount("Paytm"), 78, "12")); }, "PUT",
+        [] { return asJson(SettingsApi::updateBankDetails(testPass(), walletAccount("Paytm"), 78, "12")); }, "PUT",
         "/store-bank-details/",
         R"({"store_id":"12","store_access":true,"create":false,"view":false,"bank_details_id":78,"account_type_choices":"paytmupi",)"
             + walletTail() + R"(,"is_verified":false})",
@@ -200,22 +201,22 @@ void TestSettingsApiCalls::oddAnswers_data()
         << envelope(200, R"({"id":1})") << QByteArray()
         << QString("Exception: Failed to fetch store staff: FormatException: the answer's response is not a list");
     QTest::newRow("payout update answered 201 with text")
-        << Call([] { return asJson(SettingsApi::updateBankDetails(walletAccount("Cash"), 9, "12")); }) << QByteArray("PUT")
+        << Call([] { return asJson(SettingsApi::updateBankDetails(testPass(), walletAccount("Cash"), 9, "12")); }) << QByteArray("PUT")
         << QString("/store-bank-details/") << FakeResponse::text(201, "Created") << QByteArray("true") << QString();
     QTest::newRow("payout create answered without status")
-        << Call([] { return asJson(SettingsApi::createBankDetails(walletAccount("Cash"), "12")); }) << QByteArray("POST")
+        << Call([] { return asJson(SettingsApi::createBankDetails(testPass(), walletAccount("Cash"), "12")); }) << QByteArray("POST")
         << QString("/store-bank-details/") << FakeResponse::json(200, J(R"({"message":"saved"})")) << QByteArray("true") << QString();
     QTest::newRow("staff refused without a message")
-        << Call([] { return asJson(SettingsApi::createStaff("1", 2, "12")); }) << QByteArray("POST")
+        << Call([] { return asJson(SettingsApi::createStaff(testPass(), "1", 2, "12")); }) << QByteArray("POST")
         << QString("/store-staff/") << FakeResponse::json(200, J(R"({"status":409})"))
         << QByteArray(R"({"success":false,"message":"Failed to add staff"})") << QString();
     QTest::newRow("staff: envelope 200 without a message creates no one")
-        << Call([] { return asJson(SettingsApi::createStaff("1", 2, "12")); }) << QByteArray("POST")
+        << Call([] { return asJson(SettingsApi::createStaff(testPass(), "1", 2, "12")); }) << QByteArray("POST")
         << QString("/store-staff/") << FakeResponse::json(201, J(R"({"status":200})"))
         << QByteArray(R"({"success":false,"message":"Failed to add staff"})") << QString();
     // Not a refusal: the member may have been added (the failure goes to the write road).
     QTest::newRow("staff answered without a body")
-        << Call([] { return asJson(SettingsApi::createStaff("1", 2, "12")); }) << QByteArray("POST")
+        << Call([] { return asJson(SettingsApi::createStaff(testPass(), "1", 2, "12")); }) << QByteArray("POST")
         << QString("/store-staff/") << FakeResponse::text(204, "", "")
         << QByteArray(R"({"success":false,"message":"The answer could not be read."})") << QString();
 }

@@ -1,4 +1,5 @@
 #include "catalogue/catalogue_api.h"
+#include "support/write_pass.h"
 #include "catalogue/product_template_api.h"
 #include "catalogue/template_search_state.h"
 #include "support/fake_backend.h"
@@ -82,7 +83,7 @@ private Q_SLOTS:
                                             field("product_type", "physical"), field("parent_category", "grocery"),
                                             field("child_category", "tea"), field("is_draft", false)});
         Outcome<ApiCall::Outcome<Json>> updated = awaitTask(
-            ProductTemplateApi::publish(templ["product_template_id"], QStringLiteral("st-1"), editables));
+            ProductTemplateApi::publish(testPass(), templ["product_template_id"], QStringLiteral("st-1"), editables));
         QVERIFY(updated.ok() && updated.value->accepted);
         QCOMPARE(jsonString(*updated.value->record, "product_name"), QStringLiteral("Tulsi Green Tea"));
         QCOMPARE(templateNames(QStringLiteral("tulsi")),
@@ -90,7 +91,7 @@ private Q_SLOTS:
 
         // An unknown template is refused with the back-end's words.
         Outcome<ApiCall::Outcome<Parts>> unknown = awaitTask(ApiCall::write(
-            ApiCall::Verb::Put, QStringLiteral("/update-product-template/"),
+            testPass(), ApiCall::WriteVerb::Put, QStringLiteral("/update-product-template/"),
             Json{{"product_template_id", "nope"}, {"store_access", true}, {"store_id", "st-1"}, {"editables", editables}},
             {}, Places{"/status"}));
         QVERIFY(unknown.ok());

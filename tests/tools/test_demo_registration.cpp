@@ -1,4 +1,5 @@
 #include "core/api_service.h"
+#include "support/write_pass.h"
 #include "store_registration/store_registration_api.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
@@ -58,7 +59,7 @@ private Q_SLOTS:
         picture.fill(Qt::red);
         const QString logo = dir.filePath(QStringLiteral("logo.png"));
         QVERIFY(picture.save(logo));
-        auto registered = awaitTask(StoreRegistrationApi::registerStore(form(QStringLiteral("9876543210")),
+        auto registered = awaitTask(StoreRegistrationApi::registerStore(testPass(), form(QStringLiteral("9876543210")),
                                                                         {{"store_logo_img_url", logo}}));
         QVERIFY2(registered.ok(), qPrintable(registered.errorText()));
         QVERIFY(registered.value->created);
@@ -79,7 +80,7 @@ private Q_SLOTS:
 
     void refusesAWrongPhone()
     {
-        auto refused = awaitTask(StoreRegistrationApi::registerStore(form(QStringLiteral("12345")), {}));
+        auto refused = awaitTask(StoreRegistrationApi::registerStore(testPass(), form(QStringLiteral("12345")), {}));
         QVERIFY(refused.ok());
         QVERIFY(!refused.value->created);
         QCOMPARE(refused.value->reason, QStringLiteral("Enter a valid 10-digit phone number"));

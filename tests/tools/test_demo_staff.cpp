@@ -1,4 +1,5 @@
 #include "auth/sign_in_service.h"
+#include "support/write_pass.h"
 #include "core/api_service.h"
 #include "core/store_lists_api.h"
 #include "settings/settings_api.h"
@@ -48,7 +49,7 @@ private Q_SLOTS:
         QVERIFY(roles.ok());
         QCOMPARE(roles.value->size(), 3);
         QCOMPARE(staffNames(), (QStringList{QStringLiteral("Ravi/Manager"), QStringLiteral("Meena/Waiter")}));
-        QVERIFY(awaitTask(SettingsApi::updateStaff(Json{{"role_id", "role-2"}}, Json("staff-2"),
+        QVERIFY(awaitTask(SettingsApi::updateStaff(testPass(), Json{{"role_id", "role-2"}}, Json("staff-2"),
                                                                  QStringLiteral("st-1")))
                     .value.value());
         QCOMPARE(staffNames().last(), QStringLiteral("Meena/Cashier"));
@@ -95,7 +96,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("video");
         file.close();
-        QVERIFY(awaitTask(UploadsApi::registerFace(QStringLiteral("staff-1"), path)).value.value());
+        QVERIFY(awaitTask(UploadsApi::registerFace(testPass(), QStringLiteral("staff-1"), path)).value.value());
     }
 };
 

@@ -39,13 +39,43 @@ protected:
         const QString typed = name->text().trimmed();
         if (typed.isEmpty())
             return QStringLiteral("Name is required.");
-        return Saving([this, typed]() -> QCoro::Task<std::optional<QString>> {
+        return Saving([this, typed](const WritePass &) -> QCoro::Task<std::optional<QString>> {
             sent << typed;
             co_await gate->wait();
             if (failure)
                 throw GeneralException(QStringLiteral("Failed to save name: ApiException: Network error: "
                                                       "TimeoutException: No answer within 30 seconds"),
                                        *failure);
+            co_return answer;
+        });
+    }
+};
+// A form in two steps: a code, then a name. Each page's save waits for the gate and answers `answer`.
+class StepsDialog : public NameDialog
+{
+public:
+    QLineEdit *code;
+
+    explicit StepsDialog(TestGate *saveGate) : NameDialog(saveGate)
+    {
+        code = new QLineEdit;
+        addPage(QStringLiteral("Verify"))->addWidget(code);
+        addPage(QStringLiteral("Add Member"))->addWidget(name);
+    }
+
+protected:
+    std::variant<QString, Saving> prepareSave() override
+    {
+        if (currentPage() == 1)
+            return NameDialog::prepareSave();
+        const QString typed = code->text();
+        if (typed.size() != 4)
+            return QStringLiteral("Please enter a valid 4-digit OTP");
+        return Saving([this, typed](const WritePass &) -> QCoro::Task<std::optional<QString>> {
+            sent << typed;
+            co_await gate->wait();
+            if (failure)
+                throw GeneralException(QStringLiteral("Failed to verify: TimeoutException: gone"), *failure);
             co_return answer;
         });
     }
@@ -259,6 +289,55 @@ private Q_SLOTS:
         QCOMPARE(f.host->modalCount(), 1);
         QVERIFY(!closed->finished);
         QCOMPARE(dialog->sent.size(), 2);
+        gate->release();
+        QTRY_VERIFY(closed->finished);
+        QCOMPARE(closed->value->value().toBool(), true);
+    }
+
+    // A form in steps moves on page by page through the same road: a page's refusal keeps it, a page
+    // saved shows the next with its own button, the last closes; one that may have been saved closes
+    // from any page.
+    void formInSteps_data()
+    {
+        QTest::addColumn<bool>("lostOnTheFirstPage");
+        QTest::newRow("each page saved") << false;
+        QTest::newRow("first page may have been saved") << true;
+    }
+    void formInSteps()
+    {
+        QFETCH(bool, lostOnTheFirstPage);
+        QPointer<StepsDialog> steps = new StepsDialog(gate);
+        closed = startTask(f.host->showDialog(steps));
+        QTRY_VERIFY(steps->isVisible());
+        QCOMPARE(steps->currentPage(), 0);
+        QCOMPARE(steps->saveButton()->text(), QStringLiteral("Verify"));
+        steps->save();
+        QCOMPARE(steps->errorLabel()->text(), QStringLiteral("Please enter a valid 4-digit OTP"));
+        steps->code->setText(QStringLiteral("1234"));
+        steps->answer = QStringLiteral("Invalid OTP");
+        steps->save();
+        gate->release();
+        QTRY_COMPARE(steps->errorLabel()->text(), QStringLiteral("Invalid OTP"));
+        QCOMPARE(steps->currentPage(), 0);
+
+        steps->answer = std::nullopt;
+        if (lostOnTheFirstPage)
+            steps->failure = FailureKind::Timeout;
+        steps->save();
+        QCOMPARE(steps->sent.size(), 2);
+        gate->release();
+        if (lostOnTheFirstPage) {
+            QTRY_VERIFY(closed->finished);
+            QCOMPARE(closed->value->value().toBool(), true);
+            return;
+        }
+        QTRY_COMPARE(steps->currentPage(), 1);
+        QCOMPARE(steps->saveButton()->text(), QStringLiteral("Add Member"));
+        QVERIFY(steps->errorLabel()->text().isEmpty());
+        QVERIFY(!closed->finished);
+        steps->name->setText(QStringLiteral("Asha"));
+        steps->save();
+        QCOMPARE(steps->sent, (QStringList{QStringLiteral("1234"), QStringLiteral("1234"), QStringLiteral("Asha")}));
         gate->release();
         QTRY_VERIFY(closed->finished);
         QCOMPARE(closed->value->value().toBool(), true);

@@ -44,3 +44,10 @@ void BusyButton::paintEvent(QPaintEvent *event)
     box.moveCenter(QRectF(rect()).center());
     Spinner::paint(painter, box, m_ringColor, m_turn->currentValue().toReal());
 }
+
+void BusyButton::setLabel(const QString &text)
+{
+    m_label = text;
+    if (!m_busy)
+        setText(shortcutFree(m_label));
+}

@@ -16,6 +16,7 @@ public:
     void setBusy(bool busy);
     // The text shown when not busy.
     QString label() const { return m_label; }
+    void setLabel(const QString &text);
     // The ring's colour (default: the colour of text on the primary colour).
     void setRingColor(const QColor &color) { m_ringColor = color; }
 

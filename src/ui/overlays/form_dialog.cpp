@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -165,9 +166,43 @@ QCoro::Task<> FormDialog::runSave(Saving saving)
         setError(**result.value);
         co_return;
     }
-    if (showWriteEnd(this, result, [this](const QString &text) { setError(text); }))
-        OverlayHost::close(this, true);
+    if (!showWriteEnd(this, result, [this](const QString &text) { setError(text); }))
+        co_return;
+    if (result.saved() && m_page + 1 < pageCount()) {
+        pageSaved(m_page);
+        co_return;
+    }
+    OverlayHost::close(this, true);
 }
+
+QVBoxLayout *FormDialog::addPage(const QString &saveLabel)
+{
+    if (!m_stack) {
+        m_stack = new QStackedWidget(this);
+        m_form->addWidget(m_stack);
+    }
+    auto *page = new QWidget(m_stack);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(m_form->spacing());
+    m_stack->addWidget(page);
+    m_pages.push_back({page, saveLabel});
+    if (m_pages.size() == 1)
+        showPage(0);
+    return layout;
+}
+
+void FormDialog::showPage(int page)
+{
+    if (page < 0 || page >= pageCount())
+        return;
+    m_page = page;
+    m_stack->setCurrentIndex(page);
+    m_saveButton->setLabel(m_pages[size_t(page)].saveLabel);
+    setError(QString());
+}
+
+void FormDialog::pageSaved(int page) { showPage(page + 1); }
 
 void FormDialog::setError(const QString &text)
 {

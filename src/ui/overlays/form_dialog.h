@@ -5,12 +5,15 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <variant>
+#include <vector>
 
 class BusyButton;
 class WriteOnce;
+class WritePass;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
 class QVBoxLayout;
 
 // An in-window form dialog (shown with OverlayHost::showDialog): a title, the form's fields, a line
@@ -23,6 +26,10 @@ class QVBoxLayout;
 //
 // A form puts its fields into formLayout() and says in prepareSave() what a save sends.
 //
+// A form in steps has pages (addPage): each holds its own fields and names its save button, and
+// prepareSave() answers for the page on show. A page saved moves on to the next (pageSaved), the
+// last closes the form; one that may have been saved closes it whatever the page, as a lock would.
+//
 // A form shown as a bottom sheet may take the sheet's shape: the grip and the title, the fields
 // (they scroll when the window is short), the save button across its width; no Cancel (a tap beside
 // it or Escape closes it), and what went wrong shows in a red snack.
@@ -34,7 +41,7 @@ public:
 
     // Saves what was checked: answers the refusal's text, or none when it was saved. Failures are
     // left to raise: the write road tells a refusal from an answer that never came.
-    using Saving = std::function<QCoro::Task<std::optional<QString>>()>;
+    using Saving = std::function<QCoro::Task<std::optional<QString>>(const WritePass &pass)>;
 
     QLabel *titleLabel() const { return m_title; }
     QLabel *errorLabel() const { return m_errorText; }   // none in the sheet's shape
@@ -44,6 +51,9 @@ public:
 
     // Checks the form and, when it passes, saves it.
     void save();
+    // A form in steps: how many pages it has (none for a form of one) and the one on show.
+    int pageCount() const { return int(m_pages.size()); }
+    int currentPage() const { return m_page; }
 
 protected:
     // The names of its parts begin with `namePrefix` ("table": "tableDialogTitle", "tableSaveButton").
@@ -52,6 +62,12 @@ protected:
                QWidget *parent = nullptr);
 
     QVBoxLayout *formLayout() const { return m_form; }
+    // A page of a form in steps, with the save button's words on it: its fields go into the layout
+    // answered. The first page added is shown.
+    QVBoxLayout *addPage(const QString &saveLabel);
+    void showPage(int page);
+    // After the page on show was saved: the next page, or the form closes after the last.
+    virtual void pageSaved(int page);
     // What the form writes, in the owner's words ("godown"); the name prefix until set.
     void setThing(const QString &thing);
     // Return in this field saves.
@@ -75,4 +91,12 @@ private:
     BusyButton *m_saveButton = nullptr;
     QPushButton *m_cancel = nullptr;
     WriteOnce *m_write = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    struct Page
+    {
+        QWidget *widget;
+        QString saveLabel;
+    };
+    std::vector<Page> m_pages;
+    int m_page = 0;
 };

@@ -1,0 +1,120 @@
+#pragma once
+#include "core/write_once.h"
+#include "core/write_pass.h"
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotask.h>
+#include <type_traits>
+
+// The road of the counter's taps: add, plus, minus, a line's quantity, a discount, the card's Add.
+//
+// One request is in flight per line; taps made meanwhile wait their turn and go, in order, after its
+// answer. A tap whose answer is lost (no answer in time, the gateway failing, a 2xx that could not be
+// read) may have been carried out: it says so, the taps waiting behind it on that line are dropped
+// (they end Ignored, nothing sent), and the cart is read again, so the cashier sees what it holds
+// before tapping again. The lost tap's words come at once; the read goes on behind them, and a caller
+// that shows what the cart holds awaits readAgainDone().
+//
+//   m_taps = new TapRoad([this] { return validateCart(); }, this);
+//   auto send = [body](const WritePass &pass) { return PosCartApi::increment(pass, body); };
+//   const WriteResult<ApiCall::WriteOutcome> tapped =
+//       co_await m_taps->run<ApiCall::WriteOutcome>({.line = lineKey, .thing = "quantity", .done = "changed"}, send);
+// Wakes one tap waiting for its line: true, its turn; false, it is dropped.
+class TapTurn : public QObject
+{
+    Q_OBJECT
+Q_SIGNALS:
+    void decided(bool go);
+};
+
+class TapRoad : public QObject
+{
+    Q_OBJECT
+public:
+    struct Tap
+    {
+        QString line;    // the cart line the tap changes (its product and combination)
+        QString thing;   // what it changes, in the owner's words: "item", "quantity", "discount"
+        QString done;    // what may have become of it: "added", "changed", "applied"
+    };
+    using ReadAgain = std::function<QCoro::Task<>()>;
+
+    explicit TapRoad(ReadAgain readAgain, QObject *parent = nullptr);
+    ~TapRoad() override;
+
+    // Whether a tap of the line is in flight or waiting.
+    bool busy(const QString &line) const { return m_lines.contains(line); }
+
+    // "<what happened>: the <thing> may have been <done>. Check the cart before tapping again."
+    static QString maybeDoneText(const Tap &tap, FailureKind why);
+
+    // Completes once the cart read again after a lost tap of the line is in; at once when none is
+    // under way.
+    QCoro::Task<> readAgainDone(QString line);
+
+    // Sends the tap when its line is free, else after the taps before it. An Outcome that was not
+    // accepted ends Refused with its words; a lost answer MaybeSaved (the cart is read again, the line
+    // held until it is in); a tap dropped behind a lost one, or left when the road goes, Ignored.
+    template<typename T, typename Send>
+    QCoro::Task<WriteResult<T>> run(Tap tap, Send send)
+    {
+        const QPointer<TapRoad> self(this);
+        if (!co_await takeLine(tap.line))
+            co_return WriteResult<T>{};
+        WriteResult<T> result;
+        std::exception_ptr failure;
+        try {
+            const WritePass pass;
+            result.value = co_await send(pass);
+            result.end = WriteEnd::Saved;
+            if constexpr (std::is_base_of_v<ApiCall::WriteOutcome, T>) {
+                if (!result.value->accepted) {
+                    result.end = WriteEnd::Refused;
+                    result.text = result.value->message;
+                }
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            const WriteVerdict verdict = judgeWriteFailure(failure, tap.thing);
+            result.end = verdict.end;
+            result.text = verdict.maybeSaved() ? maybeDoneText(tap, failureKind(failure)) : verdict.text;
+        }
+        if (!self)
+            co_return result;
+        if (result.maybeSaved())
+            startReadAgain(tap.line);
+        else
+            passLine(tap.line, false);
+        co_return result;
+    }
+
+private:
+    using Turn = TapTurn;
+    struct Line
+    {
+        std::deque<QPointer<Turn>> waiting;
+        bool reading = false;
+        std::deque<QPointer<Turn>> afterRead;   // awaiting readAgainDone()
+    };
+
+    // Answers true once the line is this tap's; false when the tap is dropped or the road went.
+    QCoro::Task<bool> takeLine(QString line);
+    // Hands the line to the next tap waiting, or frees it; with drop, every waiting tap is dropped.
+    void passLine(const QString &line, bool drop);
+    // After a lost answer: the line's waiting taps go, and it stays held while the cart is read again.
+    void startReadAgain(const QString &line);
+    QCoro::Task<> readAgain(QString line);
+    static void wake(const QPointer<Turn> &turn, bool go);
+
+    ReadAgain m_readAgain;
+    QHash<QString, Line> m_lines;
+};
