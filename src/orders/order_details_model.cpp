@@ -10,6 +10,7 @@
 #include "orders/orders_api.h"
 #include <QPointer>
 #include <QTimer>
+#include <memory>
 
 namespace {
 Q_LOGGING_CATEGORY(lcOrderDetails, "OrderDetails")
@@ -26,6 +27,29 @@ const Json *recordLines(const std::optional<Json> &order)
 Loadable<Json> *ownState(QObject *parent, Loadable<Json> *given)
 {
     return given ? given : new Loadable<Json>(parent);
+}
+
+// Why a load failed, in the owner's words: the load's own, when it worded the failure itself.
+QString failureWords(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const LoadFailure &own) {
+        return own.words;
+    } catch (...) {
+    }
+    return ownerText(failure);
+}
+
+// Ends that keep the words of a failure for the load's caller; the state shows the failure as ever.
+std::shared_ptr<QString> keepFailureWords(Loadable<Json>::Ends &ends)
+{
+    auto words = std::make_shared<QString>();
+    ends.failed = [words](std::exception_ptr failure) {
+        *words = failureWords(failure);
+        return true;
+    };
+    return words;
 }
 } // namespace
 
@@ -77,7 +101,9 @@ void OrderDetailsModel::start()
     startStatusPolling();
 }
 
-QCoro::Task<> OrderDetailsModel::fetchOrderDetails()
+QCoro::Task<> OrderDetailsModel::fetchOrderDetails() { co_await readOrderDetails(); }
+
+QCoro::Task<QString> OrderDetailsModel::readOrderDetails()
 {
     qCDebug(lcOrderDetails).noquote() << QStringLiteral("📦 Fetching order details for: ") + m_orderId;
     auto ask = [orderId = m_orderId, storeId = m_storeId]() -> QCoro::Task<Json> {
@@ -99,7 +125,9 @@ QCoro::Task<> OrderDetailsModel::fetchOrderDetails()
             m_recordLinesShown = true;
         }
     };
-    co_await m_details->load(std::move(ask), QString(), std::move(ends));
+    const std::shared_ptr<QString> failed = keepFailureWords(ends);
+    const LoadEnd end = co_await m_details->load(std::move(ask), QString(), std::move(ends));
+    co_return end == LoadEnd::Failed ? *failed : QString();
 }
 
 QCoro::Task<> OrderDetailsModel::fetchOrderProducts()
@@ -128,13 +156,17 @@ QCoro::Task<> OrderDetailsModel::fetchOrderProducts()
     co_await m_products->load(std::move(ask), QString(), std::move(ends));
 }
 
-QCoro::Task<> OrderDetailsModel::fetchOrderStatuses()
+QCoro::Task<> OrderDetailsModel::fetchOrderStatuses() { co_await readOrderStatuses(); }
+
+QCoro::Task<QString> OrderDetailsModel::readOrderStatuses()
 {
     auto ask = [orderId = m_orderId] { return OrdersApi::fetchOrderStatuses(orderId); };
     Loadable<Json>::Ends ends;
     // A failure ends the waiting as an answer does; the last history stays and the polling goes on.
     ends.answered = [this](const Json &statuses) { m_orderStatuses = statuses; };
-    co_await m_statuses->load(std::move(ask), QString(), std::move(ends));
+    const std::shared_ptr<QString> failed = keepFailureWords(ends);
+    const LoadEnd end = co_await m_statuses->load(std::move(ask), QString(), std::move(ends));
+    co_return end == LoadEnd::Failed ? *failed : QString();
 }
 
 void OrderDetailsModel::retryOrderStatuses() { m_statuses->retry(); }
@@ -176,6 +208,11 @@ void OrderDetailsModel::stopStatusPolling()
 QCoro::Task<WriteVerdict> OrderDetailsModel::updateOrderStatus(QString statusKey, Json statusId,
                                                                std::optional<double> amount, Json accountId)
 {
+    if (!m_unreadAfterChange.isEmpty()) {
+        // The order was not read again after a change that may have been made: nothing goes.
+        Q_EMIT readAfterChangeFailed(m_unreadAfterChange);
+        co_return WriteVerdict{WriteEnd::Ignored, QString()};
+    }
     QPointer<OrderDetailsModel> self(this);
     auto send = [body = OrderRules::updateStatusBody(m_orderId, m_storeId, statusKey, statusId, amount, accountId)](const WritePass &pass) {
         return OrdersApi::updateStatus(pass, body);
@@ -208,11 +245,27 @@ QCoro::Task<WriteVerdict> OrderDetailsModel::updateOrderStatus(QString statusKey
 QCoro::Task<> OrderDetailsModel::settleUnansweredChange()
 {
     QPointer<OrderDetailsModel> self(this);
-    // The order and its history show what became of the change; until they are in, no other goes.
-    QCoro::Task<> details = fetchOrderDetails();
-    QCoro::Task<> statuses = fetchOrderStatuses();
-    co_await std::move(details);
-    co_await std::move(statuses);
-    if (self)
+    // The order and its history show what became of the change; until both were read, no other goes.
+    QCoro::Task<QString> details = readOrderDetails();
+    QCoro::Task<QString> statuses = readOrderStatuses();
+    const QString detailsUnread = co_await std::move(details);
+    const QString statusesUnread = co_await std::move(statuses);
+    if (!self)
+        co_return;
+    const QString unread = !detailsUnread.isEmpty() ? detailsUnread : statusesUnread;
+    if (unread.isEmpty()) {
         m_statusWrite->reset();
+        co_return;
+    }
+    m_unreadAfterChange = QStringLiteral("Could not read the order again: ") + unread;
+    Q_EMIT readAfterChangeFailed(m_unreadAfterChange);
+}
+
+void OrderDetailsModel::retryReadAfterChange()
+{
+    // Only a read that failed is asked again; one under way answers for itself.
+    if (m_unreadAfterChange.isEmpty())
+        return;
+    m_unreadAfterChange.clear();
+    spawn(settleUnansweredChange());
 }

@@ -73,15 +73,29 @@ public:
 
     // Sends a status change, one at a time (WriteOnce): how it ended and what to show. Accepted:
     // the event is fired and the order and its history reload. No answer in time (a payment may have
-    // been recorded): the order and its history reload, and no other change goes until they are in.
+    // been recorded): the order and its history reload, and no other change goes until both were read.
+    // A change asked for while they could not be read sends nothing and says so again.
     QCoro::Task<WriteVerdict> updateOrderStatus(QString statusKey, Json statusId, std::optional<double> amount,
                                                 Json accountId);
+    // The status change's write: the sheet it is made from names itself the holder, so the sheet
+    // stays while the change runs.
+    WriteOnce *statusWrite() const { return m_statusWrite; }
+    // Reads the order and its history again after they could not be read following a change that
+    // may have been made; the next change goes once both were read.
+    void retryReadAfterChange();
 
 Q_SIGNALS:
     void changed();
+    // The order or its history could not be read again after a change that may have been made: the
+    // words, to be shown with Retry (retryReadAfterChange()).
+    void readAfterChangeFailed(const QString &text);
 
 private:
     QCoro::Task<> settleUnansweredChange();
+    // The loads behind fetchOrderDetails() and fetchOrderStatuses(): the owner's words when the load
+    // failed; empty when it was answered, or a newer load of the same took its place.
+    QCoro::Task<QString> readOrderDetails();
+    QCoro::Task<QString> readOrderStatuses();
 
     QString m_orderId;
     QString m_storeId;
@@ -98,4 +112,6 @@ private:
     QTimer *m_pollTimer = nullptr;
     std::chrono::milliseconds m_pollInterval = kStatusPollInterval;
     WriteOnce *m_statusWrite;
+    // Why the order could not be read again after a change that may have been made; empty otherwise.
+    QString m_unreadAfterChange;
 };

@@ -99,6 +99,14 @@ OrderDetailsScreen::OrderDetailsScreen(QString orderId, QString storeId, QWidget
     setFooter(buildBottomBar());
 
     connect(m_model, &OrderDetailsModel::changed, this, &OrderDetailsScreen::onModelChanged);
+    // After a change that may have been made, no other goes until the order was read again.
+    connect(m_model, &OrderDetailsModel::readAfterChangeFailed, this, [this](const QString &text) {
+        QPointer<OrderDetailsModel> model = m_model;
+        showSnackMessage(this, text, SnackKind::Error, QStringLiteral("Retry"), [model] {
+            if (model)
+                model->retryReadAfterChange();
+        });
+    });
     onModelChanged();
     m_model->start();
 }

@@ -77,6 +77,8 @@ OrderStatusSheet::OrderStatusSheet(OrderDetailsModel *model, bool wide, QWidget 
     m_amountField->hide();
 
     if (model) {
+        // The change belongs to the model; while it runs, the sheet it was made from stays.
+        model->statusWrite()->setHolder(this);
         connect(model, &OrderDetailsModel::changed, this, [this]() { rebuild(); });
         spawn(model->fetchStoreBankDetails());
     }

@@ -1,5 +1,6 @@
 #include "core/api_service.h"
 #include "core/event_bus.h"
+#include "core/write_once.h"
 #include "orders/order_details_model.h"
 #include "orders/order_details_screen.h"
 #include "orders/order_status_sheet.h"
@@ -683,6 +684,131 @@ private Q_SLOTS:
         QVERIFY(!sheet->updatingOption());
         backend->releaseAll("POST", "/orders/");
         QTRY_VERIFY((sheet->tapOption(optionIndex("os-ready")), backend->countOf("PUT", "/orders/") == 2));
+    }
+
+    // The change belongs to the model, but the sheet it was made from stays while it runs: Escape,
+    // a tap beside, Cancel and a close are told to wait, in the wide panel and the narrow sheet alike.
+    // Its end is then told as ever: accepted closes with "updated", a refusal keeps the sheet with its
+    // words, and one that may have been made closes with the road's words and reads the order again.
+    void sheetStaysWhileTheChangeRuns_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("escape, accepted, wide")
+            << "escape" << QSize(1200, 800) << FakeResponse::envelope(200, Json::object(), "Order status updated")
+            << "Order status updated";
+        QTest::newRow("tap beside, refused, narrow")
+            << "beside" << QSize(560, 800) << FakeResponse::envelope(400, Json::object(), "Not allowed")
+            << "Failed to update status: Not allowed";
+        QTest::newRow("Cancel, failing gateway, wide")
+            << "cancel" << QSize(1200, 800) << FakeResponse::json(502, Json{{"detail", "gateway"}})
+            << "The server's gateway failed: the status change may have been saved. Check the list before trying again.";
+        QTest::newRow("close, unanswered, narrow")
+            << "close" << QSize(560, 800) << FakeResponse::hang()
+            << "No answer in time: the status change may have been saved. Check the list before trying again.";
+    }
+
+    void sheetStaysWhileTheChangeRuns()
+    {
+        QFETCH(QString, leave);
+        QFETCH(QSize, window);
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, words);
+        const bool unanswered = answer.noAnswer;
+        const bool refused = words.startsWith(QStringLiteral("Failed"));
+        const bool maybe = words.contains(QStringLiteral("may have been saved"));
+        script();
+        backend->on("PUT", "/orders/", answer);
+        if (!unanswered)
+            backend->hold("PUT", "/orders/");
+        open(window);
+        QPointer<OrderStatusSheet> sheet = openSheet();
+        QVERIFY(sheet);
+        const int orderLoads = backend->countOf("POST", "/orders/");
+        if (unanswered)
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(1500));
+        sheet->tapOption(optionIndex("os-ready"));
+        QTRY_COMPARE(backend->countOf("PUT", "/orders/"), 1);
+        if (leave == QLatin1String("escape"))
+            QTest::keyClick(sheet, Qt::Key_Escape);
+        else if (leave == QLatin1String("beside"))
+            QTest::mouseClick(f.window->findChild<QWidget *>(QStringLiteral("sheetBarrier")), Qt::LeftButton, {},
+                              QPoint(3, 3));
+        else if (leave == QLatin1String("cancel"))
+            QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("sheetCancelButton")), Qt::LeftButton);
+        else
+            QVERIFY(!f.host->closeTop());
+        QTRY_COMPARE(snackText(f.host), waitForWriteText());
+        QVERIFY(sheet && sheet->updatingOption());
+        QCOMPARE(f.host->topModalContent(), static_cast<QWidget *>(sheet));
+        if (!unanswered)
+            backend->releaseAll("PUT", "/orders/");
+        QTRY_COMPARE(snackText(f.host), words);
+        QCOMPARE(backend->countOf("PUT", "/orders/"), 1);
+        if (refused) {
+            QVERIFY(sheet && !sheet->updatingOption());
+            QCOMPARE(f.host->topModalContent(), static_cast<QWidget *>(sheet));
+            return;
+        }
+        QTRY_COMPARE(f.host->modalCount(), 0);
+        if (maybe)
+            QTRY_VERIFY(backend->countOf("POST", "/orders/") > orderLoads);
+    }
+
+    // A change that may have been made is followed by a read of the order and its history. When that
+    // read fails it is said with Retry, and no change goes meanwhile (a tap says it again); Retry reads
+    // again, and once the order is in the next change goes.
+    void unreadOrderKeepsTheNextChange_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("the order refused") << "/orders/" << FakeResponse::json(500, Json{{"detail", "boom"}})
+                                           << "Could not read the order again: The server refused (HTTP 500).";
+        QTest::newRow("the order unanswered") << "/orders/" << FakeResponse::hang()
+                                              << "Could not read the order again: No answer in time.";
+        QTest::newRow("the history refused") << "/order-status/" << FakeResponse::json(500, Json{{"detail", "boom"}})
+                                             << "Could not read the order again: The server refused (HTTP 500).";
+    }
+
+    void unreadOrderKeepsTheNextChange()
+    {
+        QFETCH(QString, failing);
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, words);
+        script();
+        backend->on("PUT", "/orders/", FakeResponse::hang());
+        open();
+        OrderStatusSheet *sheet = openSheet();
+        QVERIFY(sheet);
+        ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        backend->on("POST", failing, answer);
+        sheet->tapOption(optionIndex("os-ready"));
+        QTRY_COMPARE(f.host->modalCount(), 0);
+        QTRY_COMPARE(snackText(f.host), words);
+        const int reads = backend->countOf("POST", failing);
+
+        // Not read: the next change sends nothing and says why again.
+        backend->clearScript();
+        script();
+        sheet = openSheet();
+        QVERIFY(sheet);
+        sheet->tapOption(optionIndex("os-ready"));
+        spinEventLoop(50);
+        QCOMPARE(backend->countOf("PUT", "/orders/"), 1);
+        QVERIFY(!sheet->updatingOption());
+        QCOMPARE(snackText(f.host), words);
+
+        // Retry reads again; the order is in, and the next change goes.
+        QTest::mouseClick(f.host->currentSnackBar()->findChild<QPushButton *>(QStringLiteral("snackBarAction")),
+                          Qt::LeftButton);
+        QTRY_COMPARE(backend->countOf("POST", failing), reads + 1);
+        QTRY_VERIFY(screen->model()->statusWrite()->isOpen());
+        sheet->tapOption(optionIndex("os-ready"));
+        QTRY_COMPARE(backend->countOf("PUT", "/orders/"), 2);
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Order status updated"));
     }
 
     void invoiceOpensOnlyWebAddresses()
