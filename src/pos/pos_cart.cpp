@@ -159,7 +159,9 @@ void PosCart::showCustomerWorkflowDialog() { m_customers->showCustomerWorkflowDi
 
 // ---- the validated cart ----
 
-QCoro::Task<> PosCart::validateCart()
+QCoro::Task<> PosCart::validateCart() { co_await readCart(); }
+
+QCoro::Task<QString> PosCart::readCart()
 {
     const PosCounterState &state = catalogue()->state();
     const Json orderMethodId = PosCartKeys::orderMethodIdValue(keys());
@@ -179,19 +181,21 @@ QCoro::Task<> PosCart::validateCart()
     } catch (...) {
         failure = std::current_exception();
     }
+    const QString unread = failure ? ownerText(failure) : QString();
     if (!validation.isCurrent())
-        co_return;
+        co_return unread;
     if (failure) {
         // A refusal or an answer that is no cart: what is shown stays. The refusal's words are
         // kept for the order review, which stops on it.
         m_validationRefusal = refusalWords;
         qCWarning(lcPosCart).noquote() << "Error validating cart: " + ApiCall::failureText(failure);
-        co_return;
+        co_return unread;
     }
     m_validationRefusal.clear();
     updateCartState(cart);
     m_validatedOrderMethodId = orderMethodId;
     m_validatedRevision = revision;
+    co_return QString();
 }
 
 bool PosCart::totalsMatchOrderMethod() const

@@ -98,6 +98,9 @@ public:
     void showCustomerProfileDialog() override;
     void showCustomerWorkflowDialog() override;
     QCoro::Task<> validateCart() override;
+    // The same validation, answering the owner's words when the back-end's cart could not be read;
+    // empty once it was (an answer that a newer validation overtook counts: that one shows).
+    QCoro::Task<QString> readCart();
     QCoro::Task<> handleAddToCart(Json product) override;
     QCoro::Task<> decrementCartItem(QString productCombinationId, QString productId) override;
 

@@ -84,10 +84,11 @@ QCoro::Task<> PosCartOrderCounter::cartChangesSettled()
         co_await m_cart->changesSettled();
 }
 
-QCoro::Task<> PosCartOrderCounter::validateCart()
+QCoro::Task<QString> PosCartOrderCounter::validateCart()
 {
-    if (m_cart)
-        co_await m_cart->validateCart();
+    if (!m_cart)
+        co_return QString();   // the placement goes with the cart
+    co_return co_await m_cart->readCart();
 }
 
 QString PosCartOrderCounter::validationRefusal() const { return m_cart ? m_cart->validationRefusal() : QString(); }
@@ -190,6 +191,14 @@ PosOrderPlacement *install(PosCart *cart, QWidget *screen)
                          if (view)
                              showSnackMessage(view, text, kind, duration);
                      });
+    QPointer<PosOrderPlacement> placing(placement);
+    QObject::connect(placement, &PosOrderPlacement::cartUnread, screen, [view, placing](const QString &text) {
+        if (view)
+            showSnackMessage(view, text, SnackKind::Error, QStringLiteral("Retry"), [placing] {
+                if (placing)
+                    spawn(placing->retryCartRead());
+            });
+    });
 
     auto progress = std::make_shared<QPointer<QWidget>>();
     PosOrderPlacement::Views views;

@@ -21,7 +21,7 @@ public:
     bool totalsAreLatest() const override;
     bool hasPendingCartChanges() const override;
     QCoro::Task<> cartChangesSettled() override;
-    QCoro::Task<> validateCart() override;
+    QCoro::Task<QString> validateCart() override;
     QString validationRefusal() const override;
     QCoro::Task<> showSplitDialog() override;
     QCoro::Task<> showCustomerPhoneSheet() override;

@@ -90,6 +90,11 @@ QCoro::Task<> PosOrderPlacement::reviewOrder()
 {
     if (m_placing)
         co_return;
+    if (!m_cartUnread.isEmpty()) {
+        // The cart was not read again after an order that may have been placed: nothing goes.
+        Q_EMIT cartUnread(m_cartUnread);
+        co_return;
+    }
     const LatestOnly::Ticket review = m_reviews.next();
     setPlacing(true);
     try {
@@ -297,15 +302,35 @@ QCoro::Task<> PosOrderPlacement::confirmPlaceOrder()
 
 QCoro::Task<> PosOrderPlacement::settleUnansweredOrder()
 {
-    QPointer<PosOrderPlacement> self(this);
     // The order lists reload, and the cart is asked of the back-end again (an order that went took
     // its lines): until that answer the counter shows the cart as it was, so no order goes.
     EventBus::instance().fire(OrderPlacedEvent{});
-    co_await m_counter->validateCart();
+    co_await readCartAgain();
+}
+
+QCoro::Task<> PosOrderPlacement::readCartAgain()
+{
+    QPointer<PosOrderPlacement> self(this);
+    setPlacing(true);
+    const QString unread = co_await m_counter->validateCart();
     if (!self)
         co_return;
-    m_write->reset();
+    if (unread.isEmpty())
+        m_write->reset();
+    else
+        m_cartUnread = QStringLiteral("Could not read the cart again: ") + unread;
     setPlacing(false);
+    if (!m_cartUnread.isEmpty())
+        Q_EMIT cartUnread(m_cartUnread);
+}
+
+QCoro::Task<> PosOrderPlacement::retryCartRead()
+{
+    // Only a read that failed is asked again; one under way answers for itself.
+    if (m_cartUnread.isEmpty() || m_placing)
+        co_return;
+    m_cartUnread.clear();
+    co_await readCartAgain();
 }
 
 QCoro::Task<> PosOrderPlacement::afterAccepted(QString orderId)

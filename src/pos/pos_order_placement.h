@@ -37,7 +37,9 @@ public:
     virtual bool hasPendingCartChanges() const = 0;
     // Completes once no change of the cart is under way (a quantity waiting out its debounce included).
     virtual QCoro::Task<> cartChangesSettled() = 0;
-    virtual QCoro::Task<> validateCart() = 0;
+    // Validates the cart again: the owner's words when the back-end's cart could not be read, empty
+    // once it was.
+    virtual QCoro::Task<QString> validateCart() = 0;
     // The back-end's own words for refusing the latest validation; empty when it gave none.
     virtual QString validationRefusal() const = 0;
     // The split-payment dialog; completes when it has closed.
@@ -67,8 +69,9 @@ public:
 // isPlacing() is true and a second review does nothing. The order is the counter's write (WriteOnce):
 // one that got no answer in time (or one that could not be read) is reported as possibly placed,
 // never sent again by itself, and the counter places nothing more until the order lists were told
-// to reload and the cart was read from the back-end again. Once the back-end has accepted an order,
-// nothing that follows is reported as a failed placement.
+// to reload and the cart was read from the back-end again. A read that failed is said with Retry
+// (cartUnread), and a review meanwhile says it again and sends nothing. Once the back-end has
+// accepted an order, nothing that follows is reported as a failed placement.
 class PosOrderPlacement : public QObject
 {
     Q_OBJECT
@@ -121,6 +124,8 @@ public:
     QCoro::Task<> sendDeviceData(const WritePass &pass);
     // Prints the order by the saved connection; true when the engine reported success.
     QCoro::Task<bool> autoPrintOrder(QString orderId);
+    // Reads the cart again after it could not be read following an order that may have been placed.
+    QCoro::Task<> retryCartRead();
 
     // A split that no longer adds up to the grand total (the cart changed since it was recorded).
     static bool splitIsStale(const PosOrderApi::OrderInputs &inputs);
@@ -131,6 +136,9 @@ Q_SIGNALS:
     void messageRequested(const QString &text, SnackKind kind, std::chrono::milliseconds duration);
     // An order was accepted; its id is empty when the answer named none.
     void orderPlaced(const QString &orderId);
+    // The cart could not be read again after an order that may have been placed: the words, to be
+    // shown with Retry (retryCartRead()).
+    void cartUnread(const QString &text);
 
 private:
     QCoro::Task<> reviewSteps();
@@ -141,6 +149,8 @@ private:
     QCoro::Task<bool> bringTotalsUpToDate();
     // After an order that may have been placed: the order lists reload and the cart is validated again.
     QCoro::Task<> settleUnansweredOrder();
+    // The cart read again; the next order may go only once it was.
+    QCoro::Task<> readCartAgain();
     // Everything after the back-end accepted the order.
     QCoro::Task<> afterAccepted(QString orderId);
     QCoro::Task<> announceAndPrint(QString orderId);
@@ -156,4 +166,6 @@ private:
     LatestOnly m_reviews;   // the latest review begun owns the placing flag
     bool m_progressShown = false;
     WriteOnce *m_write;
+    // Why the cart could not be read again after an order that may have been placed; empty otherwise.
+    QString m_cartUnread;
 };

@@ -38,12 +38,12 @@ struct FakeOrderCounter : PosOrderCounter
     bool totalsAreLatest() const override { return totalsLatest; }
     bool hasPendingCartChanges() const override { return pendingChanges; }
     QCoro::Task<> cartChangesSettled() override { co_return; }
-    QCoro::Task<> validateCart() override
+    QCoro::Task<QString> validateCart() override
     {
         calls << QStringLiteral("validateCart");
         if (onValidate)
             onValidate();
-        co_return;
+        co_return QString();
     }
     QString validationRefusal() const override { return refusal; }
     QCoro::Task<> showSplitDialog() override

@@ -13,6 +13,7 @@
 #include "pos/pos_payment.h"
 #include "pos/pos_sale_fixture.h"
 #include "support/fake_backend.h"
+#include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "ui/kit/busy_button.h"
@@ -244,6 +245,54 @@ private Q_SLOTS:
         QTRY_COMPARE(f.screen.host->modalCount(), 0);
         QCOMPARE(f.count(kLookup), 2);
         QTRY_COMPARE(f.catalogue->state().customerUserId, std::optional<QString>(QStringLiteral("u-new")));
+    }
+
+    // After an order that may have been placed the cart is read again before another can go. A read
+    // that fails is said with Retry; Place Order meanwhile sends nothing and says it again. Retry reads
+    // the cart, and once it was read the next order goes.
+    void unreadCartKeepsTheNextOrder_data()
+    {
+        QTest::addColumn<FakeResponse>("read");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("read refused") << FakeResponse::json(500, Json{{"detail", "boom"}})
+                                      << "Could not read the cart again: The server refused (HTTP 500).";
+        QTest::newRow("read unanswered") << FakeResponse::hang()
+                                         << "Could not read the cart again: No answer in time.";
+    }
+
+    void unreadCartKeepsTheNextOrder()
+    {
+        QFETCH(FakeResponse, read);
+        QFETCH(QString, words);
+        readySale();
+        f.backend->on("POST", kOrder, FakeResponse::hang());
+        ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        f.backend->on("POST", kValidate, read);
+        QPushButton *button = panel->placeOrderButton();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(snackText(f.screen.host), words);
+        QCOMPARE(ordersEvents, 1);
+        QVERIFY(!placement->isPlacing());
+        const int reads = f.count(kValidate);
+
+        // Not read: Place Order sends nothing and says why again.
+        f.backend->on("POST", kOrder, FakeResponse::envelope(200, Json{{"id", "o2"}}, QStringLiteral("ok")));
+        QTRY_VERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        spinEventLoop(50);
+        QCOMPARE(f.count(kOrder), 1);
+        QCOMPARE(f.count(kValidate), reads);
+        QCOMPARE(snackText(f.screen.host), words);
+
+        // Retry reads the cart (the order did not go: its line is still there); the next order goes.
+        f.backend->on("POST", kValidate, FakeResponse::json(200, cartWith(oneLine())));
+        QTest::mouseClick(
+            f.screen.host->currentSnackBar()->findChild<QPushButton *>(QStringLiteral("snackBarAction")),
+            Qt::LeftButton);
+        QTRY_COMPARE(f.count(kValidate), reads + 1);
+        QTRY_VERIFY(!placement->isPlacing());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(f.count(kOrder), 2);
     }
 };
 
