@@ -156,7 +156,8 @@ Json cartOf(const Parts &answer)
 
 QCoro::Task<ApiCall::Outcome<Parts>> productVariations(const WritePass &pass, Json body)
 {
-    const ApiCall::Options options{.rules = kKeysAtTop};
+    // The answer says whether the unit went in: without one, it may have.
+    const ApiCall::Options options{.rules = {.statusOptional = true, .bodyRequired = true}};
     return ApiCall::write(pass, ApiCall::WriteVerb::Post, QStringLiteral("/product-variation-value/"), std::move(body), options,
                           Places{"/additional_data"});
 }

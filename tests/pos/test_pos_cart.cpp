@@ -415,17 +415,25 @@ private Q_SLOTS:
         qDeleteAll(sheets);
     }
 
+    // An add whose answer is lost (unreadable, the gateway failing, none in time) may have put the
+    // unit in: it says so and the cart is read again; a refusal or a failure says so and reads nothing.
     void addFailures_data()
     {
         QTest::addColumn<int>("http");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty answer") << 200 << QByteArray() << "Failed to add product";
+        QTest::addColumn<int>("validations");
+        const auto maybe = [](FailureKind why) {
+            return TapRoad::maybeDoneText({.thing = QStringLiteral("item"), .done = QStringLiteral("added")}, why);
+        };
+        QTest::newRow("empty answer") << 200 << QByteArray() << maybe(FailureKind::Malformed) << 1;
+        QTest::newRow("202 without a status") << 202 << QByteArray() << maybe(FailureKind::Malformed) << 1;
+        QTest::newRow("gateway") << 502 << QByteArray("{}") << maybe(FailureKind::Gateway) << 1;
         QTest::newRow("refused with a message")
-            << 200 << QByteArray(R"({"status":400,"message":"Not on sale"})") << "Not on sale";
-        QTest::newRow("failure") << 500 << QByteArray("{}") << "Error: The server refused (HTTP 500).";
+            << 200 << QByteArray(R"({"status":400,"message":"Not on sale"})") << "Not on sale" << 0;
+        QTest::newRow("failure") << 500 << QByteArray("{}") << "Error: The server refused (HTTP 500)." << 0;
         QTest::newRow("no variations, not added: nothing")
-            << 200 << QByteArray(R"({"status":200,"response":[]})") << "";
+            << 200 << QByteArray(R"({"status":200,"response":[]})") << "" << 0;
     }
 
     void addFailures()
@@ -433,15 +441,61 @@ private Q_SLOTS:
         QFETCH(int, http);
         QFETCH(QByteArray, body);
         QFETCH(QString, message);
+        QFETCH(int, validations);
         f.backend->on("POST", kVariations, FakeResponse::text(http, body, "application/json"));
+        f.backend->on("POST", kValidate, cartReply(Json::array(), Json::array(), 0));
         QVERIFY(awaitTask(f.cart->handleAddToCart(product("p1"))).ok());
+        QTRY_COMPARE(f.count(kValidate), validations);
+        QCOMPARE(f.count(kVariations), 1);
         if (message.isEmpty()) {
             QVERIFY(f.messages.isEmpty());
             return;
         }
         QCOMPARE(f.messages.size(), 1);
         QVERIFY2(f.messages.first().startsWith(message), qPrintable(f.messages.first()));
-        QCOMPARE(f.count(kValidate), 0);
+        QCOMPARE(f.kinds.first(), validations ? SnackKind::Warning : SnackKind::Error);
+    }
+
+    // Taps on one card go one request at a time: a second tap waits for the first's answer and goes
+    // after it; behind a lost answer it is dropped, so one tap never becomes two units unseen.
+    void addTapsWaitForTheLine_data()
+    {
+        QTest::addColumn<bool>("firstLost");
+        QTest::newRow("first answered") << false;
+        QTest::newRow("first lost") << true;
+    }
+    void addTapsWaitForTheLine()
+    {
+        QFETCH(bool, firstLost);
+        loadProducts(Json::array({product("p1", 0)}));
+        const FakeResponse added =
+            FakeResponse::json(200, Json{{"status", 200},
+                                         {"response", Json::array()},
+                                         {"additional_data", {{"is_product_added_to_cart_successfully", true}}}});
+        f.backend->on("POST", kVariations, firstLost ? FakeResponse::json(502, Json{{"detail", "gateway"}}) : added);
+        f.backend->hold("POST", kVariations);
+        f.backend->on("POST", kValidate, cartReply(Json::array(), Json::array(), 0));
+        auto first = startTask(f.cart->handleAddToCart(product("p1")));
+        auto second = startTask(f.cart->handleAddToCart(product("p1")));
+        QTRY_COMPARE(f.backend->heldCount("POST", kVariations), 1);
+        spinEventLoop(50);
+        QCOMPARE(f.count(kVariations), 1);
+        f.backend->on("POST", kVariations, added);
+        f.backend->release("POST", kVariations);
+        QTRY_VERIFY(first->finished);
+        if (firstLost) {
+            QTRY_VERIFY(second->finished);
+            QTRY_COMPARE(f.count(kValidate), 1);
+            QCOMPARE(f.count(kVariations), 1);
+            QCOMPARE(f.messages.size(), 1);
+            QVERIFY(f.messages.first().contains(QStringLiteral("may have been added")));
+            return;
+        }
+        QTRY_COMPARE(f.backend->heldCount("POST", kVariations), 1);
+        QCOMPARE(f.count(kVariations), 2);
+        f.backend->release("POST", kVariations);
+        QTRY_VERIFY(second->finished);
+        QVERIFY(f.messages.isEmpty());
     }
 
     // ---- setting a quantity ----
