@@ -100,6 +100,14 @@ QCoro::Task<Json> UploadsApi::pollPurchaseIntelligenceStatus(QString jobId)
             + QString::fromUtf8(QUrl::toPercentEncoding(jobId)) + QStringLiteral("/");
         const ApiResult result = co_await ApiCall::send(ApiCall::Verb::Get, endpoint);
         if ((result.statusCode == 200 || result.statusCode == 202) && result.data) {
+            // An answer that is no map cannot be read; one that is no job's (no "job_status") and carries
+            // a status other than 200 to 202 is the back-end refusing, in its words. Neither is polled on.
+            if (result.notJson || !result.data->is_object())
+                throw MalformedAnswer("FormatException: the job's answer is not a JSON object");
+            const Envelope envelope(*result.data);
+            const std::optional<double> status = envelope.status();
+            if (!result.data->contains("job_status") && status && (*status < 200 || *status > 202))
+                throw envelope.refusal();
             Json copy = *result.data;
             if (copy.is_object() && copy.value("job_status", Json()) == "done" && copy.contains("response"))
                 normalizeAiResponse(copy);

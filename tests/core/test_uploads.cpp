@@ -208,6 +208,13 @@ private Q_SLOTS:
                              << "{\"status\":204,\"job_status\":\"failed\",\"error\":\"Unexpected response from server (HTTP 204)\"}";
         QTest::newRow("404") << 404 << QByteArray("{}")
                              << R"({"status":500,"job_status":"failed","error":"The server refused (HTTP 404)."})";
+        // Neither is a job still running, polled on until the time limit.
+        QTest::newRow("refused inside a 200") << 200 << QByteArray(R"({"status":403,"message":"Not your job"})")
+                                              << R"({"status":500,"job_status":"failed","error":"Not your job"})";
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>Bad gateway</html>")
+                                  << R"({"status":500,"job_status":"failed","error":"The answer could not be read."})";
+        QTest::newRow("a job's own status stays") << 200 << QByteArray(R"({"status":500,"job_status":"failed","error":"x"})")
+                                                  << R"({"status":500,"job_status":"failed","error":"x"})";
     }
 
     void pollJob()

@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QRegularExpression>
+#include <memory>
+#include <utility>
 #include <QtTest>
 
 const QString RefusedReadsTest::kRefusal = QStringLiteral("These records are closed to you");
@@ -97,6 +99,51 @@ void RefusedReadsTest::pages_data()
             QTest::addRow("%s, %s", pages.at(i).name, name) << i << int(failure);
 }
 
+namespace {
+// Every request from now on fails as `how` says.
+void failEveryRequest(FakeBackend &backend, RefusedReadsTest::Failure how)
+{
+    using Failure = RefusedReadsTest::Failure;
+    switch (how) {
+    case Failure::Refused:
+        backend.setOverride([](const RecordedRequest &) -> std::optional<FakeResponse> {
+            return FakeResponse::envelope(403, Json(), RefusedReadsTest::kRefusal);
+        });
+        break;
+    case Failure::RefusedWithoutWords:
+        backend.setOverride([](const RecordedRequest &) -> std::optional<FakeResponse> {
+            return FakeResponse::text(500, QByteArray());
+        });
+        break;
+    case Failure::TimedOut:
+        ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        backend.setOverride([](const RecordedRequest &) -> std::optional<FakeResponse> { return FakeResponse::hang(); });
+        break;
+    case Failure::NoConnection:
+        // A port nothing listens on.
+        qputenv("DORMEK_API_BASE_URL", "http://127.0.0.1:1/api/v1");
+        ApiService::resetConfigurationForTests();
+        break;
+    case Failure::Unreadable:
+        backend.setOverride([](const RecordedRequest &) -> std::optional<FakeResponse> {
+            return FakeResponse::text(200, "<html><body>Bad gateway</body></html>", "text/html");
+        });
+        break;
+    case Failure::NeverAnswered:
+        backend.setOverride([](const RecordedRequest &) -> std::optional<FakeResponse> { return FakeResponse::hang(); });
+        break;
+    }
+}
+
+int countWith(const QStringList &texts, const QString &words)
+{
+    int shown = 0;
+    for (const QString &text : texts)
+        shown += text.contains(words);
+    return shown;
+}
+} // namespace
+
 void RefusedReadsTest::pages()
 {
     QFETCH(int, page);
@@ -105,38 +152,31 @@ void RefusedReadsTest::pages()
     const Opened asked = opened().at(page);
     QString words = asked.words;
     switch (how) {
-    case Failure::Refused:
-        backend->setOverride([](const RecordedRequest &) -> std::optional<FakeResponse> {
-            return FakeResponse::envelope(403, Json(), kRefusal);
-        });
-        break;
     case Failure::RefusedWithoutWords:
         words = QStringLiteral("The server refused (HTTP 500).");
-        backend->setOverride([](const RecordedRequest &) -> std::optional<FakeResponse> {
-            return FakeResponse::text(500, QByteArray());
-        });
         break;
     case Failure::TimedOut:
         words = QStringLiteral("No answer in time.");
-        ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
-        backend->setOverride([](const RecordedRequest &) -> std::optional<FakeResponse> { return FakeResponse::hang(); });
         break;
     case Failure::NoConnection:
         words = QStringLiteral("Could not reach the server.");
-        // A port nothing listens on.
-        qputenv("DORMEK_API_BASE_URL", "http://127.0.0.1:1/api/v1");
-        ApiService::resetConfigurationForTests();
         break;
     case Failure::Unreadable:
         words = asked.unread.isEmpty() ? QStringLiteral("The answer could not be read.") : asked.unread;
-        backend->setOverride([](const RecordedRequest &) -> std::optional<FakeResponse> {
-            return FakeResponse::text(200, "<html><body>Bad gateway</body></html>", "text/html");
-        });
         break;
+    case Failure::Refused:
     case Failure::NeverAnswered:
-        backend->setOverride([](const RecordedRequest &) -> std::optional<FakeResponse> { return FakeResponse::hang(); });
         break;
     }
+    auto failed = std::make_shared<bool>(false);
+    const std::function<void()> fail = [this, how, failed] {
+        if (!std::exchange(*failed, true))
+            failEveryRequest(*backend, how);
+    };
+    if (asked.script)
+        asked.script(*backend);
+    if (!asked.send)
+        fail();
     f.openWindow(QSize(1366, 768));
     f.showWindow();
     QWidget *shown = asked.make();
@@ -148,20 +188,26 @@ void RefusedReadsTest::pages()
             co_await host->showDialog(dialog, options);
         }(f.host, shown));
     }
+    if (asked.send) {
+        QTRY_VERIFY(shown->isVisible());
+        asked.send(shown, fail);
+        QTRY_VERIFY(*failed);
+    }
     if (how != Failure::NoConnection)
         QTRY_VERIFY(!backend->requests().isEmpty());
-    const auto said = [shown] { return shownTexts(shown).join(QStringLiteral(" | ")).toUtf8(); };
+    // What the page says, its snack bar's text among it.
+    const auto texts = [this, shown] { return shownTexts(shown) << snackText(f.host); };
+    const auto said = [&texts] { return texts().join(QStringLiteral(" | ")).toUtf8(); };
     if (how == Failure::NeverAnswered) {
         QTest::qWait(300);
-        QVERIFY2(shownTextsWith(shown, asked.words) == 0, said().constData());
+        QVERIFY2(countWith(texts(), asked.words) == 0, said().constData());
     } else {
-        QTRY_VERIFY2(shownTextsWith(shown, words) > 0, said().constData());
+        QTRY_VERIFY2(countWith(texts(), words) > 0, said().constData());
         QTest::qWait(100);
-        QVERIFY2(shownTextsWith(shown, words) == asked.loads, said().constData());
-        QVERIFY2(shownTexts(shown).join(QLatin1Char(' ')).contains(QStringLiteral("etry")), said().constData());
+        QVERIFY2(countWith(texts(), words) == asked.loads, said().constData());
+        QVERIFY2(shownTexts(shown).join(QLatin1Char(' ')).contains(asked.retry), said().constData());
     }
-    QStringList everything = shownTexts(shown);
-    everything << snackText(f.host);
+    const QStringList everything = texts();
     QVERIFY2(machineryIn(everything).isEmpty(), qPrintable(machineryIn(everything).join(QStringLiteral(" | "))));
     QVERIFY2(shownZeroFigures(shown).isEmpty(), qPrintable(shownZeroFigures(shown).join(QStringLiteral(" | "))));
 }

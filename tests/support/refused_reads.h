@@ -25,7 +25,9 @@ QStringList machineryIn(const QStringList &texts);
 // with a way to try again, and no figure it never had: a refusal with the back-end's words, one without
 // words (HTTP 500), no answer in time, no connection and an answer that cannot be read. While nothing
 // answers, no failure and no figure either. An area's test derives and names its pages (a screen goes on
-// the navigator, anything else opens as a dialog).
+// the navigator, anything else opens as a dialog). A request the owner makes on a page (asking for a
+// code, a job polled) is a row too: the page opens over the back-end's script, the row's `send` drives
+// it to that request, and every request fails from `fail()` on. What is said counts the snack bar's text.
 class RefusedReadsTest : public QObject
 {
     Q_OBJECT
@@ -40,6 +42,11 @@ public:
         QString words = kRefusal;   // what a refusal with words shows: the back-end's words unless the page's own
         int loads = 1;              // the page's loads that fail and say so each on their own
         QString unread;             // what an unreadable answer shows where the page has its own words
+        // A request the owner makes: the answers the page needs before it, and the steps to it, calling
+        // `fail` just before the request goes. None: the page's own loads fail.
+        std::function<void(FakeBackend &)> script;
+        std::function<void(QWidget *page, const std::function<void()> &fail)> send;
+        QString retry = QStringLiteral("etry");   // what the owner presses to try again ("Retry")
     };
 
 protected:
