@@ -130,7 +130,6 @@ PurchaseScreen::PurchaseScreen(QString storeId, QString storeName, std::function
     // Scrolled near the end, the next page comes whichever chip is chosen.
     followPages(this, loader,
                 {.views = {m_views->table(), m_views->cards()},
-                 .endInView = [this] { return needsMoreRows(); },
                  .refresh = [this] { refresh(); },
                  .busy = [this] { return isLoading(); },
                  .spinnerUnder = bodyLayout,
@@ -230,14 +229,6 @@ QWidget *PurchaseScreen::buildStats(QWidget *parent)
         m_stats << stat;
     }
     return m_statsRow;
-}
-
-bool PurchaseScreen::needsMoreRows() const
-{
-    // A chip that shows nothing of what is loaded may find its vouchers on the pages still to come.
-    if (!m_register->model()->paymentFilter().isEmpty() && m_register->model()->rowCount() == 0)
-        return isVisible();
-    return viewNeedsMoreRows(m_views->currentView());
 }
 
 void PurchaseScreen::updateStats()

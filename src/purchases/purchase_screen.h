@@ -60,8 +60,6 @@ private:
     QWidget *buildStats(QWidget *parent);
     QWidget *buildChips(QWidget *parent);
     void updateStats();
-    // Whether the rows shown do not fill the view (or a chip shows none yet).
-    bool needsMoreRows() const;
     void updateDateButton();
     void updateLayout();
     void takeSpeed(const NetworkSpeedResult &result);

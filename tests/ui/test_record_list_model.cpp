@@ -1,11 +1,17 @@
+#include "core/api_call.h"
 #include "core/page_loader.h"
+#include "core/spawn.h"
 #include <stdexcept>
 #include <utility>
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "ui/kit/page_follower.h"
+#include "ui/overlays/overlay_host.h"
 #include "ui/record_list_model.h"
+#include <QLabel>
 #include <QListView>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -86,6 +92,59 @@ struct PagedList
         if (!QTest::qWaitForWindowExposed(&view))
             return false;
         followPages(&view, PageFeed::of(&loader), {.views = {&view}});
+        return awaitTask(loader.reload()).ok();
+    }
+};
+// Six pages of thirty rows behind a filter, in a screen that shows an empty panel in the list's place
+// when the filter matches none of the rows held (or, without the panel, hides the empty view). A page
+// asked as failAt fails once.
+struct FilteredList
+{
+    QList<int> asked;
+    int failAt = 0;
+    PageLoader loader{[this](int page) -> QCoro::Task<Page> {
+        asked << page;
+        if (page == failAt && std::exchange(failAt, 0))
+            throw ApiRefusal(QStringLiteral("Page %1 is down").arg(page), Json(403));
+        co_return Page{numbered((page - 1) * 30, 30), page < 6};
+    }};
+    NameModel model;
+    QSortFilterProxyModel filter;
+    QWidget screen;
+    QListView *view = nullptr;
+
+    bool shownAndLoaded(bool panel)
+    {
+        model.follow(&loader);
+        filter.setSourceModel(&model);
+        auto *layout = new QVBoxLayout(&screen);
+        auto *place = new QStackedWidget(&screen);
+        layout->addWidget(place);
+        // The register's views stand in a widget of their own, hidden with it behind the panel.
+        auto *list = new QWidget(place);
+        auto *listLayout = new QVBoxLayout(list);
+        view = new QListView(list);
+        listLayout->addWidget(view);
+        place->addWidget(list);
+        place->addWidget(new QLabel(QStringLiteral("Nothing found"), place));
+        view->setUniformItemSizes(true);
+        view->setModel(&filter);
+        const auto showMatches = [this, panel, place] {
+            if (panel)
+                place->setCurrentIndex(filter.rowCount() > 0 ? 0 : 1);
+            else
+                view->setVisible(filter.rowCount() > 0);
+        };
+        QObject::connect(&filter, &QAbstractItemModel::rowsInserted, &screen, showMatches);
+        QObject::connect(&filter, &QAbstractItemModel::rowsRemoved, &screen, showMatches);
+        QObject::connect(&filter, &QAbstractItemModel::layoutChanged, &screen, showMatches);
+        QObject::connect(&filter, &QAbstractItemModel::modelReset, &screen, showMatches);
+        screen.resize(240, 200);
+        screen.show();
+        if (!QTest::qWaitForWindowExposed(&screen))
+            return false;
+        followPages(&screen, &loader,
+                    {.views = {view}, .failureText = [](std::exception_ptr e) { return furtherPageText(QStringLiteral("rows"), e); }});
         return awaitTask(loader.reload()).ok();
     }
 };
@@ -409,51 +468,93 @@ private Q_SLOTS:
         QCOMPARE(asked, failed);
     }
 
-    // A filter that matches none of the rows held: the screen shows its empty panel in the list's place,
-    // and the pages still follow until the matches fill the list or the pages end.
+    // A filter among the rows held, matching one of them or none: the pages still follow until the
+    // matches fill the list or the pages end, whether the screen only hides the empty view or shows its
+    // empty panel in the list's place (the register's way, which once asked for one match but not for none).
+    void aFilterMatchingNothingStillAsksTheNextPage_data()
+    {
+        QTest::addColumn<bool>("panel");
+        QTest::addColumn<QString>("matches");
+        QTest::addColumn<int>("held");
+        // Rows 70 to 79 are on page 3; Row 1 on page 1.
+        QTest::newRow("view hidden, none held") << false << "^Row 7\\d$" << 0;
+        QTest::newRow("empty panel, none held") << true << "^Row 7\\d$" << 0;
+        QTest::newRow("empty panel, one held") << true << "^Row (1|7\\d)$" << 1;
+    }
     void aFilterMatchingNothingStillAsksTheNextPage()
     {
-        QList<int> asked;
-        PageLoader loader([&asked](int page) -> QCoro::Task<Page> {
-            asked << page;
-            co_return Page{numbered((page - 1) * 30, 30), page < 6};
-        });
-        NameModel model;
-        model.follow(&loader);
-        QSortFilterProxyModel filter;
-        filter.setSourceModel(&model);
-        QWidget screen;
-        auto *layout = new QVBoxLayout(&screen);
-        auto *view = new QListView(&screen);
-        layout->addWidget(view);
-        view->setUniformItemSizes(true);
-        view->setModel(&filter);
-        const auto showMatches = [&] { view->setVisible(filter.rowCount() > 0); };
-        QObject::connect(&filter, &QAbstractItemModel::rowsInserted, &screen, showMatches);
-        QObject::connect(&filter, &QAbstractItemModel::rowsRemoved, &screen, showMatches);
-        QObject::connect(&filter, &QAbstractItemModel::layoutChanged, &screen, showMatches);
-        QObject::connect(&filter, &QAbstractItemModel::modelReset, &screen, showMatches);
-        screen.resize(240, 200);
-        screen.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&screen));
-        followPages(&screen, &loader, {.views = {view}});
-        QVERIFY(awaitTask(loader.reload()).ok());
+        QFETCH(bool, panel);
+        QFETCH(QString, matches);
+        QFETCH(int, held);
+        FilteredList list;
+        QVERIFY(list.shownAndLoaded(panel));
+        auto &asked = list.asked;
         spinEventLoop(20);
         QCOMPARE(asked, QList<int>{1});
 
-        filter.setFilterRegularExpression(QStringLiteral("^Row 7\\d$"));   // ten matches, all on page 3
-        QVERIFY(!view->isVisible());
+        list.filter.setFilterRegularExpression(matches);
+        QCOMPARE(list.view->isVisible(), held > 0);
         QTRY_VERIFY(asked.size() >= 3);
-        QTRY_VERIFY(!loader.isLoading());
-        QCOMPARE(filter.rowCount(), 10);
-        QVERIFY(view->isVisible());
+        QTRY_VERIFY(!list.loader.isLoading());
+        QCOMPARE(list.filter.rowCount(), held + 10);
+        QVERIFY(list.view->isVisible());
         for (int i = 0; i < asked.size(); ++i)
             QCOMPARE(asked[i], i + 1);
 
-        filter.setFilterRegularExpression(QStringLiteral("^Nobody$"));   // no match on any page
+        list.filter.setFilterRegularExpression(QStringLiteral("^Nobody$"));   // no match on any page
+        QVERIFY(!list.view->isVisible());
         QTRY_COMPARE(asked.last(), 6);
-        QTRY_VERIFY(!loader.isLoading() && !loader.hasNext());
+        QTRY_VERIFY(!list.loader.isLoading() && !list.loader.hasNext());
         QCOMPARE(asked.size(), 6);
+    }
+
+    // A further page that fails while the filter shows none of the rows (nothing to scroll) is told with
+    // Retry, whether the filter asked it or a reload filling the list did; Retry asks it again, and the
+    // pages follow on from it.
+    void aFurtherPageFailingUnderAnEmptyFilterIsToldWithRetry_data()
+    {
+        QTest::addColumn<bool>("reloading");
+        QTest::newRow("asked for the filter") << false;
+        QTest::newRow("asked by a reload") << true;
+    }
+    void aFurtherPageFailingUnderAnEmptyFilterIsToldWithRetry()
+    {
+        QFETCH(bool, reloading);
+        FilteredList list;
+        QVERIFY(list.shownAndLoaded(true));
+        auto &asked = list.asked;
+        OverlayHost *host = OverlayHost::of(&list.screen);
+        if (reloading) {
+            list.filter.setFilterRegularExpression(QStringLiteral("^Row 7\\d$"));
+            QTRY_VERIFY(!list.loader.isLoading() && list.filter.rowCount() == 10);
+            asked.clear();
+            list.failAt = 2;
+            list.filter.setFilterRegularExpression(QStringLiteral("^Nobody$"));
+            spawn([](PageLoader *loader) -> QCoro::Task<> { co_await loader->reload(); }(&list.loader));
+        } else {
+            asked.clear();
+            list.failAt = 2;
+            list.filter.setFilterRegularExpression(QStringLiteral("^Nobody$"));
+        }
+        QTRY_VERIFY(list.loader.error());
+        QCOMPARE(list.loader.failedPage(), 2);
+        QCOMPARE(asked.last(), 2);
+        QWidget *snack = nullptr;
+        QTRY_VERIFY((snack = host->currentSnackBar()));
+        const auto *text = snack->findChild<QLabel *>(QStringLiteral("snackBarText"));
+        QVERIFY(text);
+        QCOMPARE(text->text(), QStringLiteral("More rows could not be loaded: Page 2 is down"));
+        auto *retry = snack->findChild<QPushButton *>(QStringLiteral("snackBarAction"));
+        QVERIFY(retry);
+        QCOMPARE(retry->text(), QStringLiteral("Retry"));
+
+        const qsizetype failed = asked.size();
+        spinEventLoop(20);   // nothing is asked by itself
+        QCOMPARE(asked.size(), failed);
+        retry->click();
+        QTRY_COMPARE(asked.last(), 6);
+        QTRY_VERIFY(!list.loader.isLoading() && !list.loader.error());
+        QCOMPARE(asked.mid(failed), (QList<int>{2, 3, 4, 5, 6}));
     }
 
     void fiveThousandRecordsAreCheap()

@@ -1,4 +1,5 @@
 #include "ui/kit/page_follower.h"
+#include "core/failure_words.h"
 #include "core/page_loader.h"
 #include "core/spawn.h"
 #include "ui/kit/pull_to_refresh.h"
@@ -86,27 +87,45 @@ void followScroll(QAbstractScrollArea *area, QObject *context, std::shared_ptr<c
         new FillWatcher(area, context, [follower, endShown] { follower->fill(endShown); });
 }
 
-// The views' end in view: any shown view's (a hidden one is never the list's place).
-std::function<bool()> endShownOf(const PageFollowing &how)
+// No row to show in any of the views: a filter that matches none of the rows held, whose screen shows an
+// empty panel in the list's place (the views and what holds them hidden). A view without a model (a
+// layout not in use) shows none.
+bool showsNoRows(const QList<QPointer<QAbstractItemView>> &views)
+{
+    bool listed = false;
+    for (const QPointer<QAbstractItemView> &view : views) {
+        const auto *shown = qobject_cast<QAbstractItemView *>(view.data());
+        if (!shown || !shown->model())
+            continue;
+        if (shown->model()->rowCount(shown->rootIndex()) > 0)
+            return false;
+        listed = true;
+    }
+    return listed;
+}
+
+// The views' end in view: any shown view's (a hidden one is never the list's place), or the host's
+// while no row is on show, for the next pages may hold what the filter looks for.
+std::function<bool()> endShownOf(QWidget *host, const PageFollowing &how)
 {
     if (how.endInView)
         return how.endInView;
     QList<QPointer<QAbstractItemView>> views;
     for (QAbstractItemView *view : how.views)
         views.append(view);
-    return [views] {
+    return [views, host = QPointer<QWidget>(host)] {
         for (const QPointer<QAbstractItemView> &view : views)
             // qobject_cast, not a static cast: the view may be part way through its destruction.
             if (viewNeedsMoreRows(qobject_cast<QAbstractItemView *>(view.data())))
                 return true;
-        return false;
+        return host && host->isVisible() && showsNoRows(views);
     };
 }
 
 void follow(QWidget *host, PageFeed feed, const PageFollowing &how)
 {
     auto follower = std::make_shared<const Follower>(Follower{std::move(feed), how.active});
-    const std::function<bool()> endShown = endShownOf(how);
+    const std::function<bool()> endShown = endShownOf(host, how);
     if (follower->feed.askWhileShort)
         follower->feed.askWhileShort([follower, endShown] { return follower->asks() && endShown(); });
     QList<QAbstractScrollArea *> areas;
@@ -135,17 +154,7 @@ void follow(QWidget *host, PageFeed feed, const PageFollowing &how)
 }
 } // namespace
 
-bool viewNeedsMoreRows(QAbstractItemView *view)
-{
-    if (!view)
-        return false;
-    // A filter that matches none of the rows held: the screen shows its empty panel in the view's
-    // place, and the next pages may hold matches.
-    const QAbstractItemModel *model = view->model();
-    if (!view->isVisible() && model && model->rowCount() == 0)
-        return view->parentWidget() && view->parentWidget()->isVisible();
-    return view->isVisible() && endInView(view);
-}
+bool viewNeedsMoreRows(QAbstractItemView *view) { return view && view->isVisible() && endInView(view); }
 
 PageFeed PageFeed::of(PageLoader *loader)
 {
@@ -179,10 +188,15 @@ void followPages(QWidget *host, PageLoader *loader, PageFollowing how)
     }
     QObject::connect(loader, &PageLoader::errorChanged, host, [host, loader, words = how.failureText]() {
         // A failed first page is the screen's failure, said once by its panel; a failed further page is
-        // told here, whether or not a filter shows any of the rows held, and asked again on the next scroll.
-        if (!words || !loader->error() || loader->failedPage() == PageLoader::kFirstPage)
+        // told here, whether or not a filter shows any of the rows held (with none, there is nothing to
+        // scroll: Retry asks it again), and asked again on the next scroll.
+        if (!loader->error() || loader->failedPage() == PageLoader::kFirstPage)
             return;
-        showSnackMessage(host, words(loader->error()), SnackKind::Error);
+        const QString text = words ? words(loader->error()) : ownerText(loader->error());
+        showSnackMessage(host, text, SnackKind::Error, QStringLiteral("Retry"), [guard = QPointer<PageLoader>(loader)] {
+            if (guard)
+                spawn(guard->loadMore());
+        });
     });
     for (QAbstractItemView *view : how.fromTop ? how.views : QList<QAbstractItemView *>())
         QObject::connect(loader, &PageLoader::firstPageLoaded, view, &QAbstractItemView::scrollToTop);

@@ -32,7 +32,8 @@ struct PageFeed {
 };
 
 struct PageFollowing {
-    // The views that show the list; a hidden one never asks.
+    // The views that show the list; a hidden one never asks, but while none of them has a row (a filter
+    // that matches nothing held, an empty panel in their place) the list asks while the host is shown.
     QList<QAbstractItemView *> views;
     // Or a page that scrolls as a whole with the list inside it.
     QAbstractScrollArea *page = nullptr;
@@ -50,7 +51,7 @@ struct PageFollowing {
     // False: only the scroll asks; the feed alone decides how far its pages fill the view (askWhileShort).
     bool fillsView = true;
     // With a loader: the spinner under the list (added to this layout) while a further page comes,
-    // and a further page's failure in a snack bar, in these words.
+    // and a further page's failure in a snack bar with Retry, in these words (ownerText's without).
     QBoxLayout *spinnerUnder = nullptr;
     std::function<bool()> hasRows;
     std::function<QString(std::exception_ptr)> failureText;
