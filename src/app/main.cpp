@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "app/theme_manager.h"
 #include "core/spawn.h"
+#include "platform/web_engine_sanitizer.h"
 #include "platform/web_engine_view.h"
 #include "ui/kit/accessible_scroll_area.h"
 #include "ui/navigation/return_presses_buttons.h"

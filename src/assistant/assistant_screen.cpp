@@ -24,11 +24,13 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 Q_LOGGING_CATEGORY(lcAssistant, "Assistant")
@@ -48,6 +50,29 @@ const QString kDisconnectScript = QStringLiteral(
 
 constexpr int kFloatingButtonSize = 56;
 constexpr int kButtonRowBottom = 30;
+
+// The pages still hanging up. One the program's end finds goes before the web engine does: the engine
+// releases its profiles at the end, and a page that outlives them takes the program down with it.
+QList<QPointer<WebViewController>> &hangingUp()
+{
+    static QList<QPointer<WebViewController>> pages;
+    return pages;
+}
+
+void endHangingUpNow()
+{
+    const QList<QPointer<WebViewController>> pages = std::exchange(hangingUp(), {});
+    for (const QPointer<WebViewController> &page : pages)
+        delete page.data();
+}
+
+void holdWhileHangingUp(WebViewController *page)
+{
+    // Added after the engine's own (it starts with the first page), so called before it.
+    [[maybe_unused]] static const bool ended = (qAddPostRoutine(endHangingUpNow), true);
+    hangingUp().removeAll(nullptr);
+    hangingUp().append(page);
+}
 } // namespace
 
 AssistantScreen::AssistantScreen(QString storeId, std::function<void()> onClose, QWidget *parent)
@@ -256,6 +281,7 @@ void AssistantScreen::stopAssistant()
         view->hide();
         view->setParent(nullptr);
     }
+    holdWhileHangingUp(ending);
     auto done = std::make_shared<bool>(false);
     QPointer<WebViewController> guard(ending);
     auto finish = [guard, done](std::optional<QString> error) {

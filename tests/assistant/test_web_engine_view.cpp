@@ -1,6 +1,7 @@
 // The real web engine, through its plugin, opened on the demo assistant page. It needs an X
 // display (Xvfb will do): DORMEK_WEB_ENGINE_DISPLAY names it; without it the test is skipped.
 #include "demo/assistant.h"
+#include "platform/web_engine_sanitizer.h"
 #include "platform/web_engine_view.h"
 #include "platform/web_view.h"
 #include "support/fake_backend.h"

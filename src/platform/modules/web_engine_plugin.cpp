@@ -98,12 +98,12 @@ public:
         m_page->setBackgroundColor(Qt::transparent);
         m_view->setPage(m_page);
         connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-            if (m_hooks.loadFinished)
+            if (!m_ending && m_hooks.loadFinished)
                 m_hooks.loadFinished(ok);
         });
         connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
                 [this](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
-                    if (status == QWebEnginePage::NormalTerminationStatus)
+                    if (m_ending || status == QWebEnginePage::NormalTerminationStatus)
                         return;
                     qCWarning(lcWebView) << "The page's process ended, status" << status << "code" << code;
                     if (m_hooks.processEnded)
@@ -113,6 +113,9 @@ public:
 
     ~EnginePage() override
     {
+        // The page answers what it still owes (a script's result) as it goes; nobody hears it, for
+        // whoever asked may be going too (a controller part way through its destruction).
+        m_ending = true;
         // The page goes before its profile.
         delete m_view.data();
     }
@@ -125,13 +128,14 @@ public:
     {
         QPointer<EnginePage> self(this);
         m_page->runJavaScript(script, [self, done](const QVariant &result) {
-            if (self && done)
+            if (self && !self->m_ending && done)
                 done(result.toString());
         });
     }
 
 private:
     Hooks m_hooks;
+    bool m_ending = false;
     QWebEngineProfile *m_profile = nullptr;
     QPointer<QWebEngineView> m_view;
     QPointer<GuardedPage> m_page;
