@@ -1,27 +1,30 @@
 #pragma once
 #include "core/json.h"
 #include "settings/settings_api.h"
+#include "ui/overlays/form_dialog.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include <QObject>
 #include <QString>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <variant>
 
 class ResendCountdown;
-class WriteOnce;
-struct WriteEnds;
+class WritePass;
 
 // The add-staff road without its widgets: the number and role (step 0), the one-time code that
-// registers a number nobody uses yet (step 1) and the new member's name (step 2). The add (step 0
-// or 2) and the sign-up (step 1) each go out one at a time; an add without an answer in time
-// closes the sheet as an added one does (the list shows whether it was made), a sign-up without one
-// is not offered again. After every answer the flow acts only while it still exists (it dies with
-// its sheet). The new member's access token lives only here, in memory.
+// registers a number nobody uses yet (step 1) and the new member's name (step 2). Each step's write
+// (the add, the sign-up, the profile and the add) is prepared here and run by the sheet's form road,
+// one at a time; what was prepared acts on the flow only while it still exists (it dies with its
+// sheet). The new member's access token lives only here, in memory.
 class AddStaffFlow : public QObject
 {
     Q_OBJECT
 public:
     enum Step { Contact = 0, Code = 1, Details = 2 };
+    // The write a step's button runs, or what is wrong; an empty text when that shows elsewhere (under
+    // the field, in a plain snack) or a press does nothing.
+    using Prepared = std::variant<QString, FormDialog::Saving>;
 
     explicit AddStaffFlow(QString storeId, QObject *parent = nullptr);
     ~AddStaffFlow() override;
@@ -30,13 +33,7 @@ public:
     static QString phoneError(const QString &typed);
 
     int step() const { return m_step; }
-    bool isAdding() const;
     bool isSending() const { return m_sending; }
-    bool isVerifying() const;
-    bool isRegistering() const;
-    // The add of the member (step 0 and step 2), and the new member's sign-up (step 1).
-    WriteOnce *addWrite() const { return m_add; }
-    WriteOnce *signUpWrite() const { return m_signUp; }
     // "91" and the ten digits, once "Add" was pressed.
     QString phoneInUse() const { return m_phoneInUse; }
     QString code() const { return m_code; }
@@ -53,16 +50,20 @@ public:
     int secondsLeft() const;
     ResendCountdown *countdown() const { return m_countdown; }
 
-    // "Add": checks the number and the role, then asks the back-end to add the number.
-    QCoro::Task<> submit(QString typedPhone);
+    // "Add": checks the number and the role; the add of the number.
+    Prepared prepareAdd(const QString &typedPhone);
+    // "Verify & Continue": the sign-up with the code; nothing before its fourth digit.
+    Prepared prepareSignUp();
+    // "Finish Registration": the new member's profile, then the add.
+    Prepared prepareRegistration(SettingsApi::NewMemberProfile profile);
+
     // The owner's word after a refusal: on to the code, which is sent.
     QCoro::Task<> sendOtpToRegister();
     // A code to the number in use ("Resend" too); does nothing while one is being sent.
     QCoro::Task<> sendOtp();
-    // The code entry changed; the fourth digit verifies at once.
     void setCode(const QString &code);
-    QCoro::Task<> verifyOtp();
-    QCoro::Task<> registerAndAdd(SettingsApi::NewMemberProfile profile);
+    // The code was taken: on to the new member's details.
+    void codeVerified();
     // Back to step 0; only the code is cleared.
     void changePhoneNumber();
     // The typed number changed: a refusal of the number before no longer stands.
@@ -71,20 +72,17 @@ public:
 Q_SIGNALS:
     void changed();
     void message(const QString &text, SnackKind kind);
-    // What became of a write that may have been carried out (the screen shows it with showMaybeSaved).
-    void maybeSaved(const QString &text);
-    // A member was added, or may have been: the sheet closes with true.
-    void finished();
 
 private:
     void setStep(Step step);
-    // How an add that did not end Saved ends: its text; one that may have been carried out closes the sheet.
-    WriteEnds addEnds();
+    QCoro::Task<std::optional<QString>> add(const WritePass &pass, QString phone, Json roleId);
+    QCoro::Task<std::optional<QString>> signUp(QString phone, QString code);
+    QCoro::Task<std::optional<QString>> registerMember(const WritePass &pass, std::optional<QString> token,
+                                                       SettingsApi::NewMemberProfile profile, QString phone,
+                                                       Json roleId);
 
     QString m_storeId;
     int m_step = Contact;
-    WriteOnce *m_add;
-    WriteOnce *m_signUp;
     bool m_sending = false;
     QString m_phoneInUse;
     QString m_code;

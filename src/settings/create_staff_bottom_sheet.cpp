@@ -1,68 +1,39 @@
 #include "settings/create_staff_bottom_sheet.h"
-#include "ui/kit/otp_input_section.h"
 #include "core/spawn.h"
 #include "settings/add_staff_flow.h"
 #include "settings/staff_roster.h"
-#include "ui/theme/app_theme.h"
 #include "ui/kit/busy_button.h"
-#include "ui/theme/icons.h"
+#include "ui/kit/form_fields.h"
+#include "ui/kit/otp_input_section.h"
+#include "ui/kit/spinner.h"
+#include "ui/kit/widgets.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
-#include "ui/kit/spinner.h"
-#include "ui/theme/svg_icon.h"
-#include "ui/kit/widgets.h"
-#include "ui/kit/write_button.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/looks.h"
+#include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kPad = 20;
-
-QLabel *heading(const QString &text, QWidget *parent)
+// A required field's label ends in a red " *".
+void markRequired(QWidget *labelledField, const QString &label)
 {
-    auto *label = new QLabel(text, parent);
-    QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
-// A label above a bordered field with its pictogram at the left; a required field's label ends in a red " *".
-QWidget *textField(QLineEdit **out, const QString &hint, QStringView icon, const QString &label, bool required,
-                   bool compact, const QString &objectName, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    auto *title = new QLabel(box);
+    auto *title = labelledField->findChild<QLabel *>();
     title->setTextFormat(Qt::RichText);
     title->setText(label.toHtmlEscaped()
-                   + (required ? QStringLiteral(" <span style=\"color:%1\">*</span>").arg(Tones::negative().deep.name())
-                               : QString()));
-    setTextRole(title, TextRole::FieldLabel);
-    column->addWidget(title);
-    auto *field = new QLineEdit(box);
-    field->setObjectName(objectName);
-    field->setPlaceholderText(hint);
-    field->setAccessibleName(label);
-    field->addAction(QIcon(svgIconPixmap(icon, 18, Ink::muted(), 2.0)), QLineEdit::LeadingPosition);
-    field->setMinimumHeight(compact ? 40 : 46);
-    column->addWidget(field);
-    title->setBuddy(field);
-    *out = field;
-    return box;
+                   + QStringLiteral(" <span style=\"color:%1\">*</span>").arg(Tones::negative().deep.name()));
 }
 
 QPushButton *darkButton(const QString &text, const QString &objectName, QWidget *parent)
@@ -74,35 +45,19 @@ QPushButton *darkButton(const QString &text, const QString &objectName, QWidget 
     return button;
 }
 
-BusyButton *primaryButton(const QString &text, QStringView icon, const QString &objectName, QWidget *parent)
+QString thingOf(int step)
 {
-    auto *button = new BusyButton(text, parent);
-    button->setObjectName(objectName);
-    button->setIcon(QIcon(svgIconPixmap(icon, 18, Ground::surface(), 2.0)));
-    button->setMinimumHeight(48);
-    return button;
-}
-
-QWidget *scrolled(QWidget *page, QWidget *parent)
-{
-    auto *scroll = new QScrollArea(parent);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(page);
-    return scroll;
+    return step == AddStaffFlow::Code ? QStringLiteral("new member's account") : QStringLiteral("staff member");
 }
 } // namespace
 
 CreateStaffBottomSheet::CreateStaffBottomSheet(QString storeId, QList<Json> roles, QWidget *parent)
-    : QWidget(parent), m_flow(new AddStaffFlow(std::move(storeId), this)), m_roles(std::move(roles))
+    : FormDialog(Shape::Sheet, QStringLiteral("staff"), QStringLiteral("Add Staff Member"), QStringLiteral("Add"), parent),
+      m_flow(new AddStaffFlow(std::move(storeId), this)), m_roles(std::move(roles))
 {
     setObjectName(QStringLiteral("createStaffSheet"));
     setMinimumWidth(360);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 8, 0, 0);
-    column->setSpacing(8);
-    column->addWidget(sheetGrip(this), 0, Qt::AlignHCenter);
+    setThing(thingOf(AddStaffFlow::Contact));
 
     m_progressRow = new QWidget(this);
     m_progressRow->setObjectName(QStringLiteral("staffStepProgress"));
@@ -113,30 +68,22 @@ CreateStaffBottomSheet::CreateStaffBottomSheet(QString storeId, QList<Json> role
     m_progressFill->setObjectName(QStringLiteral("staffStepFill"));
     m_progressFill->setAttribute(Qt::WA_StyledBackground);
     Look::panel(m_progressFill, Tones::accent().ink, Corner::square);
-    column->addWidget(m_progressRow);
+    formLayout()->addWidget(m_progressRow);
 
-    m_steps = new QStackedWidget(this);
-    m_steps->addWidget(buildContactStep());
-    m_steps->addWidget(scrolled(buildCodeStep(), this));
-    m_steps->addWidget(scrolled(buildDetailsStep(), this));
-    column->addWidget(m_steps, 1);
+    buildContactStep(addPage(QStringLiteral("Add")));
+    buildCodeStep(addPage(QStringLiteral("Verify & Continue")));
+    buildDetailsStep(addPage(QStringLiteral("Finish Registration")));
     setFocusProxy(m_phone);
 
-    QPointer<CreateStaffBottomSheet> self(this);
     connect(m_flow, &AddStaffFlow::changed, this, &CreateStaffBottomSheet::sync);
     connect(m_flow, &AddStaffFlow::message, this,
             [this](const QString &text, SnackKind kind) { showSnackMessage(this, text, kind); });
-    connect(m_flow, &AddStaffFlow::maybeSaved, this, [this](const QString &text) { showMaybeSaved(this, text); });
-    connect(m_flow, &AddStaffFlow::finished, this, [this] { OverlayHost::close(this, QVariant(true)); });
-    bindWriteButton(m_flow->addWrite(), m_add);
-    bindWriteButton(m_flow->addWrite(), m_finish);
-    bindWriteButton(m_flow->signUpWrite(), m_verify);
     sync();
 }
 
 void CreateStaffBottomSheet::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
+    FormDialog::showEvent(event);
     if (!m_focusedOnce) {
         m_focusedOnce = true;
         QTimer::singleShot(0, m_phone, [phone = QPointer<QLineEdit>(m_phone)] {
@@ -146,22 +93,9 @@ void CreateStaffBottomSheet::showEvent(QShowEvent *event)
     }
 }
 
-int CreateStaffBottomSheet::shownStep() const { return m_steps->currentIndex(); }
-
-QWidget *CreateStaffBottomSheet::buildContactStep()
+void CreateStaffBottomSheet::buildContactStep(QVBoxLayout *column)
 {
-    auto *page = new QWidget(this);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(kPad, 4, kPad, kPad);
-    column->setSpacing(14);
-
-    auto *header = new QHBoxLayout;
-    header->addWidget(heading(QStringLiteral("Add Staff Member"), page), 1);
-    m_add = darkButton(QStringLiteral("Add"), QStringLiteral("addStaffButton"), page);
-    connect(m_add, &QPushButton::clicked, this, &CreateStaffBottomSheet::submit);
-    header->addWidget(m_add);
-    column->addLayout(header);
-
+    QWidget *page = column->parentWidget();
     auto *preview = new QFrame(page);
     preview->setObjectName(QStringLiteral("staffPreview"));
     setOutlinedPanel(preview, 14, Ground::quiet());
@@ -194,12 +128,11 @@ QWidget *CreateStaffBottomSheet::buildContactStep()
     m_tabs->addTab(QIcon(svgIconPixmap(Icons::badge, 18, Ink::muted(), 2.0)), QStringLiteral("Account"));
     m_tabs->addTab(QIcon(svgIconPixmap(Icons::shieldTick, 18, Ink::muted(), 2.0)), QStringLiteral("Role && Access"));   // "&&": a single "&" would be a mnemonic
     column->addWidget(m_tabs);
-    m_tabPages = new QStackedWidget(page);
-    m_tabPages->addWidget(scrolled(buildAccountTab(), page));
-    m_tabPages->addWidget(scrolled(buildRoleTab(), page));
-    connect(m_tabs, &QTabBar::currentChanged, m_tabPages, &QStackedWidget::setCurrentIndex);
-    column->addWidget(m_tabPages, 1);
-    return page;
+    auto *tabPages = new QStackedWidget(page);
+    tabPages->addWidget(buildAccountTab());
+    tabPages->addWidget(buildRoleTab());
+    connect(m_tabs, &QTabBar::currentChanged, tabPages, &QStackedWidget::setCurrentIndex);
+    column->addWidget(tabPages, 1);
 }
 
 QWidget *CreateStaffBottomSheet::buildAccountTab()
@@ -208,19 +141,20 @@ QWidget *CreateStaffBottomSheet::buildAccountTab()
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 8, 0, 8);
     column->setSpacing(10);
-    column->addWidget(heading(QStringLiteral("Staff Contact"), page));
-    column->addWidget(textField(&m_phone, QStringLiteral("e.g. 9876543210"), Icons::phone, QStringLiteral("Phone Number"),
-                                false, false, QStringLiteral("staffPhoneField"), page));
+    column->addWidget(Kit::sectionTitle(QStringLiteral("Staff Contact"), page));
+    const Kit::LineField phone = Kit::lineField(QStringLiteral("Phone Number"), Icons::phone,
+                                                QStringLiteral("e.g. 9876543210"), QString(),
+                                                QStringLiteral("staffPhoneField"), page);
+    m_phone = phone.edit;
+    m_phoneError = phone.error;
+    column->addWidget(phone.box);
     m_phone->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_phone));
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     connect(m_phone, &QLineEdit::textEdited, this, [this] {
         m_flow->clearRefusal();
         sync();
     });
-    connect(m_phone, &QLineEdit::returnPressed, this, &CreateStaffBottomSheet::submit);
-    m_phoneError = roleLabel(QString(), TextRole::Error, page);
-    m_phoneError->setObjectName(QStringLiteral("staffPhoneError"));
-    column->addWidget(m_phoneError);
+    saveOnReturn(m_phone);
 
     m_refusalBox = new QFrame(page);
     m_refusalBox->setObjectName(QStringLiteral("staffRefusal"));
@@ -236,7 +170,10 @@ QWidget *CreateStaffBottomSheet::buildAccountTab()
     refusalHint->setWordWrap(true);
     refusalColumn->addWidget(refusalHint);
     m_sendCode = darkButton(QStringLiteral("Send OTP to register"), QStringLiteral("sendOtpToRegisterButton"), m_refusalBox);
-    connect(m_sendCode, &QPushButton::clicked, this, [this] { spawn(m_flow->sendOtpToRegister()); });
+    connect(m_sendCode, &QPushButton::clicked, this, [this] {
+        if (!isSaving())
+            spawn(m_flow->sendOtpToRegister());
+    });
     refusalColumn->addWidget(m_sendCode, 0, Qt::AlignLeft);
     column->addWidget(m_refusalBox);
 
@@ -267,7 +204,7 @@ QWidget *CreateStaffBottomSheet::buildRoleTab()
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 8, 0, 8);
     column->setSpacing(10);
-    column->addWidget(heading(QStringLiteral("Assign Permissions"), page));
+    column->addWidget(Kit::sectionTitle(QStringLiteral("Assign Permissions"), page));
     if (m_roles.isEmpty())
         column->addWidget(roleLabel(QStringLiteral("No roles available"), TextRole::Muted, page));
     for (const Json &role : m_roles) {
@@ -308,13 +245,9 @@ QWidget *CreateStaffBottomSheet::buildRoleTab()
     return page;
 }
 
-QWidget *CreateStaffBottomSheet::buildCodeStep()
+void CreateStaffBottomSheet::buildCodeStep(QVBoxLayout *column)
 {
-    auto *page = new QWidget(this);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(kPad, 12, kPad, kPad);
-    column->setSpacing(14);
-
+    QWidget *page = column->parentWidget();
     auto *card = new QFrame(page);
     card->setObjectName(QStringLiteral("codeTargetCard"));
     setOutlinedPanel(card, 14, Ground::quiet());
@@ -334,10 +267,15 @@ QWidget *CreateStaffBottomSheet::buildCodeStep()
     cardRow->addWidget(m_sendingSpinner);
     column->addWidget(card);
 
-    column->addWidget(heading(QStringLiteral("Enter code"), page));
+    column->addWidget(Kit::sectionTitle(QStringLiteral("Enter code"), page));
     column->addWidget(roleLabel(QStringLiteral("Ask the staff member for the 4-digit OTP"), TextRole::Muted, page));
     m_code = new OTPInputSection(QString(), Qt::AlignHCenter, page);
-    connect(m_code, &OTPInputSection::otpChanged, this, [this](const QString &text) { m_flow->setCode(text); });
+    // The fourth digit verifies at once, through the same road as "Verify & Continue".
+    connect(m_code, &OTPInputSection::otpChanged, this, [this](const QString &text) {
+        m_flow->setCode(text);
+        if (m_flow->code().size() == OTPInputSection::kLength)
+            save();
+    });
     column->addWidget(m_code);
 
     auto *resendRow = new QHBoxLayout;
@@ -354,28 +292,21 @@ QWidget *CreateStaffBottomSheet::buildCodeStep()
     resendRow->addStretch();
     column->addLayout(resendRow);
 
-    m_verify = primaryButton(QStringLiteral("Verify & Continue"), Icons::check, QStringLiteral("verifyCodeButton"), page);
-    connect(m_verify, &QPushButton::clicked, this, [this] {
-        if (m_flow->code().size() == 4)
-            spawn(m_flow->verifyOtp());
-    });
-    column->addWidget(m_verify);
     m_changePhone = new QPushButton(QStringLiteral("Change phone number"), page);
     m_changePhone->setObjectName(QStringLiteral("changePhoneButton"));
     m_changePhone->setFlat(true);
-    connect(m_changePhone, &QPushButton::clicked, this, [this] { m_flow->changePhoneNumber(); });
+    // Not while the code is being checked: the form stays on its page until the answer.
+    connect(m_changePhone, &QPushButton::clicked, this, [this] {
+        if (!isSaving())
+            m_flow->changePhoneNumber();
+    });
     column->addWidget(m_changePhone, 0, Qt::AlignHCenter);
     column->addStretch();
-    return page;
 }
 
-QWidget *CreateStaffBottomSheet::buildDetailsStep()
+void CreateStaffBottomSheet::buildDetailsStep(QVBoxLayout *column)
 {
-    auto *page = new QWidget(this);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(kPad, 12, kPad, kPad);
-    column->setSpacing(12);
-
+    QWidget *page = column->parentWidget();
     auto *strip = new QFrame(page);
     strip->setObjectName(QStringLiteral("verifiedStrip"));
     setOutlinedPanel(strip, 12, AppTheme::withAlpha(Tones::positive().dark, 24));
@@ -391,64 +322,79 @@ QWidget *CreateStaffBottomSheet::buildDetailsStep()
     stripRow->addWidget(m_verifiedPhone, 1);
     column->addWidget(strip);
 
-    column->addWidget(heading(QStringLiteral("Staff Information"), page));
+    column->addWidget(Kit::sectionTitle(QStringLiteral("Staff Information"), page));
     column->addWidget(roleLabel(QStringLiteral("Complete the profile to register and add this member."), TextRole::Muted, page));
-    column->addWidget(textField(&m_name, QStringLiteral("e.g. First and last name"), Icons::person, QStringLiteral("Full Name"),
-                                true, false, QStringLiteral("staffNameField"), page));
+    QWidget *name = Kit::labelledLine(QStringLiteral("Full Name"), Icons::person, QStringLiteral("e.g. First and last name"),
+                                      &m_name, QStringLiteral("staffNameField"), page);
+    markRequired(name, QStringLiteral("Full Name"));
+    column->addWidget(name);
     auto *divider = new QHBoxLayout;
     divider->addWidget(dividerLine(page), 1);
     divider->addWidget(roleLabel(QStringLiteral("OPTIONAL DETAILS"), TextRole::Hint, page));
     divider->addWidget(dividerLine(page), 1);
     column->addLayout(divider);
-    column->addWidget(textField(&m_address, QStringLiteral("Street address or locality"), Icons::locationPin,
-                                QStringLiteral("Address"), false, false, QStringLiteral("staffAddressField"), page));
+    column->addWidget(Kit::labelledLine(QStringLiteral("Address"), Icons::locationPin, QStringLiteral("Street address or locality"),
+                                        &m_address, QStringLiteral("staffAddressField"), page));
     auto *pair = new QHBoxLayout;
     pair->setSpacing(12);
-    pair->addWidget(textField(&m_city, QStringLiteral("e.g. Mumbai"), Icons::business, QStringLiteral("City"), false, true,
-                              QStringLiteral("staffCityField"), page));
-    pair->addWidget(textField(&m_state, QStringLiteral("e.g. MH"), Icons::map, QStringLiteral("State"), false, true,
-                              QStringLiteral("staffStateField"), page));
+    pair->addWidget(Kit::labelledLine(QStringLiteral("City"), Icons::business, QStringLiteral("e.g. Mumbai"), &m_city,
+                                      QStringLiteral("staffCityField"), page));
+    pair->addWidget(Kit::labelledLine(QStringLiteral("State"), Icons::map, QStringLiteral("e.g. MH"), &m_state,
+                                      QStringLiteral("staffStateField"), page));
     column->addLayout(pair);
-    column->addWidget(textField(&m_pincode, QStringLiteral("6-digit pincode"), Icons::tag, QStringLiteral("Pincode"),
-                                false, false, QStringLiteral("staffPincodeField"), page));
+    column->addWidget(Kit::labelledLine(QStringLiteral("Pincode"), Icons::tag, QStringLiteral("6-digit pincode"), &m_pincode,
+                                        QStringLiteral("staffPincodeField"), page));
     m_pincode->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), m_pincode));
     m_pincode->setMaxLength(6);
     m_pincode->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_finish = primaryButton(QStringLiteral("Finish Registration"), Icons::check, QStringLiteral("finishRegistrationButton"), page);
-    connect(m_finish, &QPushButton::clicked, this, &CreateStaffBottomSheet::finishRegistration);
     for (QLineEdit *field : {m_name, m_address, m_city, m_state, m_pincode})
-        connect(field, &QLineEdit::returnPressed, this, &CreateStaffBottomSheet::finishRegistration);
-    column->addWidget(m_finish);
+        saveOnReturn(field);
     column->addStretch();
-    return page;
 }
 
-void CreateStaffBottomSheet::submit()
+std::variant<QString, FormDialog::Saving> CreateStaffBottomSheet::prepareSave()
 {
-    // The role is on the other tab: show it when it is what is missing.
-    if (AddStaffFlow::phoneError(m_phone->text()).isEmpty() && !m_flow->selectedRoleId())
-        m_tabs->setCurrentIndex(1);
-    spawn(m_flow->submit(m_phone->text()));
+    switch (currentPage()) {
+    case AddStaffFlow::Contact:
+        // The role is on the other tab: show it when it is what is missing.
+        if (AddStaffFlow::phoneError(m_phone->text()).isEmpty() && !m_flow->selectedRoleId())
+            m_tabs->setCurrentIndex(1);
+        return m_flow->prepareAdd(m_phone->text());
+    case AddStaffFlow::Code:
+        return m_flow->prepareSignUp();
+    default:
+        return m_flow->prepareRegistration({.fullName = m_name->text(),
+                                            .address = m_address->text(),
+                                            .city = m_city->text(),
+                                            .state = m_state->text(),
+                                            .pincode = m_pincode->text()});
+    }
 }
 
-void CreateStaffBottomSheet::finishRegistration()
+void CreateStaffBottomSheet::pageSaved(int page)
 {
-    spawn(m_flow->registerAndAdd({.fullName = m_name->text(),
-                                  .address = m_address->text(),
-                                  .city = m_city->text(),
-                                  .state = m_state->text(),
-                                  .pincode = m_pincode->text()}));
+    // A number added at once needs no code: the sheet is done.
+    if (page == AddStaffFlow::Contact)
+        OverlayHost::close(this, true);
+    else
+        m_flow->codeVerified();
 }
 
 void CreateStaffBottomSheet::sync()
 {
     const int step = m_flow->step();
-    const bool stepChanged = m_steps->currentIndex() != step;
-    m_steps->setCurrentIndex(step);
+    const bool stepChanged = currentPage() != step;
+    if (stepChanged) {
+        showPage(step);
+        setThing(thingOf(step));
+        saveButton()->setIcon(step == AddStaffFlow::Contact
+                                  ? QIcon()
+                                  : QIcon(svgIconPixmap(Icons::check, 18, Ground::surface(), 2.0)));
+    }
+    titleLabel()->setVisible(step == AddStaffFlow::Contact);
     m_progressRow->setVisible(step != AddStaffFlow::Contact);
-    m_progressFill->setGeometry(0, 0, step == AddStaffFlow::Details ? width() : width() / 2, 4);
+    m_progressFill->setGeometry(0, 0, step == AddStaffFlow::Details ? m_progressRow->width() : m_progressRow->width() / 2, 4);
 
-    m_add->setText(m_flow->isAdding() ? QStringLiteral("Adding...") : QStringLiteral("Add"));
     m_previewPhone->setText(m_phone->text().isEmpty() ? QStringLiteral("Phone Number") : m_phone->text());
     m_previewRole->setText(m_flow->selectedRoleId() ? m_flow->selectedRoleName() : QStringLiteral("No Role Selected"));
     m_phoneError->setText(m_flow->phoneFieldError());

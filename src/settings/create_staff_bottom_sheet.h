@@ -1,22 +1,21 @@
 #pragma once
 #include "core/json.h"
+#include "ui/overlays/form_dialog.h"
 #include <QList>
-#include <QWidget>
 
 class AddStaffFlow;
-class BusyButton;
 class OTPInputSection;
-class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 class QTabBar;
+class QVBoxLayout;
 
-// The add-staff sheet: a number and a role (two tabs), then, for a number that is not added, the
-// one-time code and the new member's name. It closes with true once a member was added. All the
-// requests and their rules are its AddStaffFlow's.
-class CreateStaffBottomSheet : public QWidget
+// The add-staff sheet, a form in three pages: a number and a role (two tabs) with "Add", then, for a
+// number that is not added, the one-time code ("Verify & Continue") and the new member's name
+// ("Finish Registration"). It closes with true once a member was added, or may have been. The
+// steps' state and requests are its AddStaffFlow's; their writes go through the form's road.
+class CreateStaffBottomSheet : public FormDialog
 {
     Q_OBJECT
 public:
@@ -25,7 +24,6 @@ public:
     AddStaffFlow *flow() const { return m_flow; }
     QLineEdit *phoneField() const { return m_phone; }
     QLabel *phoneError() const { return m_phoneError; }
-    QPushButton *addButton() const { return m_add; }
     QTabBar *tabs() const { return m_tabs; }
     QList<QPushButton *> roleTiles() const { return m_roleTiles; }
     QPushButton *sendCodeButton() const { return m_sendCode; }
@@ -33,40 +31,34 @@ public:
     OTPInputSection *codeEntry() const { return m_code; }
     QPushButton *resendButton() const { return m_resend; }
     QLabel *waitLabel() const { return m_wait; }
-    BusyButton *verifyButton() const { return m_verify; }
     QPushButton *changePhoneButton() const { return m_changePhone; }
     QLineEdit *nameField() const { return m_name; }
     QLineEdit *addressField() const { return m_address; }
     QLineEdit *cityField() const { return m_city; }
     QLineEdit *stateField() const { return m_state; }
     QLineEdit *pincodeField() const { return m_pincode; }
-    BusyButton *finishButton() const { return m_finish; }
-    int shownStep() const;
-
-    void submit();
-    void finishRegistration();
+    int shownStep() const { return currentPage(); }
 
 protected:
+    std::variant<QString, Saving> prepareSave() override;
+    void pageSaved(int page) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    QWidget *buildContactStep();
+    void buildContactStep(QVBoxLayout *column);
     QWidget *buildAccountTab();
     QWidget *buildRoleTab();
-    QWidget *buildCodeStep();
-    QWidget *buildDetailsStep();
+    void buildCodeStep(QVBoxLayout *column);
+    void buildDetailsStep(QVBoxLayout *column);
     void sync();
 
     AddStaffFlow *m_flow;
     QList<Json> m_roles;
-    QStackedWidget *m_steps = nullptr;
     QWidget *m_progressRow = nullptr;
     QWidget *m_progressFill = nullptr;
-    QPushButton *m_add = nullptr;
     QLabel *m_previewPhone = nullptr;
     QLabel *m_previewRole = nullptr;
     QTabBar *m_tabs = nullptr;
-    QStackedWidget *m_tabPages = nullptr;
     QLineEdit *m_phone = nullptr;
     QLabel *m_phoneError = nullptr;
     QWidget *m_refusalBox = nullptr;
@@ -78,7 +70,6 @@ private:
     OTPInputSection *m_code = nullptr;
     QPushButton *m_resend = nullptr;
     QLabel *m_wait = nullptr;
-    BusyButton *m_verify = nullptr;
     QPushButton *m_changePhone = nullptr;
     QLabel *m_verifiedPhone = nullptr;
     QLineEdit *m_name = nullptr;
@@ -86,6 +77,5 @@ private:
     QLineEdit *m_city = nullptr;
     QLineEdit *m_state = nullptr;
     QLineEdit *m_pincode = nullptr;
-    BusyButton *m_finish = nullptr;
     bool m_focusedOnce = false;
 };

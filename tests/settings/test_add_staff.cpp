@@ -2,7 +2,6 @@
 #include "auth/resend_countdown.h"
 #include "core/api_service.h"
 #include "core/json.h"
-#include "core/spawn.h"
 #include "core/write_once.h"
 #include "settings/add_staff_flow.h"
 #include "settings/create_staff_bottom_sheet.h"
@@ -13,6 +12,8 @@
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
 #include "ui/kit/busy_button.h"
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,35 +45,56 @@ class TestAddStaff : public QObject
     Q_OBJECT
     FakeBackend *backend = nullptr;
     ScreenFixture f;
-    QStringList messages;
+    QPointer<CreateStaffBottomSheet> sheet;
+    std::shared_ptr<const Outcome<std::optional<bool>>> closed;
 
-    // A flow whose messages land in `messages`, those of a write that may have been carried out among them.
-    AddStaffFlow *newFlow()
+    // The sheet over a window, with a manager's and a cashier's role to pick.
+    void openSheet()
     {
-        auto *flow = new AddStaffFlow(QStringLiteral("store-1"), this);
-        connect(flow, &AddStaffFlow::message, this, [this](const QString &text, SnackKind) { messages << text; });
-        connect(flow, &AddStaffFlow::maybeSaved, this, [this](const QString &text) { messages << text; });
-        return flow;
+        f.openWindow(QSize(1366, 768));
+        f.showWindow();
+        sheet = new CreateStaffBottomSheet(QStringLiteral("store-1"),
+                                           {Json{{"id", "role-1"}, {"role_name", "Manager"}, {"description", "Runs it"}},
+                                            kCashier});
+        closed = startTask(f.host->showBottomSheetFor<bool>(sheet));
+        QTRY_VERIFY(sheet->isVisible());
     }
-    // A flow on step 1 with a code sent to 919876543210.
-    AddStaffFlow *flowOnCodeStep()
+    // Step 0 with `phone` typed and the cashier picked.
+    void fillContact(const QString &phone = QStringLiteral("9876543210"))
+    {
+        QTest::keyClicks(sheet->phoneField(), phone);
+        sheet->flow()->selectRole(kCashier);
+    }
+    void press() { QTest::mouseClick(sheet->saveButton(), Qt::LeftButton); }
+    // A Return held down in `field`: its repeats.
+    static void holdReturn(QWidget *field)
+    {
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(field, &held);
+        }
+    }
+    // The sheet on step 1 with a code sent to 919876543210 (the add refused, the owner's word given).
+    void openOnCodeStep()
     {
         backend->on("POST", kStaff, FakeResponse::envelope(404, nullptr, QStringLiteral("User not found")));
         backend->on("POST", kSendOtp, FakeResponse::envelope(200, nullptr, QStringLiteral("OTP sent")));
-        AddStaffFlow *flow = newFlow();
-        flow->selectRole(kCashier);
-        awaitTask(flow->submit(QStringLiteral("9876543210")));
-        awaitTask(flow->sendOtpToRegister());
-        return flow;
+        openSheet();
+        fillContact();
+        press();
+        QTRY_VERIFY(sheet->sendCodeButton()->isVisible());
+        QTest::mouseClick(sheet->sendCodeButton(), Qt::LeftButton);
+        QCOMPARE(sheet->shownStep(), int(AddStaffFlow::Code));
+        QTRY_VERIFY(!sheet->flow()->isSending());
     }
     // The same on step 2, signed up with `token`.
-    AddStaffFlow *flowOnDetailsStep(const Json &token)
+    void openOnDetailsStep(const Json &token)
     {
-        AddStaffFlow *flow = flowOnCodeStep();
+        openOnCodeStep();
         backend->on("POST", kSignUp, signedUp(token));
-        flow->setCode(QStringLiteral("1234"));
-        [&] { QTRY_COMPARE(flow->step(), int(AddStaffFlow::Details)); }();
-        return flow;
+        QTest::keyClicks(sheet->codeEntry()->hiddenField(), QStringLiteral("1234"));
+        QTRY_COMPARE(sheet->shownStep(), int(AddStaffFlow::Details));
+        f.host->clearSnackBars();
     }
 
 private Q_SLOTS:
@@ -84,7 +106,6 @@ private Q_SLOTS:
     void init()
     {
         resetForNextTest(*backend);
-        messages.clear();
         ResendCountdown::setTickIntervalForTests(std::chrono::milliseconds(2));
         awaitTask(ApiService::updateTokens(QStringLiteral("owner-token"), QStringLiteral("owner-refresh")));
     }
@@ -136,28 +157,35 @@ private Q_SLOTS:
                  body);
     }
 
-    // A wrong number or a missing role sends nothing.
+    // A wrong number shows under the field and a missing role in a plain snack (on the role's tab);
+    // neither sends anything.
     void nothingSentWithoutNumberAndRole()
     {
-        AddStaffFlow *flow = newFlow();
-        awaitTask(flow->submit(QStringLiteral("98765")));
-        QCOMPARE(flow->phoneFieldError(), QStringLiteral("Must be 10 digits"));
-        awaitTask(flow->submit(QStringLiteral("9876543210")));
-        QCOMPARE(flow->phoneFieldError(), QString());
-        QCOMPARE(messages, QStringList{QStringLiteral("Please select a role")});
+        openSheet();
+        QTest::keyClicks(sheet->phoneField(), QStringLiteral("98765"));
+        press();
+        QCOMPARE(sheet->phoneError()->text(), QStringLiteral("Must be 10 digits"));
+        QVERIFY(sheet->phoneError()->isVisible());
+        QCOMPARE(snackText(f.host), QString());
+        QTest::keyClicks(sheet->phoneField(), QStringLiteral("43210"));
+        press();
+        QVERIFY(!sheet->phoneError()->isVisible());
+        QCOMPARE(snackText(f.host), QStringLiteral("Please select a role"));
+        QCOMPARE(sheet->tabs()->currentIndex(), 1);
+        spinEventLoop(30);
         QCOMPARE(backend->requests().size(), 0);
     }
 
-    // Envelope 201 is created: the sheet closes after one request and no code goes out.
+    // Envelope 201 is created: the sheet closes with true after one request and no code goes out.
     void addedDirectly()
     {
         backend->on("POST", kStaff, FakeResponse::envelope(201, Json::object(), QStringLiteral("Staff created")));
-        AddStaffFlow *flow = newFlow();
-        QSignalSpy finished(flow, &AddStaffFlow::finished);
-        flow->selectRole(kCashier);
-        awaitTask(flow->submit(QStringLiteral(" 9876543210 ")));
-        QCOMPARE(finished.count(), 1);
-        QCOMPARE(messages, QStringList{QStringLiteral("Staff Member Added Successfully")});
+        openSheet();
+        fillContact(QStringLiteral("9876543210"));
+        press();
+        QTRY_VERIFY(closed->finished);
+        QCOMPARE(closed->value.value(), std::optional<bool>(true));
+        QCOMPARE(snackText(f.host), QStringLiteral("Staff Member Added Successfully"));
         QCOMPARE(backend->requests().size(), 1);
         const RecordedRequest add = backend->requestsTo("POST", kStaff).first();
         QCOMPARE(jsonBytes(add.json()),
@@ -165,7 +193,8 @@ private Q_SLOTS:
         QCOMPARE(add.header("authorization"), QByteArray("Bearer owner-token"));
     }
 
-    // A refusal shows the back-end's words on step 0; a code goes out only after the owner's word.
+    // A refusal shows the back-end's words on step 0, in the snack and beside "Send OTP to register";
+    // a code goes out only after the owner's word.
     void refusalWaitsForTheOwner_data()
     {
         QTest::addColumn<FakeResponse>("answer");
@@ -182,17 +211,21 @@ private Q_SLOTS:
         QFETCH(QString, words);
         backend->on("POST", kStaff, answer);
         backend->on("POST", kSendOtp, FakeResponse::envelope(200, nullptr, QStringLiteral("OTP sent")));
-        AddStaffFlow *flow = newFlow();
-        flow->selectRole(kCashier);
-        awaitTask(flow->submit(QStringLiteral("9876543210")));
-        QCOMPARE(flow->step(), int(AddStaffFlow::Contact));
-        QCOMPARE(flow->refusal(), words);
-        QVERIFY(messages.isEmpty());
+        openSheet();
+        fillContact();
+        press();
+        QTRY_COMPARE(sheet->refusalText()->text(), words);
+        QCOMPARE(snackText(f.host), words);
+        QCOMPARE(sheet->shownStep(), int(AddStaffFlow::Contact));
+        QVERIFY(sheet->sendCodeButton()->isVisible());
+        QVERIFY(!sheet->isSaving());
+        QVERIFY(!closed->finished);
         QCOMPARE(backend->countOf("POST", kSendOtp), 0);
 
-        awaitTask(flow->sendOtpToRegister());
-        QCOMPARE(flow->step(), int(AddStaffFlow::Code));
-        QCOMPARE(backend->countOf("POST", kSendOtp), 1);
+        QTest::mouseClick(sheet->sendCodeButton(), Qt::LeftButton);
+        QCOMPARE(sheet->shownStep(), int(AddStaffFlow::Code));
+        QCOMPARE(sheet->saveButton()->label(), QStringLiteral("Verify & Continue"));
+        QTRY_COMPARE(backend->countOf("POST", kSendOtp), 1);
         const RecordedRequest send = backend->requestsTo("POST", kSendOtp).first();
         QCOMPARE(jsonBytes(send.json()), QByteArray(R"({"phone_number":"919876543210"})"));
         QVERIFY(!send.hasHeader("authorization"));
@@ -202,16 +235,17 @@ private Q_SLOTS:
     void failedAddOffersNoCode()
     {
         backend->on("POST", kStaff, FakeResponse::text(500, "oops"));
-        AddStaffFlow *flow = newFlow();
-        flow->selectRole(kCashier);
-        awaitTask(flow->submit(QStringLiteral("9876543210")));
-        QCOMPARE(flow->step(), int(AddStaffFlow::Contact));
-        QCOMPARE(flow->refusal(), QString());
-        QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages.first().startsWith(QStringLiteral("The server refused (HTTP 500).")), qPrintable(messages.first()));
-        awaitTask(flow->sendOtpToRegister());
+        openSheet();
+        fillContact();
+        press();
+        QTRY_VERIFY(!snackText(f.host).isEmpty());
+        QVERIFY2(snackText(f.host).startsWith(QStringLiteral("The server refused (HTTP 500).")), qPrintable(snackText(f.host)));
+        QCOMPARE(sheet->shownStep(), int(AddStaffFlow::Contact));
+        QCOMPARE(sheet->flow()->refusal(), QString());
+        QVERIFY(!sheet->sendCodeButton()->isVisible());
+        QVERIFY(!sheet->isSaving());
+        QVERIFY(sheet->saveButton()->isEnabled());
         QCOMPARE(backend->countOf("POST", kSendOtp), 0);
-        QVERIFY(!flow->isAdding());
     }
 
     void sendOutcomes_data()
@@ -235,27 +269,37 @@ private Q_SLOTS:
         ResendCountdown::setTickIntervalForTests(std::chrono::milliseconds(1000));
         backend->on("POST", kStaff, FakeResponse::envelope(404, nullptr, QStringLiteral("User not found")));
         backend->on("POST", kSendOtp, answer);
-        AddStaffFlow *flow = newFlow();
-        flow->selectRole(kCashier);
-        awaitTask(flow->submit(QStringLiteral("9876543210")));
-        awaitTask(flow->sendOtpToRegister());
-        QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages.first().startsWith(message), qPrintable(messages.first()));
-        QCOMPARE(flow->canResend(), !countdown);
-        QCOMPARE(flow->secondsLeft(), countdown ? 60 : 0);
-        QVERIFY(!flow->isSending());
+        openSheet();
+        fillContact();
+        press();
+        QTRY_VERIFY(sheet->sendCodeButton()->isVisible());
+        f.host->clearSnackBars();
+        QTest::mouseClick(sheet->sendCodeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!sheet->flow()->isSending());
+        QVERIFY2(snackText(f.host).startsWith(message), qPrintable(snackText(f.host)));
+        QCOMPARE(sheet->flow()->canResend(), !countdown);
+        QCOMPARE(sheet->flow()->secondsLeft(), countdown ? 60 : 0);
+        QCOMPARE(sheet->resendButton()->isVisible(), !countdown);
+        QCOMPARE(sheet->waitLabel()->isVisible(), countdown);
     }
 
     // 60 down to 0 one tick at a time, and "Resend" with the 61st tick.
     void countdownRunsSixtyOneTicks()
     {
-        AddStaffFlow *flow = flowOnCodeStep();
-        QList<int> seen{flow->secondsLeft()};
+        backend->on("POST", kStaff, FakeResponse::envelope(404, nullptr, QStringLiteral("User not found")));
+        backend->on("POST", kSendOtp, FakeResponse::envelope(200, nullptr, QStringLiteral("OTP sent")));
+        openSheet();
+        AddStaffFlow *flow = sheet->flow();
+        QList<int> seen;
         connect(flow->countdown(), &ResendCountdown::changed, this, [&] {
             if (!flow->canResend())
                 seen << flow->secondsLeft();
         });
-        QVERIFY(!flow->canResend());
+        fillContact();
+        press();
+        QTRY_VERIFY(sheet->sendCodeButton()->isVisible());
+        QTest::mouseClick(sheet->sendCodeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!seen.isEmpty());
         QTRY_VERIFY(flow->canResend());
         QList<int> expected;
         for (int s = 60; s >= 0; --s)
@@ -263,28 +307,32 @@ private Q_SLOTS:
         QCOMPARE(seen, expected);
     }
 
-    // Three digits do nothing; the fourth verifies at once, without the owner's token.
+    // Three digits and "Verify & Continue" do nothing; the fourth digit verifies at once, without the
+    // owner's token.
     void fourthDigitVerifies()
     {
-        AddStaffFlow *flow = flowOnCodeStep();
+        openOnCodeStep();
         backend->on("POST", kSignUp, signedUp(Json("member-token")));
-        flow->setCode(QStringLiteral("123"));
+        f.host->clearSnackBars();
+        QTest::keyClicks(sheet->codeEntry()->hiddenField(), QStringLiteral("123"));
+        press();
         spinEventLoop(50);
         QCOMPARE(backend->countOf("POST", kSignUp), 0);
-        awaitTask(flow->verifyOtp());
-        QCOMPARE(messages.last(), QStringLiteral("Please enter a valid 4-digit OTP"));
-        QCOMPARE(backend->countOf("POST", kSignUp), 0);
-        flow->setCode(QStringLiteral("1234"));
-        QTRY_COMPARE(flow->step(), int(AddStaffFlow::Details));
+        QCOMPARE(snackText(f.host), QString());
+        QCOMPARE(sheet->shownStep(), int(AddStaffFlow::Code));
+        QTest::keyClicks(sheet->codeEntry()->hiddenField(), QStringLiteral("4"));
+        QTRY_COMPARE(sheet->shownStep(), int(AddStaffFlow::Details));
+        QCOMPARE(sheet->saveButton()->label(), QStringLiteral("Finish Registration"));
         QCOMPARE(backend->countOf("POST", kSignUp), 1);
         const RecordedRequest signUp = backend->requestsTo("POST", kSignUp).first();
         QCOMPARE(jsonBytes(signUp.json()), QByteArray(R"({"phone_number":"919876543210","otp":"1234","signup":true})"));
         QVERIFY(!signUp.hasHeader("authorization"));
-        QVERIFY(flow->hasNewAccountToken());
+        QVERIFY(sheet->flow()->hasNewAccountToken());
         // The owner's session is untouched.
         QCOMPARE(awaitTask(ApiService::getAccessToken()).value.value(), std::optional<QString>(QStringLiteral("owner-token")));
     }
 
+    // A refused or failed sign-up keeps step 1 and the code, to be tried again.
     void refusedCode_data()
     {
         QTest::addColumn<FakeResponse>("answer");
@@ -299,15 +347,17 @@ private Q_SLOTS:
     {
         QFETCH(FakeResponse, answer);
         QFETCH(QString, message);
-        AddStaffFlow *flow = flowOnCodeStep();
+        openOnCodeStep();
         backend->on("POST", kSignUp, answer);
-        messages.clear();
-        flow->setCode(QStringLiteral("1234"));
-        QTRY_COMPARE(messages.size(), 1);
-        QVERIFY2(messages.first().startsWith(message), qPrintable(messages.first()));
-        QCOMPARE(flow->step(), int(AddStaffFlow::Code));
-        QCOMPARE(flow->code(), QStringLiteral("1234"));
-        QVERIFY(!flow->isVerifying());
+        f.host->clearSnackBars();
+        QTest::keyClicks(sheet->codeEntry()->hiddenField(), QStringLiteral("1234"));
+        QTRY_VERIFY(!snackText(f.host).isEmpty());
+        QVERIFY2(snackText(f.host).startsWith(message), qPrintable(snackText(f.host)));
+        QTRY_VERIFY(!sheet->isSaving());
+        QCOMPARE(sheet->shownStep(), int(AddStaffFlow::Code));
+        QCOMPARE(sheet->flow()->code(), QStringLiteral("1234"));
+        QVERIFY(sheet->saveButton()->isEnabled());
+        QVERIFY(!closed->finished);
     }
 
     // The profile goes with the new member's token alone; the add after it with the owner's.
@@ -322,13 +372,15 @@ private Q_SLOTS:
     {
         QFETCH(Json, token);
         QFETCH(QByteArray, authorization);
-        AddStaffFlow *flow = flowOnDetailsStep(token);
-        QSignalSpy finished(flow, &AddStaffFlow::finished);
+        openOnDetailsStep(token);
         backend->on("PUT", kProfile, FakeResponse::json(200, Json{{"status", 200}}));
         backend->on("POST", kStaff, FakeResponse::envelope(201, Json::object(), QStringLiteral("Staff created")));
-        awaitTask(flow->registerAndAdd({.fullName = QStringLiteral("Asha Rao"), .city = QStringLiteral("Pune")}));
-        QCOMPARE(finished.count(), 1);
-        QCOMPARE(messages.last(), QStringLiteral("User registered & added as staff successfully!"));
+        QTest::keyClicks(sheet->nameField(), QStringLiteral("Asha Rao"));
+        QTest::keyClicks(sheet->cityField(), QStringLiteral("Pune"));
+        press();
+        QTRY_VERIFY(closed->finished);
+        QCOMPARE(closed->value.value(), std::optional<bool>(true));
+        QCOMPARE(snackText(f.host), QStringLiteral("User registered & added as staff successfully!"));
         const RecordedRequest profile = backend->requestsTo("PUT", kProfile).first();
         QCOMPARE(jsonBytes(profile.json()), QByteArray(R"({"data":{"first_name":"Asha Rao","city":"Pune"}})"));
         QCOMPARE(profile.header("authorization"), authorization);
@@ -341,20 +393,22 @@ private Q_SLOTS:
     // A 401 to the member's request is never taken for the owner's session running out.
     void profileUnauthorisedSendsNoRefresh()
     {
-        AddStaffFlow *flow = flowOnDetailsStep(Json("member-token"));
+        openOnDetailsStep(Json("member-token"));
         backend->on("PUT", kProfile, FakeResponse::json(401, Json{{"detail", "Token is invalid"}}));
         backend->on("POST", kRefresh, FakeResponse::json(200, Json{{"access", "other"}}));
-        awaitTask(flow->registerAndAdd({.fullName = QStringLiteral("Asha")}));
+        QTest::keyClicks(sheet->nameField(), QStringLiteral("Asha"));
+        press();
+        QTRY_VERIFY(!snackText(f.host).isEmpty());
+        QTRY_VERIFY(!sheet->isSaving());
         QCOMPARE(backend->countOf("POST", kRefresh), 0);
         QCOMPARE(backend->countOf("PUT", kProfile), 1);
         QCOMPARE(backend->requestsTo("POST", kStaff).size(), 1);   // only the first add
-        QVERIFY2(messages.last().startsWith(QStringLiteral("The server refused (HTTP 401).")),
-                 qPrintable(messages.last()));
-        QCOMPARE(flow->step(), int(AddStaffFlow::Details));
-        QVERIFY(!flow->isRegistering());
+        QVERIFY2(snackText(f.host).startsWith(QStringLiteral("The server refused (HTTP 401).")), qPrintable(snackText(f.host)));
+        QCOMPARE(sheet->shownStep(), int(AddStaffFlow::Details));
         QCOMPARE(awaitTask(ApiService::getAccessToken()).value.value(), std::optional<QString>(QStringLiteral("owner-token")));
     }
 
+    // What stops "Finish Registration" shows in a red snack; step 2 stays as typed, to be tried again.
     void finishRefusals_data()
     {
         QTest::addColumn<QString>("name");
@@ -372,21 +426,24 @@ private Q_SLOTS:
         QFETCH(FakeResponse, add);
         QFETCH(QString, message);
         QFETCH(int, profiles);
-        AddStaffFlow *flow = flowOnDetailsStep(Json("member-token"));
-        QSignalSpy finished(flow, &AddStaffFlow::finished);
+        openOnDetailsStep(Json("member-token"));
         backend->on("PUT", kProfile, FakeResponse::json(200, Json{{"status", 200}}));
         backend->on("POST", kStaff, add);
-        awaitTask(flow->registerAndAdd({.fullName = name}));
-        QVERIFY2(messages.last().startsWith(message), qPrintable(messages.last()));
+        QTest::keyClicks(sheet->nameField(), name);
+        press();
+        QTRY_VERIFY(!snackText(f.host).isEmpty());
+        QTRY_VERIFY(!sheet->isSaving());
+        QVERIFY2(snackText(f.host).startsWith(message), qPrintable(snackText(f.host)));
         QCOMPARE(backend->countOf("PUT", kProfile), profiles);
-        QCOMPARE(finished.count(), 0);
-        QCOMPARE(flow->step(), int(AddStaffFlow::Details));
-        QVERIFY(!flow->isRegistering());
+        QCOMPARE(sheet->shownStep(), int(AddStaffFlow::Details));
+        QCOMPARE(sheet->nameField()->text(), name);
+        QVERIFY(sheet->saveButton()->isEnabled());
+        QVERIFY(!closed->finished);
     }
 
-    // The add (step 0 or 2) and the sign-up (step 1) go out one at a time. An add without an answer in
-    // time may have been made: said so, and the sheet closes as after an add (the list shows whether).
-    // A sign-up without one is not offered again; the number can be added again from step 0.
+    // Each step's write goes through the sheet's form road: it goes out once (a second press, a held
+    // Return), Escape is refused while it runs, and one without a readable answer in time may have
+    // been made: said so, and the sheet closes with true from any step (the list shows whether).
     void stepWrites_data()
     {
         QTest::addColumn<int>("step");
@@ -413,12 +470,12 @@ private Q_SLOTS:
         QFETCH(int, step);
         QFETCH(QString, answer);
         QFETCH(QString, text);
-        const bool timesOut = answer != QLatin1String("accepted");
-        AddStaffFlow *flow = step == AddStaffFlow::Contact ? newFlow()
-                             : step == AddStaffFlow::Code  ? flowOnCodeStep()
-                                                           : flowOnDetailsStep(Json("member-token"));
-        flow->selectRole(kCashier);
-        QSignalSpy finished(flow, &AddStaffFlow::finished);
+        if (step == AddStaffFlow::Contact)
+            openSheet();
+        else if (step == AddStaffFlow::Code)
+            openOnCodeStep();
+        else
+            openOnDetailsStep(Json("member-token"));
         backend->on("PUT", kProfile, FakeResponse::json(200, Json{{"status", 200}}));
         const QString path = step == AddStaffFlow::Code ? kSignUp : kStaff;
         if (answer == QLatin1String("none")) {
@@ -435,94 +492,107 @@ private Q_SLOTS:
                                                                       : FakeResponse::envelope(201, nullptr, QStringLiteral("Staff created")));
         }
         const int before = backend->countOf("POST", path);
-        messages.clear();
-        const auto press = [&] {
-            if (step == AddStaffFlow::Contact)
-                spawn(flow->submit(QStringLiteral("9876543210")));
-            else if (step == AddStaffFlow::Code)
-                spawn(flow->verifyOtp());
-            else
-                spawn(flow->registerAndAdd({.fullName = QStringLiteral("Asha")}));
-        };
+        f.host->clearSnackBars();
+        // The first press: Return in the step's field, or the fourth digit.
+        QLineEdit *field = step == AddStaffFlow::Contact ? sheet->phoneField()
+                           : step == AddStaffFlow::Code  ? sheet->codeEntry()->hiddenField()
+                                                         : sheet->nameField();
+        if (step == AddStaffFlow::Contact)
+            fillContact();
+        else if (step == AddStaffFlow::Details)
+            QTest::keyClicks(field, QStringLiteral("Asha"));
         if (step == AddStaffFlow::Code)
-            flow->setCode(QStringLiteral("1234"));   // the fourth digit verifies
+            QTest::keyClicks(field, QStringLiteral("1234"));
         else
-            press();
+            QTest::keyClick(field, Qt::Key_Return);
         QTRY_COMPARE(backend->countOf("POST", path), before + 1);
+        QVERIFY(sheet->isSaving());
+        holdReturn(field);
         press();
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QCOMPARE(snackText(f.host), waitForWriteText());
         spinEventLoop(50);
         QCOMPARE(backend->countOf("POST", path), before + 1);
         QCOMPARE(backend->countOf("PUT", kProfile), step == AddStaffFlow::Details ? 1 : 0);
-        if (answer != QLatin1String("none"))
-            QVERIFY(flow->isAdding() || flow->isVerifying() || flow->isRegistering());
+        QCOMPARE(f.host->modalCount(), 1);
+        QVERIFY(!closed->finished);
         if (answer != QLatin1String("none"))
             backend->releaseAll("POST", path);
-        if (!timesOut) {
-            QTRY_VERIFY(step == AddStaffFlow::Code ? flow->step() == AddStaffFlow::Details : finished.count() == 1);
+        if (answer == QLatin1String("accepted")) {
+            if (step == AddStaffFlow::Code) {
+                QTRY_COMPARE(sheet->shownStep(), int(AddStaffFlow::Details));
+                QVERIFY(!closed->finished);
+            } else {
+                QTRY_VERIFY(closed->finished);
+                QCOMPARE(closed->value.value(), std::optional<bool>(true));
+            }
             QCOMPARE(backend->countOf("POST", path), before + 1);
             return;
         }
-        QTRY_COMPARE(messages, QStringList{text});
-        QCOMPARE(finished.count(), step == AddStaffFlow::Code ? 0 : 1);
-        if (step == AddStaffFlow::Code) {
-            QCOMPARE(flow->step(), int(AddStaffFlow::Code));
-            awaitTask(flow->verifyOtp());
-            QCOMPARE(backend->countOf("POST", path), before + 1);
-        }
+        QTRY_VERIFY(closed->finished);
+        QCOMPARE(closed->value.value(), std::optional<bool>(true));
+        QCOMPARE(snackText(f.host), text);
+        QCOMPARE(backend->countOf("POST", path), before + 1);
     }
 
     // Back to step 0: the code goes, the number in use, the role and the countdown stay.
     void changePhoneNumberResetsStepAndCode()
     {
         ResendCountdown::setTickIntervalForTests(std::chrono::milliseconds(1000));
-        AddStaffFlow *flow = flowOnCodeStep();
-        flow->setCode(QStringLiteral("12"));
-        flow->changePhoneNumber();
-        QCOMPARE(flow->step(), int(AddStaffFlow::Contact));
-        QCOMPARE(flow->code(), QString());
-        QCOMPARE(flow->phoneInUse(), QStringLiteral("919876543210"));
-        QCOMPARE(flow->selectedRoleName(), QStringLiteral("Cashier"));
-        QVERIFY(flow->countdown()->isRunning());
+        openOnCodeStep();
+        QTest::keyClicks(sheet->codeEntry()->hiddenField(), QStringLiteral("12"));
+        QTest::mouseClick(sheet->changePhoneButton(), Qt::LeftButton);
+        QCOMPARE(sheet->shownStep(), int(AddStaffFlow::Contact));
+        QCOMPARE(sheet->saveButton()->label(), QStringLiteral("Add"));
+        QCOMPARE(sheet->flow()->code(), QString());
+        QCOMPARE(sheet->codeEntry()->hiddenField()->text(), QString());
+        QCOMPARE(sheet->phoneField()->text(), QStringLiteral("9876543210"));
+        QCOMPARE(sheet->flow()->phoneInUse(), QStringLiteral("919876543210"));
+        QCOMPARE(sheet->flow()->selectedRoleName(), QStringLiteral("Cashier"));
+        QVERIFY(sheet->flow()->countdown()->isRunning());
     }
 
-    // The member's token is in no log line, whatever the road logs.
+    // The member's token is in no log line nor message, whatever the road logs.
     void tokenNeverLogged()
     {
         LogCapture log;
-        AddStaffFlow *flow = flowOnDetailsStep(Json("secret-member-token"));
+        QStringList shown;
+        openOnDetailsStep(Json("secret-member-token"));
         backend->on("PUT", kProfile, FakeResponse::json(401, Json{{"detail", "no"}}));
-        awaitTask(flow->registerAndAdd({.fullName = QStringLiteral("Asha")}));
+        QTest::keyClicks(sheet->nameField(), QStringLiteral("Asha"));
+        press();
+        QTRY_VERIFY(!snackText(f.host).isEmpty());
+        QTRY_VERIFY(!sheet->isSaving());
+        shown << snackText(f.host);
         backend->on("PUT", kProfile, FakeResponse::json(200, Json{{"status", 200}}));
         backend->on("POST", kStaff, FakeResponse::envelope(201, nullptr));
-        awaitTask(flow->registerAndAdd({.fullName = QStringLiteral("Asha")}));
+        press();
+        QTRY_VERIFY(closed->finished);
+        shown << snackText(f.host);
         QCOMPARE(backend->requestsTo("PUT", kProfile).last().header("authorization"), QByteArray("Bearer secret-member-token"));
         for (const QString &line : log.lines())
             QVERIFY2(!line.contains(QStringLiteral("secret-member-token")), qPrintable(line));
-        for (const QString &text : messages)
+        for (const QString &text : shown)
             QVERIFY(!text.contains(QStringLiteral("secret-member-token")));
     }
 
-    // The sheet: the field's message, the refusal with its button, the code entry and the close with true.
+    // The sheet's road from the number to the new member: the field's message, the roles, the refusal
+    // with its button, the code entry and the close with true.
     void sheetRoad()
     {
-        f.openWindow(QSize(1366, 768));
-        f.showWindow();
-        auto *sheet = new CreateStaffBottomSheet(QStringLiteral("store-1"),
-                                                 {Json{{"id", "role-1"}, {"role_name", "Manager"}, {"description", "Runs it"}},
-                                                  kCashier});
-        auto closed = startTask(f.host->showBottomSheetFor<bool>(sheet));
-        QTRY_VERIFY(sheet->isVisible());
+        openSheet();
         QCOMPARE(sheet->roleTiles().size(), 2);
+        QCOMPARE(sheet->saveButton()->label(), QStringLiteral("Add"));
 
         QTest::keyClicks(sheet->phoneField(), QStringLiteral("98a765"));
         QCOMPARE(sheet->phoneField()->text(), QStringLiteral("98765"));
-        QTest::mouseClick(sheet->addButton(), Qt::LeftButton);
+        press();
         QCOMPARE(sheet->phoneError()->text(), QStringLiteral("Must be 10 digits"));
         QVERIFY(sheet->phoneError()->isVisible());
 
         QTest::keyClicks(sheet->phoneField(), QStringLiteral("43210"));
         QVERIFY(!sheet->phoneError()->isVisible());
-        QTest::mouseClick(sheet->addButton(), Qt::LeftButton);
+        press();
         QCOMPARE(snackText(f.host), QStringLiteral("Please select a role"));
         QCOMPARE(backend->requests().size(), 0);
 
@@ -534,9 +604,9 @@ private Q_SLOTS:
 
         backend->hold("POST", kStaff);
         backend->on("POST", kStaff, FakeResponse::envelope(404, nullptr, QStringLiteral("User not found")));
-        QTest::mouseClick(sheet->addButton(), Qt::LeftButton);
+        press();
         QTRY_COMPARE(backend->heldCount("POST", kStaff), 1);
-        QVERIFY(!sheet->addButton()->isEnabled());
+        QVERIFY(!sheet->saveButton()->isEnabled());
         backend->release("POST", kStaff);
         QTRY_COMPARE(sheet->refusalText()->text(), QStringLiteral("User not found"));
         sheet->tabs()->setCurrentIndex(0);
@@ -547,11 +617,12 @@ private Q_SLOTS:
         backend->on("POST", kSignUp, signedUp(Json("member-token")));
         QTest::mouseClick(sheet->sendCodeButton(), Qt::LeftButton);
         QTRY_COMPARE(sheet->shownStep(), 1);
+        QVERIFY(!sheet->titleLabel()->isVisible());
         QTRY_COMPARE(snackText(f.host), QStringLiteral("OTP sent to +919876543210"));
         QTRY_VERIFY(sheet->waitLabel()->isVisible());
         QVERIFY(!sheet->resendButton()->isVisible());
         QTest::keyClicks(sheet->codeEntry()->hiddenField(), QStringLiteral("123"));
-        QTest::mouseClick(sheet->verifyButton(), Qt::LeftButton);
+        press();
         spinEventLoop(30);
         QCOMPARE(backend->countOf("POST", kSignUp), 0);
         QTest::keyClicks(sheet->codeEntry()->hiddenField(), QStringLiteral("4"));
@@ -559,14 +630,14 @@ private Q_SLOTS:
 
         backend->on("PUT", kProfile, FakeResponse::json(200, Json{{"status", 200}}));
         backend->on("POST", kStaff, FakeResponse::envelope(201, nullptr, QStringLiteral("Staff created")));
-        QTest::mouseClick(sheet->finishButton(), Qt::LeftButton);
+        press();
         QCOMPARE(snackText(f.host), QStringLiteral("Name is required"));
         QTest::keyClicks(sheet->nameField(), QStringLiteral("Asha Rao"));
         QTest::keyClicks(sheet->pincodeField(), QStringLiteral("41100199"));
         QCOMPARE(sheet->pincodeField()->text(), QStringLiteral("411001"));
         QTest::keyClick(sheet->nameField(), Qt::Key_Return);
         QTRY_COMPARE(backend->heldCount("POST", kStaff), 1);   // still held from the first add
-        QVERIFY(sheet->finishButton()->isBusy());
+        QVERIFY(sheet->saveButton()->isBusy());
         backend->release("POST", kStaff);
         QTRY_VERIFY(closed->finished);
         QCOMPARE(closed->value.value(), std::optional<bool>(true));
@@ -577,11 +648,7 @@ private Q_SLOTS:
     // A dismissed sheet answers nothing.
     void dismissedSheetAnswersNothing()
     {
-        f.openWindow(QSize(1366, 768));
-        f.showWindow();
-        auto *sheet = new CreateStaffBottomSheet(QStringLiteral("store-1"), {});
-        auto closed = startTask(f.host->showBottomSheetFor<bool>(sheet));
-        QTRY_VERIFY(sheet->isVisible());
+        openSheet();
         QTest::keyClick(sheet->phoneField(), Qt::Key_Escape);
         QTRY_VERIFY(closed->finished);
         QCOMPARE(closed->value.value(), std::optional<bool>());

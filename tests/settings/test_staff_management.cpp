@@ -14,6 +14,7 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
+#include "ui/kit/busy_button.h"
 #include "ui/navigation/placeholder_screen.h"
 #include "ui/navigation/screen_registry.h"
 #include "ui/overlays/overlay_host.h"
@@ -459,13 +460,13 @@ private Q_SLOTS:
         QTest::mouseClick(sheet->roleTiles().at(1), Qt::LeftButton);
         if (!unreadable)
             backend->hold("POST", kStaff);   // the add (and the list read after it) wait for the test
-        QTest::mouseClick(sheet->addButton(), Qt::LeftButton);
+        QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
         QTRY_COMPARE(adds(), 1);
         if (unreadable) {
             const FailureKind why =
                 outcome == QLatin1String("failing gateway") ? FailureKind::Gateway : FailureKind::Malformed;
             QTRY_COMPARE(snackText(f.host), maybeSavedText(QStringLiteral("staff member"), why));
-            QVERIFY(!sheet || !sheet->addButton()->isEnabled());
+            QVERIFY(!sheet || !sheet->saveButton()->isEnabled());
             QTRY_COMPARE(f.host->modalCount(), 0);
             QTRY_COMPARE(reads(), 2);
             QCOMPARE(adds(), 1);
