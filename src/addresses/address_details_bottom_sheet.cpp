@@ -6,10 +6,8 @@
 #include "core/log.h"
 #include "core/preferences.h"
 #include "core/spawn.h"
-#include "core/write_once.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/looks.h"
-#include "ui/kit/busy_button.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/navigation/screen_names.h"
@@ -18,50 +16,76 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
-#include "ui/kit/write_button.h"
 #include "ui/theme/tones.h"
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace AddressDetailsForm;
 
 namespace {
-
+// The user address, kept as the chosen one once saved. A failed request raises: the form's road
+// tells a refusal from an answer that never came.
+QCoro::Task<std::optional<QString>> saveUserAddress(const WritePass &pass, Json body, std::shared_ptr<bool> saved,
+                                                    QPointer<QWidget> sheet)
+{
+    // The body carries the phone number and names: only the saved record's id is logged.
+    qCInfo(lcConsole) << "📤 Saving address";
+    const ApiCall::Outcome<Json> outcome = co_await AddressesApi::addUserAddress(pass, body);
+    if (!outcome.accepted) {
+        qCInfo(lcConsole) << "❌ Address refused";
+        co_return QStringLiteral("Failed to save address. Please try again.");
+    }
+    qCInfo(lcConsole).noquote() << "✅ Address saved, id "
+                                       + (outcome.record ? jsonString(*outcome.record, "id", QStringLiteral("none"))
+                                                         : QStringLiteral("none"));
+    // A closed sheet waits only to be deleted: nothing is kept then.
+    if (!sheet || !sheet->isVisible())
+        co_return std::nullopt;
+    try {
+        ChosenAddress::writeAll(ChosenAddress::fromUserAddressBody(body));
+    } catch (...) {
+        qCWarning(lcConsole).noquote() << "❌ Error saving the chosen address: " + exceptionText(std::current_exception());
+    }
+    *saved = true;
+    showSnackMessage(sheet, QStringLiteral("Address saved successfully!"), SnackKind::Success);
+    co_return std::nullopt;
+}
 } // namespace
 
 AddressDetailsBottomSheet::AddressDetailsBottomSheet(QString displayName, QString fullAddress, double latitude,
                                                      double longitude, Json addressComponents, bool forStoreCreation,
                                                      bool enteredByHand, QWidget *parent)
-    : QWidget(parent), m_displayName(std::move(displayName)), m_fullAddress(std::move(fullAddress)),
-      m_latitude(latitude), m_longitude(longitude), m_addressComponents(std::move(addressComponents)),
-      m_forStoreCreation(forStoreCreation),
+    : FormDialog(Shape::Sheet, QStringLiteral("address"),
+                 forStoreCreation ? QStringLiteral("Setup Store Address") : QStringLiteral("Confirm Address"),
+                 forStoreCreation ? QStringLiteral("CONFIRM LOCATION") : QStringLiteral("SAVE ADDRESS DETAILS"), parent),
+      m_displayName(std::move(displayName)), m_fullAddress(std::move(fullAddress)), m_latitude(latitude),
+      m_longitude(longitude), m_addressComponents(std::move(addressComponents)), m_forStoreCreation(forStoreCreation),
       m_mode(forStoreCreation ? Mode::Store : (enteredByHand ? Mode::UserByHand : Mode::User))
 {
     setObjectName(QStringLiteral("addressDetailsSheet"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(20, 12, 20, 20);
-    outer->setSpacing(12);
 
-    // Header: back (no result) and the title.
-    auto *header = new QHBoxLayout;
+    // Header: back (no result) beside the title.
     auto *back = roundIconButton(Icons::arrowBack, 40, 22, Ink::text(), Ground::quiet(), this);
     back->setObjectName(QStringLiteral("sheetBackButton"));
     back->setAccessibleName(QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
+    auto *outer = static_cast<QBoxLayout *>(layout());
+    const int titleAt = outer->indexOf(titleLabel());
+    outer->removeWidget(titleLabel());
+    auto *header = new QHBoxLayout;
     header->addWidget(back);
-    auto *title = new QLabel(m_forStoreCreation ? QStringLiteral("Setup Store Address") : QStringLiteral("Confirm Address"), this);
-    title->setObjectName(QStringLiteral("sheetTitle"));
-    title->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleLarge));
-    header->addWidget(title, 1);
-    outer->addLayout(header);
+    header->addWidget(titleLabel(), 1);
+    outer->insertLayout(titleAt, header);
 
     // The pinned place.
-    auto *card = new QFrame(this);
+    QVBoxLayout *column = formLayout();
+    QWidget *form = column->parentWidget();
+    auto *card = new QFrame(form);
     card->setObjectName(QStringLiteral("placeCard"));
     Look::panel(card, Ground::page(), Corner::medium);
     auto *cardRow = new QHBoxLayout(card);
@@ -78,21 +102,11 @@ AddressDetailsBottomSheet::AddressDetailsBottomSheet(QString displayName, QStrin
     cardText->addWidget(name);
     cardText->addWidget(address);
     cardRow->addLayout(cardText, 1);
-    outer->addWidget(card);
+    column->addWidget(card);
 
-    // The form scrolls under the header.
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("addressForm"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *form = new QWidget(scroll);
-    auto *column = new QVBoxLayout(form);
-    column->setContentsMargins(0, 0, 4, 0);
-    column->setSpacing(6);
     auto *note = new TranslatedText(QStringLiteral("Providing a detailed address helps customers find your store easily."), form);
     note->setObjectName(QStringLiteral("addressNote"));
     column->addWidget(note);
-    column->addSpacing(6);
     m_house = addField(column, QStringLiteral("SHOP NO. / BUILDING NAME"), QStringLiteral("houseField"), true, false,
                        QStringLiteral("e.g. Shop 12, Sunrise Plaza"));
     m_street = addField(column, QStringLiteral("STREET / COLONY / AREA"), QStringLiteral("streetField"), true);
@@ -115,16 +129,8 @@ AddressDetailsBottomSheet::AddressDetailsBottomSheet(QString displayName, QStrin
         m_country->setText(parsed.country.isEmpty() ? QStringLiteral("India") : parsed.country);
     }
     column->addStretch();
-    scroll->setWidget(form);
-    outer->addWidget(scroll, 1);
-
-    m_saveButton = new BusyButton(m_forStoreCreation ? QStringLiteral("CONFIRM LOCATION") : QStringLiteral("SAVE ADDRESS DETAILS"), this);
-    m_saveButton->setObjectName(QStringLiteral("saveAddressButton"));
-    m_saveButton->setMinimumHeight(50);
-    connect(m_saveButton, &QPushButton::clicked, this, [this] { spawn(save()); });
-    m_write = new WriteOnce(QStringLiteral("address"), this);
-    bindWriteButton(m_write, m_saveButton);
-    outer->addWidget(m_saveButton);
+    for (QLineEdit *field : m_lines.keys())
+        saveOnReturn(field);
 }
 
 AddressDetailsBottomSheet::~AddressDetailsBottomSheet() = default;
@@ -132,37 +138,24 @@ AddressDetailsBottomSheet::~AddressDetailsBottomSheet() = default;
 QLineEdit *AddressDetailsBottomSheet::addField(QVBoxLayout *column, const QString &label, const QString &objectName,
                                                bool translated, bool isNumber, const QString &hint)
 {
-    if (!label.isEmpty()) {
+    const Kit::LineField line = Kit::lineField(label.toUpper(), QStringView(), hint, QString(), objectName,
+                                               column->parentWidget());
+    if (translated) {
         // The two lines' labels are in the display language; the six reviewed fields' as they are.
-        QWidget *caption = translated ? static_cast<QWidget *>(new TranslatedText(label.toUpper(), column->parentWidget()))
-                                      : new QLabel(label.toUpper(), column->parentWidget());
+        line.box->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly)->hide();
+        auto *caption = new TranslatedText(label.toUpper(), line.box);
         caption->setObjectName(objectName + QStringLiteral("Label"));
-        QPalette palette = caption->palette();
-        palette.setColor(QPalette::WindowText, Ink::body());
-        caption->setPalette(palette);
         caption->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelMedium));
-        column->addWidget(caption);
+        static_cast<QBoxLayout *>(line.box->layout())->insertWidget(0, caption);
     }
-    auto *field = new QLineEdit(column->parentWidget());
-    field->setObjectName(objectName);
-    field->setAccessibleName(label);
-    field->setPlaceholderText(hint);
-    field->setMinimumHeight(44);
+    line.edit->setAccessibleName(label);
     if (isNumber) {
-        field->setInputMethodHints(Qt::ImhDigitsOnly);
-        field->setMaxLength(6);
+        line.edit->setInputMethodHints(Qt::ImhDigitsOnly);
+        line.edit->setMaxLength(6);
     }
-    column->addWidget(field);
-    auto *error = new QLabel(column->parentWidget());
-    error->setObjectName(objectName + QStringLiteral("Error"));
-    setTextRole(error, TextRole::Error);
-    error->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
-    error->setWordWrap(true);
-    error->hide();
-    column->addWidget(error);
-    column->addSpacing(6);
-    m_errorLabels.insert(field, error);
-    return field;
+    column->addWidget(line.box);
+    m_lines.insert(line.edit, line);
+    return line.edit;
 }
 
 QSize AddressDetailsBottomSheet::sizeHint() const
@@ -193,13 +186,9 @@ void AddressDetailsBottomSheet::showErrors(const Errors &errors)
         {m_house, errors.house},       {m_street, errors.street}, {m_locality, errors.locality},
         {m_city, errors.city},         {m_district, errors.district}, {m_state, errors.state},
         {m_pincode, errors.pincode},   {m_country, errors.country}};
-    for (const auto &[field, message] : all) {
-        QLabel *label = field ? m_errorLabels.value(field) : nullptr;
-        if (!label)
-            continue;
-        label->setText(message.value_or(QString()));
-        label->setVisible(message.has_value());
-    }
+    for (const auto &[field, message] : all)
+        if (field)
+            m_lines.value(field).setError(message.value_or(QString()));
 }
 
 bool AddressDetailsBottomSheet::validateFields()
@@ -209,41 +198,47 @@ bool AddressDetailsBottomSheet::validateFields()
     return !errors.any();
 }
 
-bool AddressDetailsBottomSheet::isLoading() const { return m_write->isBusy(); }
-
 QCoro::Task<std::optional<Json>> AddressDetailsBottomSheet::show(QWidget *context, const AddressSheetInput &input)
 {
     OverlayHost *host = OverlayHost::of(context);
     if (!host)
         co_return std::nullopt;
+    QPointer<QWidget> page(context);
     auto *sheet = new AddressDetailsBottomSheet(input.displayName, input.fullAddress, input.latitude, input.longitude,
                                                 input.addressComponents, input.forStoreCreation, input.enteredByHand);
+    const std::shared_ptr<bool> saved = sheet->m_saved;
     BottomSheetOptions options;
     options.maxHeightFraction = kHeightFraction;
     options.maxWidth = kMaxWidth;
     options.objectName = QStringLiteral("addressDetailsBottomSheet");
     const std::optional<QVariant> result = co_await host->showBottomSheet(sheet, options);
-    if (!result || !result->canConvert<Json>())
+    if (!result)
         co_return std::nullopt;
-    co_return result->value<Json>();
-}
-
-QCoro::Task<> AddressDetailsBottomSheet::save()
-{
-    if (!m_write->isOpen() || !validateFields())
-        co_return;
-    if (m_mode == Mode::Store) {
-        OverlayHost::close(this, QVariant::fromValue(storeModeResult(fields(), m_latitude, m_longitude)));
-        co_return;
+    if (result->metaType() == QMetaType::fromType<Json>())
+        co_return result->value<Json>();
+    if (result->typeId() != QMetaType::Bool || !result->toBool())
+        co_return std::nullopt;
+    // The address may have been saved: back to the opener, which loads the saved addresses again.
+    if (!*saved)
+        co_return Json::object();
+    // Saved: store selection becomes the only page.
+    if (Navigator *navigator = page ? Navigator::of(page) : nullptr) {
+        QWidget *next = ScreenRegistry::instance().build(QString::fromLatin1(ScreenNames::StoreSelection));
+        (void)navigator->pushAndRemoveUntil(next, Navigator::removeAll());
     }
-    co_await saveUserAddress();
+    co_return std::nullopt;
 }
 
-QCoro::Task<> AddressDetailsBottomSheet::saveUserAddress()
+std::variant<QString, FormDialog::Saving> AddressDetailsBottomSheet::prepareSave()
 {
-    QPointer<AddressDetailsBottomSheet> self(this);
-    // The sheet counts as shown while it is open: a closed sheet waits only to be deleted.
-    const auto shown = [&self] { return self && self->isVisible(); };
+    // Each message shows under its field.
+    if (!validateFields())
+        return QString();
+    if (m_mode == Mode::Store) {
+        // Nothing is written here: the map goes back to the store's registration.
+        OverlayHost::close(this, QVariant::fromValue(storeModeResult(fields(), m_latitude, m_longitude)));
+        return QString();
+    }
     const Signer signer{Preferences::getString(QStringLiteral("phone_number")),
                         Preferences::getString(QStringLiteral("first_name")),
                         Preferences::getString(QStringLiteral("last_name"))};
@@ -251,35 +246,7 @@ QCoro::Task<> AddressDetailsBottomSheet::saveUserAddress()
     const ParsedAddress parsed = m_mode == Mode::UserByHand ? typedAddress(typed)
                                                             : parseAddressComponents(m_fullAddress, m_addressComponents);
     const Json body = userAddressBody(typed, parsed, m_latitude, m_longitude, signer);
-    // The body carries the phone number and names: only the saved record's id is logged.
-    qCInfo(lcConsole) << "📤 Saving address";
-    const auto send = [body](const WritePass &pass) { return AddressesApi::addUserAddress(pass, body); };
-    const WriteResult<ApiCall::Outcome<Json>> result = co_await m_write->run<ApiCall::Outcome<Json>>(send);
-    const bool answered = result.value.has_value();
-    if (result.saved())
-        qCInfo(lcConsole).noquote() << "✅ Address saved, id " + jsonString(*result.value->record, "id", QStringLiteral("none"));
-    else if (answered)
-        qCInfo(lcConsole) << "❌ Address refused";
-    if (!shown())
-        co_return;
-    if (answered && !result.saved()) {
-        showSnackMessage(this, QStringLiteral("Failed to save address. Please try again."), SnackKind::Error);
-        co_return;
-    }
-    if (!result.saved()) {
-        if (showWriteEnd(this, result,
-                         [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); }))
-            OverlayHost::close(this, QVariant::fromValue(Json::object()));
-        co_return;
-    }
-    try {
-        ChosenAddress::writeAll(ChosenAddress::fromUserAddressBody(body));
-    } catch (...) {
-        qCWarning(lcConsole).noquote() << "❌ Error saving the chosen address: " + exceptionText(std::current_exception());
-    }
-    showSnackMessage(this, QStringLiteral("Address saved successfully!"), SnackKind::Success);
-    if (Navigator *navigator = Navigator::of(this)) {
-        QWidget *next = ScreenRegistry::instance().build(QString::fromLatin1(ScreenNames::StoreSelection));
-        (void)navigator->pushAndRemoveUntil(next, Navigator::removeAll());
-    }
+    return Saving([body, saved = m_saved, sheet = QPointer<QWidget>(this)](const WritePass &pass) {
+        return saveUserAddress(pass, body, saved, sheet);
+    });
 }

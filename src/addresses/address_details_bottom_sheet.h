@@ -1,23 +1,24 @@
 #pragma once
 #include "addresses/address_details_form.h"
 #include "core/json.h"
+#include "ui/kit/form_fields.h"
+#include "ui/overlays/form_dialog.h"
 #include <QHash>
-#include <QWidget>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class BusyButton;
-class QLabel;
 class QLineEdit;
-class WriteOnce;
+class QVBoxLayout;
 struct AddressSheetInput;
 
 // Completes the address of the pinned point. Store mode (the store registration's picker)
 // takes the shop and street lines and six reviewed fields and closes with the address map;
 // user mode takes the shop and street lines, saves a user address on the back-end, keeps it
 // as the chosen address and makes store selection the only page. An address entered by hand
-// (no lookup found one) shows the six fields in user mode too.
-class AddressDetailsBottomSheet : public QWidget
+// (no lookup found one) shows the six fields in user mode too. The user-mode save goes through the
+// form's road; the sheet then closes with true, and its opener moves on to store selection.
+class AddressDetailsBottomSheet : public FormDialog
 {
     Q_OBJECT
 public:
@@ -36,21 +37,21 @@ public:
 
     AddressDetailsForm::Mode mode() const { return m_mode; }
     bool showsAllFields() const { return m_mode != AddressDetailsForm::Mode::User; }
-    bool isLoading() const;
     AddressDetailsForm::Fields fields() const;
 
     // Checks the form and shows every message; true when it may be saved.
     bool validateFields();
-    // The button: validate, then close with the map (store mode) or save (user mode).
-    QCoro::Task<> save();
 
     QSize sizeHint() const override;
 
+protected:
+    // Validates, then closes with the map (store mode) or saves (user mode).
+    std::variant<QString, Saving> prepareSave() override;
+
 private:
-    QLineEdit *addField(class QVBoxLayout *column, const QString &label, const QString &objectName, bool translated,
+    QLineEdit *addField(QVBoxLayout *column, const QString &label, const QString &objectName, bool translated,
                         bool isNumber = false, const QString &hint = {});
     void showErrors(const AddressDetailsForm::Errors &errors);
-    QCoro::Task<> saveUserAddress();
 
     QString m_displayName;
     QString m_fullAddress;
@@ -59,7 +60,8 @@ private:
     Json m_addressComponents;
     bool m_forStoreCreation;
     AddressDetailsForm::Mode m_mode;
-    WriteOnce *m_write = nullptr;
+    // Set once the user address was saved (not when it only may have been): its opener moves on.
+    std::shared_ptr<bool> m_saved = std::make_shared<bool>(false);
 
     QLineEdit *m_house = nullptr;
     QLineEdit *m_street = nullptr;
@@ -69,6 +71,5 @@ private:
     QLineEdit *m_state = nullptr;
     QLineEdit *m_pincode = nullptr;
     QLineEdit *m_country = nullptr;
-    QHash<QLineEdit *, QLabel *> m_errorLabels;
-    BusyButton *m_saveButton = nullptr;
+    QHash<QLineEdit *, Kit::LineField> m_lines;
 };

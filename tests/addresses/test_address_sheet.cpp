@@ -6,6 +6,8 @@
 #include "core/preferences.h"
 #include "core/write_once.h"
 #include "support/test_main.h"
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -53,7 +55,7 @@ class TestAddressSheet : public QObject
 
     QLineEdit *field(const char *name) const { return sheet->findChild<QLineEdit *>(QLatin1String(name)); }
     void type(const char *name, const QString &text) const { field(name)->setText(text); }
-    void save() const { QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("saveAddressButton")), Qt::LeftButton); }
+    void save() const { QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("addressSaveButton")), Qt::LeftButton); }
 
     QStringList shownErrors() const
     {
@@ -154,7 +156,7 @@ private Q_SLOTS:
         if (errors.isEmpty()) {
             // Sent; its (unscripted) answer is awaited so that it cannot reach the next test.
             QTRY_COMPARE(f.backend->countOf("POST", "/add-user-address/"), 1);
-            QTRY_VERIFY(!sheet->isLoading());
+            QTRY_VERIFY(!sheet->isSaving());
             return;
         }
         // A refused form sends nothing; a request would be on the wire by now.
@@ -299,8 +301,8 @@ private Q_SLOTS:
         if (!saved) {
             QVERIFY(sheet);   // the form stays as it was, to be sent again
             QCOMPARE(field("houseField")->text(), QStringLiteral("1"));
-            QVERIFY(!sheet->isLoading());
-            QVERIFY(sheet->findChild<QPushButton *>(QStringLiteral("saveAddressButton"))->isEnabled());
+            QVERIFY(!sheet->isSaving());
+            QVERIFY(sheet->findChild<QPushButton *>(QStringLiteral("addressSaveButton"))->isEnabled());
             QCOMPARE(f.topScreenName(), QStringLiteral("Picker"));
         }
     }
@@ -311,12 +313,15 @@ private Q_SLOTS:
     void aSaveGoesOutOnce_data()
     {
         QTest::addColumn<bool>("answered");
-        QTest::newRow("held, pressed again") << true;
-        QTest::newRow("no answer in time") << false;
+        QTest::addColumn<bool>("byReturn");   // sent by Return in the street line, then held down
+        QTest::newRow("held, pressed again") << true << false;
+        QTest::newRow("held, Return held down") << true << true;
+        QTest::newRow("no answer in time") << false << false;
     }
     void aSaveGoesOutOnce()
     {
         QFETCH(bool, answered);
+        QFETCH(bool, byReturn);
         if (answered) {
             f.backend->on("POST", "/add-user-address/", FakeResponse::envelope(200, Json{{"id", "a-9"}}, "Saved"));
             f.backend->hold("POST", "/add-user-address/");
@@ -327,11 +332,18 @@ private Q_SLOTS:
         openSheet(delhiInput());
         type("houseField", QStringLiteral("1"));
         type("streetField", QStringLiteral("2"));
+        if (byReturn)
+            QTest::keyClick(field("streetField"), Qt::Key_Return);
+        else
+            save();
+        QVERIFY(sheet->isSaving());
+        QVERIFY(!sheet->findChild<QPushButton *>(QStringLiteral("addressSaveButton"))->isEnabled());
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(field("streetField"), &held);
+        }
         save();
-        QVERIFY(sheet->isLoading());
-        QVERIFY(!sheet->findChild<QPushButton *>(QStringLiteral("saveAddressButton"))->isEnabled());
-        save();
-        spawn(sheet->save());
+        sheet->save();
         if (answered) {
             QTRY_COMPARE(f.backend->heldCount("POST", "/add-user-address/"), 1);
             QVERIFY(f.backend->release("POST", "/add-user-address/"));
@@ -402,8 +414,8 @@ private Q_SLOTS:
         type("houseField", QStringLiteral("1"));
         type("streetField", QStringLiteral("2"));
         save();
-        QVERIFY(sheet->isLoading());
-        QVERIFY(!sheet->findChild<QPushButton *>(QStringLiteral("saveAddressButton"))->isEnabled());
+        QVERIFY(sheet->isSaving());
+        QVERIFY(!sheet->findChild<QPushButton *>(QStringLiteral("addressSaveButton"))->isEnabled());
         QTest::mouseClick(sheet->findChild<QToolButton *>(QStringLiteral("sheetBackButton")), Qt::LeftButton);
         QTest::keyClick(sheet, Qt::Key_Escape);
         QTRY_COMPARE(snackText(f.host), QStringLiteral("Saving… wait for the answer"));

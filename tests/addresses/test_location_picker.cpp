@@ -424,7 +424,7 @@ private Q_SLOTS:
         sheet->findChild<QLineEdit *>(QStringLiteral("houseField"))->setText(QStringLiteral("Shop 3"));
         sheet->findChild<QLineEdit *>(QStringLiteral("streetField"))->setText(QStringLiteral("Janpath Lane"));
         sheet->findChild<QLineEdit *>(QStringLiteral("districtField"))->setText(QStringLiteral("New Delhi"));
-        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("saveAddressButton")), Qt::LeftButton);
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("addressSaveButton")), Qt::LeftButton);
 
         QTRY_VERIFY(pickerResult->has_value());
         QCOMPARE(f.topScreenName(), QStringLiteral("Opener"));

@@ -392,7 +392,7 @@ private Q_SLOTS:
         sheet->findChild<QLineEdit *>(QStringLiteral("houseField"))->setText(QStringLiteral("Flat 4B"));
         sheet->findChild<QLineEdit *>(QStringLiteral("streetField"))->setText(QStringLiteral("Barakhamba Road"));
         ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
-        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("saveAddressButton")), Qt::LeftButton);
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("addressSaveButton")), Qt::LeftButton);
         QTRY_COMPARE(snackText(f.host), maybeSavedText(QStringLiteral("address"), FailureKind::Timeout));
         QTRY_COMPARE(f.navigator->currentPage(), static_cast<QWidget *>(screen.data()));
         QCOMPARE(f.host->modalCount(), 0);
