@@ -2,18 +2,21 @@
 #include "books/books_api.h"
 #include "core/api_call.h"
 #include "core/format.h"
-#include "core/write_once.h"
-#include <QPointer>
+#include "core/write_pass.h"
 
-CreateYearForm::CreateYearForm(QString storeId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_write(new WriteOnce(QStringLiteral("financial year"), this))
+namespace {
+QCoro::Task<std::optional<QString>> createYear(const WritePass &pass, QString storeId, QString startDate,
+                                               QString endDate, bool active, bool locked)
 {
-    connect(m_write, &WriteOnce::changed, this, &CreateYearForm::changed);
+    const ApiCall::WriteOutcome outcome =
+        co_await BooksApi::createFinancialYear(pass, storeId, startDate, endDate, active, locked);
+    if (!outcome.accepted)
+        co_return outcome.message;
+    co_return std::nullopt;
 }
+} // namespace
 
-bool CreateYearForm::canCreate() const { return m_start && m_end && m_write->isOpen(); }
-
-bool CreateYearForm::isBusy() const { return m_write->isBusy(); }
+CreateYearForm::CreateYearForm(QString storeId, QObject *parent) : QObject(parent), m_storeId(std::move(storeId)) {}
 
 void CreateYearForm::chooseStart(const QDate &date)
 {
@@ -62,24 +65,11 @@ QString CreateYearForm::problem() const
     return {};
 }
 
-QCoro::Task<WriteEnd> CreateYearForm::create()
+CreateYearForm::Creation CreateYearForm::creation() const
 {
-    if (!canCreate())
-        co_return WriteEnd::Ignored;
-    m_error = problem();
-    if (!m_error.isEmpty()) {
-        Q_EMIT changed();
-        co_return WriteEnd::Refused;
-    }
-    QPointer<CreateYearForm> self(this);
-    auto send = [storeId = m_storeId, startDate = Format::date(*m_start), endDate = Format::date(*m_end),
-                 active = m_active, locked = m_locked](const WritePass &pass) {
-        return BooksApi::createFinancialYear(pass, storeId, startDate, endDate, active, locked);
+    Q_ASSERT(isComplete());
+    return [storeId = m_storeId, startDate = Format::date(*m_start), endDate = Format::date(*m_end), active = m_active,
+            locked = m_locked](const WritePass &pass) {
+        return createYear(pass, storeId, startDate, endDate, active, locked);
     };
-    const WriteResult<ApiCall::WriteOutcome> result = co_await m_write->run<ApiCall::WriteOutcome>(std::move(send));
-    if (!self)
-        co_return result.end;
-    m_error = result.text;
-    Q_EMIT changed();
-    co_return result.end;
 }

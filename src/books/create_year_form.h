@@ -2,11 +2,11 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class WriteOnce;
-enum class WriteEnd;
+class WritePass;
 
 // The new-year sheet without a window: two dates, the end filled from the start, two switches, a
 // preview and the creation.
@@ -34,19 +34,17 @@ public:
     bool isLocked() const { return m_locked; }
     void setLocked(bool on) { m_locked = on; }
 
-    // What stands in the way of creating: both dates, the end not before the start; empty when
-    // nothing does. A missing date has no words: the button does nothing.
+    // Both dates chosen. A missing date has no words: Create does nothing.
+    bool isComplete() const { return m_start && m_end; }
+    // What stands in the way of creating two chosen dates: the end before the start; empty when
+    // nothing does.
     QString problem() const;
-    bool canCreate() const;
-    bool isBusy() const;
-    // The creation's write: one at a time, and none after one that may have made the year.
-    WriteOnce *write() const { return m_write; }
 
-    // Sends the year, through the write road. A refusal (or the form's own check) ends Refused and a
-    // request that never left NotSent, with the text in error() and the entries kept; MaybeSaved
-    // (error() says so) locks the form; Ignored when nothing was sent.
-    QCoro::Task<WriteEnd> create();
-    const QString &error() const { return m_error; }
+    // The creation of the year as entered now, for the sheet's save: sent with the road's pass, it
+    // answers the refusal's words, or none when the year was made; a failed request raises. Only
+    // for a complete form.
+    using Creation = std::function<QCoro::Task<std::optional<QString>>(const WritePass &pass)>;
+    Creation creation() const;
 
 Q_SIGNALS:
     void changed();
@@ -57,6 +55,4 @@ private:
     std::optional<QDate> m_end;
     bool m_active = true;
     bool m_locked = false;
-    WriteOnce *m_write;
-    QString m_error;
 };

@@ -5,7 +5,6 @@
 #include "ui/kit/busy_button.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
-#include "ui/kit/write_button.h"
 #include "ui/overlays/date_picker_overlay.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
@@ -22,22 +21,32 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-CreateYearSheet::CreateYearSheet(const QString &storeId) : m_form(new CreateYearForm(storeId, this))
+namespace {
+// A failed request raises: the sheet's write road tells a refusal from an answer that never came.
+QCoro::Task<std::optional<QString>> createAndSay(const WritePass &pass, QPointer<QWidget> sheet,
+                                                 CreateYearForm::Creation creation)
+{
+    const std::optional<QString> refusal = co_await creation(pass);
+    if (!refusal && sheet)
+        showSnackMessage(sheet, QStringLiteral("Financial Year Created Successfully"), SnackKind::Success);
+    co_return refusal;
+}
+} // namespace
+
+CreateYearSheet::CreateYearSheet(const QString &storeId)
+    : FormDialog(Shape::Sheet, QStringLiteral("createYear"), QStringLiteral("New Year"),
+                 QStringLiteral("Create Financial Year")),
+      m_form(new CreateYearForm(storeId, this))
 {
     setObjectName(QStringLiteral("createYearSheet"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 8, 20, 16);
-    column->setSpacing(12);
-    column->addWidget(sheetGrip(this), 0, Qt::AlignHCenter);
-    auto *head = new QHBoxLayout;
-    auto *titles = new QVBoxLayout;
-    auto *title = new QLabel(QStringLiteral("New Year"), this);
+    setThing(QStringLiteral("financial year"));
+    saveButton()->setObjectName(QStringLiteral("createYearButton"));
     QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
     bold.setBold(true);
-    title->setFont(bold);
-    titles->addWidget(title);
-    titles->addWidget(roleLabel(QStringLiteral("Define fiscal period"), TextRole::Muted, this));
-    head->addLayout(titles, 1);
+    titleLabel()->setFont(bold);
+    // Under the title and above the scrolling fields, as the header's second line.
+    auto *head = new QHBoxLayout;
+    head->addWidget(roleLabel(QStringLiteral("Define fiscal period"), TextRole::Muted, this), 1);
     auto *close = new QToolButton(this);
     close->setObjectName(QStringLiteral("createYearClose"));
     close->setAccessibleName(QStringLiteral("Close"));
@@ -45,7 +54,9 @@ CreateYearSheet::CreateYearSheet(const QString &storeId) : m_form(new CreateYear
     connect(close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
     head->addWidget(close);
     m_close = close;
-    column->addLayout(head);
+    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
+        outer->insertLayout(outer->indexOf(titleLabel()) + 1, head);
+    QVBoxLayout *column = formLayout();
 
     auto *preview = new QFrame(this);
     preview->setObjectName(QStringLiteral("yearPreview"));
@@ -75,13 +86,10 @@ CreateYearSheet::CreateYearSheet(const QString &storeId) : m_form(new CreateYear
               QStringLiteral("lockSwitch"), false, [this](bool on) { m_form->setLocked(on); });
     column->addWidget(switches);
 
-    m_create = new BusyButton(QStringLiteral("Create Financial Year"), this);
-    m_create->setObjectName(QStringLiteral("createYearButton"));
-    connect(m_create, &QPushButton::clicked, this, [this] { spawn(create()); });
-    bindWriteButton(m_form->write(), m_create);
-    column->addWidget(m_create);
     column->addStretch();
     connect(m_form, &CreateYearForm::changed, this, [this] { sync(); });
+    // The sheet stays until its year is answered.
+    connect(write(), &WriteOnce::changed, this, [this] { m_close->setEnabled(!isSaving()); });
     sync();
 }
 
@@ -132,25 +140,21 @@ QCoro::Task<> CreateYearSheet::pick(bool start)
         m_form->chooseEnd(*date);
 }
 
-QCoro::Task<> CreateYearSheet::create()
+std::variant<QString, FormDialog::Saving> CreateYearSheet::prepareSave()
 {
-    QPointer<CreateYearSheet> self(this);
-    const WriteEnd end = co_await m_form->create();
-    if (!self)
-        co_return;
-    const auto showError = [this](const QString &text) {
-        if (!text.isEmpty())
-            showSnackMessage(this, text, SnackKind::Error);
-    };
-    const WriteVerdict verdict{end, m_form->error()};
-    if (showWriteEnd(this, verdict, showError))
-        OverlayHost::close(this, verdict.saved());
+    // A missing date has no words: the button does nothing.
+    if (!m_form->isComplete())
+        return QString();
+    if (const QString problem = m_form->problem(); !problem.isEmpty())
+        return problem;
+    QPointer<QWidget> self(this);
+    return Saving([self, creation = m_form->creation()](const WritePass &pass) {
+        return createAndSay(pass, self, creation);
+    });
 }
 
 void CreateYearSheet::sync()
 {
-    // The sheet stays until its year is answered.
-    m_close->setEnabled(!m_form->isBusy());
     const QString title = m_form->previewTitle();
     m_previewTitle->setText(title.isEmpty() ? QStringLiteral("Select dates to preview") : title);
     m_previewDates->setText(m_form->previewDates());

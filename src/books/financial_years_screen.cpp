@@ -18,7 +18,6 @@
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
-#include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
@@ -189,11 +188,9 @@ QCoro::Task<> FinancialYearsScreen::createYear()
     QPointer<FinancialYearsScreen> self(this);
     const BottomSheetOptions options{.maxHeightFraction = 0.85};   // out of the co_await (GCC 12)
     const auto saved = co_await OverlayHost::of(this)->showBottomSheetFor<bool>(new CreateYearSheet(m_storeId), options);
-    if (!self || !saved)
+    // Made, or may have been (the sheet said which): the list shows whether it was.
+    if (!self || !saved || !*saved)
         co_return;
-    // A year that may have been made (no answer in time) was said in the sheet: the list shows whether it was.
-    if (*saved)
-        showSnackMessage(this, QStringLiteral("Financial Year Created Successfully"), SnackKind::Success);
     co_await load(m_state->filter());
 }
 

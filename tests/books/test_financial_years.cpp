@@ -151,21 +151,22 @@ private Q_SLOTS:
         QCOMPARE(form.pickerStart(false, QDate(2026, 12, 15)), QDate(2026, 3, 31));
     }
 
-    // Nothing is sent with a date missing or an end before the start.
-    void nothingSentWhenIncomplete()
+    // A date missing has no words (Create does nothing); an end before the start is said.
+    void problems()
     {
-        backend->on("POST", kOperations, FakeResponse::envelope(201, J("{}")));
         CreateYearForm form(QStringLiteral("s-1"));
-        QCOMPARE(int(awaitTask(form.create()).value.value_or(WriteEnd::Saved)), int(WriteEnd::Ignored));
+        QVERIFY(!form.isComplete());
+        QVERIFY(form.problem().isEmpty());
         form.chooseEnd(QDate(2025, 3, 31));
+        QVERIFY(!form.isComplete());
         form.chooseStart(QDate(2025, 4, 1));
-        QCOMPARE(int(awaitTask(form.create()).value.value_or(WriteEnd::Saved)), int(WriteEnd::Refused));
-        QCOMPARE(form.error(), QStringLiteral("End date must not be before the start date."));
-        QCOMPARE(backend->countOf("POST", kOperations), 0);
+        QVERIFY(form.isComplete());
+        QCOMPARE(form.problem(), QStringLiteral("End date must not be before the start date."));
     }
 
     // After the request left, an answer without a numeric status to read (none, an empty body) or a
-    // gateway's 502 may stand for a year made: it ends MaybeSaved, never a refusal to try again.
+    // gateway's 502 may stand for a year made: it ends MaybeSaved, never a refusal to try again. The
+    // creation runs on the road as the sheet's save runs it: a refusal is its answered words.
     void createAnswers_data()
     {
         QTest::addColumn<FakeResponse>("answer");
@@ -197,18 +198,20 @@ private Q_SLOTS:
         CreateYearForm form(QStringLiteral("s-1"));
         form.chooseStart(QDate(2025, 4, 1));
         form.setLocked(true);
-        const auto outcome = awaitTask(form.create());
+        WriteOnce write(QStringLiteral("financial year"));
+        const auto outcome = awaitTask(write.run<std::optional<QString>>(form.creation()));
         QVERIFY(outcome.ok());
-        QTEST(int(*outcome.value), "end");
-        QTEST(form.error(), "error");
+        const WriteResult<std::optional<QString>> &result = *outcome.value;
+        const bool refused = result.saved() && *result.value;
+        QTEST(refused ? int(WriteEnd::Refused) : int(result.end), "end");
+        QTEST(refused ? **result.value : result.text, "error");
         // A year that may have been made takes no second press.
-        QCOMPARE(!form.canCreate(), *outcome.value == WriteEnd::MaybeSaved);
+        QCOMPARE(write.isLocked(), result.maybeSaved());
         QCOMPARE(jsonBytes(backend->requestsTo("POST", kOperations).first().json()),
                  QByteArray(R"({"create":true,"store_id":"s-1","store_access":true,"start_date":"2025-04-01",)"
                             R"("end_date":"2026-03-31","is_active":true,"is_locked":true})"));
         // The entries stay either way.
         QCOMPARE(*form.start(), QDate(2025, 4, 1));
-        QVERIFY(!form.isBusy());
     }
 };
 

@@ -2,6 +2,7 @@
 #include "books/financial_year_detail_screen.h"
 #include "books/financial_years_screen.h"
 #include "books/create_year_form.h"
+#include "books/create_year_sheet.h"
 #include "books/financial_years_state.h"
 #include "core/write_once.h"
 #include "support/fake_backend.h"
@@ -166,13 +167,23 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("POST", kOperations), 0);
     }
 
+    // Create without dates does nothing; with the end before the start it says so and sends nothing.
     void newSheetClosesWithoutSending()
     {
         open(1000);
         QTest::mouseClick(find<QWidget>(QStringLiteral("newYearButton")), Qt::LeftButton);
         QTRY_VERIFY(find(QStringLiteral("createYearSheet")));
         QCOMPARE(find<QLabel>(QStringLiteral("previewTitle"))->text(), QStringLiteral("Select dates to preview"));
-        QTest::mouseClick(find<QPushButton>(QStringLiteral("createYearButton")), Qt::LeftButton);
+        auto *create = find<QPushButton>(QStringLiteral("createYearButton"));
+        QTest::mouseClick(create, Qt::LeftButton);
+        QTest::qWait(50);
+        QCOMPARE(snackText(f.host), QString());
+        auto *form = find<CreateYearForm>(QString());
+        form->chooseEnd(QDate(2027, 3, 31));
+        form->chooseStart(QDate(2027, 4, 1));
+        QTest::mouseClick(create, Qt::LeftButton);
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("End date must not be before the start date."));
+        QCOMPARE(f.host->modalCount(), 1);
         QTest::mouseClick(find<QWidget>(QStringLiteral("createYearClose")), Qt::LeftButton);
         QTRY_COMPARE(f.host->modalCount(), 0);
         QCOMPARE(backend->countOf("POST", kOperations), 1);
@@ -231,9 +242,10 @@ private Q_SLOTS:
         QTest::mouseClick(create, Qt::LeftButton);
         QTest::mouseClick(create, Qt::LeftButton);
         QVERIFY(!create->isEnabled());
-        QCOMPARE(int(awaitTask(form->create()).value.value_or(WriteEnd::Saved)), int(WriteEnd::Ignored));
+        auto *sheet = find<CreateYearSheet>(QStringLiteral("createYearSheet"));
+        QVERIFY(sheet->isSaving());
+        sheet->save();
         QTRY_COMPARE(sent(true), 1);
-        QWidget *sheet = find(QStringLiteral("createYearSheet"));
         if (leave == QStringLiteral("escape"))
             QTest::keyClick(sheet, Qt::Key_Escape);
         else if (leave == QStringLiteral("beside"))
@@ -259,7 +271,7 @@ private Q_SLOTS:
             QTRY_VERIFY(!screen->state()->isLoading());
             QCOMPARE(sent(false), 2);
         } else {
-            QTRY_VERIFY(!form->isBusy());
+            QTRY_VERIFY(!sheet->isSaving());
             QCOMPARE(f.host->modalCount(), 1);
             QVERIFY(create->isEnabled());
             QCOMPARE(*form->start(), QDate(2027, 4, 1));
