@@ -1,12 +1,13 @@
 #include "pos/pos_variant_sheet.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
+#include "core/write_pass.h"
 #include "ui/kit/icon_button.h"
 #include "ui/theme/icons.h"
 #include "pos/pos_variant_sheet_model.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/busy_button.h"
 #include "ui/overlays/overlay_host.h"
-#include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -59,98 +59,71 @@ void styleTile(QPushButton *tile, bool chosen)
 
 } // namespace
 
-PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent) : QWidget(parent), m_model(model)
+PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent)
+    : FormDialog(Shape::Sheet, QStringLiteral("variant"), model->title(), QStringLiteral("Add item"), parent),
+      m_model(model)
 {
     setObjectName(QStringLiteral("variantSheet"));
+    setThing(QStringLiteral("cart item"));
+    titleLabel()->setObjectName(QStringLiteral("variantSheetTitle"));
+    saveButton()->setObjectName(QStringLiteral("variantAddButton"));
     m_model->setParent(this);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 8, 0, 0);
-    layout->setSpacing(0);
+    // The grip drags the sheet's height.
+    for (auto *grip : findChildren<QFrame *>(Qt::FindDirectChildrenOnly)) {
+        if (grip->property("role").toString() != QStringLiteral("grip"))
+            continue;
+        m_handle = grip;
+        m_handle->setObjectName(QStringLiteral("variantSheetHandle"));
+        m_handle->setCursor(Qt::SizeVerCursor);
+        m_handle->installEventFilter(this);
+    }
 
-    m_handle = new QWidget(this);
-    m_handle->setObjectName(QStringLiteral("variantSheetHandle"));
-    m_handle->setFixedHeight(16);
-    m_handle->setCursor(Qt::SizeVerCursor);
-    auto *handleRow = new QHBoxLayout(m_handle);
-    handleRow->setContentsMargins(0, 0, 0, 0);
-    auto *grip = sheetGrip(m_handle);
-    handleRow->addWidget(grip, 0, Qt::AlignCenter);
-    m_handle->installEventFilter(this);
-    layout->addWidget(m_handle);
-
-    // Header.
+    QVBoxLayout *form = formLayout();
     auto *header = new QHBoxLayout;
-    header->setContentsMargins(20, 8, 12, 12);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    auto *title = new QLabel(m_model->title(), this);
-    title->setObjectName(QStringLiteral("variantSheetTitle"));
-    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
     auto *subtitle = new QLabel(QStringLiteral("Choose your preferences"), this);
     subtitle->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
     setTextRole(subtitle, TextRole::Muted);
-    titles->addWidget(title);
-    titles->addWidget(subtitle);
-    header->addLayout(titles, 1);
+    header->addWidget(subtitle, 1);
     auto *close =
         Kit::iconButton(Icons::close, QStringLiteral("Close"), QStringLiteral("variantSheetClose"), this,
                         Kit::IconFrame::flat, Kit::Role::neutral, 20);
     connect(close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
     header->addWidget(close, 0, Qt::AlignTop);
-    layout->addLayout(header);
-
-    auto *divider = dividerLine(this);
-    layout->addWidget(divider);
+    form->addLayout(header);
+    form->addWidget(dividerLine(this));
 
     // The groups.
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *list = new QWidget(scroll);
-    auto *groups = new QVBoxLayout(list);
-    groups->setContentsMargins(20, 16, 20, 16);
-    groups->setSpacing(8);
     const QList<PosVariantSheetModel::Group> &modelGroups = m_model->groups();
     for (int g = 0; g < modelGroups.size(); ++g) {
         const PosVariantSheetModel::Group &group = modelGroups[g];
         auto *headingRow = new QHBoxLayout;
-        auto *heading = new QLabel(group.heading, list);
+        auto *heading = new QLabel(group.heading, this);
         heading->setObjectName(QStringLiteral("variantGroupHeading"));
         QFont headingFont = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
         headingFont.setBold(true);
         heading->setFont(headingFont);
         headingRow->addWidget(heading);
         if (group.isRequired) {
-            auto *badge = new QLabel(QStringLiteral("Required"), list);
+            auto *badge = new QLabel(QStringLiteral("Required"), this);
             badge->setObjectName(QStringLiteral("variantRequiredBadge"));
             badge->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall));
             Look::badge(badge, AppTheme::Role::negative);
             headingRow->addWidget(badge);
         }
         headingRow->addStretch();
-        groups->addSpacing(g == 0 ? 0 : 8);
-        groups->addLayout(headingRow);
+        form->addLayout(headingRow);
         for (const PosVariantSheetModel::Value &value : group.values) {
-            QPushButton *tile = makeTile(value.name, list);
+            QPushButton *tile = makeTile(value.name, this);
             tile->setObjectName(QStringLiteral("variantTile_") + value.id);
             connect(tile, &QPushButton::clicked, this, [this, g, id = value.id] { m_model->selectVariation(g, id); });
-            groups->addWidget(tile);
+            form->addWidget(tile);
             m_tiles.append({value.id, tile});
         }
     }
-    groups->addStretch();
-    scroll->setWidget(list);
-    layout->addWidget(scroll, 1);
 
-    // The bottom bar: stepper and "Add item".
-    auto *barDivider = dividerLine(this);
-    layout->addWidget(barDivider);
-    auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(20, 12, 20, 16);
-    bar->setSpacing(16);
+    // The quantity's stepper, above "Add item".
+    form->addWidget(dividerLine(this));
     auto *stepper = new QFrame(this);
     stepper->setObjectName(QStringLiteral("variantStepper"));
     Look::outlined(stepper, Corner::small);
@@ -173,20 +146,25 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent) :
     stepperRow->addWidget(m_plus);
     connect(m_minus, &QToolButton::clicked, m_model, &PosVariantSheetModel::decrementQuantity);
     connect(m_plus, &QToolButton::clicked, m_model, &PosVariantSheetModel::incrementQuantity);
-    bar->addWidget(stepper);
-    m_add = new BusyButton(QStringLiteral("Add item"), this);
-    m_add->setObjectName(QStringLiteral("variantAddButton"));
-    connect(m_add, &QPushButton::clicked, this, [this] { spawn(m_model->addToCart()); });
-    bar->addWidget(m_add, 1);
-    layout->addLayout(bar);
+    form->addWidget(stepper, 0, Qt::AlignLeft);
 
+    // While the add runs the choices wait; the model's state then sets the button (after the road's).
+    connect(write(), &WriteOnce::changed, m_model, [this] { m_model->setAdding(write()->isBusy()); });
     connect(m_model, &PosVariantSheetModel::changed, this, &PosVariantSheet::refresh);
-    connect(m_model, &PosVariantSheetModel::closeRequested, this, [this] { OverlayHost::close(this); });
-    connect(m_model, &PosVariantSheetModel::messageRequested, this,
-            [this](const QString &text, SnackKind kind, std::chrono::milliseconds duration) {
-                showSnackMessage(this, text, kind, duration);
-            });
     refresh();
+}
+
+std::variant<QString, FormDialog::Saving> PosVariantSheet::prepareSave()
+{
+    // The button takes no press meanwhile; a press that slipped through sends nothing.
+    if (!m_model->canAdd())
+        return QString();
+    QPointer<PosVariantSheetModel> model(m_model);
+    return Saving([model](const WritePass &pass) -> QCoro::Task<std::optional<QString>> {
+        if (!model)
+            co_return std::nullopt;
+        co_return co_await model->add(pass);
+    });
 }
 
 void PosVariantSheet::refresh()
@@ -200,11 +178,11 @@ void PosVariantSheet::refresh()
     m_minus->setEnabled(choices);
     m_plus->setEnabled(choices);
     const QString label = m_model->addLabel();
-    m_add->setBusy(m_model->isLoading());
-    if (!m_model->isLoading())
-        m_add->setText(label);
-    m_add->setAccessibleName(label);
-    m_add->setEnabled(m_model->canAdd());
+    BusyButton *add = saveButton();
+    add->setBusy(m_model->isLoading());
+    add->setLabel(label);
+    add->setAccessibleName(label);
+    add->setEnabled(m_model->canAdd() && write()->isOpen());
 }
 
 void PosVariantSheet::setHeightFraction(double fraction)
@@ -257,8 +235,14 @@ void PosVariantSheet::open(OverlayHost *host, PosVariantSheetModel *model)
     options.objectName = QStringLiteral("variantBottomSheet");
     auto *sheet = new PosVariantSheet(model);
     sheet->m_host = host;
-    spawn([](QPointer<OverlayHost> host, PosVariantSheet *sheet, BottomSheetOptions options) -> QCoro::Task<> {
-        if (host)
-            co_await host->showBottomSheet(sheet, options);
-    }(host, sheet, options));
+    // The model goes with the sheet: the counter's action is taken out first.
+    spawn([](QPointer<OverlayHost> host, PosVariantSheet *sheet, BottomSheetOptions options,
+             std::function<void()> onAdded) -> QCoro::Task<> {
+        if (!host)
+            co_return;
+        const std::optional<QVariant> closed = co_await host->showBottomSheet(sheet, options);
+        // Added, or it may have been: the counter reads its cart.
+        if (closed && closed->toBool() && onAdded)
+            onAdded();
+    }(host, sheet, options, model->onAdded()));
 }

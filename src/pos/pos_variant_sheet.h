@@ -1,9 +1,8 @@
 #pragma once
+#include "ui/overlays/form_dialog.h"
 #include <QList>
 #include <QPointer>
-#include <QWidget>
 
-class BusyButton;
 class OverlayHost;
 class PosVariantSheetModel;
 class QLabel;
@@ -11,9 +10,9 @@ class QPushButton;
 class QToolButton;
 
 // The variant sheet: the product's variation groups as tiles, a quantity stepper and
-// "Add item". Shows its model and forwards input; opened as a bottom sheet at 70 % of the
-// window's height, its grab handle drags it between 50 % and 95 %.
-class PosVariantSheet : public QWidget
+// "Add item" (the form's save: the add). Shows its model and forwards input; opened as a bottom
+// sheet at 70 % of the window's height, its grip drags it between 50 % and 95 %.
+class PosVariantSheet : public FormDialog
 {
     Q_OBJECT
 public:
@@ -30,11 +29,13 @@ public:
 
     QSize sizeHint() const override;
 
-    // Opens the sheet on `host` and does not wait for it.
+    // Opens the sheet on `host` and does not wait for it; the model's onAdded runs once the add went
+    // in or may have.
     static void open(OverlayHost *host, PosVariantSheetModel *model);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    std::variant<QString, Saving> prepareSave() override;
 
 private:
     void refresh();
@@ -48,5 +49,4 @@ private:
     QToolButton *m_minus = nullptr;
     QToolButton *m_plus = nullptr;
     QLabel *m_quantity = nullptr;
-    BusyButton *m_add = nullptr;
 };

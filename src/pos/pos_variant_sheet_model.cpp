@@ -3,10 +3,9 @@
 #include "core/failure_words.h"
 #include "core/format.h"
 #include "core/spawn.h"
-#include "core/write_once.h"
+#include "core/write_pass.h"
 #include "pos/pos_cart.h"
 #include "pos/pos_cart_api.h"
-#include <QPointer>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -43,8 +42,7 @@ std::string timesDigits(const std::string &digits, unsigned long long factor)
 PosVariantSheetModel::PosVariantSheetModel(Json product, const Json &variationGroups, QString storeId,
                                            std::optional<QString> customerUserId, std::optional<QString> guestSessionId,
                                            std::function<void()> onAdded, QObject *parent)
-    : QObject(parent), m_product(std::move(product)), m_storeId(std::move(storeId)), m_onAdded(std::move(onAdded)),
-      m_write(new WriteOnce(QStringLiteral("cart item"), this))
+    : QObject(parent), m_product(std::move(product)), m_storeId(std::move(storeId)), m_onAdded(std::move(onAdded))
 {
     m_keys.customerUserId = std::move(customerUserId);
     m_keys.guestSessionId = std::move(guestSessionId);
@@ -164,45 +162,22 @@ QCoro::Task<> PosVariantSheetModel::validateAvailability()
     Q_EMIT changed();
 }
 
-QCoro::Task<> PosVariantSheetModel::addToCart()
+void PosVariantSheetModel::setAdding(bool adding)
 {
-    if (!canAdd() || !m_write->isOpen())
-        co_return;
-    QPointer<PosVariantSheetModel> self(this);
-    m_isAdding = true;
+    if (m_isAdding == adding)
+        return;
+    m_isAdding = adding;
     Q_EMIT changed();
+}
 
+QCoro::Task<std::optional<QString>> PosVariantSheetModel::add(const WritePass &pass)
+{
     const Json body =
         PosCartApi::addProductBody(m_quantity, m_product.value("id", Json()), m_storeId, m_selectedVariations, m_keys);
-    auto send = [body](const WritePass &pass) { return PosCartApi::addProduct(pass, body); };
-    const WriteResult<ApiCall::Outcome<Parts>> added = co_await m_write->run<ApiCall::Outcome<Parts>>(std::move(send));
-    if (!self)
-        co_return;
-    m_isAdding = false;
-    QString message;
-    const auto unsaved = [&message, &added](const QString &text) {
-        if (!added.value)
-            message = QStringLiteral("Error adding to cart: ") + text;
-        else if (!added.value->record || !added.value->record->hasAnswer())
-            message = QStringLiteral("Failed to add product to cart");
-        else
-            message = added.value->worded ? added.value->message : QStringLiteral("Failed to add product");
-    };
-    // An add that may have been made is not offered again: the sheet closes as after an add, and the
-    // counter's cart shows whether it went in.
-    const auto maybe = [this](const QString &text) {
-        Q_EMIT messageRequested(QStringLiteral("Error adding to cart: ") + text, SnackKind::Warning,
-                                kSnackMessageDuration);
-    };
-    if (settleWrite(added, {.unsaved = unsaved, .maybeSaved = maybe})) {
-        // Closing may delete this model: the counter's action is taken out first.
-        const std::function<void()> onAdded = m_onAdded;
-        Q_EMIT closeRequested();
-        if (onAdded)
-            onAdded();
-        co_return;
-    }
-    if (!message.isEmpty())
-        Q_EMIT messageRequested(message, SnackKind::Error, kSnackMessageDuration);
-    Q_EMIT changed();
+    const ApiCall::Outcome<Parts> added = co_await PosCartApi::addProduct(pass, body);
+    if (added.accepted)
+        co_return std::nullopt;
+    if (!added.record || !added.record->hasAnswer())
+        co_return QStringLiteral("Failed to add product to cart");
+    co_return added.worded ? added.message : QStringLiteral("Failed to add product");
 }

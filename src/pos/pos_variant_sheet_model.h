@@ -2,12 +2,10 @@
 #include "core/json.h"
 #include "core/latest_only.h"
 #include "pos/pos_cart_keys.h"
-#include "ui/overlays/snack_bar_helper.h"
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -17,10 +15,10 @@
 // costs, and "Add item" puts it into the back-end cart.
 //
 // Only the latest availability check counts: older answers are dropped, and the sheet is
-// busy until the latest one is in. Adding has its own in-flight flag: while it runs, Add,
-// the tiles and the stepper are disabled, so the same choice cannot go into the cart twice
-// and no check can enable Add before the add has answered.
-class WriteOnce;
+// busy until the latest one is in. The add is the sheet's write; while it runs, Add, the
+// tiles and the stepper are disabled, so the same choice cannot go into the cart twice and
+// no check can enable Add before the add has answered.
+class WritePass;
 class PosVariantSheetModel : public QObject
 {
     Q_OBJECT
@@ -73,13 +71,17 @@ public:
     void incrementQuantity();
     void decrementQuantity();   // not below 1
     QCoro::Task<> validateAvailability();
-    QCoro::Task<> addToCart();
+
+    // The add, sent on the sheet's pass: none once it went in, else the refusal's words. A failed
+    // request raises (the road tells one that may have gone in).
+    QCoro::Task<std::optional<QString>> add(const WritePass &pass);
+    // The sheet's add is under way (or no longer).
+    void setAdding(bool adding);
+    // What the counter does once the add went in, or may have.
+    const std::function<void()> &onAdded() const { return m_onAdded; }
 
 Q_SIGNALS:
     void changed();
-    // A successful add: the sheet closes (onAdded has run or runs next).
-    void closeRequested();
-    void messageRequested(const QString &text, SnackKind kind, std::chrono::milliseconds duration);
 
 private:
     Json m_product;
@@ -87,7 +89,6 @@ private:
     QString m_storeId;
     PosCartKeys::Keys m_keys;
     std::function<void()> m_onAdded;
-    WriteOnce *m_write;   // the add: one in flight, and the sheet held while it runs (the model is the sheet's)
 
     int m_quantity = 1;
     QStringList m_selectedVariations;

@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
+#include <memory>
 
 namespace test_pos_variant_sheet {
 
@@ -49,8 +50,7 @@ class TestPosVariantSheet : public QObject
     FakeBackend *m_backend = nullptr;
     QPointer<PosVariantSheetModel> m_model;
     int m_added = 0;
-    int m_closed = 0;
-    QStringList m_messages;
+    std::unique_ptr<ScreenFixture> m_screen;
 
     int count(const QString &path) const { return m_backend->countOf("POST", path); }
     Json lastBody(const QString &path) const { return m_backend->requestsTo("POST", path).last().json(); }
@@ -60,13 +60,30 @@ class TestPosVariantSheet : public QObject
         auto *model =
             new PosVariantSheetModel(Json{{"id", "p-2"}, {"product_name", "Filter Coffee"}}, groups(),
                                      QStringLiteral("s1"), customer, QStringLiteral("g1"), [this] { ++m_added; });
-        connect(model, &PosVariantSheetModel::closeRequested, this, [this] { ++m_closed; });
-        connect(model, &PosVariantSheetModel::messageRequested, this,
-                [this](const QString &text) { m_messages << text; });
         return model;
     }
 
     void waitIdle() { QTRY_VERIFY(!m_model->isLoading()); }
+
+    // The sheet on a window of its own, with the model's first size chosen and available.
+    PosVariantSheet *openSheet()
+    {
+        m_screen = std::make_unique<ScreenFixture>();
+        m_screen->openWindow(QSize(900, 800));
+        m_screen->showWindow();
+        PosVariantSheet::open(m_screen->host, m_model);
+        auto *sheet = m_screen->window->findChild<PosVariantSheet *>();
+        if (sheet) {
+            m_backend->on("POST", kAvailability, availability(true, 10));
+            m_model->selectVariation(0, QStringLiteral("s"));
+        }
+        return sheet;
+    }
+    BusyButton *addButton(PosVariantSheet *sheet)
+    {
+        return sheet->findChild<BusyButton *>(QStringLiteral("variantAddButton"));
+    }
+    int shown() const { return m_screen->host->modalCount(); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -78,12 +95,17 @@ private Q_SLOTS:
     void init()
     {
         resetForNextTest(*m_backend);
-        m_added = m_closed = 0;
-        m_messages.clear();
+        m_added = 0;
         m_model = makeModel();
     }
 
-    void cleanup() { delete m_model; }
+    void cleanup()
+    {
+        delete m_model;
+        if (m_screen)
+            m_screen->closeWindow();
+        m_screen.reset();
+    }
 
     void groupsAsShown()
     {
@@ -239,35 +261,42 @@ private Q_SLOTS:
         QVERIFY(!m_model->canAdd());
     }
 
-    // While an add runs: Add, the tiles and the stepper take nothing; one add goes out.
+    // While an add runs: Add, the tiles and the stepper take nothing, and the sheet stays (Escape, its
+    // close icon); one add goes out, and once it went in the sheet closes and the counter reads its cart.
     void doubleAddGuard()
     {
-        m_backend->on("POST", kAvailability, availability(true, 10));
-        m_model->selectVariation(0, QStringLiteral("s"));
+        PosVariantSheet *sheet = openSheet();
+        QVERIFY(sheet);
         waitIdle();
         m_backend->on("POST", kAdd, FakeResponse::envelope(200, Json("Added")));
         m_backend->hold("POST", kAdd);
-        auto first = startTask(m_model->addToCart());
+        BusyButton *add = addButton(sheet);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QVERIFY(sheet->isSaving());
         QVERIFY(m_model->isAdding());
         QVERIFY(!m_model->canAdd());
         QVERIFY(!m_model->acceptsChoices());
-        auto second = startTask(m_model->addToCart());
+        QVERIFY(!add->isEnabled());
+        QVERIFY(add->isBusy());
+        sheet->save();
         m_model->selectVariation(0, QStringLiteral("11"));
         m_model->incrementQuantity();
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QTest::mouseClick(sheet->findChild<QToolButton *>(QStringLiteral("variantSheetClose")), Qt::LeftButton);
+        QCOMPARE(shown(), 1);
         QCOMPARE(m_model->selectedVariations(), QStringList{QStringLiteral("s")});
         QCOMPARE(m_model->quantity(), 1);
         QTRY_COMPARE(m_backend->heldCount("POST", kAdd), 1);
         m_backend->release("POST", kAdd);
-        QTRY_VERIFY(first->finished && second->finished);
+        QTRY_COMPARE(shown(), 0);
+        QTRY_COMPARE(m_added, 1);
         QCOMPARE(count(kAdd), 1);
         QCOMPARE(count(kAvailability), 1);
-        QCOMPARE(m_closed, 1);
-        QCOMPARE(m_added, 1);
         QCOMPARE(lastBody(kAdd), *parseJson(R"({"quantity":1,"product_id":"p-2","store_id":"s1","store_access":true,)"
                                             R"("customer_user_id":"","variations":["s"],"guest_session_id":"g1"})"));
     }
 
-    // A failed add keeps the sheet open with its choices, says why and takes input again.
+    // A failed add keeps the sheet open with its choices, says why in a red snack and takes input again.
     void addFailures_data()
     {
         QTest::addColumn<int>("http");
@@ -275,7 +304,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("refused") << 200 << QByteArray(R"({"status":400,"response":"Out of stock"})") << "Out of stock";
         QTest::newRow("refused, nothing said") << 200 << QByteArray(R"({"status":400})") << "Failed to add product";
-        QTest::newRow("failure") << 500 << QByteArray("{}") << "Error adding to cart: The server refused (HTTP 500).";
+        QTest::newRow("failure") << 500 << QByteArray("{}") << "The server refused (HTTP 500).";
     }
 
     void addFailures()
@@ -283,17 +312,19 @@ private Q_SLOTS:
         QFETCH(int, http);
         QFETCH(QByteArray, body);
         QFETCH(QString, message);
-        m_backend->on("POST", kAvailability, availability(true, 10));
-        m_model->selectVariation(0, QStringLiteral("s"));
+        PosVariantSheet *sheet = openSheet();
+        QVERIFY(sheet);
         waitIdle();
         m_backend->on("POST", kAdd, FakeResponse::text(http, body, "application/json"));
-        QVERIFY(awaitTask(m_model->addToCart()).ok());
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY2(m_messages.first().startsWith(message), qPrintable(m_messages.first()));
-        QCOMPARE(m_closed, 0);
+        QTest::mouseClick(addButton(sheet), Qt::LeftButton);
+        QTRY_VERIFY(!sheet->isSaving());
+        QTRY_VERIFY2(snackText(m_screen->host).contains(message), qPrintable(snackText(m_screen->host)));
+        QCOMPARE(shown(), 1);
         QCOMPARE(m_added, 0);
         QVERIFY(m_model->canAdd());
         QVERIFY(m_model->acceptsChoices());
+        QVERIFY(addButton(sheet)->isEnabled());
+        QCOMPARE(m_model->selectedVariations(), QStringList{QStringLiteral("s")});
     }
 
     // An add answered in a way that cannot be read after it left may have gone in: it is not offered
@@ -312,15 +343,14 @@ private Q_SLOTS:
     {
         QFETCH(FakeResponse, answer);
         QFETCH(int, why);
-        m_backend->on("POST", kAvailability, availability(true, 10));
-        m_model->selectVariation(0, QStringLiteral("s"));
+        PosVariantSheet *sheet = openSheet();
+        QVERIFY(sheet);
         waitIdle();
         m_backend->on("POST", kAdd, answer);
-        QVERIFY(awaitTask(m_model->addToCart()).ok());
-        QCOMPARE(m_messages, QStringList{QStringLiteral("Error adding to cart: ")
-                                         + maybeSavedText(QStringLiteral("cart item"), FailureKind(why))});
-        QCOMPARE(m_closed, 1);
-        QCOMPARE(m_added, 1);
+        QTest::mouseClick(addButton(sheet), Qt::LeftButton);
+        QTRY_COMPARE(shown(), 0);
+        QTRY_COMPARE(m_added, 1);
+        QCOMPARE(snackText(m_screen->host), maybeSavedText(QStringLiteral("cart item"), FailureKind(why)));
         QCOMPARE(count(kAdd), 1);
     }
 
@@ -329,11 +359,12 @@ private Q_SLOTS:
     {
         delete m_model;
         m_model = makeModel(QStringLiteral("u7"));
-        m_backend->on("POST", kAvailability, availability(true, 10));
-        m_backend->on("POST", kAdd, FakeResponse::envelope(200, Json("Added")));
-        m_model->selectVariation(0, QStringLiteral("s"));
+        PosVariantSheet *sheet = openSheet();
+        QVERIFY(sheet);
         waitIdle();
-        QVERIFY(awaitTask(m_model->addToCart()).ok());
+        m_backend->on("POST", kAdd, FakeResponse::envelope(200, Json("Added")));
+        QTest::mouseClick(addButton(sheet), Qt::LeftButton);
+        QTRY_COMPARE(m_added, 1);
         QVERIFY(!lastBody(kAvailability).contains("guest_session_id"));
         QVERIFY(!lastBody(kAdd).contains("guest_session_id"));
         QCOMPARE(lastBody(kAdd)["customer_user_id"], Json("u7"));
@@ -391,7 +422,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(add, Qt::LeftButton);
         QTRY_COMPARE(fixture.host->modalCount(), 0);
-        QCOMPARE(m_added, 1);
+        QTRY_COMPARE(m_added, 1);
         QCOMPARE(lastBody(kAdd)["quantity"], Json(2));
         QVERIFY(!m_model);   // went with the sheet
         fixture.closeWindow();
