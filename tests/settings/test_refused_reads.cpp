@@ -41,7 +41,7 @@ protected:
                  auto *sheet = static_cast<CreateStaffBottomSheet *>(page);
                  sheet->roleTiles().constFirst()->click();
                  sheet->phoneField()->setText(QStringLiteral("9876543210"));
-                 sheet->addButton()->click();
+                 sheet->saveButton()->click();
                  QTRY_VERIFY(sheet->sendCodeButton()->isVisible());
                  fail();
                  sheet->sendCodeButton()->click();

@@ -1,3 +1,4 @@
+#include "support/write_pass.h"
 #include "core/format.h"
 #include "core/secure_storage.h"
 #include "demo/cart.h"
@@ -132,7 +133,10 @@ private Q_SLOTS:
         sheet->incrementQuantity();
         QTRY_VERIFY(sheet->canAdd());
         QCOMPARE(sheet->addLabel(), QStringLiteral("Add item \u20B994.50"));   // 45 x 1.05 x 2
-        QVERIFY(awaitTask(sheet->addToCart()).ok());
+        const auto added = awaitTask(sheet->add(testPass()));
+        QVERIFY(added.ok() && !added.value->has_value());
+        // The counter reads its cart once the sheet closed on the add.
+        QVERIFY(awaitTask(f.cart->validateCart()).ok());
         QTRY_COMPARE(f.catalogue->state().cartItems.size(), size_t(1));
         QCOMPARE(f.catalogue->state().grandTotal, 94.5);
         QCOMPARE(line(0).at("variant_info").at("attributes").at(0).at("value"), Json("Large"));

@@ -55,31 +55,40 @@ private Q_SLOTS:
         QCOMPARE(staffNames().last(), QStringLiteral("Meena/Cashier"));
     }
 
+    // A step's save run as the sheet's form runs it: none once saved, else the words it answered.
+    static std::optional<QString> save(AddStaffFlow::Prepared prepared)
+    {
+        const auto *saving = std::get_if<FormDialog::Saving>(&prepared);
+        if (!saving)
+            return std::get<QString>(prepared);
+        const auto saved = awaitTask((*saving)(testPass()));
+        return saved.ok() ? *saved.value : std::optional<QString>(QStringLiteral("failed"));
+    }
+
     void addKnownNumber()
     {
         AddStaffFlow flow(QStringLiteral("st-1"));
-        QSignalSpy finished(&flow, &AddStaffFlow::finished);
         flow.selectRole(Json{{"id", "role-2"}, {"role_name", "Cashier"}});
-        awaitTask(flow.submit(QStringLiteral("9812345678")));
-        QCOMPARE(finished.count(), 1);
+        QCOMPARE(save(flow.prepareAdd(QStringLiteral("9812345678"))), std::nullopt);
         QCOMPARE(staffNames().last(), QStringLiteral("Priya/Cashier"));
         // The same number again is refused in the back-end's words.
-        awaitTask(flow.submit(QStringLiteral("9812345678")));
+        QVERIFY(save(flow.prepareAdd(QStringLiteral("9812345678"))).has_value());
         QCOMPARE(flow.refusal(), QStringLiteral("This user is already a staff member"));
     }
 
     void registerUnknownNumber()
     {
         AddStaffFlow flow(QStringLiteral("st-1"));
-        QSignalSpy finished(&flow, &AddStaffFlow::finished);
         flow.selectRole(Json{{"id", "role-3"}, {"role_name", "Waiter"}});
-        awaitTask(flow.submit(QStringLiteral("9000012345")));
+        QVERIFY(save(flow.prepareAdd(QStringLiteral("9000012345"))).has_value());
         QCOMPARE(flow.refusal(), QStringLiteral("User not found"));
         awaitTask(flow.sendOtpToRegister());
         flow.setCode(QStringLiteral("1234"));
-        QTRY_COMPARE(flow.step(), int(AddStaffFlow::Details));
-        awaitTask(flow.registerAndAdd({.fullName = QStringLiteral("Kiran Das"), .city = QStringLiteral("Kolkata")}));
-        QCOMPARE(finished.count(), 1);
+        QCOMPARE(save(flow.prepareSignUp()), std::nullopt);
+        flow.codeVerified();
+        QCOMPARE(flow.step(), int(AddStaffFlow::Details));
+        QCOMPARE(save(flow.prepareRegistration({.fullName = QStringLiteral("Kiran Das"), .city = QStringLiteral("Kolkata")})),
+                 std::nullopt);
         QCOMPARE(staffNames().last(), QStringLiteral("Kiran Das/Waiter"));
         const RecordedRequest profile = backend->requestsTo("PUT", QStringLiteral("/update-user-data/")).first();
         QVERIFY(profile.header("authorization").startsWith("Bearer demo-member-token-"));
