@@ -1,15 +1,10 @@
 #include "parties/create_supplier_bottom_sheet.h"
-#include "core/spawn.h"
-#include "core/write_once.h"
 #include "ui/theme/app_theme.h"
-#include "ui/kit/busy_button.h"
 #include "ui/theme/icons.h"
-#include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
-#include "ui/kit/write_button.h"
 #include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QGridLayout>
@@ -25,29 +20,24 @@
 
 using Field = NewSupplierForm::Field;
 
-CreateSupplierBottomSheet::CreateSupplierBottomSheet(QString storeId, std::function<void()> madeOrMaybe, QWidget *parent)
-    : QWidget(parent), m_madeOrMaybe(std::move(madeOrMaybe))
+namespace {
+QCoro::Task<std::optional<QString>> addSupplier(const WritePass &pass, QPointer<QWidget> sheet,
+                                                NewSupplierForm::Send send)
+{
+    const std::optional<QString> refused = co_await send(pass);
+    if (!refused && sheet)
+        showSnackMessage(sheet, QStringLiteral("Supplier Added Successfully"), SnackKind::Success);
+    co_return refused;
+}
+} // namespace
+
+CreateSupplierBottomSheet::CreateSupplierBottomSheet(QString storeId, QWidget *parent)
+    : FormDialog(Shape::Sheet, QStringLiteral("supplier"), QStringLiteral("New Supplier"), QStringLiteral("Create"),
+                 parent)
 {
     setObjectName(QStringLiteral("createSupplierSheet"));
     m_form = new NewSupplierForm(std::move(storeId), this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 10, 20, 20);
-    layout->setSpacing(12);
-    layout->addWidget(sheetGrip(this), 0, Qt::AlignHCenter);
-
-    auto *header = new QHBoxLayout;
-    auto *title = new QLabel(QStringLiteral("New Supplier"), this);
-    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
-    titleFont.setWeight(QFont::Bold);
-    title->setFont(titleFont);
-    header->addWidget(title, 1);
-    m_create = new BusyButton(QStringLiteral("Create"), this);
-    m_create->setObjectName(QStringLiteral("createButton"));
-    m_create->setMinimumWidth(120);
-    connect(m_create, &QPushButton::clicked, this, [this]() { spawn(submit()); });
-    bindWriteButton(m_form->write(), m_create);
-    header->addWidget(m_create);
-    layout->addLayout(header);
+    QVBoxLayout *layout = formLayout();
 
     // The preview card follows the name and the city as they are typed.
     m_preview = new QFrame(this);
@@ -154,7 +144,7 @@ CreateSupplierBottomSheet::CreateSupplierBottomSheet(QString storeId, std::funct
     businessLayout->addLayout(placeRow);
     businessLayout->addStretch(1);
     m_pages->addWidget(business);
-    layout->addWidget(m_pages, 1);
+    layout->addWidget(m_pages);
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
 
     connect(m_form, &NewSupplierForm::changed, this, [this]() {
@@ -209,6 +199,7 @@ QWidget *CreateSupplierBottomSheet::fieldBox(Field field, const QString &label, 
         else if (field == Field::Pincode)
             edit->setInputMethodHints(Qt::ImhDigitsOnly);
         connect(edit, &QLineEdit::textChanged, this, [this, field](const QString &text) { m_form->setText(field, text); });
+        saveOnReturn(edit);
         m_fields.insert(field, edit);
         input = edit;
     }
@@ -247,41 +238,17 @@ void CreateSupplierBottomSheet::showProblems()
     }
 }
 
-QCoro::Task<> CreateSupplierBottomSheet::submit()
+std::variant<QString, FormDialog::Saving> CreateSupplierBottomSheet::prepareSave()
 {
-    if (!m_form->write()->isOpen())
-        co_return;
     m_checked = true;
     showProblems();
     const QMap<Field, QString> problems = m_form->problems();
     if (!problems.isEmpty()) {
-        // The first tab that holds a wrong field comes forward.
+        // The first tab that holds a wrong field comes forward; the fields say what is wrong.
         const bool onProfile = problems.contains(Field::Name) || problems.contains(Field::City);
         m_tabs->setCurrentIndex(onProfile ? 0 : 1);
-        co_return;
+        return QString();
     }
-    QPointer<CreateSupplierBottomSheet> self(this);
-    const std::function<void()> madeOrMaybe = m_madeOrMaybe;   // the sheet may be closed before the answer
-    const NewSupplierForm::Outcome outcome = co_await m_form->submit();
-    const bool made = outcome.kind == NewSupplierForm::Outcome::Kind::Added;
-    if ((made || outcome.kind == NewSupplierForm::Outcome::Kind::MaybeSaved) && madeOrMaybe)
-        madeOrMaybe();
-    if (!self)
-        co_return;
-    switch (outcome.kind) {
-    case NewSupplierForm::Outcome::Kind::Added:
-        showSnackMessage(self, QStringLiteral("Supplier Added Successfully"), SnackKind::Success);
-        OverlayHost::close(self, QVariant(true));
-        break;
-    case NewSupplierForm::Outcome::Kind::MaybeSaved:
-        showMaybeSaved(self, outcome.message);
-        OverlayHost::close(self, QVariant(true));
-        break;
-    case NewSupplierForm::Outcome::Kind::Refused:
-        showSnackMessage(self, outcome.message, SnackKind::Error);
-        break;
-    case NewSupplierForm::Outcome::Kind::Invalid:
-    case NewSupplierForm::Outcome::Kind::Busy:
-        break;
-    }
+    QPointer<QWidget> self(this);
+    return Saving([self, send = m_form->registration()](const WritePass &pass) { return addSupplier(pass, self, send); });
 }

@@ -1,10 +1,8 @@
 #pragma once
 #include "parties/new_supplier_form.h"
+#include "ui/overlays/form_dialog.h"
 #include <QMap>
-#include <QWidget>
-#include <functional>
 
-class BusyButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -15,15 +13,13 @@ class ToggleSwitch;
 
 // The new-supplier sheet over NewSupplierForm: "Profile" and "Business & GST" tabs, a preview card
 // that follows the typing, and "Create". It closes with true once the supplier is registered, or
-// may have been (no answer in time); a refusal or failure is told in a snack bar and what was typed
-// stays. `madeOrMaybe` runs whenever the registration was made or may have been, even after the
-// sheet was closed while it ran: the opener reloads what lists the suppliers there.
-class CreateSupplierBottomSheet : public QWidget
+// may have been (no answer in time): the opener reloads what lists the suppliers. A refusal or
+// failure is told in a snack bar and what was typed stays.
+class CreateSupplierBottomSheet : public FormDialog
 {
     Q_OBJECT
 public:
-    explicit CreateSupplierBottomSheet(QString storeId, std::function<void()> madeOrMaybe = {},
-                                       QWidget *parent = nullptr);
+    explicit CreateSupplierBottomSheet(QString storeId, QWidget *parent = nullptr);
 
     NewSupplierForm *form() const { return m_form; }
     QLineEdit *field(NewSupplierForm::Field field) const { return m_fields.value(field); }
@@ -32,12 +28,12 @@ public:
     QTabBar *tabs() const { return m_tabs; }
     ToggleSwitch *gstSwitch() const { return m_gstSwitch; }
     QComboBox *registrationTypeBox() const { return m_typeBox; }
-    BusyButton *createButton() const { return m_create; }
     QLabel *previewName() const { return m_previewName; }
     QLabel *previewCity() const { return m_previewCity; }
 
+protected:
     // "Create": checks the fields (showing what is wrong), then registers.
-    QCoro::Task<> submit();
+    std::variant<QString, Saving> prepareSave() override;
 
 private:
     QWidget *fieldBox(NewSupplierForm::Field field, const QString &label, const QString &hint, QWidget *parent);
@@ -45,7 +41,6 @@ private:
     void updatePreview();
 
     NewSupplierForm *m_form = nullptr;
-    std::function<void()> m_madeOrMaybe;
     QMap<NewSupplierForm::Field, QLineEdit *> m_fields;
     QMap<NewSupplierForm::Field, QLabel *> m_errors;
     QPlainTextEdit *m_area = nullptr;
@@ -55,7 +50,6 @@ private:
     QWidget *m_gstCard = nullptr;
     QWidget *m_gstFields = nullptr;
     QComboBox *m_typeBox = nullptr;
-    BusyButton *m_create = nullptr;
     QWidget *m_preview = nullptr;
     QLabel *m_previewName = nullptr;
     QLabel *m_previewCity = nullptr;

@@ -1,12 +1,18 @@
 #include "parties/new_supplier_form.h"
-#include "core/api_call.h"
-#include "core/spawn.h"
-#include "core/write_once.h"
-#include "purchases/partner_store_form.h"
+#include "purchases/partner_store_form.h"   // the PIN check and, through it, the registration
 
 namespace {
 const QString kRequired = QStringLiteral("Required");
 constexpr int kGstinLength = 15;
+
+QCoro::Task<std::optional<QString>> registerSupplier(const WritePass &pass, PurchasesApi::Registration fields)
+{
+    const ApiCall::Outcome<Parts> outcome =
+        co_await PurchasesApi::registerSupplier(pass, std::move(fields), true, QStringLiteral("Failed to add supplier"));
+    if (!outcome.accepted)
+        co_return outcome.message;
+    co_return std::nullopt;
+}
 } // namespace
 
 const QStringList &NewSupplierForm::registrationTypes()
@@ -16,12 +22,9 @@ const QStringList &NewSupplierForm::registrationTypes()
 }
 
 NewSupplierForm::NewSupplierForm(QString storeId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_write(new WriteOnce(QStringLiteral("supplier"), this))
+    : QObject(parent), m_storeId(std::move(storeId))
 {
-    connect(m_write, &WriteOnce::changed, this, &NewSupplierForm::changed);
 }
-
-bool NewSupplierForm::isSubmitting() const { return m_write->isBusy(); }
 
 void NewSupplierForm::setText(Field field, const QString &text)
 {
@@ -69,12 +72,8 @@ QMap<NewSupplierForm::Field, QString> NewSupplierForm::problems() const
     return found;
 }
 
-QCoro::Task<NewSupplierForm::Outcome> NewSupplierForm::submit()
+NewSupplierForm::Send NewSupplierForm::registration() const
 {
-    if (!m_write->isOpen())
-        co_return Outcome{Outcome::Kind::Busy, {}};
-    if (!problems().isEmpty())
-        co_return Outcome{Outcome::Kind::Invalid, {}};
     const auto trimmed = [this](Field field) { return text(field).trimmed(); };
     PurchasesApi::Registration fields;
     fields.storeId = m_storeId;
@@ -90,15 +89,5 @@ QCoro::Task<NewSupplierForm::Outcome> NewSupplierForm::submit()
     fields.gstRegistrationType = m_registrationType.toLower();
     fields.phoneNumber = trimmed(Phone);
     fields.email = trimmed(Email);
-    const auto send = [fields](const WritePass &pass) {
-        return PurchasesApi::registerSupplier(pass, fields, true, QStringLiteral("Failed to add supplier"));
-    };
-    // Awaited to the end even when the form is gone: the caller still learns whether it was made.
-    const WriteResult<ApiCall::WriteOutcome> result = co_await m_write->run<ApiCall::WriteOutcome>(send);
-    Outcome outcome{Outcome::Kind::Busy, {}};
-    const auto refused = [&outcome](const QString &text) { outcome = {Outcome::Kind::Refused, text}; };
-    const auto maybe = [&outcome](const QString &text) { outcome = {Outcome::Kind::MaybeSaved, text}; };
-    if (settleWrite(result, {.unsaved = refused, .maybeSaved = maybe}) && result.saved())
-        outcome = {Outcome::Kind::Added, {}};
-    co_return outcome;
+    return [fields](const WritePass &pass) { return registerSupplier(pass, fields); };
 }

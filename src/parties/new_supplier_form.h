@@ -4,13 +4,15 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
-class WriteOnce;
+class WritePass;
 
 // The new-supplier form without a window: its texts, the GST switch and registration type, what is
 // wrong with them, and the registration of the supplier as a store of its own linked to the chosen
-// store (PurchasesApi::registerSupplier).
+// store (PurchasesApi::registerSupplier). The sheet sends it through its write road.
 class NewSupplierForm : public QObject
 {
     Q_OBJECT
@@ -32,19 +34,11 @@ public:
     // The fields that fail, with their messages; texts are trimmed first.
     QMap<Field, QString> problems() const;
 
-    // MaybeSaved: no answer in time (or none that could be read); the supplier may have been
-    // registered and the form sends nothing more.
-    struct Outcome
-    {
-        enum class Kind { Invalid, Busy, Added, Refused, MaybeSaved };
-        Kind kind = Kind::Invalid;
-        QString message;   // the refusal's text, or what became of the registration
-    };
-    bool isSubmitting() const;
-    WriteOnce *write() const { return m_write; }
-    // Registers the supplier: nothing while a registration runs, after one that may have been made,
-    // or while a field is wrong.
-    QCoro::Task<Outcome> submit();
+    // The registration of what the form holds now (texts trimmed, the GSTIN only while GST is on),
+    // for a write road to run: none once registered, else the refusal's words. A failed request
+    // raises (the road tells a refusal from an answer that never came).
+    using Send = std::function<QCoro::Task<std::optional<QString>>(const WritePass &pass)>;
+    Send registration() const;
 
 Q_SIGNALS:
     void changed();
@@ -54,5 +48,4 @@ private:
     std::array<QString, kFieldCount> m_texts;
     bool m_gst = false;
     QString m_registrationType = QStringLiteral("Regular");
-    WriteOnce *m_write = nullptr;
 };

@@ -109,12 +109,9 @@ QCoro::Task<> SuppliersListScreen::openNewSupplier()
     BottomSheetOptions options;
     options.objectName = QStringLiteral("createSupplierSheet");
     options.maxHeightFraction = 0.9;
-    // The list reloads when the supplier was made or may have been, also after the sheet was closed
-    // while the registration ran.
-    const auto reload = [self] {
-        if (self)
-            self->refresh();
-    };
-    auto *sheet = new CreateSupplierBottomSheet(m_list->storeId(), reload);
-    (void)co_await host->showBottomSheetFor<bool>(sheet, options);
+    // The list reloads when the supplier was made or may have been.
+    const std::optional<bool> saved =
+        co_await host->showBottomSheetFor<bool>(new CreateSupplierBottomSheet(m_list->storeId()), options);
+    if (self && saved.value_or(false))
+        self->refresh();
 }

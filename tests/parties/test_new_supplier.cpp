@@ -11,6 +11,8 @@
 #include "ui/kit/busy_button.h"
 #include "ui/navigation/placeholder_screen.h"
 #include "ui/kit/toggle_switch.h"
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -43,6 +45,17 @@ class TestNewSupplier : public QObject
     Q_OBJECT
     ScreenFixture f;
     FakeBackend *backend = nullptr;
+
+    // A sheet over a window of its own; `result` follows how it closes.
+    CreateSupplierBottomSheet *openSheet(std::shared_ptr<const Outcome<std::optional<bool>>> &result)
+    {
+        f.openWindow(QSize(1280, 800));
+        f.showWindow();
+        auto *sheet = new CreateSupplierBottomSheet(QStringLiteral("store-1"));
+        result = startTask(f.host->showBottomSheetFor<bool>(sheet));
+        [&] { QTRY_COMPARE(f.host->modalCount(), 1); }();
+        return sheet;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -98,7 +111,9 @@ private Q_SLOTS:
         QFETCH(QString, problems);
         QFETCH(QString, body);
         backend->on("POST", kPath, FakeResponse::json(200, Json{{"status", 200}, {"message", "Store registered"}}));
-        NewSupplierForm form(QStringLiteral("store-1"));
+        std::shared_ptr<const Outcome<std::optional<bool>>> result;
+        CreateSupplierBottomSheet *sheet = openSheet(result);
+        NewSupplierForm &form = *sheet->form();
         fill(form, name, pin, gst, gstin);
         if (gst)
             form.setRegistrationType(QStringLiteral("Composition"));
@@ -107,64 +122,70 @@ private Q_SLOTS:
         for (auto it = wrong.cbegin(); it != wrong.cend(); ++it)
             found << QStringLiteral("%1:%2").arg(int(it.key())).arg(it.value());
         QCOMPARE(found.join(QStringLiteral(", ")), problems);
-        const auto outcome = awaitTask(form.submit());
-        QVERIFY(outcome.ok());
+        sheet->save();
         if (!problems.isEmpty()) {
-            QCOMPARE(outcome.value->kind, NewSupplierForm::Outcome::Kind::Invalid);
+            QVERIFY(!sheet->isSaving());
+            spinEventLoop(50);
             QCOMPARE(backend->countOf("POST", kPath), 0);
+            QVERIFY(!result->finished);
             return;
         }
-        QCOMPARE(outcome.value->kind, NewSupplierForm::Outcome::Kind::Added);
+        QTRY_VERIFY(result->finished);
         QCOMPARE(fromStd(backend->requestsTo("POST", kPath).first().json().dump()), body);
     }
 
-    // 200 and 201 both register; a refusal says the back-end's message or the form's own text.
+    // 200 and 201 both register; a refusal says the back-end's message or the form's own text and
+    // keeps the sheet; one that may have been made closes it as saved, saying so.
     void answers_data()
     {
         QTest::addColumn<int>("http");
         QTest::addColumn<QByteArray>("envelope");
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("closes");
         QTest::addColumn<QString>("message");
-        using Kind = NewSupplierForm::Outcome::Kind;
-        QTest::newRow("200") << 200 << QByteArray(R"({"status": 200})") << int(Kind::Added) << "";
-        QTest::newRow("envelope 201") << 200 << QByteArray(R"({"status": 201})") << int(Kind::Added) << "";
-        QTest::newRow("HTTP 201") << 201 << QByteArray(R"({"status": 201, "message": "Store registered"})") << int(Kind::Added) << "";
+        const QString added = QStringLiteral("Supplier Added Successfully");
+        QTest::newRow("200") << 200 << QByteArray(R"({"status": 200})") << true << added;
+        QTest::newRow("envelope 201") << 200 << QByteArray(R"({"status": 201})") << true << added;
+        QTest::newRow("HTTP 201") << 201 << QByteArray(R"({"status": 201, "message": "Store registered"})") << true << added;
         QTest::newRow("refused with words") << 200 << QByteArray(R"({"status": 400, "message": "GSTIN already registered"})")
-                                            << int(Kind::Refused) << "GSTIN already registered";
+                                            << false << "GSTIN already registered";
         QTest::newRow("refused without words") << 200 << QByteArray(R"({"status": 400, "response": "bad"})")
-                                               << int(Kind::Refused) << "Failed to add supplier";
+                                               << false << "Failed to add supplier";
         // After the request left, an answer that cannot be read as an acceptance may stand for a store made.
         const QString thing = QStringLiteral("supplier");
         const QString unreadable = maybeSavedText(thing, FailureKind::Malformed);
         const QString gateway = maybeSavedText(thing, FailureKind::Gateway);
-        QTest::newRow("2xx without status") << 200 << QByteArray(R"({"message": "Store registered"})")
-                                            << int(Kind::MaybeSaved) << unreadable;
-        QTest::newRow("2xx with a text status") << 200 << QByteArray(R"({"status": "ok"})") << int(Kind::MaybeSaved)
-                                                << unreadable;
-        QTest::newRow("a gateway's 502") << 502 << QByteArray(R"({"status": 502})") << int(Kind::MaybeSaved) << gateway;
-        QTest::newRow("a gateway's 504") << 504 << QByteArray("{}") << int(Kind::MaybeSaved) << gateway;
+        QTest::newRow("2xx without status") << 200 << QByteArray(R"({"message": "Store registered"})") << true
+                                            << unreadable;
+        QTest::newRow("2xx with a text status") << 200 << QByteArray(R"({"status": "ok"})") << true << unreadable;
+        QTest::newRow("a gateway's 502") << 502 << QByteArray(R"({"status": 502})") << true << gateway;
+        QTest::newRow("a gateway's 504") << 504 << QByteArray("{}") << true << gateway;
     }
 
     void answers()
     {
         QFETCH(int, http);
         QFETCH(QByteArray, envelope);
-        QFETCH(int, kind);
+        QFETCH(bool, closes);
         QFETCH(QString, message);
         backend->on("POST", kPath, FakeResponse::json(http, Json::parse(envelope.toStdString())));
-        NewSupplierForm form(QStringLiteral("store-1"));
-        fill(form, QStringLiteral("Fresh Farms"), QStringLiteral("411001"), false, QString());
-        const auto outcome = awaitTask(form.submit());
-        QVERIFY(outcome.ok());
-        QCOMPARE(int(outcome.value->kind), kind);
-        QCOMPARE(outcome.value->message, message);
-        QVERIFY(!form.isSubmitting());
-        // One that may have been made is not offered again.
-        QCOMPARE(form.write()->isOpen(), kind != int(NewSupplierForm::Outcome::Kind::MaybeSaved));
+        std::shared_ptr<const Outcome<std::optional<bool>>> result;
+        QPointer<CreateSupplierBottomSheet> sheet = openSheet(result);
+        fill(*sheet->form(), QStringLiteral("Fresh Farms"), QStringLiteral("411001"), false, QString());
+        sheet->save();
+        QTRY_COMPARE(snackText(f.host), message);
+        if (closes) {
+            QTRY_VERIFY(result->finished);
+            QCOMPARE(*result->value, std::optional<bool>(true));
+        } else {
+            QTRY_VERIFY(!sheet->isSaving());
+            QVERIFY(!result->finished);
+            QVERIFY(sheet->saveButton()->isEnabled());
+        }
+        QCOMPARE(backend->countOf("POST", kPath), 1);
     }
 
-    // The sheet: "Create" pressed twice while the request waits sends one request; success closes
-    // it with true and says so; errors show only after "Create".
+    // The sheet: "Create" pressed twice, or Return held in a field, while the request waits sends one
+    // request; success closes it with true and says so; errors show only after "Create".
     void sheetSubmitsOnce()
     {
         backend->hold("POST", kPath);
@@ -176,7 +197,7 @@ private Q_SLOTS:
         auto result = startTask(f.host->showBottomSheetFor<bool>(sheet));
         QTRY_COMPARE(f.host->modalCount(), 1);
         QVERIFY(!sheet->errorLabel(Field::Name)->isVisibleTo(sheet));
-        sheet->createButton()->click();
+        sheet->saveButton()->click();
         QCOMPARE(sheet->errorLabel(Field::Name)->text(), QStringLiteral("Required"));
         QVERIFY(sheet->errorLabel(Field::Name)->isVisibleTo(sheet));
         QCOMPARE(sheet->tabs()->currentIndex(), 0);
@@ -187,15 +208,19 @@ private Q_SLOTS:
         QCOMPARE(sheet->previewCity()->text(), QStringLiteral("Location not set"));
         QTest::keyClicks(sheet->field(Field::City), QStringLiteral("Pune"));
         QCOMPARE(sheet->previewCity()->text(), QStringLiteral("Pune"));
-        sheet->createButton()->click();
+        sheet->saveButton()->click();
         QCOMPARE(sheet->tabs()->currentIndex(), 1);   // State and Pincode are on the second tab
         QTest::keyClicks(sheet->field(Field::State), QStringLiteral("Maharashtra"));
         QTest::keyClicks(sheet->field(Field::Pincode), QStringLiteral("411001"));
-        sheet->createButton()->click();
+        QTest::keyClick(sheet->field(Field::Pincode), Qt::Key_Return);
         QTRY_COMPARE(backend->heldCount("POST", kPath), 1);
-        QVERIFY(sheet->createButton()->isBusy());
-        sheet->createButton()->click();
-        sheet->createButton()->click();
+        QVERIFY(sheet->saveButton()->isBusy());
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(sheet->field(Field::Pincode), &held);
+        }
+        sheet->saveButton()->click();
+        sheet->saveButton()->click();
         backend->release("POST", kPath);
         QTRY_VERIFY(result->finished);
         QVERIFY(result->value.has_value());
@@ -214,11 +239,11 @@ private Q_SLOTS:
         auto result = startTask(f.host->showBottomSheetFor<bool>(sheet));
         QTRY_COMPARE(f.host->modalCount(), 1);
         fill(*sheet->form(), QStringLiteral("Fresh Farms"), QStringLiteral("411001"), true, QStringLiteral("27AAECM3000Q1ZP"));
-        sheet->createButton()->click();
+        sheet->saveButton()->click();
         QTRY_COMPARE(snackText(f.host), QStringLiteral("GSTIN already registered"));
         QCOMPARE(f.host->modalCount(), 1);
         QVERIFY(!result->finished);
-        QVERIFY(!sheet->createButton()->isBusy());
+        QVERIFY(!sheet->saveButton()->isBusy());
     }
 
     // Over the supplier list: a registration that was made, or may have been (no answer in time, or
@@ -243,6 +268,7 @@ private Q_SLOTS:
         QTest::newRow("made, a tap beside meanwhile") << made << "beside" << added << true;
         QTest::newRow("made, closed meanwhile") << made << "close" << added << true;
         QTest::newRow("made, NEW pressed again meanwhile") << made << "new" << added << true;
+        QTest::newRow("made, Return held meanwhile") << made << "held return" << added << true;
         QTest::newRow("no answer in time") << FakeResponse::hang() << "" << unsure << true;
         QTest::newRow("no answer in time, Escape meanwhile") << FakeResponse::hang() << "escape" << unsure << true;
         QTest::newRow("2xx without status") << FakeResponse::json(200, Json{{"message", "Store registered"}}) << ""
@@ -287,7 +313,7 @@ private Q_SLOTS:
         sheet->field(Field::City)->setText(QStringLiteral("Pune"));
         sheet->field(Field::State)->setText(QStringLiteral("Maharashtra"));
         sheet->field(Field::Pincode)->setText(QStringLiteral("411001"));
-        sheet->createButton()->click();
+        sheet->saveButton()->click();
         QTRY_COMPARE(backend->countOf("POST", kPath), 1);
         if (!leave.isEmpty()) {
             if (leave == QLatin1String("escape"))
@@ -297,9 +323,14 @@ private Q_SLOTS:
                                   QPoint(3, 3));
             else if (leave == QLatin1String("close"))
                 QVERIFY(!f.host->closeTop());
-            else
+            else if (leave == QLatin1String("new"))
                 spawn(list->openNewSupplier());
-            if (leave != QLatin1String("new"))
+            else
+                for (int repeat = 0; repeat < 3; ++repeat) {
+                    QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+                    QApplication::sendEvent(sheet->field(Field::Pincode), &held);
+                }
+            if (leave == QLatin1String("escape") || leave == QLatin1String("beside") || leave == QLatin1String("close"))
                 QTRY_COMPARE(snackText(f.host), waitForWriteText());
             spinEventLoop(50);
             QVERIFY(alive && alive->isVisible());
@@ -322,7 +353,7 @@ private Q_SLOTS:
             QCOMPARE(backend->countOf("POST", kList), 1);
             QVERIFY(alive && !opened->finished);
             QCOMPARE(sheet->field(Field::Name)->text(), QStringLiteral("Fresh Farms"));
-            QVERIFY(sheet->createButton()->isEnabled());
+            QVERIFY(sheet->saveButton()->isEnabled());
         }
         QTRY_COMPARE(snackText(f.host), snack);
         QCOMPARE(backend->countOf("POST", kPath), 1);

@@ -583,7 +583,7 @@ private Q_SLOTS:
         form->setText(NewSupplierForm::City, QStringLiteral("Pune"));
         form->setText(NewSupplierForm::State, QStringLiteral("Maharashtra"));
         form->setText(NewSupplierForm::Pincode, QStringLiteral("411001"));
-        sheet->createButton()->click();
+        sheet->saveButton()->click();
         QTRY_VERIFY(added->finished);
         QTRY_COMPARE(bodies().size(), 2);
         QCOMPARE(bodies().last().value("page", 0), 1);

@@ -4,6 +4,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
+#include "support/write_pass.h"
 #include "tools/demo_session.h"
 #include <QtTest>
 
@@ -88,9 +89,9 @@ private Q_SLOTS:
         form.setText(NewSupplierForm::Pincode, QStringLiteral("570001"));
         form.setGstRegistered(true);
         form.setText(NewSupplierForm::GstIn, QStringLiteral("29AAKCK1234R1Z5"));
-        const auto added = awaitTask(form.submit());
+        const auto added = awaitTask(form.registration()(testPass()));
         QVERIFY(added.ok());
-        QCOMPARE(added.value->kind, NewSupplierForm::Outcome::Kind::Added);
+        QCOMPARE(*added.value, std::optional<QString>());
         const auto found = awaitTask(
             PartiesApi::listPage(QStringLiteral("st-1"), QStringLiteral("suppliers"), 1, QStringLiteral("Kaveri")));
         QVERIFY(found.ok());
