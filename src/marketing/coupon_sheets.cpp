@@ -1,6 +1,5 @@
 #include "marketing/coupon_sheets.h"
 #include "core/spawn.h"
-#include "core/write_once.h"
 #include "marketing/marketing_api.h"
 #include "ui/kit/form_fields.h"
 #include "ui/theme/app_theme.h"
@@ -8,11 +7,9 @@
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
-#include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
-#include "ui/kit/write_button.h"
 #include "ui/kit/badge.h"
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
@@ -22,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -30,6 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 using CouponField = CouponForm::Field;
@@ -110,24 +109,27 @@ QLabel *sectionLine(const QString &text, QWidget *parent)
     return label;
 }
 
-// Holds the progress overlay until the sheet closes it.
-QCoro::Task<> holdProgress(QPointer<OverlayHost> host, QWidget *content)
+// Saves through the sheet's write road: none once saved, else the sheet's words for a "no".
+QCoro::Task<std::optional<QString>> saveCoupon(const WritePass &pass, std::function<QCoro::Task<bool>(const WritePass &)> send,
+                                               QPointer<QWidget> sheet, QString savedText, QString refusedText)
 {
-    const DialogOptions dialogOptions{.barrierDismissible = false, .objectName = QStringLiteral("couponProgress")};
-    if (host)
-        co_await host->showDialog(content, dialogOptions);
+    const bool saved = co_await send(pass);
+    if (!saved)
+        co_return refusedText;
+    if (sheet && !savedText.isEmpty())
+        showSnackMessage(sheet, savedText, SnackKind::Success);
+    co_return std::nullopt;
 }
 } // namespace
 
 // ---- the shared sheet ----
 
-CouponSheet::CouponSheet(CouponForm form, QWidget *parent)
-    : QWidget(parent), m_form(std::move(form)), m_write(new WriteOnce(QStringLiteral("coupon"), this))
+CouponSheet::CouponSheet(CouponForm form, const QString &title, const QString &saveLabel, QWidget *parent)
+    : FormDialog(Shape::Sheet, QStringLiteral("coupon"), title, saveLabel, parent), m_form(std::move(form))
 {
     setFocusPolicy(Qt::TabFocus);
+    titleLabel()->setObjectName(QStringLiteral("sheetTitle"));
 }
-
-bool CouponSheet::isSaving() const { return m_write->isBusy(); }
 
 CouponSheet::~CouponSheet() = default;
 
@@ -137,8 +139,9 @@ QSize CouponSheet::sizeHint() const
     return QSize(kSheetWidth, 4000);
 }
 
-void CouponSheet::buildBody(QVBoxLayout *layout)
+void CouponSheet::buildBody()
 {
+    QVBoxLayout *layout = formLayout();
     // The live preview.
     auto *preview = new QFrame(this);
     preview->setObjectName(QStringLiteral("couponPreview"));
@@ -219,7 +222,7 @@ void CouponSheet::buildBody(QVBoxLayout *layout)
                 m_errors[size_t(f)]->hide();
                 syncPreview();
             });
-            connect(line, &QLineEdit::returnPressed, this, &CouponSheet::submit);
+            saveOnReturn(line);
         }
     }
     m_description->setPlainText(m_form.text(CouponField::Description));
@@ -500,13 +503,6 @@ bool CouponSheet::checkFields()
     return false;
 }
 
-void CouponSheet::submit()
-{
-    if (!m_write->isOpen())
-        return;
-    spawn(save());
-}
-
 QCoro::Task<> CouponSheet::chooseExpiryDate()
 {
     QPointer<CouponSheet> self(this);
@@ -519,166 +515,100 @@ QCoro::Task<> CouponSheet::chooseExpiryDate()
     syncPreview();
 }
 
-QCoro::Task<> CouponSheet::runSave(std::function<QCoro::Task<bool>(const WritePass &)> send, QString savedText, QString refusedText)
+QCoro::Task<bool> CouponSheet::openSheet(QWidget *context, CouponSheet *sheet)
 {
-    if (!m_write->isOpen())
-        co_return;
-    QPointer<CouponSheet> self(this);
-    auto *progress = new QWidget;
-    progress->setObjectName(QStringLiteral("couponSaving"));
-    auto *progressLayout = new QVBoxLayout(progress);
-    progressLayout->setContentsMargins(24, 24, 24, 24);
-    progressLayout->addWidget(new Spinner(36, accent(), progress), 0, Qt::AlignCenter);
-    QPointer<QWidget> progressGuard(progress);
-    spawn(holdProgress(OverlayHost::of(this), progress));
-    const WriteResult<bool> result = co_await m_write->run<bool>(std::move(send));
-    if (progressGuard)
-        OverlayHost::close(progressGuard);
-    if (!self)
-        co_return;
-    if (result.saved()) {
-        if (!*result.value) {
-            showSnackMessage(this, refusedText, SnackKind::Error);
-            co_return;
-        }
-        if (!savedText.isEmpty())
-            showSnackMessage(this, savedText, SnackKind::Success);
-        OverlayHost::close(this, true);
-        co_return;
+    OverlayHost *host = OverlayHost::of(context);
+    if (!host) {
+        delete sheet;
+        co_return false;
     }
-    if (showWriteEnd(this, result,
-                     [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); }))
-        OverlayHost::close(this, true);
+    const BottomSheetOptions sheetOptions{
+        .maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("couponSheet")};
+    const std::optional<QVariant> result = co_await host->showBottomSheet(sheet, sheetOptions);
+    co_return result && result->typeId() == QMetaType::Bool && result->toBool();
 }
 
 // ---- create ----
 
 CreateCouponBottomSheet::CreateCouponBottomSheet(QString storeId, CouponForm::Clock clock, QWidget *parent)
-    : CouponSheet(CouponForm::forCreate(std::move(storeId), std::move(clock)), parent)
+    : CouponSheet(CouponForm::forCreate(std::move(storeId), std::move(clock)), QStringLiteral("Create Coupon"),
+                  QStringLiteral("Create"), parent)
 {
     setObjectName(QStringLiteral("CreateCouponBottomSheet"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 8, 20, 16);
-    layout->setSpacing(10);
-    layout->addWidget(sheetGrip(this), 0, Qt::AlignHCenter);
-    auto *header = new QHBoxLayout;
-    auto *title = new QLabel(QStringLiteral("Create Coupon"), this);
-    title->setObjectName(QStringLiteral("sheetTitle"));
-    title->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleLarge));
-    header->addWidget(title, 1);
-    m_createButton = new QPushButton(QStringLiteral("Create"), this);
-    m_createButton->setObjectName(QStringLiteral("createCouponButton"));
-    m_createButton->setMinimumHeight(40);
-    m_createButton->setMinimumWidth(110);
-    m_createButton->setDefault(true);
-    connect(m_createButton, &QPushButton::clicked, this, &CouponSheet::submit);
-    bindWriteButton(m_write, m_createButton);
-    header->addWidget(m_createButton);
-    layout->addLayout(header);
-    buildBody(layout);
+    buildBody();
 }
 
 QCoro::Task<bool> CreateCouponBottomSheet::open(QWidget *context, QString storeId)
 {
-    OverlayHost *host = OverlayHost::of(context);
-    if (!host)
-        co_return false;
-    auto *sheet = new CreateCouponBottomSheet(std::move(storeId));
-    const BottomSheetOptions sheetOptions{
-        .maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("couponSheet")};
-    const std::optional<QVariant> result = co_await host->showBottomSheet(
-        sheet, sheetOptions);
-    co_return result && result->typeId() == QMetaType::Bool && result->toBool();
+    return openSheet(context, new CreateCouponBottomSheet(std::move(storeId)));
 }
 
-QCoro::Task<> CreateCouponBottomSheet::save()
+std::variant<QString, FormDialog::Saving> CreateCouponBottomSheet::prepareSave()
 {
+    // A wrong field says so under itself.
     if (!checkFields())
-        co_return;
-    if (m_form.missingDate()) {
-        showSnackMessage(this, QStringLiteral("Please select an expiry date"), SnackKind::Warning);
-        co_return;
-    }
-    const std::function<QCoro::Task<bool>(const WritePass &)> send = [body = m_form.createBody()](const WritePass &pass) mutable {
+        return QString();
+    if (m_form.missingDate())
+        return QStringLiteral("Please select an expiry date");
+    QPointer<QWidget> self(this);
+    std::function<QCoro::Task<bool>(const WritePass &)> send = [body = m_form.createBody()](const WritePass &pass) mutable {
         return CouponsApi::createCoupon(pass, body);
     };
-    const QString saved = QStringLiteral("Coupon Created Successfully");
-    const QString refused = QStringLiteral("Failed to create coupon");
-    co_await runSave(send, saved, refused);
+    return Saving([self, send](const WritePass &pass) {
+        return saveCoupon(pass, send, self, QStringLiteral("Coupon Created Successfully"),
+                          QStringLiteral("Failed to create coupon"));
+    });
 }
 
 // ---- edit ----
 
 EditCouponBottomSheet::EditCouponBottomSheet(const Coupon &coupon, CouponForm::Clock clock, QWidget *parent)
-    : CouponSheet(CouponForm::forEdit(coupon, std::move(clock)), parent)
+    : CouponSheet(CouponForm::forEdit(coupon, std::move(clock)), QStringLiteral("Edit Coupon"),
+                  QStringLiteral("Save Changes"), parent)
 {
     setObjectName(QStringLiteral("EditCouponBottomSheet"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 8, 20, 0);
-    layout->setSpacing(10);
-    layout->addWidget(sheetGrip(this), 0, Qt::AlignHCenter);
-    auto *header = new QHBoxLayout;
-    header->setSpacing(12);
-    auto *tile = new QFrame(this);
+    // The title stands beside the edit mark, over its line, with the close button at its end.
+    auto *header = new QWidget(this);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->setSpacing(12);
+    auto *tile = new QFrame(header);
     tile->setObjectName(QStringLiteral("editTile"));
     tile->setFixedSize(44, 44);
     Look::panel(tile, Tones::info().fill, Corner::medium);
     auto *tileLayout = new QHBoxLayout(tile);
     tileLayout->setContentsMargins(0, 0, 0, 0);
     tileLayout->addWidget(iconLabel(Icons::edit, 22, accent(), tile), 0, Qt::AlignCenter);
-    header->addWidget(tile);
+    headerRow->addWidget(tile);
+    delete layout()->replaceWidget(titleLabel(), header);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
-    auto *title = new QLabel(QStringLiteral("Edit Coupon"), this);
-    title->setObjectName(QStringLiteral("sheetTitle"));
-    title->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleLarge));
-    titles->addWidget(title);
-    titles->addWidget(roleLabel(QStringLiteral("Update your coupon details"), TextRole::Muted, this));
-    header->addLayout(titles, 1);
-    m_closeButton = roundIconButton(Icons::close, 36, 20, Ink::muted(),
-                                    Ground::quiet(), this);
+    titles->addWidget(titleLabel());
+    titles->addWidget(roleLabel(QStringLiteral("Update your coupon details"), TextRole::Muted, header));
+    headerRow->addLayout(titles, 1);
+    m_closeButton = roundIconButton(Icons::close, 36, 20, Ink::muted(), Ground::quiet(), header);
     m_closeButton->setObjectName(QStringLiteral("closeSheetButton"));
     m_closeButton->setAccessibleName(QStringLiteral("Close"));
     connect(m_closeButton, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
-    header->addWidget(m_closeButton);
-    layout->addLayout(header);
-    buildBody(layout);
-
-    auto *bar = new QFrame(this);
-    setStyleProperty(bar, "role", QStringLiteral("bottomBar"));
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(0, 10, 0, 14);
-    m_saveButton = new QPushButton(QIcon(svgIconPixmap(Icons::check, 20, Ground::surface(), 2.0)),
-                                   QStringLiteral("Save Changes"), bar);
-    m_saveButton->setObjectName(QStringLiteral("saveCouponButton"));
-    m_saveButton->setMinimumHeight(46);
-    m_saveButton->setDefault(true);
-    connect(m_saveButton, &QPushButton::clicked, this, &CouponSheet::submit);
-    bindWriteButton(m_write, m_saveButton);
-    barLayout->addWidget(m_saveButton);
-    layout->addWidget(bar);
+    headerRow->addWidget(m_closeButton);
+    buildBody();
 }
 
 QCoro::Task<bool> EditCouponBottomSheet::open(QWidget *context, Coupon coupon)
 {
-    OverlayHost *host = OverlayHost::of(context);
-    if (!host)
-        co_return false;
-    auto *sheet = new EditCouponBottomSheet(coupon);
-    const BottomSheetOptions sheetOptions{
-        .maxHeightFraction = kSheetHeight, .maxWidth = kSheetWidth, .objectName = QStringLiteral("couponSheet")};
-    const std::optional<QVariant> result = co_await host->showBottomSheet(
-        sheet, sheetOptions);
-    co_return result && result->typeId() == QMetaType::Bool && result->toBool();
+    return openSheet(context, new EditCouponBottomSheet(coupon));
 }
 
-QCoro::Task<> EditCouponBottomSheet::save()
+std::variant<QString, FormDialog::Saving> EditCouponBottomSheet::prepareSave()
 {
     if (!checkFields())
-        co_return;
-    const std::function<QCoro::Task<bool>(const WritePass &)> send = [id = Json(toStd(m_form.couponId())), data = m_form.updateData()](const WritePass &pass) {
+        return QString();
+    QPointer<QWidget> self(this);
+    std::function<QCoro::Task<bool>(const WritePass &)> send = [id = Json(toStd(m_form.couponId())),
+                                                                 data = m_form.updateData()](const WritePass &pass) {
         return CouponsApi::updateCoupon(pass, id, data);
     };
-    const QString refused = QStringLiteral("Failed to update");
-    co_await runSave(send, QString(), refused);
+    return Saving([self, send](const WritePass &pass) {
+        return saveCoupon(pass, send, self, QString(), QStringLiteral("Failed to update"));
+    });
 }

@@ -1,13 +1,10 @@
 #pragma once
 #include "marketing/coupon.h"
 #include "marketing/coupon_form.h"
-#include <QPointer>
-#include <QWidget>
+#include "ui/overlays/form_dialog.h"
 #include <array>
-#include <functional>
 #include <qcoro/qcorotask.h>
 
-class WritePass;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -18,13 +15,12 @@ class QStackedWidget;
 class QTabBar;
 class QVBoxLayout;
 class ToggleSwitch;
-class WriteOnce;
 namespace Kit { class Badge; }
 
 // What the create and edit sheets share: the live preview, the General, Rules and Limits tabs over
-// one CouponForm, the check of every field and the save under a progress overlay that a tap
-// outside does not close. A sheet closes with true once its coupon was saved.
-class CouponSheet : public QWidget
+// one CouponForm and the check of every field. A sheet closes with true once its coupon was saved,
+// or may have been.
+class CouponSheet : public FormDialog
 {
     Q_OBJECT
 public:
@@ -46,31 +42,23 @@ public:
     ToggleSwitch *freeShippingSwitch() const { return m_freeShipping; }
     ToggleSwitch *universalSwitch() const { return m_universal; }
     ToggleSwitch *individualUseSwitch() const { return m_individualUse; }
-    bool isSaving() const;
 
-    // The Create or Save Changes action.
-    void submit();
     // Opens the date picker; a picked day becomes the expiry.
     QCoro::Task<> chooseExpiryDate();
 
 protected:
-    CouponSheet(CouponForm form, QWidget *parent);
+    CouponSheet(CouponForm form, const QString &title, const QString &saveLabel, QWidget *parent);
 
-    // Builds the preview, the tab bar and the pages under `layout`.
-    void buildBody(QVBoxLayout *layout);
+    // Builds the preview, the tab bar and the pages into the form.
+    void buildBody();
     // Checks every field; shows what is wrong and the tab of the first wrong field.
     bool checkFields();
-    // Sends once, through the write road, under the progress overlay. Saved: `savedText` (when
-    // any) and the sheet closes with true; answered false: `refusedText`, the sheet stays; no answer
-    // in time: the sheet says the coupon may have been saved and closes with true, for the list to
-    // show whether it was.
-    QCoro::Task<> runSave(std::function<QCoro::Task<bool>(const WritePass &)> send, QString savedText, QString refusedText);
-    virtual QCoro::Task<> save() = 0;
     void readFields();
     void syncPreview();
+    // Shows the sheet over `context`'s frame; true only when it saved.
+    static QCoro::Task<bool> openSheet(QWidget *context, CouponSheet *sheet);
 
     CouponForm m_form;
-    WriteOnce *m_write = nullptr;   // what the sheet saves: one at a time, none after one that may have been saved
 
 private:
     QWidget *buildGeneralTab();
@@ -102,7 +90,7 @@ private:
     QFrame *m_previewDate = nullptr;
 };
 
-// The NEW sheet of the coupon list: "Create Coupon" with its Create button in the header.
+// The NEW sheet of the coupon list: "Create Coupon" and its Create button.
 class CreateCouponBottomSheet : public CouponSheet
 {
     Q_OBJECT
@@ -112,16 +100,11 @@ public:
     // Shows the sheet over `context`'s frame; true only when a coupon was created.
     static QCoro::Task<bool> open(QWidget *context, QString storeId);
 
-    QPushButton *createButton() const { return m_createButton; }
-
 protected:
-    QCoro::Task<> save() override;
-
-private:
-    QPushButton *m_createButton = nullptr;
+    std::variant<QString, Saving> prepareSave() override;
 };
 
-// A card's "Edit Coupon" sheet: the coupon's fields, "Save Changes" in a bar at the bottom.
+// A card's "Edit Coupon" sheet: the coupon's fields and "Save Changes".
 class EditCouponBottomSheet : public CouponSheet
 {
     Q_OBJECT
@@ -131,13 +114,11 @@ public:
     // Shows the sheet over `context`'s frame; true only when the coupon was saved.
     static QCoro::Task<bool> open(QWidget *context, Coupon coupon);
 
-    QPushButton *saveButton() const { return m_saveButton; }
     QToolButton *closeButton() const { return m_closeButton; }
 
 protected:
-    QCoro::Task<> save() override;
+    std::variant<QString, Saving> prepareSave() override;
 
 private:
-    QPushButton *m_saveButton = nullptr;
     QToolButton *m_closeButton = nullptr;
 };

@@ -6,8 +6,11 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
+#include "ui/kit/busy_button.h"
 #include "ui/navigation/placeholder_screen.h"
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -110,9 +113,9 @@ private Q_SLOTS:
         result.reset();
     }
 
-    // Today's expiry is its last second; the body is the form's, stamped by its clock; the
-    // progress overlay stays through a tap outside until the answer comes.
-    void createSendsTheBodyUnderAProgressOverlay()
+    // Today's expiry is its last second; the body is the form's, stamped by its clock; the sheet
+    // stays through Escape and a tap beside it, its button busy, until the answer comes.
+    void createSendsTheBodyAndStaysUntilAnswered()
     {
         backend->on("POST", kAdd, FakeResponse::envelope(200, Json::object(), "Created"));
         backend->hold("POST", kAdd);
@@ -124,13 +127,14 @@ private Q_SLOTS:
                  QLocale(QLocale::English).toString(fixedNow().date(), QStringLiteral("dd MMM yyyy")));
         QVERIFY(!sheet->findChild<QFrame *>(QStringLiteral("previewDate"))->property("warning").toBool());
 
-        sheet->createButton()->click();
+        sheet->saveButton()->click();
         QTRY_COMPARE(backend->heldCount("POST", kAdd), 1);
-        QCOMPARE(f.host->modalCount(), 2);
-        QWidget *progress = f.host->topModalContent();
-        QCOMPARE(progress->objectName(), QStringLiteral("couponSaving"));
-        QTest::keyClick(progress, Qt::Key_Escape);
-        QCOMPARE(f.host->modalCount(), 2);
+        QVERIFY(sheet->saveButton()->isBusy());
+        QTest::keyClick(sheet->field(Field::Code), Qt::Key_Escape);
+        QTest::mouseClick(f.window->findChild<QWidget *>(QStringLiteral("sheetBarrier")), Qt::LeftButton, {},
+                          QPoint(3, 3));
+        QCOMPARE(f.host->modalCount(), 1);
+        QVERIFY(!result->finished);
 
         const Json sent = backend->requestsTo("POST", kAdd).first().json();
         QCOMPARE(sent.size(), size_t(23));
@@ -174,7 +178,7 @@ private Q_SLOTS:
         pickExpiry(sheet, fixedNow().date().addDays(3));
         sheet->field(Field(field))->setText(text);
         sheet->tabs()->setCurrentIndex(0);
-        sheet->createButton()->click();
+        sheet->saveButton()->click();
         QCOMPARE(sheet->tabs()->currentIndex(), tab);
         QVERIFY(sheet->errorLabel(Field(field))->isVisible());
         QCOMPARE(sheet->errorLabel(Field(field))->text(), problem);
@@ -186,7 +190,7 @@ private Q_SLOTS:
     void aMissingDateIsToldAndNothingIsSent()
     {
         CreateCouponBottomSheet *sheet = filledCreateSheet();
-        sheet->createButton()->click();
+        sheet->saveButton()->click();
         QTRY_COMPARE(snackText(f.host), QStringLiteral("Please select an expiry date"));
         QCOMPARE(backend->countOf("POST", kAdd), 0);
         QCOMPARE(f.host->modalCount(), 1);
@@ -209,31 +213,35 @@ private Q_SLOTS:
         backend->on("POST", kAdd, answer);
         CreateCouponBottomSheet *sheet = filledCreateSheet();
         pickExpiry(sheet, fixedNow().date().addDays(3));
-        sheet->createButton()->click();
+        sheet->saveButton()->click();
         QTRY_VERIFY(snackText(f.host).startsWith(message));
         QCOMPARE(f.host->modalCount(), 1);
         QVERIFY(!result->finished);
         QCOMPARE(sheet->field(Field::Code)->text(), QStringLiteral("DIWALI15"));
         QVERIFY(!sheet->isSaving());
-        QVERIFY(sheet->createButton()->isEnabled());
+        QVERIFY(sheet->saveButton()->isEnabled());
     }
 
-    // A save goes out once: a press or Return while it runs sends nothing; one that got no answer in
-    // time may have been made, so the sheet says so and closes as saved, for the list to be loaded
-    // again rather than the coupon offered a second time.
+    // A save goes out once: a press, Return (held or not) or Escape while it runs sends nothing and
+    // the sheet stays; one that got no answer in time may have been made, so the sheet says so and
+    // closes as saved, for the list to be loaded again rather than the coupon offered a second time.
     void aSaveGoesOutOnce_data()
     {
         QTest::addColumn<bool>("edit");
         QTest::addColumn<bool>("answered");
-        QTest::newRow("create, held") << false << true;
-        QTest::newRow("create, no answer in time") << false << false;
-        QTest::newRow("edit, held") << true << true;
-        QTest::newRow("edit, no answer in time") << true << false;
+        QTest::addColumn<bool>("byReturn");   // else the button
+        QTest::newRow("create, held") << false << true << false;
+        QTest::newRow("create, no answer in time") << false << false << false;
+        QTest::newRow("create, by a held Return") << false << true << true;
+        QTest::newRow("edit, held") << true << true << false;
+        QTest::newRow("edit, no answer in time") << true << false << false;
+        QTest::newRow("edit, by a held Return") << true << true << true;
     }
     void aSaveGoesOutOnce()
     {
         QFETCH(bool, edit);
         QFETCH(bool, answered);
+        QFETCH(bool, byReturn);
         const QByteArray verb = edit ? "PUT" : "POST";
         const QString path = edit ? kCoupons : kAdd;
         if (answered) {
@@ -244,22 +252,31 @@ private Q_SLOTS:
             backend->on(verb, path, FakeResponse::hang());
         }
         CouponSheet *sheet = nullptr;
-        QPushButton *button = nullptr;
         if (edit) {
-            auto *editSheet = show(new EditCouponBottomSheet(heldCoupon(QDateTime::currentSecsSinceEpoch() + 86400)));
-            sheet = editSheet;
-            button = editSheet->saveButton();
+            sheet = show(new EditCouponBottomSheet(heldCoupon(QDateTime::currentSecsSinceEpoch() + 86400)));
         } else {
             auto *createSheet = filledCreateSheet();
             pickExpiry(createSheet, fixedNow().date().addDays(3));
             sheet = createSheet;
-            button = createSheet->createButton();
         }
-        button->click();
+        QLineEdit *code = sheet->field(Field::Code);
+        if (byReturn)
+            QTest::keyClick(code, Qt::Key_Return);
+        else
+            sheet->saveButton()->click();
         QTRY_VERIFY(sheet->isSaving());
-        QVERIFY(!button->isEnabled());
-        button->click();
-        QTest::keyClick(sheet->field(Field::Code), Qt::Key_Return);
+        QVERIFY(!sheet->saveButton()->isEnabled());
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(code, &held);
+        }
+        sheet->saveButton()->click();
+        QTest::keyClick(code, Qt::Key_Return);
+        QTest::keyClick(code, Qt::Key_Escape);
+        QCOMPARE(f.host->modalCount(), 1);
+        QVERIFY(!result->finished);
+        QCOMPARE(snackText(f.host), waitForWriteText());
+        f.host->clearSnackBars();
         if (answered) {
             QTRY_COMPARE(backend->heldCount(verb, path), 1);
             QVERIFY(backend->release(verb, path));
@@ -267,7 +284,7 @@ private Q_SLOTS:
         QTRY_VERIFY(result->finished);
         QCOMPARE(*result->value, std::optional<QVariant>(true));
         if (!answered)
-            QCOMPARE(snackText(f.host), maybeSavedText(QStringLiteral("coupon"), FailureKind::Timeout));
+            QTRY_COMPARE(snackText(f.host), maybeSavedText(QStringLiteral("coupon"), FailureKind::Timeout));
         QCOMPARE(backend->countOf(verb, path), 1);
     }
 
