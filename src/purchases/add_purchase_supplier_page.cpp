@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 using State = PurchaseWizardState;
@@ -198,14 +199,16 @@ QCoro::Task<> AddPurchaseSupplierPage::openCreateStoreDialog()
     DialogOptions options;
     options.objectName = QStringLiteral("createStoreDialogCard");
     options.atTop = true;
-    const std::optional<QVariant> result = co_await host->showDialog(new CreateStoreDialog(m_state->storeId()), options);
-    if (!self || !result || result->metaType() != QMetaType::fromType<Json>())
+    auto *dialog = new CreateStoreDialog(m_state->storeId());
+    const auto store = std::make_shared<Json>(Json::object());
+    connect(dialog, &CreateStoreDialog::registered, this, [store](const Json &made) { *store = made; });
+    const std::optional<QVariant> result = co_await host->showDialog(dialog, options);
+    if (!self || !result || !result->toBool())
         co_return;
-    const Json store = result->value<Json>();
-    if (store.is_object() && store.empty())
+    if (store->empty())
         m_state->searchSuppliersAgain();   // it may have been registered: the results show whether
-    else if (store.is_object())
-        m_state->takeRegisteredStore(store);
+    else
+        m_state->takeRegisteredStore(*store);
 }
 
 QCoro::Task<> AddPurchaseSupplierPage::pickInvoiceFile()

@@ -1,6 +1,5 @@
 #include "purchases/create_store_dialog.h"
 #include "core/indian_states.h"
-#include "core/spawn.h"
 #include "core/write_once.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
@@ -10,6 +9,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/busy_button.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
 #include "ui/theme/tones.h"
@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -44,37 +43,33 @@ SnackKind snackKind(PartnerStoreForm::MessageKind kind)
 } // namespace
 
 CreateStoreDialog::CreateStoreDialog(QString storeId, QWidget *parent)
-    : QWidget(parent), m_form(new PartnerStoreForm(std::move(storeId), this))
+    : FormDialog(QStringLiteral("createStore"), QStringLiteral("Add New Supplier"), QStringLiteral("Next"), parent),
+      m_form(new PartnerStoreForm(std::move(storeId), this))
 {
     setObjectName(QStringLiteral("createStoreDialog"));
+    setThing(QStringLiteral("supplier"));
     setMaximumSize(kMaxWidth, kMaxHeight);
     setMinimumWidth(qMin(kMaxWidth, 420));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 16);
-    layout->setSpacing(0);
-    layout->addWidget(buildHeader());
+    QVBoxLayout *layout = formLayout();
+    layout->addWidget(roleLabel(QStringLiteral("Register a new store partner"), TextRole::Muted, this));
     layout->addWidget(buildStepBar());
-    m_pages = new QStackedWidget(this);
-    m_pages->addWidget(buildBasicInfo());
-    m_pages->addWidget(buildLocation());
-    m_pages->addWidget(buildBusiness());
-    m_pages->addWidget(buildGst());
-    layout->addWidget(m_pages, 1);
+    addPage(QStringLiteral("Next"))->addWidget(buildBasicInfo());
+    addPage(QStringLiteral("Next"))->addWidget(buildLocation());
+    addPage(QStringLiteral("Next"))->addWidget(buildBusiness());
+    addPage(QStringLiteral("Finish"))->addWidget(buildGst());
 
     connect(m_form, &PartnerStoreForm::changed, this, &CreateStoreDialog::refresh);
+    connect(write(), &WriteOnce::changed, this, &CreateStoreDialog::refresh);
     connect(m_form, &PartnerStoreForm::message, this, [this](const QString &text, PartnerStoreForm::MessageKind kind) {
-        // The dialog's own result notice outlives it: it goes to the frame's snack bar.
         showSnackMessage(this, text, snackKind(kind),
                          kind == PartnerStoreForm::MessageKind::Warning ? kStepMessageDuration : kSnackMessageDuration);
     });
-    connect(m_form, &PartnerStoreForm::maybeSaved, this, [this](const QString &text) { showMaybeSaved(this, text); });
     refresh();
-    m_shown = true;
 }
 
 void CreateStoreDialog::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
+    FormDialog::showEvent(event);
     // The keyboard goes to the dialog, not to what it covers.
     QTimer::singleShot(0, this, [this] {
         if (m_form->currentStep() == PartnerStoreForm::BasicInfo)
@@ -82,22 +77,13 @@ void CreateStoreDialog::showEvent(QShowEvent *event)
     });
 }
 
-QWidget *CreateStoreDialog::buildHeader()
+QWidget *CreateStoreDialog::buildStepBar()
 {
-    auto *header = new QWidget(this);
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(24, 20, 16, 12);
-    row->setSpacing(8);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    auto *title = new QLabel(QStringLiteral("Add New Supplier"), header);
-    title->setObjectName(QStringLiteral("createStoreTitle"));
-    title->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleLarge));
-    titles->addWidget(title);
-    titles->addWidget(roleLabel(QStringLiteral("Register a new store partner"), TextRole::Muted, header));
-    row->addLayout(titles, 1);
-
-    m_back = roundIconButton(Icons::arrowBack, 36, 20, Ink::text(), Ground::quiet(), header);
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 4, 0, 8);
+    row->setSpacing(4);
+    m_back = roundIconButton(Icons::arrowBack, 36, 20, Ink::text(), Ground::quiet(), bar);
     m_back->setObjectName(QStringLiteral("createStoreBackButton"));
     m_back->setAccessibleName(QStringLiteral("Back"));
     m_back->setToolTip(QStringLiteral("Back"));
@@ -106,29 +92,6 @@ QWidget *CreateStoreDialog::buildHeader()
     m_back->setSizePolicy(keep);
     connect(m_back, &QToolButton::clicked, m_form, &PartnerStoreForm::back);
     row->addWidget(m_back);
-
-    m_next = new QPushButton(header);
-    m_next->setObjectName(QStringLiteral("createStoreNextButton"));
-    m_next->setLayoutDirection(Qt::RightToLeft);   // the arrow or check after the text
-    connect(m_next, &QPushButton::clicked, this, &CreateStoreDialog::next);
-    bindWriteButton(m_form->write(), m_next);
-    row->addWidget(m_next);
-
-    auto *close = roundIconButton(Icons::close, 36, 20, Ink::text(), Ground::quiet(), header);
-    close->setObjectName(QStringLiteral("createStoreCloseButton"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setToolTip(QStringLiteral("Close"));
-    connect(close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
-    row->addWidget(close);
-    return header;
-}
-
-QWidget *CreateStoreDialog::buildStepBar()
-{
-    auto *bar = new QWidget(this);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(24, 0, 24, 8);
-    row->setSpacing(4);
     for (int i = 0; i < PartnerStoreForm::kStepCount; ++i) {
         auto *tab = new QPushButton(PartnerStoreForm::stepTitles().at(i), bar);
         tab->setObjectName(QStringLiteral("createStoreStep%1").arg(i));
@@ -151,14 +114,14 @@ void CreateStoreDialog::addField(Field which, QVBoxLayout *layout, QWidget *page
         m_form->setText(which, text);
     });
     // Return goes through Next as a press would: "Finish" just shown takes no held or second Return.
-    pressOnReturn(edit, m_next);
+    saveOnReturn(edit);
 }
 
 QWidget *CreateStoreDialog::buildBasicInfo()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(24, 12, 24, 0);
+    layout->setContentsMargins(0, 12, 0, 0);
     layout->setSpacing(16);
     addField(Field::StoreName, layout, page, QStringLiteral("Store Name"), Icons::store,
              QStringLiteral("Enter store name"), QStringLiteral("storeNameField"), true);
@@ -173,7 +136,7 @@ QWidget *CreateStoreDialog::buildLocation()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(24, 12, 24, 0);
+    layout->setContentsMargins(0, 12, 0, 0);
     layout->setSpacing(14);
     auto *pinRow = new QHBoxLayout;
     auto *pinColumn = new QVBoxLayout;
@@ -211,7 +174,7 @@ QWidget *CreateStoreDialog::buildBusiness()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(24, 12, 24, 0);
+    layout->setContentsMargins(0, 12, 0, 0);
     layout->setSpacing(14);
     addField(Field::Phone, layout, page, QStringLiteral("Phone Number"), Icons::phone, QStringLiteral("9876543210"),
              QStringLiteral("phoneField"), false);
@@ -237,7 +200,7 @@ QWidget *CreateStoreDialog::buildGst()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(24, 12, 24, 0);
+    layout->setContentsMargins(0, 12, 0, 0);
     layout->setSpacing(14);
     m_gstPanel = new QPushButton(page);
     m_gstPanel->setObjectName(QStringLiteral("gstPanel"));
@@ -299,40 +262,43 @@ void CreateStoreDialog::showFieldProblems()
         m_fields[problems.front().first].edit->setFocus();
 }
 
-void CreateStoreDialog::next()
+std::variant<QString, FormDialog::Saving> CreateStoreDialog::prepareSave()
 {
-    if (!m_form->write()->isOpen())
-        return;
     switch (m_form->next()) {
     case PartnerStoreForm::Outcome::FieldProblems:
         showFieldProblems();
-        return;
-    case PartnerStoreForm::Outcome::Submit:
-        spawn([](QPointer<CreateStoreDialog> self) -> QCoro::Task<> {
-            const std::optional<Json> store = co_await self->m_form->submit();
-            if (!self)
-                co_return;
-            // An empty map: registered without an id, or it may have been; the opener searches again.
-            if (store)
-                OverlayHost::close(self, QVariant::fromValue(*store));
-            else
-                self->showFieldProblems();
-        }(this));
-        return;
+        return QString();
     case PartnerStoreForm::Outcome::Moved:
     case PartnerStoreForm::Outcome::Refused:
-        return;
+        // On to the next step, or the form said why not: nothing is sent.
+        return QString();
+    case PartnerStoreForm::Outcome::Submit:
+        break;
     }
+    QPointer<CreateStoreDialog> self(this);
+    return Saving([self, fields = m_form->registration()](const WritePass &pass) -> QCoro::Task<std::optional<QString>> {
+        const ApiCall::Outcome<Parts> answer = co_await PurchasesApi::registerStore(pass, fields);
+        if (!answer.accepted)
+            co_return answer.message;
+        if (self) {
+            // Accepted without a store id it is still made: offering it again would make it twice.
+            const Json data = answer.record ? answer.record->at("/data") : Json::object();
+            Q_EMIT self->registered(self->m_form->resultOf(data).value_or(Json::object()));
+            // The notice outlives the dialog: it goes to the frame's snack bar.
+            showSnackMessage(self, QStringLiteral("Store created successfully!"), SnackKind::Success);
+        }
+        co_return std::nullopt;
+    });
 }
 
 void CreateStoreDialog::refresh()
 {
     const int step = m_form->currentStep();
-    if (m_pages->currentIndex() != step || !m_shown) {
+    if (currentPage() != step) {
         // "Finish" takes the place of "Next": the second press of a double-click does not register.
-        if (m_form->isLastStep() && m_shown)
-            armConfirmButton(m_next);
-        m_pages->setCurrentIndex(step);
+        if (m_form->isLastStep())
+            armConfirmButton(saveButton());
+        showPage(step);
         // The step's first field takes the keyboard.
         static const Field firstFields[] = {Field::StoreName, Field::Pin, Field::Phone, Field::GstIn};
         QLineEdit *first = m_fields[firstFields[step]].edit;
@@ -341,18 +307,14 @@ void CreateStoreDialog::refresh()
         else if (step == PartnerStoreForm::Gst)
             m_gstPanel->setFocus();
     }
+    // The steps stay put while the registration runs.
+    const bool saving = isSaving();
     m_back->setVisible(step > 0);
-    const bool last = m_form->isLastStep();
-    const bool busy = m_form->isSubmitting();
-    m_next->setText(busy ? QString() : last ? QStringLiteral("Finish") : QStringLiteral("Next"));
-    m_next->setIcon(busy ? QIcon(Spinner::pixmap(18, Ground::surface(), 0))
-                         : QIcon(svgIconPixmap(last ? Icons::check : Icons::arrowForward, 18,
-                                               Ground::surface())));
-    m_next->setAccessibleName(busy ? QStringLiteral("Registering") : m_next->text());
+    m_back->setEnabled(!saving);
     for (int i = 0; i < m_stepTabs.size(); ++i) {
         QPushButton *tab = m_stepTabs.at(i);
         const bool current = i == step;
-        tab->setEnabled(i <= step);
+        tab->setEnabled(i <= step && !saving);
         // A flat tab ruled under its words, the theme's hover fill kept: the only such tab strip here.
         Look::box(tab, {.border = current ? Tones::accent().ink : QColor(Qt::transparent),
                         .borderWidth = 3,

@@ -1,23 +1,23 @@
 #pragma once
 #include "purchases/partner_store_form.h"
 #include "purchases/purchase_widgets.h"
+#include "ui/overlays/form_dialog.h"
 #include <QList>
 #include <QString>
-#include <QWidget>
 #include <array>
 
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
 class Spinner;
 
-// Registers a supplier the back-end does not know yet as a partner store, in four steps. Shown with
-// OverlayHost::showDialog; it closes with the new store {"id", "name", "gst_in", "city"} (a Json
-// map) once registered, with an empty map when it was registered without an id or no answer came
-// in time (it may have been registered), or with nothing. It cannot be closed while it registers.
-class CreateStoreDialog : public QWidget
+// Registers a supplier the back-end does not know yet as a partner store, in four steps (its pages:
+// "Next" moves on, "Finish" registers). Shown with OverlayHost::showDialog; it closes with true once
+// registered or when it may have been (no answer in time), having said `registered` with the new
+// store {"id", "name", "gst_in", "city"} when it was (an empty map without an id): without one the
+// opener searches again.
+class CreateStoreDialog : public FormDialog
 {
     Q_OBJECT
 public:
@@ -28,13 +28,16 @@ public:
 
     PartnerStoreForm *form() const { return m_form; }
     QLineEdit *field(PartnerStoreForm::Field field) const { return m_fields.at(field).edit; }
-    QPushButton *nextButton() const { return m_next; }
+
+Q_SIGNALS:
+    void registered(const Json &store);
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // "Next" moves on (nothing is sent); "Finish" registers.
+    std::variant<QString, Saving> prepareSave() override;
 
 private:
-    QWidget *buildHeader();
     QWidget *buildStepBar();
     QWidget *buildBasicInfo();
     QWidget *buildLocation();
@@ -42,16 +45,13 @@ private:
     QWidget *buildGst();
     void addField(PartnerStoreForm::Field which, QVBoxLayout *layout, QWidget *page, const QString &label,
                   QStringView icon, const QString &hint, const QString &objectName, bool required);
-    void next();
     void showFieldProblems();
     void refresh();
 
     PartnerStoreForm *m_form = nullptr;
     std::array<PurchaseWidgets::Field, PartnerStoreForm::kFieldCount> m_fields;
     QToolButton *m_back = nullptr;
-    QPushButton *m_next = nullptr;
     QList<QPushButton *> m_stepTabs;
-    QStackedWidget *m_pages = nullptr;
     Spinner *m_pinSpinner = nullptr;
     QComboBox *m_state = nullptr;
     QPushButton *m_gstPanel = nullptr;
@@ -60,5 +60,4 @@ private:
     QWidget *m_gstInputs = nullptr;
     QComboBox *m_registeredState = nullptr;
     QComboBox *m_registrationType = nullptr;
-    bool m_shown = false;
 };

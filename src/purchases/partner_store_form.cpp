@@ -1,7 +1,6 @@
 #include "purchases/partner_store_form.h"
 #include "core/indian_states.h"
 #include "core/spawn.h"
-#include "core/write_once.h"
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -31,12 +30,9 @@ const QStringList &PartnerStoreForm::registrationTypes()
 }
 
 PartnerStoreForm::PartnerStoreForm(QString storeId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_write(new WriteOnce(QStringLiteral("supplier"), this))
+    : QObject(parent), m_storeId(std::move(storeId))
 {
-    connect(m_write, &WriteOnce::changed, this, &PartnerStoreForm::changed);
 }
-
-bool PartnerStoreForm::isSubmitting() const { return m_write->isBusy(); }
 
 void PartnerStoreForm::setText(Field field, const QString &text)
 {
@@ -132,8 +128,17 @@ PartnerStoreForm::Outcome PartnerStoreForm::next()
         Q_EMIT message(QStringLiteral("Please fill all GST details"), MessageKind::Warning);
         return Outcome::Refused;
     }
-    if (isLastStep())
+    if (isLastStep()) {
+        for (int step = BasicInfo; step < Gst; ++step) {
+            const bool locationIncomplete = step == Location && (blank(m_texts[City]) || m_state.isEmpty());
+            if (!fieldProblems(step).isEmpty() || locationIncomplete) {
+                m_currentStep = step;
+                Q_EMIT changed();
+                return Outcome::FieldProblems;
+            }
+        }
         return Outcome::Submit;
+    }
     ++m_currentStep;
     Q_EMIT changed();
     return Outcome::Moved;
@@ -208,35 +213,4 @@ std::optional<Json> PartnerStoreForm::resultOf(const Json &data) const
                          {"name", textOr("store_name", m_texts[StoreName])},
                          {"gst_in", gstIn},
                          {"city", textOr("city", m_texts[City])}});
-}
-
-QCoro::Task<std::optional<Json>> PartnerStoreForm::submit()
-{
-    if (!m_write->isOpen())
-        co_return std::nullopt;
-    // The steps' own checks again: a step left by the step bar may have been changed since.
-    for (int step = BasicInfo; step < Gst; ++step) {
-        const bool locationIncomplete = step == Location && (blank(m_texts[City]) || m_state.isEmpty());
-        if (!fieldProblems(step).isEmpty() || locationIncomplete) {
-            m_currentStep = step;
-            Q_EMIT changed();
-            co_return std::nullopt;
-        }
-    }
-    QPointer<PartnerStoreForm> self(this);
-    const PurchasesApi::Registration fields = registration();
-    const auto send = [fields](const WritePass &pass) { return PurchasesApi::registerStore(pass, fields); };
-    const WriteResult<ApiCall::Outcome<Parts>> written = co_await m_write->run<ApiCall::Outcome<Parts>>(send);
-    if (!self)
-        co_return std::nullopt;
-    const auto refused = [this](const QString &text) { Q_EMIT message(text, MessageKind::Error); };
-    const auto maybe = [this](const QString &text) { Q_EMIT maybeSaved(text); };
-    if (!settleWrite(written, {.unsaved = refused, .maybeSaved = maybe}))
-        co_return std::nullopt;
-    if (!written.saved())
-        co_return Json::object();
-    Q_EMIT message(QStringLiteral("Store created successfully!"), MessageKind::Success);
-    // Accepted without a store id it is still made: offering it again would make it twice.
-    const Json data = written.value->record ? written.value->record->at("/data") : Json::object();
-    co_return resultOf(data).value_or(Json::object());
 }

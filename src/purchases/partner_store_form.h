@@ -10,11 +10,9 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class WriteOnce;
-
 // The partner store registration without a window: four steps, what lets the user leave each,
-// the PIN-code lookup that fills the city and state, and the registration sent. CreateStoreDialog
-// shows it and forwards input.
+// the PIN-code lookup that fills the city and state, and what the registration sends.
+// CreateStoreDialog shows it, forwards input and sends the registration through its write road.
 class PartnerStoreForm : public QObject
 {
     Q_OBJECT
@@ -58,7 +56,8 @@ public:
     // What the Next button came to.
     enum class Outcome { Moved, FieldProblems, Refused, Submit };
     // Checks the current step: its fields, then the step's own rule (a warning); on the last step
-    // it answers Submit instead of moving.
+    // it answers Submit instead of moving, once the earlier steps pass again (one left by the step
+    // bar may have been changed since): a wrong one comes up with FieldProblems.
     Outcome next();
 
     // The PIN lookup: only for six digits; the answer is applied only while the field still holds
@@ -68,22 +67,13 @@ public:
     void applyPlace(const QString &pin, const PurchasesApi::PinPlace &place);
 
     PurchasesApi::Registration registration() const;
-    bool isSubmitting() const;
-    // The registration's write: locked once no answer came in time (the store may have been registered).
-    WriteOnce *write() const { return m_write; }
-    // Registers the store: the dialog's result {"id", "name", "gst_in", "city"} once it is
-    // registered; an empty map when it was registered without an id or may have been (the opener
-    // searches again); none when it was refused or failed (the message says which), or when a
-    // step's fields are wrong (the form goes to that step).
-    QCoro::Task<std::optional<Json>> submit();
-    // The dialog's result from the registration's answer; none without a "store_id".
+    // The new store {"id", "name", "gst_in", "city"} from the registration's answer; none without a
+    // "store_id".
     std::optional<Json> resultOf(const Json &data) const;
 
 Q_SIGNALS:
     void changed();
     void message(const QString &text, PartnerStoreForm::MessageKind kind);
-    // What became of a write that may have been carried out (the screen shows it with showMaybeSaved).
-    void maybeSaved(const QString &text);
 
 private:
     QCoro::Task<> lookUp(QString pin);
@@ -96,5 +86,4 @@ private:
     bool m_gstEnabled = false;
     int m_currentStep = BasicInfo;
     int m_lookups = 0;
-    WriteOnce *m_write = nullptr;
 };

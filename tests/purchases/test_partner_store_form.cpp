@@ -1,5 +1,6 @@
 #include "core/api_service.h"
 #include "core/write_once.h"
+#include "purchases/create_store_dialog.h"
 #include "purchases/partner_store_form.h"
 #include "purchases/purchases_api.h"
 #include "support/fake_backend.h"
@@ -7,6 +8,11 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
+#include "ui/kit/busy_button.h"
+#include "ui/overlays/overlay_host.h"
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -30,7 +36,9 @@ class TestPartnerStoreForm : public QObject
 {
     Q_OBJECT
     FakeBackend *backend = nullptr;
-    std::unique_ptr<Form> form;
+    ScreenFixture f;
+    std::unique_ptr<Form> ownForm;
+    Form *form = nullptr;
 
     // Steps 0 to 2 filled: name, PIN, city and state; the form stands on the GST step.
     void fillToGst()
@@ -58,9 +66,33 @@ private Q_SLOTS:
         resetForNextTest(*backend);
         qputenv("DORMEK_PINCODE_BASE_URL", backend->rootUrl().toUtf8());
         awaitTask(ApiService::updateTokens(QStringLiteral("access-1"), std::nullopt));
-        form = std::make_unique<Form>(QStringLiteral("12"));
+        ownForm = std::make_unique<Form>(QStringLiteral("12"));
+        form = ownForm.get();
     }
-    void cleanup() { form.reset(); }
+    void cleanup()
+    {
+        if (f.host) {
+            f.host->clearSnackBars();
+            while (f.host->modalCount() > 0)
+                f.host->closeTop();
+        }
+        if (f.window)
+            f.closeWindow();
+        form = nullptr;
+        ownForm.reset();
+    }
+
+    // A dialog over a window of its own; `form` is its form from here on.
+    CreateStoreDialog *openDialog(std::shared_ptr<const Outcome<std::optional<QVariant>>> &closed)
+    {
+        f.openWindow(QSize(1280, 800));
+        f.showWindow();
+        auto *dialog = new CreateStoreDialog(QStringLiteral("12"));
+        form = dialog->form();
+        closed = startTask(f.host->showDialog(dialog));
+        [&] { QTRY_VERIFY(dialog->isVisible()); }();
+        return dialog;
+    }
 
     void fieldChecks_data()
     {
@@ -94,7 +126,7 @@ private Q_SLOTS:
 
     void stepMessages()
     {
-        QSignalSpy messages(form.get(), &Form::message);
+        QSignalSpy messages(form, &Form::message);
         QCOMPARE(form->next(), Form::Outcome::FieldProblems);
         form->setText(Form::StoreName, QStringLiteral("New Mart"));
         QCOMPARE(form->next(), Form::Outcome::Moved);
@@ -184,38 +216,48 @@ private Q_SLOTS:
         QCOMPARE(form->selectedState(), QStringLiteral("Tamil Nadu"));
     }
 
+    // "Finish" registers through the dialog's write road: a store made is said with its record (an
+    // empty map without an id) and closes the dialog with true; one that may have been made closes it
+    // too, saying so, with no record (the opener searches again); a refusal shows inside and keeps
+    // the dialog on its step.
     void submission_data()
     {
         QTest::addColumn<bool>("gst");
         QTest::addColumn<FakeResponse>("answer");
-        QTest::addColumn<QString>("result");
-        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QString>("result");   // the record said; empty: none
+        QTest::addColumn<QString>("shown");    // the snack, or the refusal inside
         QTest::newRow("200 with the store")
-            << true << FakeResponse::json(200, J(R"({"status": 200, "data": {"store_id": 55, "store_name": "NM"}})"))
+            << true << FakeResponse::json(200, J(R"({"status": 200, "data": {"store_id": 55, "store_name": "NM"}})")) << true
             << R"({"id":"55","name":"NM","gst_in":"27AAAAA0000A1Z5","city":"Pune"})" << "Store created successfully!";
         QTest::newRow("201 counts, no GSTIN fallback with GST off")
             << false << FakeResponse::json(201, J(R"({"status": 201, "data": {"store_id": "s-9", "city": "Pune City"}})"))
-            << R"({"id":"s-9","name":"New Mart","gst_in":null,"city":"Pune City"})" << "Store created successfully!";
+            << true << R"({"id":"s-9","name":"New Mart","gst_in":null,"city":"Pune City"})" << "Store created successfully!";
         // Made all the same: an empty map, and the wizard searches its suppliers again.
         QTest::newRow("accepted without a store id")
-            << false << FakeResponse::json(200, J(R"({"status": 200, "data": {}})")) << "{}" << "Store created successfully!";
+            << false << FakeResponse::json(200, J(R"({"status": 200, "data": {}})")) << true << "{}"
+            << "Store created successfully!";
         QTest::newRow("accepted without a status to read")
-            << false << FakeResponse::json(200, J(R"({"data": {"store_id": 55}})")) << "{}"
+            << false << FakeResponse::json(200, J(R"({"data": {"store_id": 55}})")) << true << ""
             << maybeSavedText(QStringLiteral("supplier"), FailureKind::Malformed);
-        QTest::newRow("a gateway's 502") << false << FakeResponse::json(502, J("{}")) << "{}"
+        QTest::newRow("a gateway's 502") << false << FakeResponse::json(502, J("{}")) << true << ""
                                          << maybeSavedText(QStringLiteral("supplier"), FailureKind::Gateway);
         QTest::newRow("refused with words")
-            << false << FakeResponse::json(200, J(R"({"status": 400, "message": "Name taken"})")) << "" << "Name taken";
+            << false << FakeResponse::json(200, J(R"({"status": 400, "message": "Name taken"})")) << false << ""
+            << "Name taken";
         QTest::newRow("refused without words")
-            << false << FakeResponse::json(200, J(R"({"status": 500})")) << "" << "Failed to create store";
+            << false << FakeResponse::json(200, J(R"({"status": 500})")) << false << "" << "Failed to create store";
     }
     void submission()
     {
         QFETCH(bool, gst);
         QFETCH(FakeResponse, answer);
+        QFETCH(bool, closes);
         QFETCH(QString, result);
         QFETCH(QString, shown);
         backend->on("GET", QStringLiteral("/pincode/411001"), FakeResponse::json(404, J("{}")));
+        std::shared_ptr<const Outcome<std::optional<QVariant>>> closed;
+        QPointer<CreateStoreDialog> dialog = openDialog(closed);
         fillToGst();
         form->setText(Form::GstIn, QStringLiteral("27AAAAA0000A1Z5"));
         if (gst) {
@@ -223,25 +265,67 @@ private Q_SLOTS:
             QVERIFY(!form->registeredState().isEmpty());
         }
         backend->on("POST", kRegister, answer);
-        QSignalSpy messages(form.get(), &Form::message);
-        QSignalSpy maybeSaved(form.get(), &Form::maybeSaved);
-        const auto outcome = awaitTask(form->submit());
-        QVERIFY(outcome.ok());
-        QCOMPARE(outcome.value->has_value() ? QString::fromUtf8(jsonBytes(**outcome.value)) : QString(), result);
-        // What may have been made is said on a signal of its own (the dialog shows it longer).
-        QCOMPARE(maybeSaved.size() + messages.size(), 1);
-        QCOMPARE((maybeSaved.isEmpty() ? messages : maybeSaved).last().at(0).toString(), shown);
-        QVERIFY(!form->isSubmitting());
+        QStringList said;
+        connect(dialog, &CreateStoreDialog::registered, this,
+                [&said](const Json &store) { said << QString::fromUtf8(jsonBytes(store)); });
+        QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Finish"));
+        dialog->save();
+        if (closes) {
+            QTRY_VERIFY(closed->finished);
+            QCOMPARE(closed->value->value().toBool(), true);
+            QTRY_COMPARE(snackText(f.host), shown);
+        } else {
+            QTRY_COMPARE(dialog->errorLabel()->text(), shown);
+            QVERIFY(!dialog->isSaving());
+            QVERIFY(!closed->finished);
+            QCOMPARE(form->currentStep(), int(Form::Gst));
+            QVERIFY(dialog->saveButton()->isEnabled());
+        }
+        QCOMPARE(said, result.isEmpty() ? QStringList() : QStringList{result});
+        QCOMPARE(backend->countOf("POST", kRegister), 1);
     }
 
-    // A PIN that is not six digits is never registered: the submit goes back to its step.
+    // While it registers the dialog stays (Escape, Cancel) and sends once (a second press, a held
+    // Return); its steps stay put.
+    void registeringHoldsTheDialog()
+    {
+        backend->on("GET", QStringLiteral("/pincode/411001"), FakeResponse::json(404, J("{}")));
+        std::shared_ptr<const Outcome<std::optional<QVariant>>> closed;
+        QPointer<CreateStoreDialog> dialog = openDialog(closed);
+        fillToGst();
+        form->toggleGst();
+        QLineEdit *gstin = dialog->field(Form::GstIn);
+        gstin->setText(QStringLiteral("27AAAAA0000A1Z5"));
+        backend->on("POST", kRegister, FakeResponse::json(201, J(R"({"status": 201, "data": {"store_id": "s-9"}})")));
+        backend->hold("POST", kRegister);
+        dialog->save();
+        QTRY_COMPARE(backend->heldCount("POST", kRegister), 1);
+        QVERIFY(dialog->saveButton()->isBusy());
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(gstin, &held);
+        }
+        dialog->save();
+        QTest::keyClick(gstin, Qt::Key_Escape);
+        auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("createStoreCancelButton"));
+        QVERIFY(!cancel->isEnabled());
+        QVERIFY(!OverlayHost::close(dialog));
+        QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("createStoreStep0"))->isEnabled());
+        QCOMPARE(f.host->modalCount(), 1);
+        QVERIFY(!closed->finished);
+        QVERIFY(backend->release("POST", kRegister));
+        QTRY_VERIFY(closed->finished);
+        QCOMPARE(closed->value->value().toBool(), true);
+        QCOMPARE(backend->countOf("POST", kRegister), 1);
+    }
+
+    // A PIN that is not six digits is never registered: "Finish" goes back to its step.
     void submissionRepeatsTheStepChecks()
     {
         backend->on("GET", QStringLiteral("/pincode/411001"), FakeResponse::json(404, J("{}")));
         fillToGst();
         form->setText(Form::Pin, QStringLiteral("4110"));
-        const auto outcome = awaitTask(form->submit());
-        QVERIFY(outcome.ok() && !outcome.value->has_value());
+        QCOMPARE(form->next(), Form::Outcome::FieldProblems);
         QCOMPARE(form->currentStep(), int(Form::Location));
         QCOMPARE(backend->countOf("POST", kRegister), 0);
     }

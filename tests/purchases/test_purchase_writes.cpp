@@ -13,7 +13,9 @@
 #include "support/test_main.h"
 #include "ui/navigation/placeholder_screen.h"
 #include "ui/navigation/screen_registry.h"
+#include "ui/kit/busy_button.h"
 #include "ui/kit/write_button.h"
+#include "ui/overlays/overlay_host.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -86,13 +88,14 @@ class TestPurchaseWrites : public QObject
     {
         QPointer<QWidget> form;              // the page or dialog that writes
         QPointer<QAbstractButton> button;    // what sends
-        QPointer<QAbstractButton> back;      // the page's back arrow, the dialog's close icon
+        QPointer<QAbstractButton> back;      // the page's back arrow, the dialog's Cancel
         QString thing;                       // the owner's word for what it writes
         QString listPath;                    // what shows whether it was written
         bool closesWhenUnsure = true;        // else it stays, locked
         std::function<void()> reachConfirm;  // the press that brings the button up as a confirmation
         std::function<bool()> inputKept;
         std::function<bool()> showsMade;     // what the opener shows once the write was made
+        std::function<QString()> refusal;    // where a refusal shows, when not in a snack
     };
 
     template<typename T>
@@ -132,7 +135,7 @@ class TestPurchaseWrites : public QObject
         auto *page = new SupplierDetailsScreen(scanReading(), QStringLiteral("store-1"));
         (void)f.navigator->push(page);
         Opened o{page, page->actionButton(), page->findChild<QAbstractButton *>(QStringLiteral("backButton")),
-                 QStringLiteral("supplier"), kSearch, false, {}, {}, {}};
+                 QStringLiteral("supplier"), kSearch, false, {}, {}, {}, {}};
         o.inputKept = [page = QPointer(page)] {
             return page && page->actionButton()->text() == QStringLiteral("Create Supplier && Continue");
         };
@@ -149,7 +152,7 @@ class TestPurchaseWrites : public QObject
                                                QStringLiteral("501"), 20);
         Opened o{review, review->findChild<QPushButton *>(QStringLiteral("confirmPurchaseButton")),
                  review->findChild<QAbstractButton *>(QStringLiteral("backButton")), QStringLiteral("purchase"), kEntries,
-                 true, {}, {}, {}};
+                 true, {}, {}, {}, {}};
         // "Review & Confirm" pressed on the payment step brings the review up under the pointer.
         o.reachConfirm = [this, review] {
             (void)f.navigator->push(review);
@@ -184,17 +187,19 @@ class TestPurchaseWrites : public QObject
         [&] { QTRY_VERIFY(qobject_cast<CreateStoreDialog *>(f.host->topModalContent())); }();
         auto *dialog = qobject_cast<CreateStoreDialog *>(f.host->topModalContent());
         typeInto(dialog->field(PartnerStoreForm::StoreName), QStringLiteral("Green Valley"));
-        QTest::mouseClick(dialog->nextButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         typeInto(dialog->field(PartnerStoreForm::Pin), QStringLiteral("411001"));
         typeInto(dialog->field(PartnerStoreForm::City), QStringLiteral("Pune"));
         dialog->form()->setSelectedState(QStringLiteral("Maharashtra"));
         [&] { QTRY_VERIFY(!dialog->form()->isLookingUpPin()); }();
-        QTest::mouseClick(dialog->nextButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         [&] { QCOMPARE(dialog->form()->currentStep(), int(PartnerStoreForm::Business)); }();
-        Opened o{dialog, dialog->nextButton(), dialog->findChild<QAbstractButton *>(QStringLiteral("createStoreCloseButton")),
-                 QStringLiteral("supplier"), kSearch, true, {}, {}, {}};
+        Opened o{dialog, dialog->saveButton(), dialog->findChild<QAbstractButton *>(QStringLiteral("createStoreCancelButton")),
+                 QStringLiteral("supplier"), kSearch, true, {}, {}, {}, {}};
         // "Next" on the business step turns into "Finish" where it stands.
-        o.reachConfirm = [dialog] { QTest::mouseClick(dialog->nextButton(), Qt::LeftButton); };
+        o.reachConfirm = [dialog] { QTest::mouseClick(dialog->saveButton(), Qt::LeftButton); };
+        // Inside the dialog, under its fields.
+        o.refusal = [dialog = QPointer(dialog)] { return dialog ? dialog->errorLabel()->text() : QString(); };
         o.inputKept = [dialog = QPointer(dialog)] {
             return dialog && dialog->field(PartnerStoreForm::StoreName)->text() == QStringLiteral("Green Valley") &&
                    dialog->form()->currentStep() == PartnerStoreForm::Gst;
@@ -228,7 +233,7 @@ class TestPurchaseWrites : public QObject
         state->setBankAccountId(QStringLiteral("6"));
         state->goTo(State::Payment);
         Opened o{wizard, wizard->stepButton(), wizard->findChild<QAbstractButton *>(QStringLiteral("purchaseBackButton")),
-                 QStringLiteral("purchase"), kEntries, true, {}, {}, {}};
+                 QStringLiteral("purchase"), kEntries, true, {}, {}, {}, {}};
         // "Review" turns into "Submit" where it stands.
         o.reachConfirm = [wizard] {
             QCOMPARE(wizard->stepButton()->text(), QStringLiteral("Review"));
@@ -282,8 +287,13 @@ class TestPurchaseWrites : public QObject
     {
         switch (way) {
         case LeftByBackArrow:
-        case LeftByClose:
             QTest::mouseClick(o.back, Qt::LeftButton);
+            break;
+        case LeftByClose:
+            // Cancel waits for the answer, and a close asked meanwhile is refused.
+            QVERIFY(!o.back->isEnabled());
+            QTest::mouseClick(o.back, Qt::LeftButton);
+            QVERIFY(!OverlayHost::close(o.form));
             break;
         case LeftByAltLeft:
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : o.form.data(), Qt::Key_Left,
@@ -348,7 +358,7 @@ private Q_SLOTS:
                                     "2xx with no body", "502 after it left", "left by the back arrow mid-write",
                                     "left by Alt+Left mid-write", "left by the mouse's Back mid-write",
                                     "left by Escape mid-write", "left by a tap beside mid-write",
-                                    "left by the close icon mid-write"};
+                                    "left by Cancel mid-write"};
         for (int site = SupplierStep; site <= ManualWizard; ++site)
             for (int end = HeldAndPressedAgain; end <= kLastEnd; ++end)
                 if (appliesTo(site, End(end)))
@@ -429,7 +439,7 @@ private Q_SLOTS:
             break;
         }
         case Refused:
-            QTRY_COMPARE(snackText(f.host), QStringLiteral("Refused here"));
+            QTRY_COMPARE(o.refusal ? o.refusal() : snackText(f.host), QStringLiteral("Refused here"));
             QVERIFY(o.inputKept());
             QTRY_VERIFY(o.button->isEnabled());
             break;
@@ -476,7 +486,7 @@ private Q_SLOTS:
         keyReturn(gstin, false);
         spinEventLoop(50);
         QCOMPARE(backend->countOf("POST", kRegister), 0);
-        QTRY_VERIFY(!dialog->nextButton()->property(kPressesDead).toBool());
+        QTRY_VERIFY(!dialog->saveButton()->property(kPressesDead).toBool());
         for (int repeat = 0; repeat < 5; ++repeat)
             keyReturn(gstin, true);
         spinEventLoop(50);

@@ -9,6 +9,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_main.h"
 #include "tools/demo_session.h"
+#include "ui/kit/busy_button.h"
 #include "ui/kit/write_button.h"
 #include "core/format.h"
 #include <QComboBox>
@@ -89,17 +90,17 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<CreateStoreDialog *>(f.host->topModalContent()));
         auto *dialog = qobject_cast<CreateStoreDialog *>(f.host->topModalContent());
         typeInto(dialog->field(PartnerStoreForm::StoreName), QStringLiteral("Green Valley"));
-        QTest::mouseClick(dialog->nextButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         typeInto(dialog->field(PartnerStoreForm::Pin), QStringLiteral("560001"));
         QTRY_COMPARE(dialog->field(PartnerStoreForm::City)->text(), QStringLiteral("Bengaluru"));
         QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("stateChoice"))->currentText(), QStringLiteral("Karnataka"));
-        QTest::mouseClick(dialog->nextButton(), Qt::LeftButton);
-        QTest::mouseClick(dialog->nextButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("gstPanel")), Qt::LeftButton);
         typeInto(dialog->field(PartnerStoreForm::GstIn), QStringLiteral("29AAAAA0000A1Z5"));
-        QCOMPARE(dialog->nextButton()->text(), QStringLiteral("Finish"));
-        QTRY_VERIFY(!dialog->nextButton()->property(kPressesDead).toBool());
-        QTest::mouseClick(dialog->nextButton(), Qt::LeftButton);
+        QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Finish"));
+        QTRY_VERIFY(!dialog->saveButton()->property(kPressesDead).toBool());
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QTRY_COMPARE(f.host->modalCount(), 0);
         // The wizard takes the registered store once the dialog's answer reaches it.
         QTRY_COMPARE(state->selectedSupplierName(), std::optional<QString>(QStringLiteral("Green Valley (29AAAAA0000A1Z5)")));
