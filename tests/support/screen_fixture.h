@@ -3,6 +3,7 @@
 #include "core/preferences.h"
 #include "core/secure_storage.h"
 #include "support/fake_backend.h"
+#include "support/test_helpers.h"
 #include "support/test_reset.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
@@ -59,7 +60,11 @@ inline QByteArray solidPng(const QColor &color, QSize size = QSize(40, 20))
 // unscripted back-end.
 inline void resetForNextTest(FakeBackend &backend)
 {
+    // A load the last test began as it ended reaches the back-end now, and what a reply aborted in
+    // resetAllForTests had already sent is read by it now: neither is held or counted by the next test.
+    spinEventLoop(20);
     resetAllForTests();
+    spinEventLoop(20);
     useFakeBackend(backend);
     backend.clearScript();
     backend.clearRequests();
