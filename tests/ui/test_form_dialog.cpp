@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace test_form_dialog {
@@ -78,6 +79,34 @@ protected:
                 throw GeneralException(QStringLiteral("Failed to verify: TimeoutException: gone"), *failure);
             co_return answer;
         });
+    }
+};
+// A form that ends on a page of its own: a wait page while it runs, then what the end was, with a
+// Close of its own.
+class EndingDialog : public NameDialog
+{
+public:
+    QLabel *waiting = new QLabel(QStringLiteral("Processing…"));
+    QLabel *told = new QLabel;
+    QPushButton *close = new QPushButton(QStringLiteral("CLOSE"));
+
+    explicit EndingDialog(TestGate *saveGate) : NameDialog(saveGate)
+    {
+        addPage(QStringLiteral("Process"))->addWidget(name);
+        addWaitPage()->addWidget(waiting);
+        QVBoxLayout *end = addEndPage();
+        end->addWidget(told);
+        end->addWidget(close);
+        connect(close, &QPushButton::clicked, this, &FormDialog::closeEnded);
+    }
+
+protected:
+    void showEnd(const WriteResult<std::optional<QString>> &result) override
+    {
+        settleWrite(result, {.unsaved = [this](const QString &text) { told->setText(QStringLiteral("Failed: ") + text); },
+                             .maybeSaved = [this](const QString &text) { told->setText(QStringLiteral("Unknown: ") + text); }});
+        if (result.saved())
+            told->setText(result.value->value_or(QStringLiteral("Done")));
     }
 };
 } // namespace
@@ -341,6 +370,48 @@ private Q_SLOTS:
         gate->release();
         QTRY_VERIFY(closed->finished);
         QCOMPARE(closed->value->value().toBool(), true);
+    }
+
+    // The end page replaces the closing: it tells the end, its own button closes, and a form that
+    // may have written closes as written however it is closed.
+    void endsOnItsOwnPage_data()
+    {
+        QTest::addColumn<std::optional<FailureKind>>("failure");
+        QTest::addColumn<bool>("closeByEscape");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("saved, Close") << std::optional<FailureKind>() << false << QStringLiteral("Done") << true;
+        QTest::newRow("lost, Escape") << std::optional<FailureKind>(FailureKind::Timeout) << true
+                                      << QStringLiteral("Unknown: ") << true;
+        QTest::newRow("not sent, Close") << std::optional<FailureKind>(FailureKind::Network) << false
+                                         << QStringLiteral("Failed: ") << false;
+    }
+    void endsOnItsOwnPage()
+    {
+        QFETCH(std::optional<FailureKind>, failure);
+        QFETCH(bool, closeByEscape);
+        QFETCH(QString, told);
+        QFETCH(bool, written);
+        QPointer<EndingDialog> ending = new EndingDialog(gate);
+        closed = startTask(f.host->showDialog(ending));
+        QTRY_VERIFY(ending->isVisible());
+        ending->failure = failure;
+        ending->name->setText(QStringLiteral("FY 2025-26"));
+        ending->save();
+        QVERIFY(ending->waiting->isVisible());
+        QVERIFY(!ending->saveButton()->isVisible());
+        QVERIFY(!f.host->closeTop());   // held while it runs
+        gate->release();
+        QTRY_VERIFY(ending->close->isVisible());
+        QVERIFY(ending->told->text().startsWith(told));
+        QVERIFY(!ending->saveButton()->isVisible());
+        QVERIFY(!closed->finished);
+        if (closeByEscape)
+            QTest::keyClick(ending->close, Qt::Key_Escape);
+        else
+            QTest::mouseClick(ending->close, Qt::LeftButton);
+        QTRY_VERIFY(closed->finished);
+        QCOMPARE(closed->value->has_value(), written);
     }
 
     void cancelClosesWithoutResult()

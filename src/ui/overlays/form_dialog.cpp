@@ -36,6 +36,8 @@ FormDialog::FormDialog(Shape shape, const QString &namePrefix, const QString &ti
     m_write = new WriteOnce(namePrefix, this);
     if (shape == Shape::Sheet)
         buildSheet(namePrefix, title, saveLabel);
+    else if (shape == Shape::Bare)
+        buildBare();
     else
         buildDialog(namePrefix, title, saveLabel);
     bindWrite();
@@ -74,7 +76,9 @@ void FormDialog::buildDialog(const QString &namePrefix, const QString &title, co
     layout->addWidget(m_errorLine);
 
     layout->addSpacing(12);
-    auto *actions = new QHBoxLayout;
+    m_actions = new QWidget(this);
+    auto *actions = new QHBoxLayout(m_actions);
+    actions->setContentsMargins(0, 0, 0, 0);
     actions->addStretch();
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(namePrefix + QStringLiteral("CancelButton"));
@@ -87,7 +91,7 @@ void FormDialog::buildDialog(const QString &namePrefix, const QString &title, co
     m_saveButton->setFixedWidth(kSaveButtonWidth);
     connect(m_saveButton, &QPushButton::clicked, this, &FormDialog::save);
     actions->addWidget(m_saveButton);
-    layout->addLayout(actions);
+    layout->addWidget(m_actions);
 }
 
 void FormDialog::buildSheet(const QString &namePrefix, const QString &title, const QString &saveLabel)
@@ -119,6 +123,15 @@ void FormDialog::buildSheet(const QString &namePrefix, const QString &title, con
     m_saveButton->setMinimumHeight(44);
     connect(m_saveButton, &QPushButton::clicked, this, &FormDialog::save);
     layout->addWidget(m_saveButton);
+    m_actions = m_saveButton;
+}
+
+// The frame, the title and the buttons are the form's own; the road is the same.
+void FormDialog::buildBare()
+{
+    m_form = new QVBoxLayout(this);
+    m_form->setContentsMargins(0, 0, 0, 0);
+    m_form->setSpacing(0);
 }
 
 // Through the guarded button: a held Return (auto-repeat) or one pressed while the button is out
@@ -136,10 +149,35 @@ void FormDialog::setThing(const QString &thing)
 
 void FormDialog::bindWrite()
 {
-    bindWriteButton(m_write, m_saveButton);
-    // The form stays until its write is answered (the overlay host holds it too).
+    if (m_saveButton)
+        bindWriteButton(m_write, m_saveButton);
     if (m_cancel)
-        connect(m_write, &WriteOnce::changed, m_cancel, [this] { m_cancel->setEnabled(!m_write->isBusy()); });
+        bindCancel(m_cancel);
+    for (QAbstractButton *button : std::as_const(m_savesFrom))
+        bindWriteButton(m_write, button);
+    for (QAbstractButton *button : std::as_const(m_cancelsFrom))
+        bindCancel(button);
+}
+
+// The form stays until its write is answered (the overlay host holds it too).
+void FormDialog::bindCancel(QAbstractButton *button)
+{
+    connect(m_write, &WriteOnce::changed, button, [this, button] { button->setEnabled(!m_write->isBusy()); });
+    button->setEnabled(!m_write->isBusy());
+}
+
+void FormDialog::saveFrom(QAbstractButton *button)
+{
+    m_savesFrom.append(button);
+    bindWriteButton(m_write, button);
+    connect(button, &QAbstractButton::clicked, this, &FormDialog::save);
+}
+
+void FormDialog::cancelFrom(QAbstractButton *button)
+{
+    m_cancelsFrom.append(button);
+    bindCancel(button);
+    connect(button, &QAbstractButton::clicked, this, [this] { OverlayHost::close(this); });
 }
 
 void FormDialog::save()
@@ -158,9 +196,21 @@ void FormDialog::save()
 QCoro::Task<> FormDialog::runSave(Saving saving)
 {
     QPointer<FormDialog> self(this);
+    if (m_waitPage >= 0)
+        showStackPage(m_waitPage);
     const auto result = co_await m_write->run<std::optional<QString>>(std::move(saving));
     if (!self)
         co_return;
+    if (m_waitPage >= 0 && m_stack->currentIndex() == m_waitPage)
+        showPage(m_page);
+    if (m_endPage >= 0 && result.sent()) {
+        m_written = result.maybeSaved() || (result.saved() && !*result.value);
+        showEnd(result);
+        showStackPage(m_endPage);
+        if (m_written)
+            setProperty(OverlayHost::kDismissResult, true);
+        co_return;
+    }
     // Saved with a refusal text: the form's own refusal, shown inside as the road's are.
     if (result.saved() && *result.value) {
         setError(**result.value);
@@ -175,7 +225,7 @@ QCoro::Task<> FormDialog::runSave(Saving saving)
     OverlayHost::close(this, true);
 }
 
-QVBoxLayout *FormDialog::addPage(const QString &saveLabel)
+QVBoxLayout *FormDialog::addPageWidget()
 {
     if (!m_stack) {
         m_stack = new QStackedWidget(this);
@@ -186,27 +236,61 @@ QVBoxLayout *FormDialog::addPage(const QString &saveLabel)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(m_form->spacing());
     m_stack->addWidget(page);
-    m_pages.push_back({page, saveLabel});
+    return layout;
+}
+
+QVBoxLayout *FormDialog::addPage(const QString &saveLabel)
+{
+    QVBoxLayout *layout = addPageWidget();
+    m_pages.push_back({layout->parentWidget(), saveLabel});
     if (m_pages.size() == 1)
         showPage(0);
     return layout;
 }
+
+QVBoxLayout *FormDialog::addEndPage()
+{
+    QVBoxLayout *layout = addPageWidget();
+    m_endPage = m_stack->indexOf(layout->parentWidget());
+    return layout;
+}
+
+QVBoxLayout *FormDialog::addWaitPage()
+{
+    QVBoxLayout *layout = addPageWidget();
+    m_waitPage = m_stack->indexOf(layout->parentWidget());
+    return layout;
+}
+
+void FormDialog::showEnd(const WriteResult<std::optional<QString>> &) {}
+
+void FormDialog::closeEnded() { OverlayHost::close(this, m_written); }
 
 void FormDialog::showPage(int page)
 {
     if (page < 0 || page >= pageCount())
         return;
     m_page = page;
-    m_stack->setCurrentIndex(page);
-    m_saveButton->setLabel(m_pages[size_t(page)].saveLabel);
+    showStackPage(m_stack->indexOf(m_pages[size_t(page)].widget));
+    if (m_saveButton)
+        m_saveButton->setLabel(m_pages[size_t(page)].saveLabel);
     setError(QString());
+}
+
+void FormDialog::showStackPage(int index)
+{
+    m_stack->setCurrentIndex(index);
+    if (m_actions)
+        m_actions->setVisible(index != m_endPage && index != m_waitPage);
 }
 
 void FormDialog::pageSaved(int page) { showPage(page + 1); }
 
-void FormDialog::setError(const QString &text)
+void FormDialog::setError(const QString &text) { showError(text); }
+
+void FormDialog::showError(const QString &text)
 {
-    if (m_shape == Shape::Sheet) {
+    if (m_shape != Shape::Dialog) {
         if (!text.isEmpty())
             showSnackMessage(this, text, SnackKind::Error);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QList>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -8,7 +9,10 @@
 #include <vector>
 
 class BusyButton;
+class QAbstractButton;
 class WriteOnce;
+template<typename T>
+struct WriteResult;
 class WritePass;
 class QLabel;
 class QLineEdit;
@@ -30,6 +34,14 @@ class QVBoxLayout;
 // prepareSave() answers for the page on show. A page saved moves on to the next (pageSaved), the
 // last closes the form; one that may have been saved closes it whatever the page, as a lock would.
 //
+// A form whose write ends on a page of its own (a result, the figures of a run) adds an end page:
+// once a write was sent it shows that page, filled by showEnd(), in place of closing; the page's
+// own buttons close it with closeEnded(). A form may show a wait page while its write runs.
+//
+// A form in the Bare shape draws its own frame and buttons (a card per choice, buttons per page):
+// the buttons that save or cancel it are handed over with saveFrom() and cancelFrom(), and keep
+// the road's rules (busy while saving, no Cancel until the answer).
+//
 // A form shown as a bottom sheet may take the sheet's shape: the grip and the title, the fields
 // (they scroll when the window is short), the save button across its width; no Cancel (a tap beside
 // it or Escape closes it), and what went wrong shows in a red snack.
@@ -37,7 +49,7 @@ class FormDialog : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Shape { Dialog, Sheet };
+    enum class Shape { Dialog, Sheet, Bare };
 
     // Saves what was checked: answers the refusal's text, or none when it was saved. Failures are
     // left to raise: the write road tells a refusal from an answer that never came.
@@ -66,6 +78,19 @@ protected:
     // answered. The first page added is shown.
     QVBoxLayout *addPage(const QString &saveLabel);
     void showPage(int page);
+    // The page shown once a write was sent, in place of closing: no Cancel or save button on it.
+    QVBoxLayout *addEndPage();
+    // The page shown while the write runs, in place of the page that sent it.
+    QVBoxLayout *addWaitPage();
+    // With an end page: fills it from how the sent write ended (settleWrite tells the ends apart).
+    virtual void showEnd(const WriteResult<std::optional<QString>> &result);
+    // Closes from the end page: the opener reloads when anything may have been written.
+    void closeEnded();
+    // Another button that saves the form, or cancels it: a page's own, a card's.
+    void saveFrom(QAbstractButton *button);
+    void cancelFrom(QAbstractButton *button);
+    // Where a refusal shows: inside the form, or in a red snack in the sheet and bare shapes.
+    virtual void showError(const QString &text);
     // After the page on show was saved: the next page, or the form closes after the last.
     virtual void pageSaved(int page);
     // What the form writes, in the owner's words ("godown"); the name prefix until set.
@@ -80,8 +105,12 @@ private:
     QCoro::Task<> runSave(Saving saving);
     void setError(const QString &text);
     void bindWrite();
+    void bindCancel(QAbstractButton *button);
     void buildDialog(const QString &namePrefix, const QString &title, const QString &saveLabel);
     void buildSheet(const QString &namePrefix, const QString &title, const QString &saveLabel);
+    void buildBare();
+    QVBoxLayout *addPageWidget();
+    void showStackPage(int index);
 
     Shape m_shape;
     QLabel *m_title = nullptr;
@@ -90,6 +119,7 @@ private:
     QLabel *m_errorText = nullptr;
     BusyButton *m_saveButton = nullptr;
     QPushButton *m_cancel = nullptr;
+    QWidget *m_actions = nullptr;   // Cancel and save, hidden on the end and wait pages
     WriteOnce *m_write = nullptr;
     QStackedWidget *m_stack = nullptr;
     struct Page
@@ -99,4 +129,9 @@ private:
     };
     std::vector<Page> m_pages;
     int m_page = 0;
+    QList<QAbstractButton *> m_savesFrom;
+    QList<QAbstractButton *> m_cancelsFrom;
+    int m_endPage = -1;    // stack indexes; not counted among the pages
+    int m_waitPage = -1;
+    bool m_written = false;   // a sent write was saved or may have been
 };

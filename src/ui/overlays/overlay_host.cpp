@@ -494,6 +494,8 @@ QCoro::Task<std::optional<QVariant>> OverlayHost::openModal(QWidget *content, bo
 
 void OverlayHost::finishModal(Modal *modal, std::optional<QVariant> result)
 {
+    if (!result && modal->content && modal->content->property(kDismissResult).isValid())
+        result = modal->content->property(kDismissResult);
     auto it = std::find_if(m_modals.begin(), m_modals.end(), [modal](const auto &m) { return m.get() == modal; });
     if (it == m_modals.end())
         return;

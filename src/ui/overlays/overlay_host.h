@@ -98,6 +98,9 @@ public:
     template<typename T>
     QCoro::Task<std::optional<T>> showBottomSheetFor(QWidget *content, BottomSheetOptions options = {});
 
+    // What a close without a result (a tap beside, Escape, Back) answers for a content that set it:
+    // a form that has written closes as written however it is closed.
+    static constexpr char kDismissResult[] = "dormekDismissResult";
     // Closes the dialog or sheet that holds `contentOrChild` with `result`. False when none does.
     static bool close(QWidget *contentOrChild, std::optional<QVariant> result = std::nullopt);
     // Closes the top dialog or sheet.
