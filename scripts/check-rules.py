@@ -27,6 +27,8 @@
   paging        a list that grows pages through ui/kit/page_follower.h: no file outside ui asks a page from
                 its own scroll bar (a QScrollBar::valueChanged handler that calls loadMore, fetchMore or
                 approachEnd)
+  climb         no include climbs or names its own folder ("../x.h", "./x.h"): every include names its
+                path from src/, so the layer views and the rules above read it as the compiler does
   owner-words   no text for the owner is built outside core from a standard failure's what(): core's
                 ownerText words it; a log line may quote it. (exceptionText and ApiCall::failureText
                 give a LogText, which no label takes: the compiler holds that rule.)
@@ -87,6 +89,7 @@ COLOUR = re.compile(
     r'|\bQColor::fromString\s*\(\s*(?:"|QStringLiteral|QLatin1String|u")'
     r'|\bQt::(?:' + "|".join(QT_COLOURS) + r')\b')                          # setPen(Qt::white)
 SHEET = re.compile(r'\bsetStyleSheet\(')
+CLIMB = re.compile(r'^\s*#\s*include\s+"\.\.?/', re.M)
 RAW_LOOK = re.compile(r'\bLook::box\s*\(|\.\s*(?:radius|padding)\s*=(?!=)|\bAppTheme::palette\s*\(|\bAppTheme::Palette\b')
 LAMBDA = re.compile(r"[(,]\s*\[[^\]]*\]\s*(?:\([^)]*\))?\s*(?:mutable\s*)?(?:->\s*[\w:<>]+\s*)?\{")
 # A braced temporary: a type, template or name followed by braces (Options{}, std::string{"x"}), or
@@ -212,6 +215,7 @@ def violations():
         if rel not in THEME:
             counts[("colour", rel, "")] += len(COLOUR.findall(text))
         counts[("co_await", rel, "")] += co_await_braces(text)
+        counts[("climb", rel, "")] += len(CLIMB.findall(text))
         counts[("owner-words", rel, "")] += owner_words(rel, text)
         counts[("write-end", rel, "")] += write_end_branches(rel, text)
         if top != "ui":

@@ -19,6 +19,9 @@ AREA = "tables"
 RULES = [
     ("relative_include.cpp", '#include "../sales/register_parts.h"\n', "layering"),
     ("area_include.h", '#include "sales/sales_records.h"\n', "layering"),
+    ("climb_own_area.cpp", '#include "../tables/table_form_dialog.h"\n', "climb"),
+    ("climb_ground.h", '#include "../ui/kit/widgets.h"\n', "climb"),
+    ("climb_beside.cpp", '#include "./table_form_dialog.h"\n', "climb"),
     ("envelope_key.cpp", 'bool more(const Json &a) { return a["pagination"].is_object(); }\n', "envelope"),
     ("payload_of.cpp", 'const Json &p(const Json &a) { return ApiCall::payloadOf(a); }\n', "envelope"),
     ("payload_in.cpp", 'Json &p(Json &a) { return ApiCall::payloadIn(a); }\n', "envelope"),
