@@ -6,7 +6,8 @@
                 names the pair (services and dialogs one area lends another). A relative include
                 ("../sales/x.h") is read from the file's folder.
   envelope      no file outside core reads an answer's envelope: neither its keys ("response", "body",
-                "pagination", "has_next", "total_count") nor what core/private/envelope.h holds (payloadOf,
+                "pagination", "has_next", "total_count"), nor its status or message by place ("/status",
+                "/message": core's rules judge and word an answer), nor what core/private/envelope.h holds (payloadOf,
                 payloadIn, memberAt, readEnvelope, readPage, .response(), Envelope, judge/judgeWrite, the raw
                 ApiCall::send/sendForm, ApiCall::call and its result rules), nor that header itself: the
                 areas' include views leave it out, and this names the app and the headers too
@@ -53,7 +54,10 @@ GROUND = {"core", "ui", "platform", "app"}
 THEME = {"ui/theme/app_theme.cpp", "ui/theme/app_theme.h", "ui/theme/app_theme_colors.cpp"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
-ENVELOPE = re.compile(r'"(response|body|pagination|has_next|total_count)"')
+ENVELOPE = re.compile(r'"(response|body|pagination|has_next|total_count)"'
+                      # The status and message read by place, there or below ("/message/text"); an
+                      # address ("/status/") is no place.
+                      r'|"/(?:status|message)(?:/\w+)*"')
 ENVELOPE_ACCESSOR = re.compile(r'\b(?:payloadOf|payloadIn|memberAt|readEnvelope|readPage|judgeWrite|'
                                r'envelopeIfOk|readableEnvelope|dataIfHttpOk|anyData|responseList|wholeResponseList|'
                                r'responseMap|writtenResponse|requiredResponseList|requiredResponseMap|flagIfOk|'

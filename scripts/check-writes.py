@@ -5,9 +5,9 @@ A write is sent only with a WritePass (core/write_pass.h), which only the road m
 WriteOnce, the counter's TapRoad. The compiler refuses every other write. Left to this check:
 - the tests' pass (WritePassForTests) is not named under src/;
 - a pass is not kept: no pointer to one, no member holding one;
-- the request layer's own write calls (ApiService::post and the like) are core's; a file outside
-  core that still calls one is named in scripts/write-road.txt with the reason, and an entry there
-  that names no file fails too.
+- the request layer's own write calls (ApiService::post and the like) are core's (private to it: the
+  compiler refuses them elsewhere); a file outside core that still calls one is named in
+  scripts/write-road.txt with the reason, and an entry there that names no file fails too.
 Comments are read out first.
 """
 import pathlib

@@ -36,6 +36,9 @@ RULES = [
     ("judge_write.cpp", 'bool ok(const ApiResult &r) { return ApiCall::judgeWrite(r).accepted; }\n', "envelope"),
     ("typed_call.cpp", 'QCoro::Task<bool> f() { return ApiCall::call<bool>(v, p, b, x, ApiCall::flagIfOk); }\n',
      "envelope"),
+    ("status_place.cpp", 'bool ok(const Parts &a) { return a.at("/status") == Json(200); }\n', "envelope"),
+    ("message_place.cpp", 'const Places places{"/job_id", "/message"};\n', "envelope"),
+    ("status_below.cpp", 'bool ok(const Parts &a) { return a.find("/status/code"); }\n', "envelope"),
     ("sheet_named.cpp", 'void f(QWidget *w) { w->setProperty("css", "color: red"); }\n', "colour"),
     ("sheet_short_hex.cpp", 'void f(QWidget *w) { w->setProperty("css", "background: #fff"); }\n', "colour"),
     ("colour_variable.cpp", 'QColor f() { QColor c(Qt::white); return c; }\n', "colour"),
@@ -66,6 +69,9 @@ RULES_HELD = [
     ("await_named.cpp", 'QCoro::Task<> g() {\n    const ApiCall::Options options{};\n'
                         '    if (co_await f(options)) { Options later{}; }\n}\n'),
     ("theme_colour.cpp", 'QColor f() { return QColor(Qt::transparent); }\n'),
+    # Addresses and a record's own fields are no envelope places.
+    ("status_address.cpp", 'const QString a = QStringLiteral("/job/status/"), b = QStringLiteral("/messages/");\n'
+                           'const Places places{"/job_status", "/status_text"};\n'),
     # A form's own check names the end it makes; it tells none apart.
     ("write_end_made.cpp", '// case WriteEnd::Saved: == WriteEnd::MaybeSaved\n'
                            'WriteVerdict f() { return WriteVerdict{WriteEnd::Refused, x}; }\n'),
@@ -239,6 +245,16 @@ TYPE_PLANTS = [
      'QString f() { try { throw 1; } catch (...) { return exceptionText(std::current_exception()); } return {}; }',
      'LogText f() { try { throw 1; } catch (...) { return exceptionText(std::current_exception()); } return {}; }',
      r"(could not convert|cannot convert) .*LogText.* to .QString."),
+    ("request_off_the_road",
+     '#include "core/api_service.h"\nQCoro::Task<ApiResult> f(Json b) '
+     '{ return ApiService::post(QStringLiteral("/x/"), std::move(b), true); }',
+     '#include "core/api_call.h"\nQCoro::Task<Json> f(Json b) '
+     '{ return ApiCall::read(ApiCall::ReadVerb::Post, QStringLiteral("/x/"), std::move(b)); }',
+     r"ApiService::post\(.*\).* is private within this context"),
+    ("envelope_read_by_hand",
+     '#include "core/api_call.h"\nbool f(const ApiResult &r) { return r.envelope() != nullptr; }',
+     '#include "core/api_call.h"\nbool f(const Json &a) { return ApiCall::answerOf(a, {}).accepted; }',
+     r"ApiResult::envelope\(\) const.* is private within this context"),
 ]
 
 

@@ -1,8 +1,7 @@
 #include "addresses/maps_web_service.h"
-#include "core/api_service.h"
+#include "core/api_call.h"
 #include "core/spawn.h"
 #include "platform/env_file.h"
-#include <QNetworkRequest>
 #include <QUrlQuery>
 
 namespace {
@@ -64,9 +63,7 @@ QCoro::Task<MapsAnswer> MapsWebService::get(QUrl url)
 {
     MapsAnswer answer;
     try {
-        QNetworkRequest request(url);
-        ApiService::prepareRequest(request);
-        const RawAnswer raw = co_await ApiService::send(request, "GET", std::nullopt);
+        const RawAnswer raw = co_await ApiCall::foreign(ApiCall::ForeignVerb::Get, url);
         if (raw.status != 200) {
             answer.failure = LogText(httpFailureReason(raw.status));
             co_return answer;

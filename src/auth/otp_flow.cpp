@@ -31,11 +31,11 @@ QCoro::Task<std::optional<bool>> verifyOtpFor(QWidget *screen, QString fullPhone
     };
     setBusy(true);
     try {
-        const ApiResult result = co_await SignInService::signUp(fullPhoneNumber, otp);
-        const SignInService::SignUpCheck check = SignInService::checkSignUp(result);
+        const ApiCall::Session session = co_await SignInService::signIn(fullPhoneNumber, otp);
+        const SignInService::SignUpCheck check = SignInService::checkSignUp(session);
         if (rules.logAnswer)
-            qCInfo(lcConsole).noquote() << QStringLiteral("🔐 Sign-up answer: status %1, message %2")
-                                               .arg(check.status, check.message.value_or(QStringLiteral("none")));
+            qCInfo(lcConsole).noquote() << QStringLiteral("🔐 Sign-up answer: status ") + check.status +
+                                               QStringLiteral(", message ") + check.message.value_or(QStringLiteral("none"));
         if (!alive)
             co_return std::nullopt;
         if (!check.hasData) {
@@ -46,11 +46,11 @@ QCoro::Task<std::optional<bool>> verifyOtpFor(QWidget *screen, QString fullPhone
             refuse(check.message.value_or(rules.refused));
             co_return std::nullopt;
         }
-        const Json &data = *result.data;
+        const Json &data = session.record;
         const bool knownAddress = SessionRecord::hasKnownAddress(data);
         if (rules.logAnswer)
             qCInfo(lcConsole).noquote() << (knownAddress ? "📍 Address found" : "📍 No address found");
-        co_await SessionRecord::storeSignIn(data, result.headers, rules.sessionWrites);
+        co_await SessionRecord::storeSignIn(data, session.headers, rules.sessionWrites);
         // Signed in: a later authentication failure may redirect to sign-in again.
         ApiService::resetAuthNavigationFlag();
         if (!alive)

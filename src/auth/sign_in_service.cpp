@@ -26,24 +26,6 @@ Json SignInService::sendOtpBody(const QString &fullPhoneNumber)
     return body;
 }
 
-namespace {
-// A numeric status of 200 or 201.
-bool statusAccepted(const Json *map)
-{
-    if (!map)
-        return false;
-    const auto status = map->find("status");
-    return status != map->end() && status->is_number() && (*status == 200 || *status == 201);
-}
-
-// Accepted: HTTP 200 or 201 as well.
-bool signUpAccepted(const ApiResult &result)
-{
-    return !result.notJson && (result.statusCode == 200 || result.statusCode == 201) &&
-           statusAccepted(result.envelope());
-}
-} // namespace
-
 Json SignInService::signUpBody(const QString &fullPhoneNumber, const QString &otp)
 {
     Json body = Json::object();
@@ -53,10 +35,20 @@ Json SignInService::signUpBody(const QString &fullPhoneNumber, const QString &ot
     return body;
 }
 
-QCoro::Task<ApiResult> SignInService::signUp(QString fullPhoneNumber, QString otp)
+QCoro::Task<ApiCall::Session> SignInService::signIn(QString fullPhoneNumber, QString otp)
 {
-    // The answer is the session itself (tokens and user at its top, headers beside it): it is kept whole.
-    return ApiService::post(QString::fromLatin1(kSignUpPath), signUpBody(fullPhoneNumber, otp), false);
+    // Signed in only with the exact success words; a message of another kind than a text is a fault.
+    const ApiCall::Options options{.bearer = ApiCall::Bearer::Off,
+                                   .rules = {.words = ApiCall::Words::MessageOnly,
+                                             .textWords = true,
+                                             .acceptedWords = QString::fromLatin1(kLoginSuccessMessage)}};
+    return ApiCall::session(QString::fromLatin1(kSignUpPath), signUpBody(fullPhoneNumber, otp), options);
+}
+
+QCoro::Task<ApiCall::Session> SignInService::signUp(QString fullPhoneNumber, QString otp)
+{
+    const ApiCall::Options options{.bearer = ApiCall::Bearer::Off, .rules = {.words = ApiCall::Words::MessageOnly}};
+    return ApiCall::session(QString::fromLatin1(kSignUpPath), signUpBody(fullPhoneNumber, otp), options);
 }
 
 QCoro::Task<SignInService::OtpRequest> SignInService::requestOtp(QString fullPhoneNumber)
@@ -78,39 +70,25 @@ QCoro::Task<SignInService::OtpRequest> SignInService::requestOtp(QString fullPho
     co_return request;
 }
 
-SignInService::SignUpCheck SignInService::checkSignUp(const ApiResult &result)
+SignInService::SignUpCheck SignInService::checkSignUp(const ApiCall::Session &session)
 {
     SignUpCheck check;
-    check.hasData = result.data.has_value();
-    if (!check.hasData)
-        return check;
-    const Json *envelope = result.envelope();
-    check.status = QStringLiteral("none");
-    if (envelope) {
-        const auto it = envelope->find("message");
-        if (it != envelope->end() && !it->is_null()) {
-            if (!it->is_string())
-                throw SessionValueError(QStringLiteral("message"), QStringLiteral("a text"));
-            check.message = fromStd(it->get<std::string>());
-        }
-        if (envelope->contains("status"))
-            check.status = jsonText(envelope->at("status"));
-    }
-    // Only a map carries the message, so the answer is judged only then.
-    check.success = check.message == QLatin1String(kLoginSuccessMessage) && signUpAccepted(result);
+    check.hasData = session.answered;
+    check.success = session.accepted;
+    if (session.accepted || session.worded)
+        check.message = session.message;
+    check.status = session.status;
     return check;
 }
 
-SignInService::SignUpVerdict SignInService::verdictOf(const ApiResult &result)
+SignInService::SignUpVerdict SignInService::verdictOf(const ApiCall::Session &session)
 {
     SignUpVerdict verdict;
-    const Json *map = result.envelope();
-    verdict.accepted = statusAccepted(map);
-    if (!map)
-        return verdict;
-    verdict.message = jsonString(*map, "message");
-    const auto token = map->find("access_token");
-    if (token != map->end() && !token->is_null())
+    verdict.accepted = session.accepted;
+    if (session.accepted || session.worded)
+        verdict.message = session.message;
+    const auto token = session.record.find("access_token");
+    if (token != session.record.end() && !token->is_null())
         verdict.accessToken = jsonText(*token);
     return verdict;
 }

@@ -1,7 +1,7 @@
 #pragma once
-#include "core/write_pass.h"
-#include "core/api_service.h"
+#include "core/api_call.h"
 #include "core/json.h"
+#include "core/log_text.h"
 #include <QString>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -35,27 +35,30 @@ public:
     // other answer, Failed when the request itself failed. Never throws.
     static QCoro::Task<OtpRequest> requestOtp(QString fullPhoneNumber);
 
-    // Signs in or up, without the bearer token. The answer as it came: the session is read from its
-    // map and its cookies. Failures of the request arrive as ApiException.
-    static QCoro::Task<ApiResult> signUp(QString fullPhoneNumber, QString otp);
+    // Signs in, without the bearer token: the answer is the session (core's ApiCall::session), read from
+    // its record and its cookies. Accepted on status 200 or 201 with exactly the success message; a
+    // message that is neither a text nor null is an answer that cannot be read (MalformedAnswer).
+    // Failures of the request arrive as ApiException.
+    static QCoro::Task<ApiCall::Session> signIn(QString fullPhoneNumber, QString otp);
+    // The same request made for someone else (a new staff member): accepted on status 200 or 201.
+    static QCoro::Task<ApiCall::Session> signUp(QString fullPhoneNumber, QString otp);
 
-    // How a "/sign-up/" answer reads.
+    // How a sign-in reads.
     struct SignUpCheck
     {
         bool hasData = false;
         bool success = false;                // accepted (status 200 or 201) and exactly the success message
-        std::optional<QString> message;      // the envelope's message, when it is a text
-        QString status;                      // the envelope's status as it came, "none" without one (for the log)
+        std::optional<QString> message;      // the back-end's words, when it has any
+        LogText status;                      // the status as it came, "none" without one (for the log)
     };
-    // Throws SessionValueError when the message is neither a text nor null.
-    static SignUpCheck checkSignUp(const ApiResult &result);
-    // How a sign-up made for someone else (a new staff member) reads: accepted (HTTP and status 200 or
-    // 201), the message's text, and the new member's token when the answer carries one.
+    static SignUpCheck checkSignUp(const ApiCall::Session &session);
+    // How a sign-up made for someone else (a new staff member) reads: accepted (status 200 or 201), the
+    // back-end's words, and the new member's token when the answer carries one.
     struct SignUpVerdict
     {
         bool accepted = false;
         QString message;
         std::optional<QString> accessToken;
     };
-    static SignUpVerdict verdictOf(const ApiResult &result);
+    static SignUpVerdict verdictOf(const ApiCall::Session &session);
 };

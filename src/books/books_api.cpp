@@ -25,34 +25,17 @@ QCoro::Task<Json> booksReadMap(QString path, Json body, QString fallback)
     co_return response;
 }
 
-// The answer's "status" as a whole number: 0 when absent or null, none when it is something else.
-std::optional<qint64> wholeStatus(const ApiCall::Parts &answer)
-{
-    const Json &status = answer.at("/status");
-    if (status.is_null())
-        return 0;
-    if (status.is_number_integer())
-        return status.get<qint64>();
-    return std::nullopt;
-}
-
 // ---- the year-end writes: their answers in the dialogs' words ----
 
-QString tryAgain() { return QStringLiteral("An error occurred. Please try again."); }
+const QString kTryAgain = QStringLiteral("An error occurred. Please try again.");
 
-// An answer whose status is no whole number cannot be read: the write may have been carried out.
-qint64 yearEndStatus(const ApiCall::Parts &answer)
-{
-    const std::optional<qint64> status = wholeStatus(answer);
-    if (!status)
-        throw MalformedAnswer("FormatException: the answer's status is not a whole number");
-    return *status;
-}
-
-[[noreturn]] void refuse(const QString &words, const ApiCall::Parts &answer)
-{
-    throw ApiRefusal(words, answer.at("/status"));
-}
+// A carry-forward is done only with its counts in a map; a refusal's words are its "response" text.
+const ApiCall::Rules kCarryRules{.words = ApiCall::Words::ResponseOnly, .fallback = kTryAgain,
+                                 .record = ApiCall::Record::Map};
+// A text in place of the voucher is the back-end saying why there is none; a refusal's words are its
+// "response" text, else the "message" or "detail" inside it.
+const ApiCall::Rules kVoucherRules{.words = ApiCall::Words::ResponseThenItsWords, .fallback = kTryAgain,
+                                   .record = ApiCall::Record::NoText};
 
 // A count of the answer: a number cut to its whole part, 0 when absent; anything else is no answer.
 qint64 wholeCount(const Json &map, const char *key)
@@ -65,12 +48,10 @@ qint64 wholeCount(const Json &map, const char *key)
     return qint64(std::trunc(value.get<double>()));
 }
 
-std::optional<BooksApi::Carried> carriedOf(const ApiCall::Parts &answer)
+// What an accepted carry-forward carried: its record is a map (Record::Map).
+BooksApi::Carried carriedOf(const ApiCall::Parts &answer)
 {
-    const qint64 status = yearEndStatus(answer);
     const Json &response = answer.record();
-    if ((status != 200 && status != 201) || !response.is_object())
-        refuse(response.is_string() ? jsonText(response) : tryAgain(), answer);
     BooksApi::Carried carried;
     carried.accounts = wholeCount(response, "balance_sheet_accounts_carried");
     carried.items = wholeCount(response, "inventory_items_carried");
@@ -91,30 +72,18 @@ std::optional<BooksApi::Carried> carriedOf(const ApiCall::Parts &answer)
     return carried;
 }
 
-std::optional<BooksApi::OpeningVoucher> voucherOf(const ApiCall::Parts &answer)
+// The voucher an accepted answer made; a record that is no map names none.
+BooksApi::OpeningVoucher voucherOf(const ApiCall::Parts &answer)
 {
-    const qint64 status = yearEndStatus(answer);
     const Json &response = answer.record();
-    if (status == 200 || status == 201) {
-        // A text in place of the voucher is the back-end saying why there is none.
-        if (response.is_string())
-            refuse(jsonText(response), answer);
-        BooksApi::OpeningVoucher voucher;
-        if (response.is_object()) {
-            if (const Json number = response.value("voucher_number", Json()); !number.is_null())
-                voucher.number = jsonText(number);
-            if (const Json warning = response.value("warning", Json()); !warning.is_null())
-                voucher.warning = jsonText(warning);
-        }
-        return voucher;
+    BooksApi::OpeningVoucher voucher;
+    if (response.is_object()) {
+        if (const Json number = response.value("voucher_number", Json()); !number.is_null())
+            voucher.number = jsonText(number);
+        if (const Json warning = response.value("warning", Json()); !warning.is_null())
+            voucher.warning = jsonText(warning);
     }
-    if (response.is_string())
-        refuse(jsonText(response), answer);
-    if (response.is_object() && !response.value("message", Json()).is_null())
-        refuse(jsonText(response["message"]), answer);
-    if (response.is_object() && !response.value("detail", Json()).is_null())
-        refuse(jsonText(response["detail"]), answer);
-    refuse(tryAgain(), answer);
+    return voucher;
 }
 } // namespace
 
@@ -282,32 +251,19 @@ Json BooksApi::trialBalanceBody(const QString &storeId, const QString &financial
 
 QCoro::Task<Json> BooksApi::trialBalance(QString storeId, QString financialYearId)
 {
-    // Read whatever its status: the status must be there, and a whole number; the refusal's words are
-    // the response's.
-    const ApiCall::PartsReader<Json> reader = [](const ApiCall::Parts &answer) -> std::optional<Json> {
-        const std::optional<qint64> status = answer.find("/status") ? wholeStatus(answer) : std::nullopt;
-        if (!status || *status == 0)
-            throw MalformedAnswer("FormatException: the answer's status is not a whole number");
-        const Json &response = answer.record();
-        if (*status == 200 && response.is_object()) {
-            if (const Json accounts = response.value("accounts", Json()); accounts.is_array())
-                for (const Json &account : accounts)
-                    if (!account.is_object())
-                        throw MalformedAnswer("FormatException: an account of the trial balance is not a JSON object");
-            return response;
-        }
-        const bool worded = !response.is_null();
-        throw ApiRefusal(worded ? jsonText(response) : QStringLiteral("Failed to load trial balance."),
-                         answer.at("/status"), worded);
-    };
-    const ApiCall::Options options;
-    const Places places{"/status"};   // out of the co_await (GCC 12)
-    const ApiCall::Outcome<Json> read = co_await ApiCall::ask(ApiCall::ReadVerb::Post, QStringLiteral("/trial-balance/"),
-                                                              trialBalanceBody(storeId, financialYearId), options,
-                                                              places, reader);
-    if (!read.record)
-        throw MalformedAnswer("FormatException: the answer is not a JSON object");
-    co_return *read.record;
+    // Only a 200 with its map is the balance; a refusal's words are its response in their text form.
+    const ApiCall::Options options{.rules = {.accept = ApiCall::Accept::OkOnly,
+                                             .words = ApiCall::Words::AnyResponseOnly,
+                                             .fallback = QStringLiteral("Failed to load trial balance."),
+                                             .wholeEnvelope = true,
+                                             .record = ApiCall::Record::Map}};
+    const Json response = co_await ApiCall::read(ApiCall::ReadVerb::Post, QStringLiteral("/trial-balance/"),
+                                                 trialBalanceBody(storeId, financialYearId), options);
+    if (const Json accounts = response.value("accounts", Json()); accounts.is_array())
+        for (const Json &account : accounts)
+            if (!account.is_object())
+                throw MalformedAnswer("FormatException: an account of the trial balance is not a JSON object");
+    co_return response;
 }
 
 Json BooksApi::financialYearRowsBody(const QString &storeId)
@@ -398,24 +354,32 @@ Json BooksApi::carryForwardBody(const QString &storeId, const QString &fromYearI
                          {"auto_generate_ob_voucher", true}});
 }
 
+namespace {
+// The year-end writes show a refusal as a failure of their own: it is raised in its words.
+const Parts &acceptedParts(const ApiCall::Outcome<Parts> &written)
+{
+    if (!written.accepted)
+        throw ApiRefusal(written.message, Json(), written.worded);
+    return *written.record;
+}
+} // namespace
+
 QCoro::Task<BooksApi::OpeningVoucher> BooksApi::generateOpeningVoucher(const WritePass &pass, QString storeId, QString financialYearId)
 {
-    const ApiCall::Options options;
-    const Places places{"/status"};   // out of the co_await (GCC 12)
-    const ApiCall::PartsReader<OpeningVoucher> reader = voucherOf;
-    const ApiCall::Outcome<OpeningVoucher> written =
+    const ApiCall::Options options{.rules = kVoucherRules};
+    const Places places;   // out of the co_await (GCC 12)
+    const ApiCall::Outcome<Parts> written =
         co_await ApiCall::write(pass, ApiCall::WriteVerb::Post, QStringLiteral("/generate-opening-voucher/"),
-                                generateVoucherBody(storeId, financialYearId), options, places, reader);
-    co_return *written.record;
+                                generateVoucherBody(storeId, financialYearId), options, places);
+    co_return voucherOf(acceptedParts(written));
 }
 
 QCoro::Task<BooksApi::Carried> BooksApi::carryForward(const WritePass &pass, QString storeId, QString fromYearId, QString toYearId)
 {
-    const ApiCall::Options options;
-    const Places places{"/status"};   // out of the co_await (GCC 12)
-    const ApiCall::PartsReader<Carried> reader = carriedOf;
-    const ApiCall::Outcome<Carried> written =
+    const ApiCall::Options options{.rules = kCarryRules};
+    const Places places;   // out of the co_await (GCC 12)
+    const ApiCall::Outcome<Parts> written =
         co_await ApiCall::write(pass, ApiCall::WriteVerb::Post, QStringLiteral("/carry-forward-balances/"),
-                                carryForwardBody(storeId, fromYearId, toYearId), options, places, reader);
-    co_return *written.record;
+                                carryForwardBody(storeId, fromYearId, toYearId), options, places);
+    co_return carriedOf(acceptedParts(written));
 }

@@ -1,7 +1,5 @@
 #include "catalogue/catalogue_api.h"
-#include "core/failure_words.h"
 #include "core/store_lists_api.h"
-#include <cmath>
 
 namespace {
 const QString kMalformed = QStringLiteral("Unexpected response format.");
@@ -109,24 +107,23 @@ Json CatalogueApi::updateBody(const QString &storeId, const QString &combination
 QCoro::Task<CatalogueApi::DetailAnswer> CatalogueApi::fetchProduct(QString storeId, QString combinationId)
 {
     using Outcome = DetailAnswer::Outcome;
-    Page page;
+    ApiCall::Outcome<Parts> answer;
     try {
-        // Without a body there is no status to judge: that answer is "no data", told apart below.
-        const ApiCall::Options statusOptional{.rules = {.statusOptional = true}};
-        const ApiCall::PageShape shape{.beside = {"/status"}};
-        page = co_await ApiCall::page(ApiCall::ReadVerb::Post, kListPath, detailBody(storeId, combinationId),
-                                      statusOptional, shape);
-    } catch (const ApiRefusal &) {
-        co_return DetailAnswer{Outcome::NotFound, {}};
+        const ApiCall::Options options;
+        const Places places;   // out of the co_await (GCC 12)
+        answer = co_await ApiCall::ask(ApiCall::ReadVerb::Post, kListPath, detailBody(storeId, combinationId), options,
+                                       places);
     } catch (const MalformedAnswer &) {
-        // A detail whose answer holds no list of records is one the back-end did not find.
-        co_return DetailAnswer{Outcome::NotFound, {}};
-    }
-    if (!page.beside.hasAnswer())
+        // An answer that is no envelope at all holds nothing to judge.
         co_return DetailAnswer{Outcome::NoData, {}};
-    if (!page.beside.find("/status") || !page.listed || page.records.empty() || !page.records.front().is_object())
+    }
+    // Without a body there is nothing to judge either; a refusal, or no list of records, is not found.
+    if (!answer.accepted)
+        co_return DetailAnswer{answer.record->hasAnswer() ? Outcome::NotFound : Outcome::NoData, {}};
+    const Json &records = answer.record->record();
+    if (!records.is_array() || records.empty() || !records.front().is_object())
         co_return DetailAnswer{Outcome::NotFound, {}};
-    co_return DetailAnswer{Outcome::Found, page.records.front()};
+    co_return DetailAnswer{Outcome::Found, records.front()};
 }
 
 QCoro::Task<ApiCall::WriteOutcome> CatalogueApi::updateProduct(const WritePass &pass, QString storeId, QString combinationId, Json data)
@@ -183,33 +180,24 @@ Json CatalogueApi::saveBomBody(const QString &storeId, const BomDraft &draft)
     return body;
 }
 
-namespace {
-// Status 200 or 201, whatever the HTTP status said.
-bool statusSuccess(const Parts &answer)
+CatalogueApi::BomSaved CatalogueApi::bomSavedOf(const ApiCall::WriteOutcome &written, const Parts &answer)
 {
-    const Json &status = answer.at("/status");
-    return status.is_number() && (status.get<double>() == 200 || status.get<double>() == 201);
-}
-} // namespace
-
-CatalogueApi::BomSaved CatalogueApi::bomSavedOf(const ApiCall::WriteOutcome &, const Parts &answer)
-{
-    // The back-end's words for a BOM are the message inside its answer, not the one beside it.
-    const QString message = jsonString(answer.record(), "message");
-    if (statusSuccess(answer))
+    if (written.accepted) {
+        const QString message = jsonString(answer.record(), "message");
         return {true, message.isEmpty() ? QStringLiteral("BOM created successfully.") : message};
-    if (!message.isEmpty())
-        return {false, message};
+    }
+    if (written.worded)
+        return {false, written.message};
     if (!answer.hasAnswer())
         return {false, QStringLiteral("No response from server. Please try again.")};
-    return {false, QStringLiteral("Failed to create BOM: ") + refusedWithoutWords(answer.at("/status"))};
+    return {false, QStringLiteral("Failed to create BOM: ") + written.message};
 }
 
 QCoro::Task<CatalogueApi::BomSaved> CatalogueApi::saveBom(const WritePass &pass, QString storeId, BomDraft draft)
 {
     Json body = saveBomBody(storeId, draft);
-    const ApiCall::Options options{.prefix = QStringLiteral("Failed to save BOM: ")};
-    const Places places{"/status"};   // out of the co_await (GCC 12)
+    const ApiCall::Options options{.prefix = QStringLiteral("Failed to save BOM: "), .rules = kBomRules};
+    const Places places;   // out of the co_await (GCC 12)
     const ApiCall::Outcome<Parts> answer =
         co_await ApiCall::write(pass, ApiCall::WriteVerb::Post, kBomPath, std::move(body), options, places);
     if (!answer.record->hasAnswer())
@@ -249,28 +237,23 @@ Json CatalogueApi::productionBody(const QString &storeId, const ProductionRun &r
     return body;
 }
 
-std::optional<CatalogueApi::ProductionOutcome> CatalogueApi::productionOf(const ApiCall::WriteOutcome &,
+std::optional<CatalogueApi::ProductionOutcome> CatalogueApi::productionOf(const ApiCall::WriteOutcome &written,
                                                                          const Parts &answer)
 {
-    // A status that is not a whole number cannot be read as an outcome.
-    const Json *status = answer.find("/status");
-    if (status && !status->is_null()) {
-        const bool whole = status->is_number_integer()
-                           || (status->is_number_float() && std::trunc(status->get<double>()) == status->get<double>());
-        if (!whole)
-            return std::nullopt;
-    }
     const Json &response = answer.record();
     if (!response.is_null() && !response.is_object())
         return std::nullopt;
     ProductionOutcome outcome;
-    outcome.success = statusSuccess(answer);
+    outcome.success = written.accepted;
+    if (!outcome.success) {
+        outcome.message = written.worded ? written.message : QStringLiteral("Production failed.");
+        return outcome;
+    }
     outcome.message = jsonString(response, "message");
     const bool worded = response.is_object() && response.contains("message") && !response["message"].is_null();
     if (outcome.message.isEmpty() && !worded)
-        outcome.message = outcome.success ? QStringLiteral("Production completed successfully.")
-                                          : QStringLiteral("Production failed.");
-    if (outcome.success && response.is_object()) {
+        outcome.message = QStringLiteral("Production completed successfully.");
+    if (response.is_object()) {
         const auto row = [&](const QString &label, const char *key, const QString &before = {}) {
             const QString value = jsonString(response, key);
             if (!value.isEmpty())
@@ -288,8 +271,8 @@ std::optional<CatalogueApi::ProductionOutcome> CatalogueApi::productionOf(const 
 QCoro::Task<CatalogueApi::ProductionOutcome> CatalogueApi::produce(const WritePass &pass, QString storeId, ProductionRun run)
 {
     Json body = productionBody(storeId, run);
-    const ApiCall::Options options{.prefix = QStringLiteral("Failed to execute production: ")};
-    const Places places{"/status"};   // out of the co_await (GCC 12)
+    const ApiCall::Options options{.prefix = QStringLiteral("Failed to execute production: "), .rules = kBomRules};
+    const Places places;   // out of the co_await (GCC 12)
     const ApiCall::Outcome<Parts> answer =
         co_await ApiCall::write(pass, ApiCall::WriteVerb::Post, kBomPath, std::move(body), options, places);
     std::optional<ProductionOutcome> outcome = productionOf(answer, *answer.record);

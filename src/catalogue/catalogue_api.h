@@ -109,6 +109,8 @@ struct BomDraft
     double outputQuantity = 0;
 };
 Json saveBomBody(const QString &storeId, const BomDraft &draft);
+// The BOM back-end's words are the "message" inside its answer, not the one beside it.
+inline const ApiCall::Rules kBomRules{.words = ApiCall::Words::ItsMessage};
 // How a save was answered: created with the back-end's message, or not with the text to show.
 struct BomSaved
 {
@@ -144,7 +146,8 @@ struct ProductionOutcome
     QString message;
     QList<QPair<QString, QString>> rows;   // label, value; only on success
 };
-// None for an answer the dialog cannot read (a status that is no whole number, a response that is no map).
+// None for an answer the dialog cannot read (a response that is no map); a status that is no whole
+// number is one the write's judging raises as MalformedAnswer.
 std::optional<ProductionOutcome> productionOf(const ApiCall::WriteOutcome &written, const Parts &answer);
 // An answer it cannot read raises MalformedAnswer (the run may have been recorded); a failed request
 // raises, its text after "Failed to execute production: ".

@@ -1,16 +1,16 @@
 #include "chat/chat_api.h"
-#include "core/api_service.h"
-#include <QNetworkRequest>
+#include "core/api_call.h"
 #include <QUrl>
 
 namespace {
-QCoro::Task<RawAnswer> exchange(QString path, QByteArray verb, std::optional<QByteArray> body, QString failure)
+QCoro::Task<RawAnswer> exchange(QString path, ApiCall::ForeignVerb verb, std::optional<QByteArray> body,
+                                QString failure)
 {
     // Braced lists straight in a co_await trip GCC 12; name them first.
     HttpHeaders headers;
     headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
-    const QNetworkRequest request = co_await ApiService::authorisedRequest(ChatApi::baseUrl() + path, headers);
-    RawAnswer answer = co_await ApiService::send(request, std::move(verb), std::move(body));
+    const QUrl url(ChatApi::baseUrl() + path);
+    RawAnswer answer = co_await ApiCall::foreign(verb, url, std::move(body), ApiCall::Bearer::On, headers);
     if (answer.status < 200 || answer.status > 299) {
         // The service's own words are its body; they follow the call's lead.
         const QString words = QString::fromUtf8(answer.body).trimmed();
@@ -48,7 +48,8 @@ QCoro::Task<Json> createTicket(QString orderId)
     body["orderId"] = orderId.toStdString();
     body["issueCategory"] = "SUPPORT_REQUESTED";
     const RawAnswer answer =
-        co_await exchange(QStringLiteral("/ticket"), "POST", jsonBytes(body), QStringLiteral("Ticket Error: "));
+        co_await exchange(QStringLiteral("/ticket"), ApiCall::ForeignVerb::Post, jsonBytes(body),
+                          QStringLiteral("Ticket Error: "));
     co_return decodeOrThrow(answer.body);
 }
 
@@ -56,7 +57,7 @@ QCoro::Task<Json> orderChatHistory(QString orderId)
 {
     const QString path = QStringLiteral("/chat/history/order/%1?page=1&limit=50")
                              .arg(QString::fromUtf8(QUrl::toPercentEncoding(orderId)));
-    const RawAnswer answer = co_await exchange(path, "GET", std::nullopt, QStringLiteral("Chat Error: "));
+    const RawAnswer answer = co_await exchange(path, ApiCall::ForeignVerb::Get, std::nullopt, QStringLiteral("Chat Error: "));
     const Json decoded = decodeOrThrow(answer.body);
     // The chat service's own answer: its messages under "response".
     const Json history = decoded.is_object() ? decoded.value("response", Json()) : Json();

@@ -9,6 +9,7 @@
 #include "core/write_pass.h"
 #include <QList>
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -27,6 +28,9 @@
 //   writeRecord   the same with the record it answered                 QCoro::Task<Outcome<Json>>
 //   write<T>  the same with the area's type read from named parts      QCoro::Task<Outcome<T>>
 //   readParts an answer whose keys lie beside "response": the members at the places named
+//   ask       a read whose refusal is an outcome, not raised             QCoro::Task<Outcome<T>>
+//   session   a sign-in: the answer is the session itself              QCoro::Task<Session>
+//   foreign   a foreign service's answer as it came (no envelope)      QCoro::Task<RawAnswer>
 //
 // An area's own calls live in src/<area>/<area>_api.{h,cpp}, a few lines each, and return typed
 // records and outcomes, never an answer to read. From src/tables/tables_api.cpp:
@@ -49,7 +53,8 @@
 //
 // A write that yields a record reads it in the area's _api with a reader of the parts it names:
 //
-//   const Places places{"/status"};   // out of the co_await (GCC 12)
+//   const ApiCall::Options options{.rules = {.words = ApiCall::Words::ResponseOnly, .record = ApiCall::Record::Map}};
+//   const Places places{"/count"};   // out of the co_await (GCC 12)
 //   const ApiCall::PartsReader<Carried> reader = carriedOf;   // Parts -> std::optional<Carried>
 //   const ApiCall::Outcome<Carried> written = co_await ApiCall::write(pass, WriteVerb::Post, path, body, options, places, reader);
 //
@@ -59,6 +64,9 @@
 // A rule of one back-end goes into the call: refusedAs above names how a refusal is worded
 // ({.words = Words::MessageThenAnyResponse, .fallback = ...}); a write that only 201 accepts:
 //   ApiCall::write(pass, WriteVerb::Post, path, body, {.rules = {.accept = ApiCall::Accept::CreatedOnly}})
+// An area never reads an answer's status or its refusal words itself: the Rules below name how its
+// back-end accepts (Accept, Record, acceptedWords) and words a refusal (Words, fallback, textWords),
+// and the outcome (or ApiRefusal) carries the verdict. The area names the fields of its record.
 //
 // An answer is accepted when its HTTP status is 200 or 201 and its envelope status is 200 or 201
 // (Rules name the exceptions a screen's back-end asks for). Every failure carries its kind
@@ -120,6 +128,10 @@ enum class Accept
     CreatedOnly,   // only 201; a 200 is the back-end saying it made nothing (a refusal with its message)
     OkCreatedOrSuccessWord,   // 200 or 201, or the text "success" that some updates answer with
     OkOnly,        // only 200: reads whose back-end answers a 201 only when something went another way
+    // HTTP 202 alone: a job handed over and taken, whatever its body says. Any other answer is refused in
+    // its words, or with the fallback where its status refuses; one that says neither (no words, no
+    // refusing status) may have started the job all the same: MalformedAnswer.
+    Taken,
 };
 
 // Which of the envelope's words a refusal carries, in order.
@@ -129,7 +141,24 @@ enum class Words
     ResponseFirst,           // "response" when it is a text, else "message"
     MessageOnly,             // "message" alone
     MessageThenAnyResponse,  // "message", else "response" in its text form whatever it holds
+    MessageThenDetail,       // "message", else "detail"
+    ResponseOnly,            // "response" when it is a text, alone
+    AnyResponseOnly,         // "response" in its text form whatever it holds, alone
+    ResponseThenItsWords,    // "response" when it is a text, else its own "message", else its "detail"
+    ItsMessage,              // the "message" inside "response" alone (the one beside it is not read)
+    ItsMessageThenMessage,   // the "message" inside "response", else the one beside it
 };
+
+// What an accepted answer's "response" must be; anything else makes the answer a refusal in its words.
+enum class Record
+{
+    Any,
+    NoText,   // a text in the record's place is the back-end saying why there is none
+    Map,      // only a map is the record (absent, null, a list or a text refuse)
+};
+
+// A status is read as a code only when it is a whole number (200, 200.0): a text ("200") or a fraction
+// is no code, and an answer whose reading needs one (a write, Rules::wholeEnvelope) cannot be read.
 
 struct Rules
 {
@@ -155,6 +184,14 @@ struct Rules
     // A read or page whose payload is absent or null ("response", or the first step of the page's
     // records, "body") is refused with the envelope's words, as a back-end's refusal is.
     bool absentIsRefusal = false;
+    // What an accepted answer's "response" must be.
+    Record record = Record::Any;
+    // A back-end that words its refusals in text: a refusal whose "message" is there and no text is an
+    // answer that cannot be read (MalformedAnswer).
+    bool textWords = false;
+    // When set, an answer is accepted only when its "message" is exactly these words as well (a
+    // sign-in's "Login successful"); any other is refused in its words.
+    QString acceptedWords;
 };
 
 struct Options
@@ -185,6 +222,17 @@ template<typename T>
 struct Outcome : WriteOutcome
 {
     std::optional<T> record;
+};
+
+// A sign-in: the answer is the session itself (its tokens and user at the top, its cookies among the
+// headers), handed over whole with core's verdict on it under the call's rules. An answer that is no
+// map holds no session: refused, without words.
+struct Session : WriteOutcome
+{
+    bool answered = false;          // the answer had a body at all
+    Json record = Json::object();   // the answer's map as it came ({} when it is none)
+    HttpHeaders headers;            // names in lower case
+    LogText status;                 // the status as it came ("none" without one), for the log
 };
 
 // Reads the parts of an answer, accepted or refused, into the area's type; none when there is nothing
@@ -277,6 +325,18 @@ void readTyped(Page &page, const RecordReader<T> &reader)
     page.typed = std::move(typed);
 }
 
+// A sign-in (POST path body): its session and the verdict, under options.rules. A failed request raises.
+QCoro::Task<Session> session(QString path, Json body, Options options = {});
+
+// A foreign service's answer as it came (its HTTP status, headers and body, whatever the status), for
+// services whose answers are no envelope of ours (the maps, the post offices, the chat service).
+// Sent under the request road's policy and time-out, without its metric or sign-in repair; the bearer
+// token goes only with Bearer::On, then headers. Only a failed request raises (NetworkFailure). The
+// calls are the other service's, not our back-end's reads or writes: no pass is asked.
+enum class ForeignVerb { Get, Post };
+QCoro::Task<RawAnswer> foreign(ForeignVerb verb, QUrl url, std::optional<QByteArray> body = std::nullopt,
+                               Bearer bearer = Bearer::Off, HttpHeaders headers = {});
+
 // One page of a list: the records, whether the back-end has more, and its total, where shape says.
 QCoro::Task<Page> page(ReadVerb verb, QString path, std::optional<Json> body = std::nullopt, Options options = {},
                        PageShape shape = {});
@@ -363,9 +423,10 @@ QCoro::Task<Outcome<Json>> askRecord(ReadVerb verb, QString path, std::optional<
 QCoro::Task<Outcome<Parts>> askForm(const WritePass &pass, WriteVerb verb, QString path, FormFields fields, FormFiles files, Options options,
                                     Places places);
 
-// How an answer already in hand is judged under rules and what its parts are, as ask() reads them: for
-// the tests of an area's readers of (WriteOutcome, Parts).
-Outcome<Parts> answerOf(const Json &answer, const Places &places, const Rules &rules = {}, int httpStatus = 200);
+// How an answer already in hand is judged under rules and what its parts are, as ask() reads them (or,
+// judging Write, as write() does): for the tests of an area's readers of (WriteOutcome, Parts).
+Outcome<Parts> answerOf(const Json &answer, const Places &places, const Rules &rules = {}, int httpStatus = 200,
+                        Judging judging = Judging::Read);
 
 // For the log: a refusal's message alone, else the failure's text form.
 LogText failureText(std::exception_ptr failure);

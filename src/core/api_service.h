@@ -6,6 +6,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -27,7 +28,9 @@ struct ApiResult
     std::optional<Json> data;     // absent when the body was empty; {"raw": text} when not JSON
     bool notJson = false;         // the body was there but not JSON: data is {"raw": text}
 
-    // The envelope's fields, where the body is one.
+private:
+    // The envelope's fields, where the body is one: core reads them (core/private/envelope.h).
+    friend class Envelope;
     const Json *envelope() const { return data && data->is_object() ? &*data : nullptr; }
 };
 
@@ -50,87 +53,115 @@ struct RemoteApiSettings
     QString bareBaseUrlDev;
 };
 
-// The back-end client: the request road every call goes by. Its inner steps are core's alone
-// (core/private/api_service_road.h).
-namespace ApiService {
+// The back-end client: the configuration, the tokens and the request road every call goes by. The
+// requests themselves are core's alone: an area sends and reads through core/api_call.h, whose verbs
+// judge each answer under the rules a call names. Core's own callers go by core's door
+// (core/private/api_service_road.h), the tests by theirs (tests/support/api_service_door.h).
+class ApiService
+{
+public:
+    ApiService() = delete;
 
-QCoro::Task<ApiResult> makeRequest(QString endpoint, std::optional<HttpHeaders> headers, HttpMethod method,
-                                          bool useBearerToken, std::optional<Json> body = std::nullopt);
-QCoro::Task<ApiResult> post(QString endpoint, std::optional<Json> body = std::nullopt, bool useBearerToken = false);
-QCoro::Task<ApiResult> get(QString endpoint);
-QCoro::Task<ApiResult> put(QString endpoint, Json body, std::optional<HttpHeaders> headers = std::nullopt,
-                                  bool useBearerToken = false);
+    // The base name of a local path, whichever separator it uses: no local path leaves the machine.
+    static QString uploadFileName(const QString &path);
 
-// Multipart uploads.
-QCoro::Task<ApiResult> postMultipart(QString endpoint, FormFields fields, FormFiles files);
-QCoro::Task<ApiResult> putMultipart(FormFields fields, FormFiles files);
-QCoro::Task<ApiResult> uploadImage(FormFields fields, QString filePath);
-// The base name of a local path, whichever separator it uses: no local path leaves the machine.
-QString uploadFileName(const QString &path);
+    // Configuration cache.
+    static QCoro::Task<> initializeConfiguration();
+    static void initializeFallback();
+    static QString baseUrl();
+    static QString bareBaseUrl();
+    static std::chrono::milliseconds timeout();
+    static Json getCurrentConfiguration();
+    static void logCurrentConfiguration();
+    static QString createCleanEndpointName(const QString &endpoint, HttpMethod method);
 
-// Configuration cache.
-QCoro::Task<> initializeConfiguration();
-void initializeFallback();
-QString baseUrl();
-QString bareBaseUrl();
-std::chrono::milliseconds timeout();
-Json getCurrentConfiguration();
-void logCurrentConfiguration();
-QString createCleanEndpointName(const QString &endpoint, HttpMethod method);
+    // The built-in defaults: a build setting that DORMEK_API_BASE_URL overrides.
+    static QString defaultBaseUrl();
+    static QString defaultBareBaseUrl();
+    static constexpr int kDefaultTimeoutSeconds = 30;
 
-// The built-in defaults: a build setting that DORMEK_API_BASE_URL overrides.
-QString defaultBaseUrl();
-QString defaultBareBaseUrl();
-constexpr int kDefaultTimeoutSeconds = 30;
+    // Shared by the JSON road and the uploads.
+    static QNetworkAccessManager *network();
+    // A network manager under the road's security policy: no cookie jar, so no cookie is sent or kept,
+    // and redirects are not followed. Every manager of the application is made here.
+    static QNetworkAccessManager *createNetwork(QObject *parent = nullptr);
+    static void prepareRequest(QNetworkRequest &request);
+    static bool isNetworkFailure(std::exception_ptr error);
+    static QCoro::Task<std::optional<QString>> storedAccessToken();
 
-// Shared by the JSON road and the uploads.
-QNetworkAccessManager *network();
-// A network manager under the road's security policy: no cookie jar, so no cookie is sent or kept,
-// and redirects are not followed. Every manager of the application is made here.
-QNetworkAccessManager *createNetwork(QObject *parent = nullptr);
-void prepareRequest(QNetworkRequest &request);
-// A prepared request to url carrying the bearer token (when asked for and one is stored), then
-// headers: a header given here replaces ours whatever the case of its name.
-QCoro::Task<QNetworkRequest> authorisedRequest(QString url, HttpHeaders headers, bool useBearerToken = true);
-// Sends and waits for the whole answer, bounded by the request time-out. Throws NetworkFailure.
-QCoro::Task<RawAnswer> send(QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body);
-QCoro::Task<RawAnswer> sendBounded(std::function<class QNetworkReply *()> start);
-// As send, but the bound covers only the wait for the answer's head (uploads).
-QCoro::Task<RawAnswer> sendHeadBounded(std::function<class QNetworkReply *()> start,
-                                              qint64 *headMs = nullptr);
-bool isNetworkFailure(std::exception_ptr error);
-bool takeDevFallbackIfDue(std::exception_ptr error);
-QCoro::Task<std::optional<QString>> storedAccessToken();
+    // Sign-in repair: tokens, the shared refresh and the redirect to sign-in.
+    static QCoro::Task<std::optional<QString>> getAccessToken();
+    static void setNavigatorKey(NavigatorKey *navigator);
+    static NavigatorKey *navigatorKey();
+    static void setAuthFailureCallback(std::function<void()> callback);
+    static void resetAuthNavigationFlag();
+    static bool isAuthNavigationInProgress();
+    // Sign-out: a refresh under way may no longer store tokens.
+    static void dropRefreshInProgress();
+    static QCoro::Task<std::optional<QString>> getRefreshToken();
+    static QCoro::Task<> updateTokens(QString accessToken, std::optional<QString> refreshToken);
+    static QCoro::Task<> clearTokens();
+    static QCoro::Task<bool> refreshTokens();
+    static QCoro::Task<> navigateToPhoneRegistration();
 
-// Sign-in repair: tokens, the shared refresh and the redirect to sign-in.
-QCoro::Task<std::optional<QString>> getAccessToken();
-void setNavigatorKey(NavigatorKey *navigator);
-NavigatorKey *navigatorKey();
-void setAuthFailureCallback(std::function<void()> callback);
-void resetAuthNavigationFlag();
-bool isAuthNavigationInProgress();
-// Sign-out: a refresh under way may no longer store tokens.
-void dropRefreshInProgress();
-QCoro::Task<std::optional<QString>> getRefreshToken();
-QCoro::Task<> updateTokens(QString accessToken, std::optional<QString> refreshToken);
-QCoro::Task<> clearTokens();
-QCoro::Task<bool> refreshTokens();
-QCoro::Task<> navigateToPhoneRegistration();
+    // Source of remote settings; unset on the desktop, where they are never initialised.
+    static void setRemoteSettingsProvider(std::function<std::optional<RemoteApiSettings>()> provider);
+    // Tests: a shorter request bound, and an empty cache.
+    static void setTimeoutOverride(std::optional<std::chrono::milliseconds> timeout);
+    static void resetConfigurationForTests();
 
-// Source of remote settings; unset on the desktop, where they are never initialised.
-void setRemoteSettingsProvider(std::function<std::optional<RemoteApiSettings>()> provider);
-// Tests: a shorter request bound, and an empty cache.
-void setTimeoutOverride(std::optional<std::chrono::milliseconds> timeout);
-void resetConfigurationForTests();
+private:
+    friend struct ApiServiceRoad;       // core's callers (core/private/api_service_road.h)
+    friend struct ApiServiceForTests;   // tests/support only
 
-// Sends the same request again after a token refresh.
-using Replay = std::function<QCoro::Task<ApiResult>()>;
-// The answer check: a result for 2xx, the token repair for a bearer 401, else an ApiException.
-// replay is empty for a request that is itself a replay: a second 401 is the authentication failure.
-QCoro::Task<ApiResult> handleResponse(RawAnswer answer, QString endpoint, HttpMethod method,
-                                             bool useBearerToken, HttpMetric &metric, Replay replay);
+    // ---- the requests ----
+    static QCoro::Task<ApiResult> makeRequest(QString endpoint, std::optional<HttpHeaders> headers, HttpMethod method,
+                                              bool useBearerToken, std::optional<Json> body = std::nullopt);
+    static QCoro::Task<ApiResult> post(QString endpoint, std::optional<Json> body = std::nullopt,
+                                       bool useBearerToken = false);
+    static QCoro::Task<ApiResult> get(QString endpoint);
+    static QCoro::Task<ApiResult> put(QString endpoint, Json body, std::optional<HttpHeaders> headers = std::nullopt,
+                                      bool useBearerToken = false);
 
-} // namespace ApiService
+    // Multipart uploads.
+    static QCoro::Task<ApiResult> postMultipart(QString endpoint, FormFields fields, FormFiles files);
+    static QCoro::Task<ApiResult> putMultipart(FormFields fields, FormFiles files);
+    static QCoro::Task<ApiResult> uploadImage(FormFields fields, QString filePath);
+
+    // A prepared request to url carrying the bearer token (when asked for and one is stored), then
+    // headers: a header given here replaces ours whatever the case of its name.
+    static QCoro::Task<QNetworkRequest> authorisedRequest(QString url, HttpHeaders headers, bool useBearerToken = true);
+    // Sends and waits for the whole answer, bounded by the request time-out. Throws NetworkFailure.
+    static QCoro::Task<RawAnswer> send(QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body);
+    static QCoro::Task<RawAnswer> sendBounded(std::function<class QNetworkReply *()> start);
+    // As send, but the bound covers only the wait for the answer's head (uploads).
+    static QCoro::Task<RawAnswer> sendHeadBounded(std::function<class QNetworkReply *()> start,
+                                                  qint64 *headMs = nullptr);
+    static bool takeDevFallbackIfDue(std::exception_ptr error);
+
+    // Sends the same request again after a token refresh.
+    using Replay = std::function<QCoro::Task<ApiResult>()>;
+    // The answer check: a result for 2xx, the token repair for a bearer 401, else an ApiException.
+    // replay is empty for a request that is itself a replay: a second 401 is the authentication failure.
+    static QCoro::Task<ApiResult> handleResponse(RawAnswer answer, QString endpoint, HttpMethod method,
+                                                 bool useBearerToken, HttpMetric &metric, Replay replay);
+
+    // The road's inner steps, shared by its files (requests, uploads, the token's repair).
+    static QCoro::Task<ApiResult> handleUnauthorized(HttpMetric &metric, Replay replay);
+    static QCoro::Task<ApiResult> attempt(QString endpoint, std::optional<HttpHeaders> headers, HttpMethod method,
+                                          bool useBearerToken, std::optional<Json> body, bool isReplay,
+                                          std::unique_ptr<HttpMetric> &metric);
+    static QCoro::Task<ApiResult> replayRequest(QString endpoint, std::optional<HttpHeaders> headers,
+                                                HttpMethod method, bool useBearerToken, std::optional<Json> body);
+    static QCoro::Task<ApiResult> sendMultipart(QString endpoint, QByteArray verb, HttpMethod method,
+                                                FormFields fields, FormFiles files, bool isReplay, HttpMetric &metric);
+    static QCoro::Task<ApiResult> multipartRoad(QString endpoint, QByteArray verb, HttpMethod method,
+                                                FormFields fields, FormFiles files);
+    static QCoro::Task<ApiResult> sendInvoice(FormFields fields, QString filePath, bool isReplay, HttpMetric &metric);
+    static QCoro::Task<ApiResult> sendJson(QString endpoint, std::optional<HttpHeaders> headers, HttpMethod method,
+                                           bool useBearerToken, std::optional<Json> body, bool isReplay,
+                                           HttpMetric &metric);
+};
 
 // "HTTP 404: Not Found" and its kin.
 QString httpFailureReason(int status);

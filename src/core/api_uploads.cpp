@@ -54,7 +54,7 @@ bool appendFile(QHttpMultiPart *form, const QString &name, const QString &path)
 
 QCoro::Task<QNetworkRequest> uploadRequest(const QString &endpoint)
 {
-    return ApiService::authorisedRequest(ApiService::baseUrl() + endpoint,
+    return ApiServiceRoad::authorisedRequest(ApiService::baseUrl() + endpoint,
                                          {{QStringLiteral("Accept"), QStringLiteral("application/json")}});
 }
 

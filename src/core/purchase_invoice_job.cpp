@@ -1,6 +1,7 @@
 // Uploads of the typed store calls: the face video and the supplier-invoice job.
 #include "core/api_call.h"
 #include "core/private/envelope.h"
+#include "core/private/api_service_road.h"
 #include "core/failure_words.h"
 #include "core/log.h"
 #include "core/spawn.h"
@@ -71,7 +72,7 @@ QCoro::Task<Json> UploadsApi::submitPurchaseInvoice(QString storeId, QString inv
         fields.append({QStringLiteral("store_access"), QStringLiteral("true")});
         fields.append({QStringLiteral("lat"), jsonText(Json(latitude))});
         fields.append({QStringLiteral("lng"), jsonText(Json(longitude))});
-        const ApiResult result = co_await ApiService::uploadImage(fields, invoicePath);
+        const ApiResult result = co_await ApiServiceRoad::uploadImage(fields, invoicePath);
         if (result.statusCode == 202 && result.data)
             co_return *result.data;
         if (result.statusCode == 200 && result.data) {

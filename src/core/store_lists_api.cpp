@@ -2,6 +2,7 @@
 #include "core/api_exception.h"
 #include "core/api_call.h"
 #include "core/private/envelope.h"
+#include "core/private/api_service_road.h"
 #include "core/format.h"
 #include "core/log.h"
 #include "core/spawn.h"
@@ -68,7 +69,7 @@ QCoro::Task<Page> StoreListsApi::financialYearsPage(QString storeId, std::option
 QCoro::Task<Json> StoreListsApi::getFinancialYearRows(QString storeId)
 {
     Json body = Json::object({{"store_id", str(storeId)}});
-    const ApiResult result = co_await ApiService::post(QStringLiteral("/financial-years/"), std::move(body), true);
+    const ApiResult result = co_await ApiServiceRoad::post(QStringLiteral("/financial-years/"), std::move(body), true);
     // Read strictly: a refusal is the back-end's words, and an answer that is no whole envelope holding a
     // list of records could not be read; neither is "no years".
     Json rows = Json::array();
@@ -90,7 +91,7 @@ QCoro::Task<QList<Json>> StoreListsApi::getStoreBankDetails(QString storeId,
     // numbers, UPI ids, IFSC codes, holders and addresses stay out of the log.
     qCDebug(lcConsole).noquote() << QStringLiteral("Fetching bank details with body: ") + QString::fromUtf8(jsonBytes(body));
     try {
-        const ApiResult result = co_await ApiService::post(QStringLiteral("/store-bank-details/"), body, true);
+        const ApiResult result = co_await ApiServiceRoad::post(QStringLiteral("/store-bank-details/"), body, true);
         const Json *response = Envelope(result).response();
         qCDebug(lcConsole).noquote() << QStringLiteral("Bank Details Response: HTTP %1, %2 entries")
                                             .arg(result.statusCode)

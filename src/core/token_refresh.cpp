@@ -61,7 +61,7 @@ QCoro::Task<bool> postRefresh(QString refreshToken, quint64 generation)
     Json body = Json::object();
     body["is_app"] = true;
     body["refresh_token"] = refreshToken.toStdString();
-    RawAnswer answer = co_await ApiService::send(request, "POST", jsonBytes(body));
+    RawAnswer answer = co_await ApiServiceRoad::send(request, "POST", jsonBytes(body));
     if (generation != auth().generation)
         co_return false;
     if (answer.status == 200) {

@@ -123,7 +123,7 @@ QCoro::Task<Gst::GstResponse> fetchGstRates(QString storeId, int offset, QString
                                    .rules = {.statusOptional = true, .mapRequired = true,
                                              .emptyWords = QStringLiteral("Failed to load GST rates")}};
     // The rows must be a list: an answer without one is no page of rates.
-    ApiCall::PageShape shape{.listRequired = true, .beside = {"/status", "/count", "/limit", "/offset"}};
+    ApiCall::PageShape shape{.listRequired = true, .beside = {"/count", "/limit", "/offset"}};
     shape.readable = [](const Json &) { return true; };
     const Page page = co_await ApiCall::page(ApiCall::ReadVerb::Post, kRatesPath, std::move(body), options, shape);
     co_return Gst::GstResponse::fromPage(page);

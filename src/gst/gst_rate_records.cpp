@@ -45,10 +45,9 @@ GstResponse GstResponse::fromPage(const Page &read)
 {
     GstResponse page;
     Json counts = Json::object();
-    for (const char *key : {"status", "count", "limit", "offset"})
+    for (const char *key : {"count", "limit", "offset"})
         if (const Json *value = read.beside.find(std::string("/") + key))
             counts[key] = *value;
-    page.status = wholeNumber(counts, "status", 0);
     page.count = wholeNumber(counts, "count", 0);
     page.limit = wholeNumber(counts, "limit", 50);
     page.offset = wholeNumber(counts, "offset", 0);

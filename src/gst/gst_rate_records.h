@@ -25,10 +25,9 @@ struct GstRate
     static QString _parseRate(const Json &row, std::initializer_list<const char *> keys);
 };
 
-// One page of the rate master as the back-end sends it.
+// One page of the rate master as the back-end sends it (its status is judged by core's read).
 struct GstResponse
 {
-    int status = 0;
     QList<GstRate> rows;
     Json rawRows = Json::array();   // the rows as sent, for the page loader
     int skipped = 0;                // entries that were no row map

@@ -20,7 +20,7 @@ struct MenuUpload
 };
 // Multipart: "store_id", "store_access" "true", and the file under "file". The job is taken with
 // HTTP 202 and its "job_id" at the top of the answer; any other answer is refused in the one refusal
-// text (its "response" text first), or "Upload failed" when it brought nothing to read.
+// text (its "response" text first), or "Upload failed" when its status refuses without words.
 QCoro::Task<MenuUpload> uploadMenu(const WritePass &pass, QString storeId, QString filePath);
 
 // One look at the job: "/sync-menu-intelligence/status/<job id>/".

@@ -1,9 +1,8 @@
 #pragma once
-#include "core/answer_parts.h"
 #include "core/json.h"
 #include <QString>
 
-// The print data of one placed order: what is asked for and where the payload sits in the answer.
+// The print data of one placed order: what is asked for and what came of it (read by PrintingApi).
 class PrintData
 {
 public:
@@ -27,10 +26,4 @@ public:
         Json payload;
         QString failure;   // what went wrong, for the log
     };
-
-    // The payload of an accepted answer: "body"."data" when present, else "data"."data" when it is
-    // an object.
-    static Extraction extractPayload(const Parts &answer);
-    // Where the print data lies in the answer: "/body" (its "data") or "/data".
-    static const Places &places();
 };

@@ -1,9 +1,8 @@
 #include "purchases/purchases_api.h"
-#include "core/api_service.h"
+#include "core/api_call.h"
 #include "core/format.h"
 #include "core/log.h"
 #include "core/spawn.h"
-#include <QNetworkRequest>
 
 QCoro::Task<QList<Json>> PurchasesApi::searchStores(QString query)
 {
@@ -188,10 +187,8 @@ std::optional<PurchasesApi::PinPlace> PurchasesApi::readPinAnswer(const QByteArr
 QCoro::Task<std::optional<PurchasesApi::PinPlace>> PurchasesApi::lookUpPincode(QString pin)
 {
     try {
-        QNetworkRequest request(pincodeUrl(pincodeBaseUrl(), pin));
-        ApiService::prepareRequest(request);
-        // send() aborts the request once the configured time-out has passed.
-        const RawAnswer raw = co_await ApiService::send(request, "GET", std::nullopt);
+        // The post offices' own answer, bounded by the configured time-out.
+        const RawAnswer raw = co_await ApiCall::foreign(ApiCall::ForeignVerb::Get, pincodeUrl(pincodeBaseUrl(), pin));
         if (raw.status != 200) {
             qCDebug(lcConsole).noquote() << QStringLiteral("Error fetching location: HTTP %1").arg(raw.status);
             co_return std::nullopt;

@@ -144,7 +144,7 @@ AddStaffFlow::Prepared AddStaffFlow::prepareSignUp()
 QCoro::Task<std::optional<QString>> AddStaffFlow::signUp(QString phone, QString code)
 {
     QPointer<AddStaffFlow> self(this);
-    const ApiResult answer = co_await SignInService::signUp(phone, code);
+    const ApiCall::Session answer = co_await SignInService::signUp(phone, code);
     const SignInService::SignUpVerdict verdict = SignInService::verdictOf(answer);
     if (!verdict.accepted)
         co_return verdict.message.isEmpty() ? QStringLiteral("OTP verification failed. Try again.") : verdict.message;

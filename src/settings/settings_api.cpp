@@ -45,20 +45,16 @@ QCoro::Task<Json> fetchStoreInfo(QString storeId)
 
 UploadOutcome uploadOutcomeOf(const ApiCall::WriteOutcome &written, const Parts &answer)
 {
-    const std::optional<QString> fromResponse = wordsAt(answer.record(), "message");
     if (written.accepted)
-        return {true, fromResponse.value_or(QStringLiteral("KYC documents updated successfully"))};
-    if (fromResponse)
-        return {false, *fromResponse};
-    const Json beside = Json::object({{"message", answer.at("/message")}});
-    return {false, wordsAt(beside, "message").value_or(QStringLiteral("Upload failed"))};
+        return {true, wordsAt(answer.record(), "message").value_or(QStringLiteral("KYC documents updated successfully"))};
+    return {false, written.message};
 }
 
 QCoro::Task<UploadOutcome> submitKycDocuments(const WritePass &pass, QString storeId, QList<QPair<QString, QString>> documents)
 {
     const FormFields fields{{QStringLiteral("store_id"), storeId}};
-    const ApiCall::Options options;
-    const Places places{"/message"};   // out of the co_await (GCC 12)
+    const ApiCall::Options options{.rules = kUploadRules};
+    const Places places;   // out of the co_await (GCC 12)
     const ApiCall::Outcome<Parts> written = co_await ApiCall::writeForm(pass, ApiCall::WriteVerb::Put, kRegistrationPath, fields,
                                                                        documents, options, places);
     co_return uploadOutcomeOf(written, *written.record);
@@ -264,6 +260,10 @@ QCoro::Task<QrRegistration> registerQr(const WritePass &pass, QString storeId, Q
     co_return registrationOf(written, *written.record);
 }
 
+namespace {
+const QString kVerifyLead = QStringLiteral("Could not verify QR: ");
+} // namespace
+
 QrVerification verificationOf(const ApiCall::WriteOutcome &written, const Parts &answer)
 {
     // The store the code is linked to comes at the answer's top.
@@ -275,12 +275,7 @@ QrVerification verificationOf(const ApiCall::WriteOutcome &written, const Parts 
         return {true, data, {}};
     if (written.worded)
         return {false, data, written.message};
-    const QString lead = QStringLiteral("Could not verify QR: ");
-    // An answer without a status says nothing that can be read.
-    const Json *status = answer.find("/status");
-    if (!status)
-        return {false, data, lead + QStringLiteral("The answer could not be read.")};
-    return {false, data, lead + refusedWithoutWords(*status)};
+    return {false, data, kVerifyLead + written.message};
 }
 
 QCoro::Task<QrVerification> verifyQr(QString qrId)
@@ -290,16 +285,16 @@ QCoro::Task<QrVerification> verifyQr(QString qrId)
         // A read: an answer without a numeric status holds none to go by.
         const ApiCall::Options responseFirst{
             .rules = {.words = ApiCall::Words::ResponseFirst, .wholeEnvelope = true}};
-        const Places places{"/status", "/store_id", "/store_name", "/is_active"};   // out of the co_await (GCC 12)
+        const Places places{"/store_id", "/store_name", "/is_active"};   // out of the co_await (GCC 12)
         written = co_await ApiCall::ask(ApiCall::ReadVerb::Post, kLinkedQrStorePath, verifyQrBody(qrId), responseFirst,
                                         places);
     } catch (...) {
         if (failureKind(std::current_exception()) != FailureKind::Malformed)
             throw;
-        // An answer that is not a map holds no status to go by.
-        written = ApiCall::Outcome<Parts>{};
+        // An answer that holds no status to go by: core's words for one it could not read.
+        co_return QrVerification{false, Json::object(), kVerifyLead + ownerText(std::current_exception())};
     }
-    co_return verificationOf(written, written.record.value_or(Parts()));
+    co_return verificationOf(written, *written.record);
 }
 
 // ---- staff: registering a new member ----

@@ -35,6 +35,9 @@ struct UploadOutcome
     // "response"."message", else "message", else "Upload failed".
     QString message;
 };
+// A refusal's words: the "message" inside the answer, else the one beside it, else "Upload failed".
+inline const ApiCall::Rules kUploadRules{.words = ApiCall::Words::ItsMessageThenMessage,
+                                         .fallback = QStringLiteral("Upload failed")};
 UploadOutcome uploadOutcomeOf(const ApiCall::WriteOutcome &written, const Parts &answer);
 // The multipart upload: the text field "store_id" and one file part per document (document key,
 // local path), named by its key. A failed request raises.

@@ -22,10 +22,10 @@ struct RegistrationOutcome
 
 // The envelope's status decides where the answer has a numeric one (200 or 201), else the HTTP
 // status (200 or 201): a refusal in the envelope is a refusal even under HTTP 201. The reason of a
-// refusal comes from the answer's "message" or "detail" (registrationPlaces()).
-inline const ApiCall::Rules kRegistrationRules{.statusOptional = true};
-const Places &registrationPlaces();
-RegistrationOutcome outcomeOf(const ApiCall::WriteOutcome &written, const Parts &answer);
+// refusal is the answer's "message", else its "detail".
+inline const ApiCall::Rules kRegistrationRules{.statusOptional = true, .words = ApiCall::Words::MessageThenDetail,
+                                               .fallback = QStringLiteral("Unknown error")};
+RegistrationOutcome outcomeOf(const ApiCall::WriteOutcome &written);
 
 // POST "/store-registration/" as a multipart form of `fields` and the files of `files`. A failure
 // of the request raises the upload's ApiException ("Network error: ...").

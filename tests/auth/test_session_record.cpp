@@ -1,7 +1,9 @@
 #include "auth/session_record.h"
 #include "auth/sign_in_service.h"
+#include "core/api_service.h"
 #include "core/preferences.h"
 #include "core/secure_storage.h"
+#include "support/fake_backend.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include <QtTest>
@@ -26,12 +28,16 @@ Json fullUser()
 class TestSessionRecord : public QObject
 {
     Q_OBJECT
+    FakeBackend backend;
 
 private Q_SLOTS:
     void initTestCase()
     {
         Preferences::useInMemoryStore();
         SecureStorage::useMemoryOnly();
+        QVERIFY(backend.start());
+        qputenv("DORMEK_API_BASE_URL", backend.baseUrl().toUtf8());
+        ApiService::resetConfigurationForTests();
     }
 
     void init()
@@ -237,41 +243,53 @@ private Q_SLOTS:
         QCOMPARE(SignInService::fullPhoneNumber(dialCode, typed), full);
     }
 
+    // A sign-in succeeds only on status 200 or 201 with exactly the success message; otherwise the
+    // back-end's words are the refusal's.
     void signUpSuccessNeedsStatus200AndTheExactMessage_data()
     {
-        QTest::addColumn<QString>("body");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("hasData");
         QTest::addColumn<bool>("success");
         QTest::addColumn<QString>("message");
-        QTest::newRow("success") << R"({"status": 200, "message": "Login successful"})" << true << "Login successful";
-        QTest::newRow("other case") << R"({"status": 200, "message": "login successful"})" << false << "login successful";
-        QTest::newRow("status 201") << R"({"status": 201, "message": "Login successful"})" << true << "Login successful";
-        QTest::newRow("status as text") << R"({"status": "200", "message": "Login successful"})" << false << "Login successful";
-        QTest::newRow("refused") << R"({"status": 400, "message": "Invalid OTP"})" << false << "Invalid OTP";
-        QTest::newRow("no message") << R"({"status": 400})" << false << "";
-        QTest::newRow("a list") << R"([1, 2])" << false << "";
+        QTest::newRow("success") << QByteArray(R"({"status": 200, "message": "Login successful"})") << true << true
+                                 << "Login successful";
+        QTest::newRow("other case") << QByteArray(R"({"status": 200, "message": "login successful"})") << true << false
+                                    << "login successful";
+        QTest::newRow("status 201") << QByteArray(R"({"status": 201, "message": "Login successful"})") << true << true
+                                    << "Login successful";
+        QTest::newRow("status as text") << QByteArray(R"({"status": "200", "message": "Login successful"})") << true
+                                        << false << "Login successful";
+        QTest::newRow("refused") << QByteArray(R"({"status": 400, "message": "Invalid OTP"})") << true << false
+                                 << "Invalid OTP";
+        QTest::newRow("no message") << QByteArray(R"({"status": 400})") << true << false << "";
+        QTest::newRow("a list") << QByteArray(R"([1, 2])") << true << false << "";
+        QTest::newRow("no body") << QByteArray() << false << false << "";
     }
 
     void signUpSuccessNeedsStatus200AndTheExactMessage()
     {
-        QFETCH(QString, body);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, hasData);
         QFETCH(bool, success);
         QFETCH(QString, message);
-        ApiResult result;
-        result.statusCode = 200;
-        result.data = Json::parse(toStd(body));
-        const auto check = SignInService::checkSignUp(result);
-        QVERIFY(check.hasData);
+        backend.on("POST", QString::fromLatin1(SignInService::kSignUpPath),
+                   FakeResponse::text(200, body, "application/json"));
+        const auto session = awaitTask(SignInService::signIn(QStringLiteral("919876543210"), QStringLiteral("1234")));
+        QVERIFY2(session.ok(), qPrintable(session.errorText()));
+        const auto check = SignInService::checkSignUp(*session.value);
+        QCOMPARE(check.hasData, hasData);
         QCOMPARE(check.success, success);
         QCOMPARE(check.message.value_or(QString()), message);
     }
 
+    // A message that is neither a text nor null is an answer the sign-in cannot read.
     void aMessageThatIsNotATextIsAFault()
     {
-        ApiResult result;
-        result.data = Json::parse(R"({"status": 200, "message": 5})");
-        QVERIFY_THROWS_EXCEPTION(SessionValueError, SignInService::checkSignUp(result));
-        ApiResult empty;
-        QVERIFY(!SignInService::checkSignUp(empty).hasData);
+        backend.on("POST", QString::fromLatin1(SignInService::kSignUpPath),
+                   FakeResponse::json(200, Json::parse(R"({"status": 200, "message": 5})")));
+        const auto session = awaitTask(SignInService::signIn(QStringLiteral("919876543210"), QStringLiteral("1234")));
+        QVERIFY(!session.ok());
+        QCOMPARE(failureKind(session.error), FailureKind::Malformed);
     }
 
     void requestBodiesInOrder()

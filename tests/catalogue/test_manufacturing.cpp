@@ -31,8 +31,11 @@ Json bomList()
 
 QString rowName(const Json &row) { return QString::fromStdString(row.value("product_name", std::string())); }
 
-// An answer as the write road judges it, with the parts the calls name.
-ApiCall::Outcome<Parts> judged(const Json &answer) { return ApiCall::answerOf(answer, {"/status"}); }
+// An answer as the road judges it under the BOM back-end's rules, with its parts.
+ApiCall::Outcome<Parts> judged(const Json &answer, ApiCall::Judging judging = ApiCall::Judging::Read)
+{
+    return ApiCall::answerOf(answer, {}, CatalogueApi::kBomRules, 200, judging);
+}
 } // namespace
 
 class TestManufacturing : public QObject
@@ -608,7 +611,13 @@ private Q_SLOTS:
         QFETCH(bool, readable);
         QFETCH(bool, success);
         QFETCH(QString, message);
-        const auto outcome = CatalogueApi::productionOf(judged(answer), *judged(answer).record);
+        // As a write reads it: an answer the write cannot judge, or the dialog cannot read, is none.
+        std::optional<CatalogueApi::ProductionOutcome> outcome;
+        try {
+            const ApiCall::Outcome<Parts> written = judged(answer, ApiCall::Judging::Write);
+            outcome = CatalogueApi::productionOf(written, *written.record);
+        } catch (const MalformedAnswer &) {
+        }
         QCOMPARE(outcome.has_value(), readable);
         if (!readable)
             return;

@@ -10,6 +10,7 @@
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
 #include <QtTest>
+#include <map>
 
 namespace test_api_call {
 
@@ -953,6 +954,193 @@ private Q_SLOTS:
                                             (page.total ? QString::number(*page.total) : QStringLiteral("none"));
                                  }),
                  read);
+    }
+
+    // The rules core names for a back-end's habits: where a refusal's words lie, what an accepted
+    // record must be, a message that must be a text, the exact words that accept, a job taken with
+    // HTTP 202, and a status that is a code only as a whole number. Judged as a read ("ask") and as a
+    // write ("write").
+    void namedRules_data()
+    {
+        QTest::addColumn<QString>("rules");
+        QTest::addColumn<QString>("judging");
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("outcome");
+
+        const auto json = [](const char *text, int http = 200) { return FakeResponse::json(http, J(text)); };
+        QTest::newRow("response only: its text") << "responseOnly" << "write"
+                                                 << json(R"({"status":400,"message":"top","response":"Year locked"})")
+                                                 << "refused: Year locked";
+        QTest::newRow("response only: a map is not searched")
+            << "responseOnly" << "write" << json(R"({"status":400,"message":"top","response":{"message":"m"}})")
+            << "refused, not worded: F";
+        QTest::newRow("any response only: a list in its text form")
+            << "anyResponseOnly" << "ask" << json(R"({"status":400,"message":"top","response":[1,2]})")
+            << "refused: [1, 2]";
+        QTest::newRow("its words: the message inside first")
+            << "itsWords" << "write" << json(R"({"status":400,"message":"top","response":{"message":"M","detail":"D"}})")
+            << "refused: M";
+        QTest::newRow("its words: the detail inside") << "itsWords" << "write"
+                                                      << json(R"({"status":400,"response":{"detail":"D"}})")
+                                                      << "refused: D";
+        QTest::newRow("its words: none inside, the one beside not read")
+            << "itsWords" << "write" << json(R"({"status":400,"message":"top","response":{}})")
+            << "refused, not worded: F";
+        QTest::newRow("its message") << "itsMessage" << "write"
+                                     << json(R"({"status":400,"message":"top","response":{"message":"Duplicate"}})")
+                                     << "refused: Duplicate";
+        QTest::newRow("its message: the one beside not read") << "itsMessage" << "ask"
+                                                              << json(R"({"status":409,"message":"top"})")
+                                                              << "refused, not worded: The server refused (code 409).";
+        QTest::newRow("its message, then the one beside") << "itsMessageThenMessage" << "write"
+                                                          << json(R"({"status":400,"message":"Outer"})")
+                                                          << "refused: Outer";
+        QTest::newRow("message, then detail") << "messageThenDetail" << "write"
+                                              << json(R"({"status":400,"message":"","detail":"Missing pin"})")
+                                              << "refused: Missing pin";
+        QTest::newRow("record map: a text refuses in its words") << "recordMap" << "write"
+                                                                 << json(R"({"status":200,"response":"Target locked"})")
+                                                                 << "refused: Target locked";
+        QTest::newRow("record map: a list refuses") << "recordMap" << "ask" << json(R"({"status":200,"response":[]})")
+                                                    << "refused, not worded: F";
+        QTest::newRow("record map: a map is accepted") << "recordMap" << "write"
+                                                       << json(R"({"status":201,"message":"Done","response":{}})")
+                                                       << "accepted Done";
+        QTest::newRow("record no text: a text refuses") << "recordNoText" << "write"
+                                                        << json(R"({"status":200,"response":"No opening records"})")
+                                                        << "refused: No opening records";
+        QTest::newRow("record no text: a list is accepted") << "recordNoText" << "write"
+                                                            << json(R"({"status":200,"response":[1]})") << "accepted ";
+        QTest::newRow("text words: a refusal's message no text") << "textWords" << "ask"
+                                                                 << json(R"({"status":400,"message":5})") << "malformed";
+        QTest::newRow("text words: a refusal in text") << "textWords" << "ask" << json(R"({"status":400,"message":"No"})")
+                                                       << "refused: No";
+        QTest::newRow("text words: an accepted answer is not held to it")
+            << "textWords" << "ask" << json(R"({"status":200,"message":5})") << "accepted 5";
+        QTest::newRow("accepted words: exactly") << "acceptedWords" << "ask"
+                                                 << json(R"({"status":200,"message":"Login successful"})")
+                                                 << "accepted Login successful";
+        QTest::newRow("accepted words: other words refuse in them")
+            << "acceptedWords" << "ask" << json(R"({"status":201,"message":"login successful"})")
+            << "refused: login successful";
+        QTest::newRow("taken: HTTP 202") << "taken" << "ask" << json(R"({"job_id":"j1","message":"Queued"})", 202)
+                                         << "accepted Queued";
+        QTest::newRow("taken: 202 without a body") << "taken" << "ask" << FakeResponse::text(202, "") << "accepted ";
+        QTest::newRow("taken: refused in the response's words")
+            << "taken" << "ask" << json(R"({"response":"Menu unreadable","message":"x"})") << "refused: Menu unreadable";
+        QTest::newRow("taken: a refusing status without words") << "taken" << "ask" << json(R"({"status":400})")
+                                                                << "refused, not worded: F";
+        // Neither taken nor refused: the job may have started all the same.
+        QTest::newRow("taken: an accepting status says neither") << "taken" << "ask" << json(R"({"status":200})")
+                                                                 << "malformed";
+        QTest::newRow("taken: HTTP 204 says neither") << "taken" << "ask" << FakeResponse::text(204, "") << "malformed";
+        QTest::newRow("whole status: 200.0 is 200") << "none" << "write" << json(R"({"status":200.0,"message":"ok"})")
+                                                    << "accepted ok";
+        QTest::newRow("whole status: a fraction is no code to a write")
+            << "none" << "write" << json(R"({"status":200.5,"message":"x"})") << "malformed";
+        QTest::newRow("whole status: a fraction refuses a read") << "none" << "ask"
+                                                                 << json(R"({"status":200.5,"message":"x"})")
+                                                                 << "refused: x";
+    }
+    void namedRules()
+    {
+        QFETCH(QString, rules);
+        QFETCH(QString, judging);
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, outcome);
+        const QString f = QStringLiteral("F");
+        const std::map<QString, ApiCall::Rules> named{
+            {QStringLiteral("none"), {}},
+            {QStringLiteral("responseOnly"), {.words = ApiCall::Words::ResponseOnly, .fallback = f}},
+            {QStringLiteral("anyResponseOnly"), {.words = ApiCall::Words::AnyResponseOnly, .fallback = f}},
+            {QStringLiteral("itsWords"), {.words = ApiCall::Words::ResponseThenItsWords, .fallback = f}},
+            {QStringLiteral("itsMessage"), {.words = ApiCall::Words::ItsMessage}},
+            {QStringLiteral("itsMessageThenMessage"), {.words = ApiCall::Words::ItsMessageThenMessage, .fallback = f}},
+            {QStringLiteral("messageThenDetail"), {.words = ApiCall::Words::MessageThenDetail, .fallback = f}},
+            {QStringLiteral("recordMap"),
+             {.words = ApiCall::Words::ResponseOnly, .fallback = f, .record = ApiCall::Record::Map}},
+            {QStringLiteral("recordNoText"),
+             {.words = ApiCall::Words::ResponseThenItsWords, .fallback = f, .record = ApiCall::Record::NoText}},
+            {QStringLiteral("textWords"), {.words = ApiCall::Words::MessageOnly, .textWords = true}},
+            {QStringLiteral("acceptedWords"),
+             {.words = ApiCall::Words::MessageOnly, .acceptedWords = QStringLiteral("Login successful")}},
+            {QStringLiteral("taken"),
+             {.accept = ApiCall::Accept::Taken, .words = ApiCall::Words::ResponseFirst, .fallback = f}},
+        };
+        backend.on("POST", "/things/", answer);
+        ApiCall::Options options;
+        options.rules = named.at(rules);
+        const Outcome<ApiCall::Outcome<Parts>> result =
+            judging == QStringLiteral("write")
+                ? awaitTask(ApiCall::write(testPass(), ApiCall::WriteVerb::Post, QStringLiteral("/things/"),
+                                           Json::object(), options, Places()))
+                : awaitTask(ApiCall::ask(ApiCall::ReadVerb::Post, QStringLiteral("/things/"), Json::object(), options,
+                                         Places()));
+        if (outcome == QStringLiteral("malformed")) {
+            QCOMPARE(failureKind(result.error), FailureKind::Malformed);
+            return;
+        }
+        QVERIFY2(result.ok(), qPrintable(result.errorText()));
+        const ApiCall::WriteOutcome &judged = *result.value;
+        QCOMPARE(judged.accepted ? QStringLiteral("accepted ") + judged.message
+                 : judged.worded ? QStringLiteral("refused: ") + judged.message
+                                 : QStringLiteral("refused, not worded: ") + judged.message,
+                 outcome);
+    }
+
+    // A sign-in hands over the session whole with core's verdict; an answer that is no map holds none.
+    void session_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("record");
+        QTest::newRow("signed in") << FakeResponse::json(200, J(R"({"status":200,"message":"Hi","access_token":"t"})"))
+                                   << true << true << "Hi" << QByteArray(R"({"status":200,"message":"Hi","access_token":"t"})");
+        QTest::newRow("refused") << FakeResponse::json(200, J(R"({"status":400,"message":"Invalid OTP"})")) << true
+                                 << false << "Invalid OTP" << QByteArray(R"({"status":400,"message":"Invalid OTP"})");
+        QTest::newRow("a list") << FakeResponse::json(200, J("[1]")) << true << false << "" << QByteArray("{}");
+        QTest::newRow("not JSON") << FakeResponse::text(200, "<html>") << true << false << "" << QByteArray("{}");
+        QTest::newRow("no body") << FakeResponse::text(200, "") << false << false << "" << QByteArray("{}");
+    }
+    void session()
+    {
+        QFETCH(FakeResponse, answer);
+        backend.on("POST", "/sign-up/", answer);
+        const ApiCall::Options options{.bearer = ApiCall::Bearer::Off, .rules = {.words = ApiCall::Words::MessageOnly}};
+        const auto got = awaitTask(ApiCall::session(QStringLiteral("/sign-up/"), J(R"({"otp":"1"})"), options));
+        QVERIFY2(got.ok(), qPrintable(got.errorText()));
+        QTEST(got.value->answered, "answered");
+        QTEST(got.value->accepted, "accepted");
+        QTEST(got.value->accepted || got.value->worded ? got.value->message : QString(), "message");
+        QTEST(jsonBytes(got.value->record), "record");
+        QCOMPARE(backend.requestsTo("POST", "/sign-up/").size(), 1);
+        QVERIFY(backend.requestsTo("POST", "/sign-up/").first().header("authorization").isEmpty());
+    }
+
+    // Another service's answer comes as it came, whatever its HTTP status; the token goes only when asked.
+    void foreignAnswer()
+    {
+        backend.on("GET", "/elsewhere/", FakeResponse::text(404, "gone"));
+        backend.on("POST", "/elsewhere/", FakeResponse::json(201, J(R"({"id":1})")));
+        const QUrl url(backend.baseUrl() + QStringLiteral("/elsewhere/"));
+        const auto got = awaitTask(ApiCall::foreign(ApiCall::ForeignVerb::Get, url));
+        QVERIFY2(got.ok(), qPrintable(got.errorText()));
+        QCOMPARE(got.value->status, 404);
+        QCOMPARE(got.value->body, QByteArray("gone"));
+        QVERIFY(backend.requestsTo("GET", "/elsewhere/").first().header("authorization").isEmpty());
+
+        HttpHeaders headers;
+        headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
+        const auto posted = awaitTask(ApiCall::foreign(ApiCall::ForeignVerb::Post, url, QByteArray(R"({"a":1})"),
+                                                       ApiCall::Bearer::On, headers));
+        QVERIFY2(posted.ok(), qPrintable(posted.errorText()));
+        QCOMPARE(posted.value->status, 201);
+        const RecordedRequest sent = backend.requestsTo("POST", "/elsewhere/").first();
+        QCOMPARE(sent.header("authorization"), QByteArray("Bearer tok-1"));
+        QCOMPARE(sent.header("content-type"), QByteArray("application/json"));
+        QCOMPARE(sent.body, QByteArray(R"({"a":1})"));
     }
 
     // A reading kept whole (a finished job's) is read and changed through its payload.

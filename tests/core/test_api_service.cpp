@@ -3,6 +3,7 @@
 #include "core/performance_service.h"
 #include "core/preferences.h"
 #include "core/secure_storage.h"
+#include "support/api_service_door.h"
 #include "support/fake_backend.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
@@ -124,7 +125,7 @@ private Q_SLOTS:
             awaitTask(SecureStorage::write(QStringLiteral("access_token"), QStringLiteral("tok-1")));
         backend->on(verb, "/thing/", FakeResponse::json(200, Json{{"status", 200}}));
 
-        auto outcome = awaitTask(ApiService::makeRequest("/thing/?x=1", extra.isEmpty() ? std::nullopt
+        auto outcome = awaitTask(ApiServiceForTests::makeRequest("/thing/?x=1", extra.isEmpty() ? std::nullopt
                                                                                           : std::optional(extra),
                                                          method, bearer, body));
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
@@ -162,7 +163,7 @@ private Q_SLOTS:
         QFETCH(bool, hasData);
         QFETCH(QString, dataText);
         backend->on("POST", "/a/", FakeResponse::text(status, body, "application/json"));
-        auto outcome = awaitTask(ApiService::post("/a/", Json{{"k", 1}}, true));
+        auto outcome = awaitTask(ApiServiceForTests::post("/a/", Json{{"k", 1}}, true));
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
         QCOMPARE(outcome.value->statusCode, status);
         QCOMPARE(outcome.value->data.has_value(), hasData);
@@ -198,7 +199,7 @@ private Q_SLOTS:
             r.headers.append(qMakePair(QByteArray("Location"), QByteArray("/api/v1/elsewhere/")));
         backend->on("POST", "/f/", r);
         backend->on("POST", "/elsewhere/", FakeResponse::json(200, Json::object()));
-        auto outcome = awaitTask(ApiService::post("/f/", Json::object(), bearer));
+        auto outcome = awaitTask(ApiServiceForTests::post("/f/", Json::object(), bearer));
         QVERIFY(outcome.finished);
         QVERIFY(outcome.error);
         try {
@@ -243,8 +244,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         backend->on("POST", "/f/", answer);
         const FormFields fields{{QStringLiteral("a"), QStringLiteral("1")}};
-        auto outcome = awaitTask(multipart ? ApiService::postMultipart("/f/", fields, {})
-                                           : ApiService::post("/f/", Json::object(), false));
+        auto outcome = awaitTask(multipart ? ApiServiceForTests::postMultipart("/f/", fields, {})
+                                           : ApiServiceForTests::post("/f/", Json::object(), false));
         QVERIFY(outcome.error);
         try {
             std::rethrow_exception(outcome.error);
@@ -260,7 +261,7 @@ private Q_SLOTS:
         backend->on("POST", "/slow/", FakeResponse::hang());
         QElapsedTimer clock;
         clock.start();
-        auto outcome = awaitTask(ApiService::post("/slow/", Json::object(), true));
+        auto outcome = awaitTask(ApiServiceForTests::post("/slow/", Json::object(), true));
         QVERIFY(outcome.finished);
         QVERIFY(clock.elapsed() < 5000);
         QVERIFY(outcome.errorText().startsWith(QStringLiteral("ApiException: Network error: TimeoutException")));
@@ -275,7 +276,7 @@ private Q_SLOTS:
         FakeResponse r = FakeResponse::json(200, Json{{"ok", true}});
         r.delayMs = 100;
         backend->on("GET", "/s/", r);
-        auto outcome = awaitTask(ApiService::get("/s/"));
+        auto outcome = awaitTask(ApiServiceForTests::get("/s/"));
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
     }
 
@@ -285,7 +286,7 @@ private Q_SLOTS:
         delete backend;
         backend = nullptr;
         pointAt(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(port));
-        auto outcome = awaitTask(ApiService::post("/x/", Json::object(), true));
+        auto outcome = awaitTask(ApiServiceForTests::post("/x/", Json::object(), true));
         QVERIFY(outcome.finished);
         QVERIFY2(outcome.errorText().startsWith(QStringLiteral("ApiException: Network error: ClientException: ")),
                  qPrintable(outcome.errorText()));
@@ -295,7 +296,7 @@ private Q_SLOTS:
     {
         LogCapture logs({QStringLiteral("PerformanceService")});
         backend->on("POST", "/store-staff/", FakeResponse::json(200, Json::object()));
-        auto outcome = awaitTask(ApiService::post("/store-staff/", Json{{"a", 1}}, true));
+        auto outcome = awaitTask(ApiServiceForTests::post("/store-staff/", Json{{"a", 1}}, true));
         QVERIFY(outcome.ok());
         const QStringList lines = logs.lines();
         const QString url = backend->baseUrl() + "/store-staff/";
@@ -366,7 +367,7 @@ private Q_SLOTS:
         QCOMPARE(ApiService::baseUrl(), deadUrl);
 
         backend->on("POST", "/p/", FakeResponse::json(200, Json{{"status", 200}}));
-        auto first = awaitTask(ApiService::post("/p/", Json::object(), true));
+        auto first = awaitTask(ApiServiceForTests::post("/p/", Json::object(), true));
         QVERIFY2(first.ok(), qPrintable(first.errorText()));
         QCOMPARE(backend->requests().size(), 1);
         QCOMPARE(ApiService::baseUrl(), backend->baseUrl());
@@ -375,7 +376,7 @@ private Q_SLOTS:
         // Once taken, a network failure is raised at once.
         delete backend;
         backend = nullptr;
-        auto second = awaitTask(ApiService::post("/p/", Json::object(), true));
+        auto second = awaitTask(ApiServiceForTests::post("/p/", Json::object(), true));
         QVERIFY(second.errorText().startsWith(QStringLiteral("ApiException: Network error: ClientException")));
         backend = new FakeBackend(this);
         QVERIFY(backend->start());
@@ -401,7 +402,7 @@ private Q_SLOTS:
         backend->on("GET", "/p/", FakeResponse::json(200, Json{{"status", 200}}));
         backend->on("POST", "/p/", FakeResponse::json(200, Json{{"status", 200}}));
 
-        auto result = isRead ? awaitTask(ApiService::get("/p/")) : awaitTask(ApiService::post("/p/", Json::object(), true));
+        auto result = isRead ? awaitTask(ApiServiceForTests::get("/p/")) : awaitTask(ApiServiceForTests::post("/p/", Json::object(), true));
         ApiService::setTimeoutOverride(std::nullopt);
         QCOMPARE(result.ok(), isRead);
         QCOMPARE(backend->requests().size(), isRead ? 1 : 0);

@@ -2,6 +2,7 @@
 #include "core/navigator_key.h"
 #include "core/preferences.h"
 #include "core/secure_storage.h"
+#include "support/api_service_door.h"
 #include "support/fake_backend.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
@@ -94,8 +95,8 @@ private Q_SLOTS:
         AnswersTaken oneTaken(QStringLiteral("/one/"));
         AnswersTaken twoTaken(QStringLiteral("/two/"));
 
-        auto t1 = ApiService::post("/one/", Json{{"a", 1}}, true);
-        auto t2 = ApiService::put("/two/", Json{{"b", 2}}, std::nullopt, true);
+        auto t1 = ApiServiceForTests::post("/one/", Json{{"a", 1}}, true);
+        auto t2 = ApiServiceForTests::put("/two/", Json{{"b", 2}}, std::nullopt, true);
         // Both 401s reach the client while the refresh is still on the wire.
         QTRY_COMPARE(oneTaken.count(), 1);
         QTRY_COMPARE(twoTaken.count(), 1);
@@ -148,7 +149,7 @@ private Q_SLOTS:
         scriptProtected("POST", "/x/");
         backend->on("POST", "/auth/refresh/", FakeResponse::text(status, body, "application/json"));
 
-        auto outcome = awaitTask(ApiService::post("/x/", Json::object(), true));
+        auto outcome = awaitTask(ApiServiceForTests::post("/x/", Json::object(), true));
         QCOMPARE(outcome.ok(), succeeds);
         if (!succeeds) {
             QCOMPARE(outcome.errorText(), kAuthFailure);
@@ -169,7 +170,7 @@ private Q_SLOTS:
         });
         backend->on("POST", "/auth/refresh/", FakeResponse::hang());
         ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
-        auto outcome = awaitTask(ApiService::post("/x/", Json::object(), true));
+        auto outcome = awaitTask(ApiServiceForTests::post("/x/", Json::object(), true));
         QCOMPARE(outcome.errorText(), kAuthFailure);
         QCOMPARE(stored("access_token"), std::optional<QString>("old-access"));
         QCOMPARE(stored("refresh_token"), std::optional<QString>("old-refresh"));
@@ -180,7 +181,7 @@ private Q_SLOTS:
     {
         seedTokens(false);
         scriptProtected("POST", "/x/");
-        auto outcome = awaitTask(ApiService::post("/x/", Json::object(), true));
+        auto outcome = awaitTask(ApiServiceForTests::post("/x/", Json::object(), true));
         QCOMPARE(outcome.errorText(), kAuthFailure);
         QCOMPARE(backend->countOf("POST", "/auth/refresh/"), 0);
         QVERIFY(!stored("access_token"));
@@ -192,18 +193,18 @@ private Q_SLOTS:
     {
         seedTokens(false);
         scriptProtected("POST", "/x/");
-        awaitTask(ApiService::post("/x/", Json::object(), true));
+        awaitTask(ApiServiceForTests::post("/x/", Json::object(), true));
         QVERIFY(ApiService::isAuthNavigationInProgress());
         awaitTask(SecureStorage::write("refresh_token", "r"));
         backend->clearRequests();
-        auto again = awaitTask(ApiService::post("/x/", Json::object(), true));
+        auto again = awaitTask(ApiServiceForTests::post("/x/", Json::object(), true));
         QCOMPARE(again.errorText(), kAuthFailure);
         QCOMPARE(backend->countOf("POST", "/auth/refresh/"), 0);
         QCOMPARE(navigator.pushes.size(), 1);
         // The landing page resets the guard; the next failure redirects again.
         ApiService::resetAuthNavigationFlag();
         awaitTask(SecureStorage::remove("refresh_token"));
-        awaitTask(ApiService::post("/x/", Json::object(), true));
+        awaitTask(ApiServiceForTests::post("/x/", Json::object(), true));
         QCOMPARE(navigator.pushes.size(), 2);
     }
 
@@ -241,7 +242,7 @@ private Q_SLOTS:
         backend->onSequence("POST", "/x/", {FakeResponse::json(401, Json::object()),
                                             FakeResponse::json(500, Json::object())});
         backend->on("POST", "/auth/refresh/", FakeResponse::json(200, Json{{"access", "new-access"}}));
-        auto outcome = awaitTask(ApiService::post("/x/", Json::object(), true));
+        auto outcome = awaitTask(ApiServiceForTests::post("/x/", Json::object(), true));
         QCOMPARE(outcome.errorText(),
                  QStringLiteral("ApiException: Network error: ApiException: HTTP 500: Internal Server Error"));
         QCOMPARE(stored("access_token"), std::optional<QString>("new-access"));
@@ -253,7 +254,7 @@ private Q_SLOTS:
         seedTokens(true);
         backend->on("POST", "/x/", FakeResponse::json(401, Json::object()));
         backend->on("POST", "/auth/refresh/", FakeResponse::json(200, Json{{"access", "new-access"}}));
-        auto outcome = awaitTask(ApiService::post("/x/", Json::object(), true));
+        auto outcome = awaitTask(ApiServiceForTests::post("/x/", Json::object(), true));
         QCOMPARE(outcome.errorText(), kAuthFailure);
         QCOMPARE(backend->countOf("POST", "/auth/refresh/"), 1);
         QCOMPARE(backend->countOf("POST", "/x/"), 2);
@@ -266,7 +267,7 @@ private Q_SLOTS:
         scriptProtected("POST", "/x/");
         backend->on("POST", "/auth/refresh/", FakeResponse::json(200, Json{{"access", "new-access"}}));
         backend->hold("POST", "/auth/refresh/");
-        auto task = ApiService::post("/x/", Json::object(), true);
+        auto task = ApiServiceForTests::post("/x/", Json::object(), true);
         QTRY_COMPARE(backend->heldCount("POST", "/auth/refresh/"), 1);
         ApiService::dropRefreshInProgress();
         awaitTask(ApiService::clearTokens());

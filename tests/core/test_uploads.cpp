@@ -1,4 +1,5 @@
 #include "core/api_service.h"
+#include "support/api_service_door.h"
 #include "support/write_pass.h"
 #include "core/preferences.h"
 #include "core/secure_storage.h"
@@ -47,7 +48,7 @@ private Q_SLOTS:
         const QString present = makeFile("face.mp4", "VIDEO");
         const QString gone = dir.filePath("deleted.png");
         backend->on("POST", "/store-staff/face/", FakeResponse::json(201, Json{{"status", 201}}));
-        auto outcome = awaitTask(ApiService::postMultipart("/store-staff/face/", {{"store_id", "7"}, {"name", "A \"B\""}},
+        auto outcome = awaitTask(ApiServiceForTests::postMultipart("/store-staff/face/", {{"store_id", "7"}, {"name", "A \"B\""}},
                                                            {{"gone", gone}, {"video", present}}));
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
         const RecordedRequest r = backend->requests().first();
@@ -65,7 +66,7 @@ private Q_SLOTS:
     void putMultipartFailureText()
     {
         backend->on("PUT", "/store-registration/", FakeResponse::json(500, Json::object()));
-        auto outcome = awaitTask(ApiService::putMultipart({{"a", "1"}}, {}));
+        auto outcome = awaitTask(ApiServiceForTests::putMultipart({{"a", "1"}}, {}));
         QCOMPARE(outcome.errorText(),
                  QStringLiteral("ApiException: Network error: ApiException: HTTP 500: Internal Server Error"));
     }
@@ -74,7 +75,7 @@ private Q_SLOTS:
     {
         ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
         backend->on("POST", "/slow/", FakeResponse::hang());
-        auto outcome = awaitTask(ApiService::postMultipart("/slow/", {{"a", "1"}}, {}));
+        auto outcome = awaitTask(ApiServiceForTests::postMultipart("/slow/", {{"a", "1"}}, {}));
         QVERIFY(outcome.errorText().startsWith(QStringLiteral("ApiException: Network error: TimeoutException")));
     }
 
@@ -89,7 +90,7 @@ private Q_SLOTS:
             return FakeResponse::json(202, Json{{"status", 202}, {"job_id", "J1"}});
         });
         backend->on("POST", "/auth/refresh/", FakeResponse::json(200, Json{{"access", "new"}}));
-        auto outcome = awaitTask(ApiService::postMultipart("/sync-menu-intelligence/", {{"store_id", "7"}},
+        auto outcome = awaitTask(ApiServiceForTests::postMultipart("/sync-menu-intelligence/", {{"store_id", "7"}},
                                                            {{"file", file}}));
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
         const auto sends = backend->requestsTo("POST", "/sync-menu-intelligence/");
@@ -115,7 +116,7 @@ private Q_SLOTS:
         backend->on("POST", "/purchase-entry-intelligence/",
                     FakeResponse::json(202, Json{{"status", 202}, {"job_id", "abc"}}));
         LogCapture logs({"PerformanceService"});
-        auto outcome = awaitTask(ApiService::uploadImage({{"store_id", "7"}, {"lat", "0.0"}}, file));
+        auto outcome = awaitTask(ApiServiceForTests::uploadImage({{"store_id", "7"}, {"lat", "0.0"}}, file));
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
         const RecordedRequest r = backend->requests().first();
         const int filePart = r.body.indexOf("name=\"file\"; filename=\"bill.jpg\"");
@@ -130,9 +131,9 @@ private Q_SLOTS:
     {
         const QString file = makeFile("bill.jpg", "x");
         backend->on("POST", "/purchase-entry-intelligence/", FakeResponse::json(400, Json::object()));
-        auto outcome = awaitTask(ApiService::uploadImage({}, file));
+        auto outcome = awaitTask(ApiServiceForTests::uploadImage({}, file));
         QCOMPARE(outcome.errorText(), QStringLiteral("ApiException: Image upload error: ApiException: HTTP 400: Bad Request"));
-        auto missing = awaitTask(ApiService::uploadImage({}, dir.filePath("nope.jpg")));
+        auto missing = awaitTask(ApiServiceForTests::uploadImage({}, dir.filePath("nope.jpg")));
         QVERIFY(missing.errorText().startsWith(QStringLiteral("ApiException: Image upload error: PathNotFoundException")));
     }
 

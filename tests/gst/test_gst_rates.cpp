@@ -141,7 +141,6 @@ private Q_SLOTS:
             {"hsn_code": 8471, "hsn_description": null, "is_active": "true", "effective_to": ""},
             {"hsn_code": "0401", "is_active": true, "effective_from": "2024-04-01", "effective_to": "2025-03-31"}])");
         read.skipped = 1;
-        read.beside.put("/status", 200);
         read.beside.put("/count", "x");
         const Gst::GstResponse page = Gst::GstResponse::fromPage(read);
         QCOMPARE(page.rows.size(), 2);

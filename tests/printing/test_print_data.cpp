@@ -147,7 +147,7 @@ private Q_SLOTS:
 
         const Json data = *parseJson(answer);
         const PrintData::Extraction got =
-            PrintData::extractPayload(*ApiCall::answerOf(data, PrintData::places(), {.statusOptional = true}).record);
+            PrintingApi::printDataOf(*ApiCall::answerOf(data, PrintingApi::printDataPlaces(), {.statusOptional = true}).record);
         QCOMPARE(got.outcome, outcome);
         if (outcome == PrintData::Outcome::Payload) {
             QCOMPARE(jsonBytes(got.payload), payload);

@@ -291,9 +291,8 @@ private Q_SLOTS:
         QFETCH(Json, data);
         QFETCH(bool, created);
         QFETCH(QString, reason);
-        const ApiCall::Outcome<Parts> judged = ApiCall::answerOf(data, StoreRegistrationApi::registrationPlaces(),
-                                                                 StoreRegistrationApi::kRegistrationRules, code);
-        const RegistrationOutcome outcome = StoreRegistrationApi::outcomeOf(judged, *judged.record);
+        const ApiCall::Outcome<Parts> judged = ApiCall::answerOf(data, {}, StoreRegistrationApi::kRegistrationRules, code);
+        const RegistrationOutcome outcome = StoreRegistrationApi::outcomeOf(judged);
         QCOMPARE(outcome.created, created);
         QCOMPARE(outcome.reason, reason);
     }

@@ -90,13 +90,13 @@ private Q_SLOTS:
                  (QStringList{"Tulsi Green Tea - Small", "Tulsi Green Tea - Large"}));
 
         // An unknown template is refused with the back-end's words.
-        Outcome<ApiCall::Outcome<Parts>> unknown = awaitTask(ApiCall::write(
+        Outcome<ApiCall::WriteOutcome> unknown = awaitTask(ApiCall::write(
             testPass(), ApiCall::WriteVerb::Put, QStringLiteral("/update-product-template/"),
-            Json{{"product_template_id", "nope"}, {"store_access", true}, {"store_id", "st-1"}, {"editables", editables}},
-            {}, Places{"/status"}));
+            Json{{"product_template_id", "nope"}, {"store_access", true}, {"store_id", "st-1"}, {"editables", editables}}));
         QVERIFY(unknown.ok());
         QVERIFY(!unknown.value->accepted);
-        QCOMPARE(unknown.value->record->at("/status"), Json(404));
+        QVERIFY(unknown.value->worded);
+        QCOMPARE(unknown.value->message, QStringLiteral("Product template not found"));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "core/api_service.h"
+#include "support/api_service_door.h"
 #include "support/write_pass.h"
 #include "store_registration/store_registration_api.h"
 #include "support/fake_backend.h"
@@ -32,8 +33,8 @@ class TestDemoRegistration : public QObject
 
     static QCoro::Task<Json> stores()
     {
-        const ApiResult result = co_await ApiService::post(QStringLiteral("/user-stores/"), Json::object(), true);
-        co_return result.envelope()->at("response");
+        const ApiResult result = co_await ApiServiceForTests::post(QStringLiteral("/user-stores/"), Json::object(), true);
+        co_return result.data->at("response");
     }
 
 private Q_SLOTS:

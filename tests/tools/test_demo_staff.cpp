@@ -94,7 +94,7 @@ private Q_SLOTS:
         QVERIFY(profile.header("authorization").startsWith("Bearer demo-member-token-"));
         // Any other number still signs in as the demo owner.
         const auto owner = awaitTask(SignInService::signUp(QStringLiteral("919876543210"), QStringLiteral("1234")));
-        QCOMPARE(owner.value->envelope()->at("access_token"), Json(kDemoAccessToken));
+        QCOMPARE(owner.value->record.at("access_token"), Json(kDemoAccessToken));
     }
 
     void faceVideo()

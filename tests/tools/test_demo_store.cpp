@@ -3,6 +3,7 @@
 #include "core/secure_storage.h"
 #include "demo/demo_common.h"
 #include "demo_store.h"
+#include "support/api_service_door.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
@@ -45,16 +46,16 @@ private Q_SLOTS:
         QVERIFY(code.ok());
         QCOMPARE(code.value->outcome, SignInService::OtpRequest::Sent);
 
-        auto wrong = awaitTask(SignInService::signUp(phone, QStringLiteral("0000")));
+        auto wrong = awaitTask(SignInService::signIn(phone, QStringLiteral("0000")));
         QVERIFY(wrong.ok());
         const SignInService::SignUpCheck refused = SignInService::checkSignUp(*wrong.value);
         QVERIFY(!refused.success);
         QCOMPARE(refused.message, std::optional<QString>(QStringLiteral("Invalid OTP. Please try again.")));
 
-        auto right = awaitTask(SignInService::signUp(phone, QString::fromLatin1(kDemoCode)));
+        auto right = awaitTask(SignInService::signIn(phone, QString::fromLatin1(kDemoCode)));
         QVERIFY(right.ok());
         QVERIFY(SignInService::checkSignUp(*right.value).success);
-        const Json &answer = *right.value->data;
+        const Json &answer = right.value->record;
         QCOMPARE(answer.at("access_token"), Json(kDemoAccessToken));
         QCOMPARE(answer.at("user_data"), demoUser(phone.toStdString()));
         QVERIFY(right.value->headers.value(QStringLiteral("set-cookie")).contains(QLatin1String(kDemoRefreshToken)));
@@ -79,16 +80,15 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QFETCH(Json, records);
-        auto refused = awaitTask(ApiService::post(path, Json::object(), false));
+        auto refused = awaitTask(ApiServiceForTests::post(path, Json::object(), false));
         QVERIFY(!refused.ok());   // without the demo token
 
         awaitTask(SecureStorage::write(QStringLiteral("access_token"), QString::fromLatin1(kDemoAccessToken)));
-        auto answer = awaitTask(ApiService::post(path, Json::object(), true));
+        auto answer = awaitTask(ApiServiceForTests::post(path, Json::object(), true));
         QVERIFY2(answer.ok(), qPrintable(answer.errorText()));
-        const Json *envelope = answer.value->envelope();
-        QVERIFY(envelope);
-        QCOMPARE(envelope->at("status"), Json(200));
-        QCOMPARE(envelope->at("response"), records);
+        QVERIFY(answer.value->data && answer.value->data->is_object());
+        QCOMPARE(answer.value->data->at("status"), Json(200));
+        QCOMPARE(answer.value->data->at("response"), records);
     }
 };
 
