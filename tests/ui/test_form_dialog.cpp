@@ -1,4 +1,5 @@
 #include "core/api_exception.h"
+#include "core/write_once.h"
 #include "support/screen_fixture.h"
 #include "support/test_gate.h"
 #include "support/test_helpers.h"
@@ -97,7 +98,7 @@ public:
         QVBoxLayout *end = addEndPage();
         end->addWidget(told);
         end->addWidget(close);
-        connect(close, &QPushButton::clicked, this, &FormDialog::closeEnded);
+        connect(close, &QPushButton::clicked, this, [this] { closeEnded(); });
     }
 
 protected:
@@ -358,6 +359,11 @@ private Q_SLOTS:
         if (lostOnTheFirstPage) {
             QTRY_VERIFY(closed->finished);
             QCOMPARE(closed->value->value().toBool(), true);
+            // The words outlive the form: they are said over the page it closed onto.
+            QTRY_VERIFY(f.host->currentSnackBar());
+            QVERIFY(snackText(f.host).contains(QStringLiteral("may have been saved")));
+            QTest::qWait(300);
+            QVERIFY(f.host->currentSnackBar() && f.host->currentSnackBar()->isVisible());
             return;
         }
         QTRY_COMPARE(steps->currentPage(), 1);
@@ -411,7 +417,7 @@ private Q_SLOTS:
         else
             QTest::mouseClick(ending->close, Qt::LeftButton);
         QTRY_VERIFY(closed->finished);
-        QCOMPARE(closed->value->has_value(), written);
+        QCOMPARE(closed->value->has_value() && closed->value->value().toBool(), written);
     }
 
     void cancelClosesWithoutResult()

@@ -66,6 +66,8 @@ public:
     // A form in steps: how many pages it has (none for a form of one) and the one on show.
     int pageCount() const { return int(m_pages.size()); }
     int currentPage() const { return m_page; }
+    // Closes from the end page: the opener reloads when anything may have been written.
+    void closeEnded();
 
 protected:
     // The names of its parts begin with `namePrefix` ("table": "tableDialogTitle", "tableSaveButton").
@@ -84,8 +86,6 @@ protected:
     QVBoxLayout *addWaitPage();
     // With an end page: fills it from how the sent write ended (settleWrite tells the ends apart).
     virtual void showEnd(const WriteResult<std::optional<QString>> &result);
-    // Closes from the end page: the opener reloads when anything may have been written.
-    void closeEnded();
     // Another button that saves the form, or cancels it: a page's own, a card's.
     void saveFrom(QAbstractButton *button);
     void cancelFrom(QAbstractButton *button);
