@@ -136,7 +136,14 @@ void FormDialog::buildBare()
 
 // Through the guarded button: a held Return (auto-repeat) or one pressed while the button is out
 // of reach saves nothing, as a press on the button would not.
-void FormDialog::saveOnReturn(QLineEdit *field) { pressOnReturn(field, m_saveButton); }
+// A bare form presses the first button that saves it.
+void FormDialog::saveOnReturn(QLineEdit *field)
+{
+    QAbstractButton *button = m_saveButton ? m_saveButton : m_savesFrom.value(0);
+    Q_ASSERT(button);
+    if (button)
+        pressOnReturn(field, button);
+}
 
 bool FormDialog::isSaving() const { return m_write->isBusy(); }
 

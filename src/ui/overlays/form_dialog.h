@@ -95,7 +95,7 @@ protected:
     virtual void pageSaved(int page);
     // What the form writes, in the owner's words ("godown"); the name prefix until set.
     void setThing(const QString &thing);
-    // Return in this field saves.
+    // Return in this field saves (in the bare shape, through the first button handed to saveFrom).
     void saveOnReturn(QLineEdit *field);
     // What a save does with what was typed: the save to run, or the text of what is wrong (shown
     // inside; nothing is sent).
