@@ -139,7 +139,7 @@ void FormDialog::buildBare()
 // A bare form presses the first button that saves it.
 void FormDialog::saveOnReturn(QLineEdit *field)
 {
-    QAbstractButton *button = m_saveButton ? m_saveButton : m_savesFrom.value(0);
+    QAbstractButton *button = m_saveButton ? m_saveButton : m_savesFrom.value(0).data();
     Q_ASSERT(button);
     if (button)
         pressOnReturn(field, button);
@@ -160,10 +160,12 @@ void FormDialog::bindWrite()
         bindWriteButton(m_write, m_saveButton);
     if (m_cancel)
         bindCancel(m_cancel);
-    for (QAbstractButton *button : std::as_const(m_savesFrom))
-        bindWriteButton(m_write, button);
-    for (QAbstractButton *button : std::as_const(m_cancelsFrom))
-        bindCancel(button);
+    for (const QPointer<QAbstractButton> &button : std::as_const(m_savesFrom))
+        if (button)
+            bindWriteButton(m_write, button);
+    for (const QPointer<QAbstractButton> &button : std::as_const(m_cancelsFrom))
+        if (button)
+            bindCancel(button);
 }
 
 // The form stays until its write is answered (the overlay host holds it too).

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -129,8 +130,9 @@ private:
     };
     std::vector<Page> m_pages;
     int m_page = 0;
-    QList<QAbstractButton *> m_savesFrom;
-    QList<QAbstractButton *> m_cancelsFrom;
+    // A form that redraws its cards drops the buttons it handed over.
+    QList<QPointer<QAbstractButton>> m_savesFrom;
+    QList<QPointer<QAbstractButton>> m_cancelsFrom;
     int m_endPage = -1;    // stack indexes; not counted among the pages
     int m_waitPage = -1;
     bool m_written = false;   // a sent write was saved or may have been
