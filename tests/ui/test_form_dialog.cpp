@@ -91,8 +91,10 @@ public:
     QLabel *told = new QLabel;
     QPushButton *close = new QPushButton(QStringLiteral("CLOSE"));
 
-    explicit EndingDialog(TestGate *saveGate) : NameDialog(saveGate)
+    explicit EndingDialog(TestGate *saveGate, bool keepsUnsaved = false) : NameDialog(saveGate)
     {
+        if (keepsUnsaved)
+            keepUnsavedOnPage();
         addPage(QStringLiteral("Process"))->addWidget(name);
         addWaitPage()->addWidget(waiting);
         QVBoxLayout *end = addEndPage();
@@ -418,6 +420,49 @@ private Q_SLOTS:
             QTest::mouseClick(ending->close, Qt::LeftButton);
         QTRY_VERIFY(closed->finished);
         QCOMPARE(closed->value->has_value() && closed->value->value().toBool(), written);
+    }
+
+    // A form that keeps what was not saved on its page: a refusal, or a request that never left,
+    // shows inside and offers the save again; the save that goes through ends on the end page.
+    void unsavedStaysOnItsPage_data()
+    {
+        QTest::addColumn<std::optional<FailureKind>>("failure");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("not sent") << std::optional<FailureKind>(FailureKind::Network)
+                                  << "Could not reach the server: the name was not saved. Check the connection and "
+                                     "try again.";
+        QTest::newRow("refused") << std::optional<FailureKind>(FailureKind::Refusal)
+                                 << "Failed to save name: No answer within 30 seconds";
+    }
+    void unsavedStaysOnItsPage()
+    {
+        QFETCH(std::optional<FailureKind>, failure);
+        QFETCH(QString, shown);
+        QPointer<EndingDialog> ending = new EndingDialog(gate, true);
+        closed = startTask(f.host->showDialog(ending));
+        QTRY_VERIFY(ending->isVisible());
+        ending->failure = failure;
+        ending->name->setText(QStringLiteral("FY 2025-26"));
+        ending->save();
+        QVERIFY(ending->waiting->isVisible());
+        gate->release();
+        QTRY_VERIFY(!ending->isSaving());
+        QVERIFY(ending->name->isVisible());
+        QVERIFY(!ending->close->isVisible());
+        QCOMPARE(ending->errorLabel()->text(), shown);
+        QCOMPARE(ending->name->text(), QStringLiteral("FY 2025-26"));
+        QVERIFY(ending->saveButton()->isVisible() && ending->saveButton()->isEnabled());
+        QVERIFY(!closed->finished);
+
+        ending->failure.reset();
+        ending->save();
+        QCOMPARE(ending->sent.size(), 2);
+        gate->release();
+        QTRY_VERIFY(ending->close->isVisible());
+        QCOMPARE(ending->told->text(), QStringLiteral("Done"));
+        QTest::mouseClick(ending->close, Qt::LeftButton);
+        QTRY_VERIFY(closed->finished);
+        QCOMPARE(closed->value->value().toBool(), true);
     }
 
     void cancelClosesWithoutResult()

@@ -212,7 +212,7 @@ QCoro::Task<> FormDialog::runSave(Saving saving)
         co_return;
     if (m_waitPage >= 0 && m_stack->currentIndex() == m_waitPage)
         showPage(m_page);
-    if (m_endPage >= 0 && result.sent()) {
+    if (m_endPage >= 0 && result.sent() && !(m_unsavedStays && result.retryable())) {
         m_written = result.maybeSaved() || (result.saved() && !*result.value);
         showEnd(result);
         showStackPage(m_endPage);
@@ -273,7 +273,11 @@ QVBoxLayout *FormDialog::addWaitPage()
 
 void FormDialog::showEnd(const WriteResult<std::optional<QString>> &) {}
 
-void FormDialog::closeEnded() { OverlayHost::close(this, m_written); }
+void FormDialog::closeEnded()
+{
+    // Nothing written closes with no result, as Cancel does.
+    OverlayHost::close(this, m_written ? std::optional<QVariant>(true) : std::nullopt);
+}
 
 void FormDialog::showPage(int page)
 {

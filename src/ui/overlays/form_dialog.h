@@ -87,6 +87,10 @@ protected:
     QVBoxLayout *addWaitPage();
     // With an end page: fills it from how the sent write ended (settleWrite tells the ends apart).
     virtual void showEnd(const WriteResult<std::optional<QString>> &result);
+    // With an end page: a write refused, or one that never reached the back-end, keeps the page that
+    // sent it, its words shown as a form without an end page shows them; only a write saved or that
+    // may have been ends on the end page.
+    void keepUnsavedOnPage() { m_unsavedStays = true; }
     // Another button that saves the form, or cancels it: a page's own, a card's.
     void saveFrom(QAbstractButton *button);
     void cancelFrom(QAbstractButton *button);
@@ -136,4 +140,5 @@ private:
     int m_endPage = -1;    // stack indexes; not counted among the pages
     int m_waitPage = -1;
     bool m_written = false;   // a sent write was saved or may have been
+    bool m_unsavedStays = false;
 };
