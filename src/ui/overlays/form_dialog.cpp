@@ -222,7 +222,10 @@ QCoro::Task<> FormDialog::runSave(Saving saving)
         pageSaved(m_page);
         co_return;
     }
-    OverlayHost::close(this, true);
+    if (result.saved())
+        formSaved();
+    else
+        OverlayHost::close(this, true);
 }
 
 QVBoxLayout *FormDialog::addPageWidget()
@@ -264,7 +267,10 @@ QVBoxLayout *FormDialog::addWaitPage()
 
 void FormDialog::showEnd(const WriteResult<std::optional<QString>> &) {}
 
-void FormDialog::closeEnded() { OverlayHost::close(this, m_written); }
+void FormDialog::closeEnded()
+{
+    OverlayHost::close(this, m_written ? std::optional<QVariant>(true) : std::nullopt);
+}
 
 void FormDialog::showPage(int page)
 {
@@ -285,6 +291,8 @@ void FormDialog::showStackPage(int index)
 }
 
 void FormDialog::pageSaved(int page) { showPage(page + 1); }
+
+void FormDialog::formSaved() { OverlayHost::close(this, true); }
 
 void FormDialog::setError(const QString &text) { showError(text); }
 
