@@ -6,6 +6,7 @@
 #include "support/test_main.h"
 #include "ui/kit/busy_button.h"
 #include "ui/overlays/form_dialog.h"
+#include "ui/overlays/overlay_host.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -111,6 +112,15 @@ protected:
         if (result.saved())
             told->setText(result.value->value_or(QStringLiteral("Done")));
     }
+};
+// A form that hands its opener what it saved: it closes itself with the name.
+class HandingDialog : public NameDialog
+{
+public:
+    using NameDialog::NameDialog;
+
+protected:
+    void formSaved() override { OverlayHost::close(this, sent.constLast()); }
 };
 } // namespace
 
@@ -463,6 +473,31 @@ private Q_SLOTS:
         QTest::mouseClick(ending->close, Qt::LeftButton);
         QTRY_VERIFY(closed->finished);
         QCOMPARE(closed->value->value().toBool(), true);
+    }
+
+    // Saved, a form that hands back what it saved closes with it; one that may have been saved
+    // closes with true, as every form does.
+    void handsBackWhatItSaved_data()
+    {
+        QTest::addColumn<std::optional<FailureKind>>("failure");
+        QTest::addColumn<QVariant>("result");
+        QTest::newRow("saved") << std::optional<FailureKind>() << QVariant(QStringLiteral("Asha"));
+        QTest::newRow("may have been saved") << std::optional<FailureKind>(FailureKind::Timeout) << QVariant(true);
+    }
+    void handsBackWhatItSaved()
+    {
+        QFETCH(std::optional<FailureKind>, failure);
+        QFETCH(QVariant, result);
+        QPointer<HandingDialog> handing = new HandingDialog(gate);
+        closed = startTask(f.host->showDialog(handing));
+        QTRY_VERIFY(handing->isVisible());
+        handing->failure = failure;
+        handing->name->setText(QStringLiteral("Asha"));
+        handing->save();
+        gate->release();
+        QTRY_VERIFY(closed->finished);
+        QVERIFY(closed->value && closed->value->has_value());
+        QCOMPARE(closed->value->value(), result);
     }
 
     void cancelClosesWithoutResult()

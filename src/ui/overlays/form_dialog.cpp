@@ -231,7 +231,10 @@ QCoro::Task<> FormDialog::runSave(Saving saving)
         pageSaved(m_page);
         co_return;
     }
-    OverlayHost::close(this, true);
+    if (result.saved())
+        formSaved();
+    else
+        OverlayHost::close(this, true);
 }
 
 QVBoxLayout *FormDialog::addPageWidget()
@@ -298,6 +301,8 @@ void FormDialog::showStackPage(int index)
 }
 
 void FormDialog::pageSaved(int page) { showPage(page + 1); }
+
+void FormDialog::formSaved() { OverlayHost::close(this, true); }
 
 void FormDialog::setError(const QString &text) { showError(text); }
 

@@ -98,6 +98,9 @@ protected:
     virtual void showError(const QString &text);
     // After the page on show was saved: the next page, or the form closes after the last.
     virtual void pageSaved(int page);
+    // After the last page was saved: closes with true (the opener reloads). A form that hands its
+    // opener what it saved, or shows it a moment first, closes itself.
+    virtual void formSaved();
     // What the form writes, in the owner's words ("godown"); the name prefix until set.
     void setThing(const QString &thing);
     // Return in this field saves (in the bare shape, through the first button handed to saveFrom).
