@@ -63,19 +63,7 @@ AiProductBottomSheet::AiProductBottomSheet(QString storeId, QString initialText,
 
 // A refusal, or a request that never left, shows in a red snack bar and the review stays as edited;
 // one that may have been carried out closes the sheet, saying so.
-std::variant<QString, FormDialog::Saving> AiProductBottomSheet::prepareSave()
-{
-    if (const std::optional<QString> refusal = m_draft->publishRefusal())
-        return *refusal;
-    QPointer<AiTemplateDraft> draft(m_draft);
-    return Saving([draft, edited = fields()](const WritePass &pass) -> QCoro::Task<std::optional<QString>> {
-        if (!draft)
-            co_return std::nullopt;
-        // Named: GCC 12 destroys a temporary in a co_await's arguments twice.
-        auto publishing = draft->publish(pass, edited);
-        co_return co_await std::move(publishing);
-    });
-}
+std::variant<QString, FormDialog::Saving> AiProductBottomSheet::prepareSave() { return m_draft->publishSave(fields()); }
 
 // Added: the sheet says so and closes a moment later; closed meanwhile, it closes as added.
 void AiProductBottomSheet::formSaved()

@@ -140,3 +140,17 @@ void AiTemplateDraft::generateAgain()
     m_error.clear();
     setPhase(Phase::Input);
 }
+
+std::variant<QString, AiTemplateDraft::Publishing> AiTemplateDraft::publishSave(TemplateFields fields)
+{
+    if (const std::optional<QString> refusal = publishRefusal())
+        return *refusal;
+    QPointer<AiTemplateDraft> draft(this);
+    return Publishing([draft, fields = std::move(fields)](const WritePass &pass) -> QCoro::Task<std::optional<QString>> {
+        if (!draft)
+            co_return std::nullopt;
+        // Named: GCC 12 destroys a temporary in a co_await's arguments twice.
+        auto publishing = draft->publish(pass, fields);
+        co_return co_await std::move(publishing);
+    });
+}

@@ -3,8 +3,10 @@
 #include "core/json.h"
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <variant>
 
 class WritePass;
 
@@ -64,6 +66,10 @@ public:
     // (isAdded, publishedTemplate). A failed request raises: the sheet's write road tells one that never
     // left from one that may have been carried out.
     QCoro::Task<std::optional<QString>> publish(const WritePass &pass, TemplateFields fields);
+    // A sheet's save of the reviewed fields: why nothing would be sent, or the publish to run on the
+    // form's pass (nothing once the draft is gone).
+    using Publishing = std::function<QCoro::Task<std::optional<QString>>(const WritePass &)>;
+    std::variant<QString, Publishing> publishSave(TemplateFields fields);
     // Back to the input, dropping the template; not while a publish runs.
     void generateAgain();
 

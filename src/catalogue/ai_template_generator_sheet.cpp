@@ -87,19 +87,7 @@ AiProductTemplateGeneratorSheet::AiProductTemplateGeneratorSheet(QString storeId
 
 // A refusal, or a request that never left, shows in a red snack bar and the form stays as edited; one
 // that may have been carried out closes the sheet with true, and its opener searches again.
-std::variant<QString, FormDialog::Saving> AiProductTemplateGeneratorSheet::prepareSave()
-{
-    if (const std::optional<QString> refusal = m_draft->publishRefusal())
-        return *refusal;
-    QPointer<AiTemplateDraft> draft(m_draft);
-    return Saving([draft, edited = fields()](const WritePass &pass) -> QCoro::Task<std::optional<QString>> {
-        if (!draft)
-            co_return std::nullopt;
-        // Named: GCC 12 destroys a temporary in a co_await's arguments twice.
-        auto publishing = draft->publish(pass, edited);
-        co_return co_await std::move(publishing);
-    });
-}
+std::variant<QString, FormDialog::Saving> AiProductTemplateGeneratorSheet::prepareSave() { return m_draft->publishSave(fields()); }
 
 // Published: the opener takes the template.
 void AiProductTemplateGeneratorSheet::formSaved()

@@ -8,6 +8,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
+#include "ui/overlays/form_dialog.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/navigation/placeholder_screen.h"
 #include <QAbstractItemView>
@@ -462,7 +463,10 @@ private Q_SLOTS:
         QTest::keyClick(press, Qt::Key_Return);
         QVERIFY(!press->isEnabled());
         QTRY_COMPARE(*writes, 1);
-        QTest::qWait(50);
+        // The presses after the first met a form whose write runs: they sent nothing, and the one
+        // request is still the form's.
+        auto *form = qobject_cast<FormDialog *>(dialog(dialogName));
+        QVERIFY(form && form->isSaving());
         QCOMPARE(*writes, 1);
 
         if (!leave.isEmpty()) {
@@ -627,6 +631,8 @@ private Q_SLOTS:
         const QList<QLabel *> labels = dialog("produceResult")->findChildren<QLabel *>();
         QVERIFY(std::none_of(labels.begin(), labels.end(), [](QLabel *l) { return l->text().startsWith(QStringLiteral("Components Used")); }));
         const bool recorded = !rows.isEmpty();
+        if (!recorded)
+            QTest::qWait(50);   // nothing may follow: only letting the loop turn shows that none did
         QTRY_COMPARE(backend->countOf("POST", kDetail), detailsBefore + (recorded ? 1 : 0));
         auto *close = in<QPushButton>("produceResult", "produceResultClose");
         QTRY_COMPARE(QApplication::focusWidget(), close);
@@ -635,8 +641,9 @@ private Q_SLOTS:
         else
             QTest::mouseClick(close, Qt::LeftButton);
         QTRY_COMPARE(f.host->modalCount(), 0);
-        QTest::qWait(50);
-        QCOMPARE(backend->countOf("POST", kDetail), detailsBefore + (recorded ? 1 : 0));
+        if (!recorded)
+            QTest::qWait(50);   // nothing may follow: only letting the loop turn shows that none did
+        QTRY_COMPARE(backend->countOf("POST", kDetail), detailsBefore + (recorded ? 1 : 0));
         QVERIFY(screen->findChild<QPushButton *>(QStringLiteral("bomProduceButton"))->isEnabled());
     }
 

@@ -374,7 +374,9 @@ private Q_SLOTS:
             // The words outlive the form: they are said over the page it closed onto.
             QTRY_VERIFY(f.host->currentSnackBar());
             QVERIFY(snackText(f.host).contains(QStringLiteral("may have been saved")));
-            QTest::qWait(300);
+            // The form is gone once its deferred deletion ran; the words stay.
+            QTRY_VERIFY(!steps);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY(f.host->currentSnackBar() && f.host->currentSnackBar()->isVisible());
             return;
         }
