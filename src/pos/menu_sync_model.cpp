@@ -6,8 +6,7 @@
 #include "pos/pos_tools_api.h"
 #include <QPointer>
 
-MenuSyncModel::MenuSyncModel(QString storeId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_write(new WriteOnce(QStringLiteral("menu"), this))
+MenuSyncModel::MenuSyncModel(QString storeId, QObject *parent) : QObject(parent), m_storeId(std::move(storeId))
 {
     connect(&m_pollTimer, &QTimer::timeout, this, [this]() {
         // A slow answer is waited for: status requests never pile up on a slow line.
@@ -32,11 +31,11 @@ QString MenuSyncModel::fileName() const
     return afterSlash.section(QLatin1Char('\\'), -1);
 }
 
-bool MenuSyncModel::canPick() const { return !m_uploading && !m_polling && !m_write->isLocked() && !m_mayBeSyncing; }
+bool MenuSyncModel::canPick() const { return !m_uploading && !m_polling && !m_mayBeSyncing; }
 
 bool MenuSyncModel::canStartSync() const
 {
-    return m_file && !m_uploading && !m_polling && !m_result && m_write->isOpen() && !m_mayBeSyncing;
+    return m_file && !m_uploading && !m_polling && !m_result && !m_mayBeSyncing;
 }
 
 bool MenuSyncModel::hasItems() const
@@ -99,48 +98,50 @@ QCoro::Task<> MenuSyncModel::pickFile(QWidget *context)
     Q_EMIT changed();
 }
 
-QCoro::Task<> MenuSyncModel::uploadAndPoll()
+QCoro::Task<std::optional<QString>> MenuSyncModel::uploadAndPoll(const WritePass &pass)
 {
-    if (!m_file || m_uploading || m_polling || !m_write->isOpen())
-        co_return;
     m_uploading = true;
     m_statusText = QStringLiteral("Uploading menu image...");
     m_error.reset();
     Q_EMIT changed();
 
     QPointer<MenuSyncModel> self(this);
-    auto send = [storeId = m_storeId, file = *m_file](const WritePass &pass) { return PosToolsApi::uploadMenu(pass, storeId, file); };
-    const WriteResult<PosToolsApi::MenuUpload> upload = co_await m_write->run<PosToolsApi::MenuUpload>(send);
-    if (!self || !upload.sent())
-        co_return;
+    const QString file = m_file.value_or(QString());
+    const PosToolsApi::MenuUpload upload = co_await PosToolsApi::uploadMenu(pass, m_storeId, file);
+    if (!self)
+        co_return std::nullopt;
     m_uploading = false;
-    const auto failed = [this](const QString &text) {
-        m_error = QStringLiteral("Upload error: ") + text;
-        Q_EMIT changed();
-    };
-    // The job may be running: this dialog sends no other, and says so.
-    const auto unanswered = [this](const QString &text) {
-        m_mayBeSyncing = true;
-        m_error = text;
-        Q_EMIT changed();
-        Q_EMIT uploadUnanswered(text);
-    };
-    if (!settleWrite(upload, {.unsaved = failed, .maybeSaved = unanswered}) || !upload.saved())
-        co_return;
-    if (upload.value->maybeStarted) {
-        unanswered(maybeStartedText());
-        co_return;
+    if (upload.maybeStarted) {
+        markMaybeStarted(maybeStartedText());
+        co_return std::nullopt;
     }
-    if (!upload.value->jobId) {
-        m_error = upload.value->error;
-        Q_EMIT changed();
-        co_return;
-    }
+    if (!upload.jobId)
+        co_return upload.error;
     m_polling = true;
     m_statusText = QStringLiteral("AI is processing your menu...");
-    m_jobId = upload.value->jobId;
+    m_jobId = upload.jobId;
     Q_EMIT changed();
     startMenuSyncPolling(*m_jobId);
+    co_return std::nullopt;
+}
+
+void MenuSyncModel::uploadEnded(const WriteResult<std::optional<QString>> &result)
+{
+    m_uploading = false;
+    const auto failed = [this](const QString &text) { m_error = QStringLiteral("Upload error: ") + text; };
+    // The job may be running: the dialog sends no other, and says so.
+    const auto unanswered = [this](const QString &text) { markMaybeStarted(text); };
+    // Saved with words: the file was taken as no job, and the back-end says why.
+    if (settleWrite(result, {.unsaved = failed, .maybeSaved = unanswered}) && result.saved() && *result.value)
+        m_error = **result.value;
+    Q_EMIT changed();
+}
+
+void MenuSyncModel::markMaybeStarted(const QString &text)
+{
+    m_mayBeSyncing = true;
+    m_error = text;
+    Q_EMIT changed();
 }
 
 void MenuSyncModel::startMenuSyncPolling(const QString &jobId)

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include "core/latest_only.h"
+#include "core/write_pass.h"
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -9,13 +10,15 @@
 #include <qcoro/qcorotask.h>
 
 class QWidget;
-class WriteOnce;
+template<typename T>
+struct WriteResult;
 
 // The menu-sync dialog's state without widgets: the picked file, the upload, the polling of
 // the back-end job and its result. Idle -> file picked -> uploading -> polling -> result or
 // error; from an error with a file, a new upload may start. changed() follows every step.
-// The upload is the dialog's write (WriteOnce): one that got no answer in time may have started
-// a job, so after it nothing more is picked or uploaded (uploadUnanswered).
+// The upload is the dialog's write: the dialog's road sends uploadAndPoll() and tells the end
+// with uploadEnded(). One that got no answer in time, or was taken without a job named, may have
+// started a job, so after it nothing more is picked or uploaded.
 class MenuSyncModel : public QObject
 {
     Q_OBJECT
@@ -61,21 +64,23 @@ public:
     QString moreItemsText() const;
 
     QCoro::Task<> pickFile(QWidget *context);
-    QCoro::Task<> uploadAndPoll();
+    // The upload, sent with the road's pass; polls the job it names. Answers the back-end's words
+    // when it took the file as no job, none otherwise. A failure is left to raise to the road.
+    QCoro::Task<std::optional<QString>> uploadAndPoll(const WritePass &pass);
+    // How the upload ended, as the road judged it: what went wrong, or that a job may be running.
+    void uploadEnded(const WriteResult<std::optional<QString>> &result);
     void startMenuSyncPolling(const QString &jobId);
     // The dialog is closing: no more status requests, and late answers are dropped.
     void stopPolling();
 
 Q_SIGNALS:
     void changed();
-    // The upload got no answer in time, one that could not be read, or one that named no job: the
-    // menu may be syncing.
-    void uploadUnanswered(const QString &text);
 
 private:
     QCoro::Task<> pollOnce(LatestOnly::Ticket polling);
     void reportResult(const Json &response);
     void reportError(const QString &error);
+    void markMaybeStarted(const QString &text);
 
     QString m_storeId;
     std::optional<QString> m_file;
@@ -94,5 +99,4 @@ private:
     bool m_mayBeSyncing = false;    // an upload may have started a job: nothing more is sent
     LatestOnly m_pollings;          // a status answer of an older or stopped polling is dropped
     LatestOnly::Ticket m_currentPolling;
-    WriteOnce *m_write;
 };

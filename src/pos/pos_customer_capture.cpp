@@ -10,7 +10,6 @@
 #include "pos/pos_checkout_api.h"
 #include "pos/pos_order_methods.h"
 #include "pos/pos_view_preferences.h"
-#include "ui/kit/write_button.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/tones.h"
 #include <QPointer>
@@ -37,8 +36,7 @@ std::optional<QString> customerIdOf(const Json &record)
 } // namespace
 
 PosCustomerCapture::PosCustomerCapture(PosCart *cart)
-    : QObject(cart), m_cart(cart), m_registration(new WriteOnce(QStringLiteral("customer"), this)),
-      m_defaultAddress(new WriteOnce(QStringLiteral("default address"), this))
+    : QObject(cart), m_cart(cart), m_defaultAddress(new WriteOnce(QStringLiteral("default address"), this))
 {
 }
 
@@ -121,76 +119,73 @@ QCoro::Task<> PosCustomerCapture::refetchForCustomer()
     spawn(m_cart->validateCart());
 }
 
-QCoro::Task<bool> PosCustomerCapture::addStoreCustomer(QString phoneNumber)
+QCoro::Task<std::optional<QString>> PosCustomerCapture::registerCustomer(const WritePass &pass, QString phoneNumber)
 {
     QPointer<PosCustomerCapture> self(this);
-    const LatestOnly::Ticket registration = m_lookups.next();
-    auto send = [body = PosCheckoutApi::addStoreCustomerBody(catalogue()->storeId(), phoneNumber)](const WritePass &pass) {
-        return PosCheckoutApi::addStoreCustomer(pass, body);
-    };
-    const WriteResult<ApiCall::Outcome<Parts>> answer = co_await m_registration->run<ApiCall::Outcome<Parts>>(send);
-    if (!self || !answer.sent())
-        co_return false;
-    const bool current = registration.isCurrent();
-    // A refusal is a failed registration, not a silent one: the cashier sees why, the number stays.
-    const auto refused = [this, current](const QString &text) {
-        if (!current)
-            return;
-        qCDebug(lcPosCustomer).noquote() << "Customer not registered: " + text;
-        showMessage(text, false);
-    };
-    const auto maybe = [this](const QString &text) {
-        Q_EMIT m_cart->messageRequested(text, SnackKind::Warning, kMaybeSavedSnackDuration);
-    };
-    if (!settleWrite(answer, {.unsaved = refused, .maybeSaved = maybe}))
-        co_return !current;
-    if (answer.maybeSaved()) {
-        co_await settleUnansweredRegistration(phoneNumber, current);
-        co_return true;
+    const LatestOnly::Ticket ticket = m_lookups.next();
+    m_registration = Registration{.number = phoneNumber, .ticket = ticket};
+    const Json body = PosCheckoutApi::addStoreCustomerBody(catalogue()->storeId(), phoneNumber);
+    const ApiCall::Outcome<Parts> answer = co_await PosCheckoutApi::addStoreCustomer(pass, body);
+    // The cashier moved on to another customer (or the counter went): the sheet closes, nothing changes.
+    if (!self || !ticket.isCurrent() || !m_registration)
+        co_return std::nullopt;
+    Registration &made = *m_registration;
+    made.answered = true;
+    if (!answer.accepted) {
+        // A refusal is a failed registration, not a silent one: the cashier sees why, the number stays.
+        qCDebug(lcPosCustomer).noquote() << "Customer not registered: " + answer.message;
+        co_return answer.message;
     }
-    if (!current)
-        co_return true;
-    Json record;
-    std::optional<QString> id;
     try {
-        const Json &list = answer.value->record->record();
+        const Json &list = answer.record->record();
         if (list.is_array() && !list.empty()) {
-            record = list.front();
             const QString topLevel =
-                jsonString(Json::object({{"customer_user_id", answer.value->record->at("/customer_user_id")}}),
+                jsonString(Json::object({{"customer_user_id", answer.record->at("/customer_user_id")}}),
                            "customer_user_id");
-            id = topLevel.isEmpty() ? customerIdOf(record) : std::optional<QString>(topLevel);
+            made.customerId = topLevel.isEmpty() ? customerIdOf(list.front()) : std::optional<QString>(topLevel);
+            made.record = list.front();
         }
     } catch (...) {
         // Registered, but its record cannot be read: said, and the customer left unset.
         const auto failure = std::current_exception();
         qCWarning(lcPosCustomer).noquote() << "Registered customer unreadable: " + exceptionText(failure);
         showMessage(ownerText(failure), false);
-        co_return true;
+        made.customerId.reset();
+        made.record = Json();
     }
-    if (record.is_null())
-        co_return true;
-    setCustomer(id, record);
-    if (held(id))
-        co_await refetchForCustomer();
-    co_return true;
+    co_return std::nullopt;
 }
 
-QCoro::Task<> PosCustomerCapture::settleUnansweredRegistration(QString phoneNumber, bool lookUp)
+QCoro::Task<> PosCustomerCapture::afterRegistration()
+{
+    const std::optional<Registration> made = std::exchange(m_registration, std::nullopt);
+    if (!made || !made->ticket.isCurrent())
+        co_return;
+    if (!made->answered) {
+        co_await settleUnansweredRegistration(made->number);
+        co_return;
+    }
+    if (made->record.is_null())
+        co_return;
+    setCustomer(made->customerId, made->record);
+    if (held(made->customerId))
+        co_await refetchForCustomer();
+}
+
+QCoro::Task<> PosCustomerCapture::settleUnansweredRegistration(QString phoneNumber)
 {
     QPointer<PosCustomerCapture> self(this);
-    // The number is looked up again (unless the cashier has moved on to another customer): a
-    // registration that went makes its customer current. Until that answer no other registration goes.
-    if (lookUp) {
-        try {
-            co_await fetchCustomerData(phoneNumber, true);
-        } catch (...) {
-            qCWarning(lcPosCustomer).noquote() << "Lookup after an unanswered registration failed: " +
-                                                      exceptionText(std::current_exception());
-        }
+    // The number is looked up again: a registration that went makes its customer current. Until that
+    // answer no other registration goes.
+    m_settlingRegistration = true;
+    try {
+        co_await fetchCustomerData(phoneNumber, true);
+    } catch (...) {
+        qCWarning(lcPosCustomer).noquote() << "Lookup after an unanswered registration failed: " +
+                                                  exceptionText(std::current_exception());
     }
     if (self)
-        m_registration->reset();
+        m_settlingRegistration = false;
 }
 
 QCoro::Task<> PosCustomerCapture::loadWalkInCustomer()
@@ -332,13 +327,13 @@ QString PosCustomerCapture::phoneSheetSubtitle(const QString &workflow)
                                                           : QStringLiteral("Link customer for rewards");
 }
 
-QCoro::Task<bool> PosCustomerCapture::continueWithPhone(QString dialCode, QString typed)
+QCoro::Task<PosCustomerCapture::PhoneStep> PosCustomerCapture::continueWithPhone(QString dialCode, QString typed)
 {
     QPointer<PosCustomerCapture> self(this);
     const QString text = typed.trimmed();
     if (text.isEmpty()) {
         showMessage(QStringLiteral("Please enter a phone number"), false, kEmptyPhoneMessageDuration);
-        co_return false;
+        co_return PhoneStep{};
     }
     const QString number = composePhoneNumber(dialCode, text);
     Lookup lookup = Lookup::Overtaken;
@@ -349,14 +344,14 @@ QCoro::Task<bool> PosCustomerCapture::continueWithPhone(QString dialCode, QStrin
         failure = std::current_exception();
     }
     if (!self)
-        co_return false;
+        co_return PhoneStep{};
     if (failure) {
         showMessage(ownerText(failure, {.prefix = QStringLiteral("Error: ")}), false);
-        co_return false;
+        co_return PhoneStep{};
     }
     if (lookup == Lookup::NotFound)
-        co_return co_await addStoreCustomer(number);
-    co_return self && lookup != Lookup::Overtaken;
+        co_return PhoneStep{.next = PhoneStep::Register, .number = number};
+    co_return PhoneStep{.next = lookup == Lookup::Found ? PhoneStep::Close : PhoneStep::Stay};
 }
 
 QCoro::Task<bool> PosCustomerCapture::continueAsGuest()

@@ -15,6 +15,7 @@
 class PosCart;
 class PosCatalogue;
 class WriteOnce;
+class WritePass;
 
 Q_DECLARE_LOGGING_CATEGORY(lcPosCustomer)
 
@@ -26,7 +27,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcPosCustomer)
 // id is a cart key in the cart. A new customer replaces the previous one's address id in the
 // same step, so no request ever pairs one customer with another's address. Lookups and
 // registrations overlap (the walk-in customer loading while a number is typed): only the latest
-// one's answer decides the customer. Messages go out through the cart's messageRequested.
+// one's answer decides the customer. Messages go out through the cart's messageRequested. The
+// registration is the phone sheet's write: its form sends it and says how it ended; the capture keeps
+// what the answer made and applies it once the sheet closed.
 class PosCustomerCapture : public QObject
 {
     Q_OBJECT
@@ -81,11 +84,18 @@ public:
     // Looks a number up; Found when a record was found and made current. Raises when the number
     // is not a whole number or the request fails (unless overtaken).
     QCoro::Task<Lookup> fetchCustomerData(QString phoneNumber, bool silent = false);
-    // Registers a number as a store customer and makes it current unless overtaken; never raises.
-    // One registration at a time. False when it was refused or never left (said; the phone sheet
-    // stays with the number). One that got no answer in time is said to be possibly made and the
-    // number is looked up again. True otherwise.
-    QCoro::Task<bool> addStoreCustomer(QString phoneNumber);
+
+    // ---- the registration (the phone sheet's write) ----
+    // The send of a number's registration as a store customer, run by the phone sheet's form with its
+    // pass: answers the refusal's words (the sheet stays with the number), or none when it was
+    // answered (the sheet closes). A failed request raises for the road to judge. An answer that
+    // comes after a newer lookup was asked changes nothing.
+    QCoro::Task<std::optional<QString>> registerCustomer(const WritePass &pass, QString phoneNumber);
+    // Once the sheet closed on a registration that was saved, or may have been: the customer it made
+    // becomes current with its follow-up; one that got no answer has its number looked up again.
+    QCoro::Task<> afterRegistration();
+    // False while a registration that may have been made is not looked up yet: none goes meanwhile.
+    bool mayRegister() const { return !m_settlingRegistration; }
     // The walk-in customer, silently; raises when the lookup fails.
     QCoro::Task<> loadWalkInCustomer();
     // The same, not awaited; a failure is only logged.
@@ -109,10 +119,15 @@ public:
     static qint64 parsePhoneNumber(const QString &text);
     // The subtitle under "Customer Details" for a workflow.
     static QString phoneSheetSubtitle(const QString &workflow);
-    // "Continue": true when the sheet closes. A blank text, or a lookup that fails, keeps it open
-    // with a message; a number without a record is registered, and a refused registration keeps it
-    // open too. An overtaken lookup keeps it open.
-    QCoro::Task<bool> continueWithPhone(QString dialCode, QString typed);
+    // What "Continue" comes to once the number was looked up: the sheet stays (a blank text or a
+    // failed lookup, said; an overtaken one), closes (the customer was found), or registers the number.
+    struct PhoneStep
+    {
+        enum Next { Stay, Close, Register };
+        Next next = Stay;
+        QString number;   // the dial code and the digits, as looked up
+    };
+    QCoro::Task<PhoneStep> continueWithPhone(QString dialCode, QString typed);
     // "Continue as Guest": true when the sheet closes (also without a walk-in record).
     QCoro::Task<bool> continueAsGuest();
 
@@ -136,7 +151,7 @@ private:
     // Order methods, then addresses; false when the counter went meanwhile.
     QCoro::Task<bool> reloadOrderMethodsAndAddresses();
     QCoro::Task<> refetchForCustomer();
-    QCoro::Task<> settleUnansweredRegistration(QString phoneNumber, bool lookUp);
+    QCoro::Task<> settleUnansweredRegistration(QString phoneNumber);
     void showMessage(const QString &text, bool success,
                      std::optional<std::chrono::milliseconds> duration = std::nullopt);
 
@@ -145,7 +160,17 @@ private:
     Json m_customerData;
     QSet<QString> m_defaultAddressMadeFor;   // customers the counter already made an address for
     LatestOnly m_lookups;                    // lookups and registrations: the latest one's answer counts
-    WriteOnce *m_registration;               // the store-customer registration
+    // The last registration sent: its number and ticket, and what its answer made.
+    struct Registration
+    {
+        QString number;
+        LatestOnly::Ticket ticket;
+        bool answered = false;
+        std::optional<QString> customerId;
+        Json record;
+    };
+    std::optional<Registration> m_registration;
+    bool m_settlingRegistration = false;
     WriteOnce *m_defaultAddress;             // a customer's default address; one per customer is kept by
                                              // m_defaultAddressMadeFor, so its lock is lifted after each
 };

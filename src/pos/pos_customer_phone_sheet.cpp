@@ -1,6 +1,7 @@
 #include "pos/pos_customer_phone_sheet.h"
 #include "ui/kit/country_code_picker.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "pos/pos_cart.h"
 #include "pos/pos_catalogue.h"
 #include "pos/pos_choice_sheet.h"
@@ -9,6 +10,7 @@
 #include "ui/scan_code.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/busy_button.h"
+#include "ui/kit/write_button.h"
 #include "ui/navigation/navigator.h"
 #include "ui/keyboard/onscreen_keyboard_aware_field.h"
 #include "ui/overlays/overlay_host.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 constexpr QStringView kPersonOff =
@@ -35,10 +38,12 @@ constexpr int kAvatarSize = 56;
 
 PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const QString &workflow,
                                              bool useOnscreenKeyboard, QWidget *parent)
-    : QWidget(parent), m_capture(capture)
+    : FormDialog(Shape::Bare, QStringLiteral("customer"), QStringLiteral("Customer Details"), QStringLiteral("Continue"),
+                 parent),
+      m_capture(capture)
 {
     setObjectName(QStringLiteral("customerPhoneSheet"));
-    auto *layout = new QVBoxLayout(this);
+    QVBoxLayout *layout = formLayout();
     layout->setContentsMargins(24, 12, 24, 24);
     layout->setSpacing(12);
     PosChoiceSheet::addHandle(layout, this);
@@ -111,63 +116,92 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     m_guest->setIcon(QIcon(svgIconPixmap(kPersonOff, 18, Ink::muted())));
     layout->addWidget(m_guest);
 
+    // The lookups' failures come as the counter's messages.
     connect(m_capture->cart(), &PosCart::messageRequested, this, [this](const QString &text, SnackKind kind) {
-        if (kind != SnackKind::Error)
-            return;
-        m_error->setText(text);
-        m_error->show();
+        if (kind == SnackKind::Error)
+            showLine(text);
     });
     connect(m_scan, &QToolButton::clicked, this, &PosCustomerPhoneSheet::openScanner);
-    connect(m_continue, &QPushButton::clicked, this, [this] { spawn(onContinue()); });
-    connect(m_phone, &QLineEdit::returnPressed, this, [this] {
-        if (!m_busy)
-            spawn(onContinue());
-    });
+    saveFrom(m_continue);
+    pressOnReturn(m_phone, m_continue);
     connect(m_guest, &QPushButton::clicked, this, [this] { spawn(onGuest()); });
+    connect(write(), &WriteOnce::changed, this, [this] { m_guest->setEnabled(!isBusy()); });
 }
 
-void PosCustomerPhoneSheet::setBusy(bool busy)
+void PosCustomerPhoneSheet::showLine(const QString &text)
 {
-    m_busy = busy;
-    m_continue->setBusy(busy);
-    m_continue->setEnabled(!busy);
-    m_guest->setEnabled(!busy);
+    m_error->setText(text);
+    m_error->setVisible(!text.isEmpty());
 }
 
-QCoro::Task<> PosCustomerPhoneSheet::onContinue()
+// The road's refusals: in the sheet's line and a red snack bar. The line is cleared as a press
+// begins; the road's clearing after a lookup started would hide what the lookup says.
+void PosCustomerPhoneSheet::showError(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    FormDialog::showError(text);
+    showLine(text);
+}
+
+// While a lookup runs both buttons are off and Continue turns, as while the registration runs.
+void PosCustomerPhoneSheet::setLookingUp(bool lookingUp)
+{
+    m_lookingUp = lookingUp;
+    m_continue->setBusy(isBusy());
+    m_continue->setEnabled(!isBusy() && write()->isOpen());
+    m_guest->setEnabled(!isBusy());
+}
+
+std::variant<QString, FormDialog::Saving> PosCustomerPhoneSheet::prepareSave()
+{
+    if (!m_capture || m_lookingUp)
+        return QString();
+    // The number was looked up without a record: registering it is the sheet's write.
+    if (std::optional<QString> number = std::exchange(m_unknownNumber, std::nullopt)) {
+        if (!m_capture->mayRegister())
+            return QString();
+        return Saving([capture = m_capture.data(), number = *std::move(number)](const WritePass &pass) {
+            return capture->registerCustomer(pass, number);
+        });
+    }
+    // First the lookup, a read: when it finds no record the sheet saves again.
+    showLine(QString());
+    spawn(lookUp(m_picker->dialCode(), m_phone->text()));
+    return QString();
+}
+
+QCoro::Task<> PosCustomerPhoneSheet::lookUp(QString dialCode, QString typed)
 {
     QPointer<PosCustomerPhoneSheet> self(this);
-    if (!m_capture || m_busy)
-        co_return;
-    m_error->hide();
-    const QString dialCode = m_picker->dialCode();
-    const QString typed = m_phone->text();
     // A blank text is refused before the sheet turns busy.
     if (!typed.trimmed().isEmpty())
-        setBusy(true);
-    const bool close = co_await m_capture->continueWithPhone(dialCode, typed);
+        setLookingUp(true);
+    const PosCustomerCapture::PhoneStep step = co_await m_capture->continueWithPhone(dialCode, typed);
     if (!self)
         co_return;
-    if (close)
+    setLookingUp(false);
+    if (step.next == PosCustomerCapture::PhoneStep::Close) {
         OverlayHost::close(this);
-    else
-        setBusy(false);
+    } else if (step.next == PosCustomerCapture::PhoneStep::Register) {
+        m_unknownNumber = step.number;
+        save();
+    }
 }
 
 QCoro::Task<> PosCustomerPhoneSheet::onGuest()
 {
     QPointer<PosCustomerPhoneSheet> self(this);
-    if (!m_capture || m_busy)
+    if (!m_capture || isBusy())
         co_return;
-    m_error->hide();
-    setBusy(true);
+    showLine(QString());
+    setLookingUp(true);
     const bool close = co_await m_capture->continueAsGuest();
     if (!self)
         co_return;
+    setLookingUp(false);
     if (close)
         OverlayHost::close(this);
-    else
-        setBusy(false);
 }
 
 void PosCustomerPhoneSheet::takeScannedText(const QString &text) { m_phone->setText(text); }
@@ -188,6 +222,7 @@ QCoro::Task<> PosCustomerPhoneSheet::open(QPointer<OverlayHost> host, PosCustome
 {
     if (!host || !capture)
         co_return;
+    QPointer<PosCustomerCapture> guard(capture);
     BottomSheetOptions options;
     options.isDismissible = false;
     options.maxHeightFraction = 1.0;
@@ -195,5 +230,9 @@ QCoro::Task<> PosCustomerPhoneSheet::open(QPointer<OverlayHost> host, PosCustome
     options.objectName = QStringLiteral("customerPhoneSheet");
     auto *sheet = new PosCustomerPhoneSheet(capture, capture->catalogue()->state().customerWorkflow,
                                             capture->catalogue()->state().useOnscreenKeyboard);
-    co_await host->showBottomSheet(sheet, options);
+    const std::optional<QVariant> written = co_await host->showBottomSheet(sheet, options);
+    // A registration saved, or that may have been: its customer is current before the opener goes on
+    // (the order review reads it).
+    if (written && guard)
+        co_await guard->afterRegistration();
 }

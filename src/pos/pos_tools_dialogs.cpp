@@ -9,7 +9,6 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
-#include "ui/kit/write_button.h"
 #include "ui/theme/tones.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -39,9 +38,10 @@ QLabel *textLabel(const QString &text, AppTheme::TextStyle style, const QColor &
     return label;
 }
 
-// The title of a dialog or sheet with the line under it.
-void addHead(QVBoxLayout *layout, QWidget *parent, const QString &title, const QString &subtitle,
-             std::function<void()> onClose = {})
+// The title of a dialog or sheet with the line under it, and with `withClose` a close button at its
+// end (answered; the caller says what it does).
+QPushButton *addHead(QVBoxLayout *layout, QWidget *parent, const QString &title, const QString &subtitle,
+                     bool withClose)
 {
     auto *row = new QHBoxLayout;
     auto *texts = new QVBoxLayout;
@@ -49,15 +49,16 @@ void addHead(QVBoxLayout *layout, QWidget *parent, const QString &title, const Q
     if (!subtitle.isEmpty())
         texts->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, Ink::muted(), parent));
     row->addLayout(texts, 1);
-    if (onClose) {
-        auto *close = new QPushButton(QStringLiteral("✕"), parent);
+    QPushButton *close = nullptr;
+    if (withClose) {
+        close = new QPushButton(QStringLiteral("✕"), parent);
         close->setObjectName(QStringLiteral("closeButton"));
         close->setAccessibleName(QStringLiteral("Close"));
         close->setFlat(true);
-        QObject::connect(close, &QPushButton::clicked, parent, std::move(onClose));
         row->addWidget(close, 0, Qt::AlignTop);
     }
     layout->addLayout(row);
+    return close;
 }
 
 // A title with its line under it and a switch at the end; a tap anywhere on the row flips the switch.
@@ -164,8 +165,9 @@ PosLayoutSettingsDialog::PosLayoutSettingsDialog(PosCatalogue *catalogue, double
 {
     setObjectName(QStringLiteral("layoutSettingsDialog"));
     auto *outer = new QVBoxLayout(this);
-    addHead(outer, this, QStringLiteral("Layout Settings"), QStringLiteral("Customize your POS workspace"),
-            [this]() { OverlayHost::close(this); });
+    QPushButton *close =
+        addHead(outer, this, QStringLiteral("Layout Settings"), QStringLiteral("Customize your POS workspace"), true);
+    connect(close, &QPushButton::clicked, this, [this]() { OverlayHost::close(this); });
 
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("layoutSettingsScroll"));
@@ -349,12 +351,19 @@ QCoro::Task<> PosLayoutSettingsDialog::open(QWidget *context, PosCatalogue *cata
 // ---- menu sync ----
 
 MenuSyncDialog::MenuSyncDialog(QString storeId, QWidget *parent)
-    : QWidget(parent), m_model(new MenuSyncModel(std::move(storeId), this))
+    : FormDialog(Shape::Bare, QStringLiteral("menuSync"), QStringLiteral("Sync Menu from Image"),
+                 QStringLiteral("Start Sync"), parent),
+      m_model(new MenuSyncModel(std::move(storeId), this))
 {
     setObjectName(QStringLiteral("menuSyncDialog"));
-    auto *layout = new QVBoxLayout(this);
-    addHead(layout, this, QStringLiteral("Sync Menu from Image"), QStringLiteral("AI reads your menu and creates products"),
-            [this]() { OverlayHost::close(this); });
+    setThing(QStringLiteral("menu"));
+    QVBoxLayout *layout = formLayout();
+    // The bare form has no margins of its own: these are a plain dialog's.
+    layout->setContentsMargins(-1, -1, -1, -1);
+    layout->setSpacing(-1);
+    // Like Close, it waits for an upload under way (it may start a job).
+    cancelFrom(addHead(layout, this, QStringLiteral("Sync Menu from Image"),
+                       QStringLiteral("AI reads your menu and creates products"), true));
 
     m_pickArea = new QPushButton(this);
     m_pickArea->setObjectName(QStringLiteral("menuSyncPickArea"));
@@ -378,38 +387,61 @@ MenuSyncDialog::MenuSyncDialog(QString storeId, QWidget *parent)
     statusRow->addWidget(m_statusText, 1);
     layout->addLayout(statusRow);
 
+    // Before the upload: Close and Start Sync.
+    QVBoxLayout *form = addPage(QStringLiteral("Start Sync"));
+    form->addStretch();
+    addFoot(form, QStringLiteral("menuSyncClose"), QStringLiteral("menuSyncStart"));
+
+    // Once it was sent: the synced items and Done, or Start Sync again after an error.
+    QVBoxLayout *end = addEndPage();
     m_results = new QWidget(this);
     m_results->setObjectName(QStringLiteral("menuSyncResults"));
     m_resultsLayout = new QVBoxLayout(m_results);
     m_resultsLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_results, 1);
-
-    auto *foot = new QHBoxLayout;
-    auto *close = new QPushButton(QStringLiteral("Close"), this);
-    close->setObjectName(QStringLiteral("menuSyncClose"));
-    // Without a result: an upload under way holds the dialog (it may start a job).
-    connect(close, &QPushButton::clicked, this, [this]() { OverlayHost::close(this); });
-    m_startButton = new QPushButton(QStringLiteral("Start Sync"), this);
-    m_startButton->setObjectName(QStringLiteral("menuSyncStart"));
-    connect(m_startButton, &QPushButton::clicked, this, [this]() { spawn(m_model->uploadAndPoll()); });
+    end->addWidget(m_results, 1);
+    QHBoxLayout *endFoot = addFoot(end, QStringLiteral("menuSyncEndClose"), QStringLiteral("menuSyncStartAgain"));
     m_refreshButton = new QPushButton(QStringLiteral("Done — Refresh Store"), this);
     m_refreshButton->setObjectName(QStringLiteral("menuSyncRefresh"));
-    connect(m_refreshButton, &QPushButton::clicked, this, [this]() { OverlayHost::close(this, true); });
-    foot->addWidget(close);
-    foot->addStretch();
-    foot->addWidget(m_startButton);
-    foot->addWidget(m_refreshButton);
-    layout->addLayout(foot);
+    connect(m_refreshButton, &QPushButton::clicked, this, [this]() { closeEnded(); });
+    endFoot->addWidget(m_refreshButton);
 
     connect(m_model, &MenuSyncModel::changed, this, &MenuSyncDialog::refresh);
-    // An upload that may have started a job closes the dialog as a finished one does: the counter
-    // reloads its products.
-    connect(m_model, &MenuSyncModel::uploadUnanswered, this, [this](const QString &text) {
-        showMaybeSaved(this, text);
-        OverlayHost::close(this, true);
-    });
     refresh();
 }
+
+// Close waits for an upload under way; Start Sync is the form's save.
+QHBoxLayout *MenuSyncDialog::addFoot(QVBoxLayout *page, const QString &closeName, const QString &startName)
+{
+    auto *foot = new QHBoxLayout;
+    auto *close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(closeName);
+    cancelFrom(close);
+    auto *start = new QPushButton(QStringLiteral("Start Sync"), this);
+    start->setObjectName(startName);
+    saveFrom(start);
+    m_startButtons.append(start);
+    foot->addWidget(close);
+    foot->addStretch();
+    foot->addWidget(start);
+    page->addLayout(foot);
+    return foot;
+}
+
+std::variant<QString, FormDialog::Saving> MenuSyncDialog::prepareSave()
+{
+    // A press that slipped past the hidden button sends nothing, nor one after an upload that may
+    // have started a job.
+    if (!m_model->canStartSync())
+        return QString();
+    QPointer<MenuSyncModel> model(m_model);
+    return Saving([model](const WritePass &pass) -> QCoro::Task<std::optional<QString>> {
+        if (!model)
+            co_return std::nullopt;
+        co_return co_await model->uploadAndPoll(pass);
+    });
+}
+
+void MenuSyncDialog::showEnd(const WriteResult<std::optional<QString>> &result) { m_model->uploadEnded(result); }
 
 MenuSyncDialog::~MenuSyncDialog()
 {
@@ -464,7 +496,8 @@ void MenuSyncDialog::refresh()
             m_resultsLayout->addWidget(textLabel(more, AppTheme::TextStyle::BodySmall, Ink::muted(),
                                                  m_results, QStringLiteral("menuSyncMoreItems")));
     }
-    m_startButton->setVisible(m_model->canStartSync());
+    for (QPushButton *start : std::as_const(m_startButtons))
+        start->setVisible(m_model->canStartSync());
     m_refreshButton->setVisible(m_model->result().has_value());
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/overlays/form_dialog.h"
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -10,6 +11,7 @@ class MenuSyncModel;
 class PosCatalogue;
 class QAbstractButton;
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -71,20 +73,27 @@ private:
 };
 
 // "Sync Menu from Image": pick a menu image or PDF, upload it, follow the job and list what
-// was synced. A tap outside does not close it.
-class MenuSyncDialog : public QWidget
+// was synced. A tap outside does not close it. The upload is the form's write ("Start Sync"); once
+// it was sent the dialog ends on a page of its own: the job followed to its result and "Done —
+// Refresh Store", or what went wrong, with "Start Sync" again where a new upload may go.
+class MenuSyncDialog : public FormDialog
 {
     Q_OBJECT
 public:
     MenuSyncDialog(QString storeId, QWidget *parent = nullptr);
     ~MenuSyncDialog() override;
-    // Answers true when the dialog was left with "Done — Refresh Store".
+    // Answers true once an upload was taken or may have been: the counter reloads its products.
     static QCoro::Task<bool> open(QWidget *context, QString storeId);
 
     MenuSyncModel *model() const { return m_model; }
 
+protected:
+    std::variant<QString, Saving> prepareSave() override;
+    void showEnd(const WriteResult<std::optional<QString>> &result) override;
+
 private:
     void refresh();
+    QHBoxLayout *addFoot(QVBoxLayout *page, const QString &closeName, const QString &startName);
 
     MenuSyncModel *m_model;
     QPushButton *m_pickArea = nullptr;
@@ -93,6 +102,6 @@ private:
     QLabel *m_statusText = nullptr;
     QWidget *m_results = nullptr;
     QVBoxLayout *m_resultsLayout = nullptr;
-    QPushButton *m_startButton = nullptr;
+    QList<QPushButton *> m_startButtons;   // the form's page's, and the end page's after an error
     QPushButton *m_refreshButton = nullptr;
 };

@@ -228,9 +228,12 @@ private Q_SLOTS:
         QTest::keyClick(sheet->phoneField(), Qt::Key_Return);
         QTRY_COMPARE(f.count(path), 1);
         QVERIFY(!sheet->continueButton()->isEnabled());
+        QVERIFY(!sheet->guestButton()->isEnabled());
         if (!unanswered)
             f.backend->releaseAll("POST", path);
-        QTRY_COMPARE(f.messages.value(0), message);
+        else
+            f.backend->hold("POST", kLookup);   // the second lookup, once the write was given up
+        QTRY_COMPARE(snackText(f.screen.host), message);
         QCOMPARE(f.count(path), 1);
         if (!unanswered) {
             QTRY_VERIFY(sheet && sheet->continueButton()->isEnabled());
@@ -243,8 +246,13 @@ private Q_SLOTS:
             return;
         }
         QTRY_COMPARE(f.screen.host->modalCount(), 0);
+        // Until the number was looked up again no other registration goes.
+        QTRY_COMPARE(f.backend->heldCount("POST", kLookup), 1);
+        QVERIFY(!f.cart->customers()->mayRegister());
+        f.backend->releaseAll("POST", kLookup);
         QCOMPARE(f.count(kLookup), 2);
         QTRY_COMPARE(f.catalogue->state().customerUserId, std::optional<QString>(QStringLiteral("u-new")));
+        QTRY_VERIFY(f.cart->customers()->mayRegister());
     }
 
     // After an order that may have been placed the cart is read again before another can go. A read

@@ -12,6 +12,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
+#include "support/write_pass.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/tones.h"
 #include <QtTest>
@@ -35,6 +36,8 @@ Json customer(const char *id, const char *first = "Asha", const char *last = "Ve
 
 FakeResponse found(const Json &record) { return FakeResponse::envelope(200, Json::array({record})); }
 FakeResponse none() { return FakeResponse::envelope(200, Json::array()); }
+
+using Step = PosCustomerCapture::PhoneStep;
 
 } // namespace
 
@@ -93,14 +96,18 @@ private Q_SLOTS:
         QCOMPARE(PosCustomerCapture::composePhoneNumber(dialCode, typed), number);
         f.backend->on("POST", kLookup, none());
         f.backend->on("POST", kRegister, FakeResponse::envelope(200, Json::array()));
-        const auto closes = awaitTask(capture()->continueWithPhone(dialCode, typed));
-        QVERIFY(closes.ok());
-        QCOMPARE(*closes.value, true);
+        const auto step = awaitTask(capture()->continueWithPhone(dialCode, typed));
+        QVERIFY(step.ok());
+        QVERIFY(step.value->next == Step::Register);
+        QCOMPARE(step.value->number, number);
+        QCOMPARE(f.count(kRegister), 0);   // the registration is the sheet's write
         const Json body = f.lastBody(kLookup);
         QVERIFY(body["phone_number"].is_number_integer());
         QCOMPARE(body["phone_number"].get<qint64>(), sent);
         QCOMPARE(body.dump(), Json({{"phone_number", sent}, {"store_id", "s1"}, {"store_access", true}}).dump());
         // An unknown number is registered with the same digits as text.
+        const auto registered = awaitTask(capture()->registerCustomer(testPass(), step.value->number));
+        QVERIFY(registered.ok() && !*registered.value);
         QCOMPARE(f.lastBody(kRegister).dump(),
                  Json({{"store_access", true}, {"store_id", "s1"}, {"customer_phone_number", toStd(number)}}).dump());
     }
@@ -121,9 +128,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        const auto closes = awaitTask(capture()->continueWithPhone(QStringLiteral("+91"), typed));
-        QVERIFY(closes.ok());
-        QCOMPARE(*closes.value, false);
+        const auto step = awaitTask(capture()->continueWithPhone(QStringLiteral("+91"), typed));
+        QVERIFY(step.ok());
+        QVERIFY(step.value->next == Step::Stay);
         QCOMPARE(f.backend->requests().size(), 0);
         QCOMPARE(f.messages.size(), 1);
         QVERIFY2(f.messages.first().startsWith(message), qPrintable(f.messages.first()));
@@ -139,8 +146,8 @@ private Q_SLOTS:
     {
         f.backend->on("POST", kLookup, found(customer("u-7")));
         answerFollowUps();
-        const auto closes = awaitTask(capture()->continueWithPhone(QStringLiteral("+91"), QStringLiteral("9876543210")));
-        QVERIFY(closes.ok() && *closes.value);
+        const auto step = awaitTask(capture()->continueWithPhone(QStringLiteral("+91"), QStringLiteral("9876543210")));
+        QVERIFY(step.ok() && step.value->next == Step::Close);
         QCOMPARE(f.catalogue->state().customerUserId, std::optional<QString>(QStringLiteral("u-7")));
         QCOMPARE(jsonString(capture()->customerData(), "first_name"), QStringLiteral("Asha"));
         QCOMPARE(f.cart->userAddressId(), std::optional<QString>(QStringLiteral("addr-9")));
@@ -172,46 +179,54 @@ private Q_SLOTS:
         QTRY_COMPARE(f.count(kProducts), 1);
     }
 
-    // The registration's top-level customer id wins over the record's own. A refused or failed
-    // registration keeps the sheet open (with the number) and says why.
+    // The registration's answer, applied once the sheet closed: the top-level customer id wins over
+    // the record's own; a refusal answers its words and changes nothing; an answer that came after a
+    // newer lookup was asked changes nothing either. (The road's ends over the sheet:
+    // test_pos_customer_dialogs.)
     void registration_data()
     {
         QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<bool>("overtaken");
         QTest::addColumn<QString>("customerId");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("refusal");
         FakeResponse topLevel = FakeResponse::json(
             201, Json{{"status", 201}, {"customer_user_id", "u-top"}, {"response", Json::array({customer("u-rec")})}});
-        QTest::newRow("top-level id") << topLevel << "u-top" << "";
-        QTest::newRow("record id") << FakeResponse::envelope(200, Json::array({customer("u-rec")})) << "u-rec" << "";
+        FakeResponse record = FakeResponse::envelope(200, Json::array({customer("u-rec")}));
+        QTest::newRow("top-level id") << topLevel << false << "u-top" << "";
+        QTest::newRow("record id") << record << false << "u-rec" << "";
         QTest::newRow("refused with a message")
-            << FakeResponse::envelope(400, nullptr, QStringLiteral("Number blocked")) << "" << "Number blocked";
-        QTest::newRow("refused without one") << FakeResponse::envelope(409, nullptr) << ""
-                                             << "Failed to register customer";
-        QTest::newRow("failed") << FakeResponse::json(500, Json{{"detail", "down"}}) << ""
-                                << "The server refused (HTTP 500).";
-        QTest::newRow("accepted, no record") << FakeResponse::envelope(200, Json::array()) << "" << "";
+            << FakeResponse::envelope(400, nullptr, QStringLiteral("Number blocked")) << false << "" << "Number blocked";
+        QTest::newRow("refused without one")
+            << FakeResponse::envelope(409, nullptr) << false << "" << "Failed to register customer";
+        QTest::newRow("accepted, no record") << FakeResponse::envelope(200, Json::array()) << false << "" << "";
+        QTest::newRow("overtaken by the walk-in load") << record << true << "walk-in" << "";
     }
 
     void registration()
     {
         QFETCH(FakeResponse, answer);
+        QFETCH(bool, overtaken);
         QFETCH(QString, customerId);
-        QFETCH(QString, message);
-        f.backend->on("POST", kLookup, none());
+        QFETCH(QString, refusal);
         f.backend->on("POST", kRegister, answer);
+        f.backend->on("POST", kLookup, found(customer("walk-in")));
         answerFollowUps();
-        const auto closes = awaitTask(capture()->continueWithPhone(QStringLiteral("+91"), QStringLiteral("9000000001")));
-        QVERIFY(closes.ok());
-        QCOMPARE(*closes.value, message.isEmpty());
+        f.backend->hold("POST", kRegister);
+        auto sent = startTask(capture()->registerCustomer(testPass(), QStringLiteral("919000000001")));
+        QTRY_COMPARE(f.backend->heldCount("POST", kRegister), 1);
+        if (overtaken)
+            QVERIFY(awaitTask(capture()->loadWalkInCustomer()).ok());
+        f.backend->release("POST", kRegister);
+        QTRY_VERIFY(sent->finished);
+        QVERIFY(sent->ok());
+        QCOMPARE(sent->value->value_or(QString()), refusal);
+        // Nothing changes before the sheet closed.
+        QCOMPARE(f.catalogue->state().customerUserId.value_or(QString()), overtaken ? QStringLiteral("walk-in") : QString());
+        QVERIFY(awaitTask(capture()->afterRegistration()).ok());
         QCOMPARE(f.catalogue->state().customerUserId.value_or(QString()), customerId);
-        if (message.isEmpty()) {
-            QVERIFY(f.messages.isEmpty());
-        } else {
-            QCOMPARE(f.messages.size(), 1);
-            QVERIFY2(f.messages.first().startsWith(message), qPrintable(f.messages.first()));
-            QCOMPARE(f.kinds.first(), SnackKind::Error);
-        }
+        QVERIFY(f.messages.isEmpty());
         QCOMPARE(f.count(kAddresses), customerId.isEmpty() ? 0 : 1);
+        QVERIFY(capture()->mayRegister());
     }
 
     // A failed lookup keeps the sheet open and the customer as it was; from "Continue as
@@ -219,9 +234,9 @@ private Q_SLOTS:
     void lookupFails()
     {
         f.backend->on("POST", kLookup, FakeResponse::json(502, Json{{"detail", "gateway"}}));
-        const auto closes = awaitTask(capture()->continueWithPhone(QStringLiteral("+91"), QStringLiteral("9876543210")));
-        QVERIFY(closes.ok());
-        QCOMPARE(*closes.value, false);
+        const auto step = awaitTask(capture()->continueWithPhone(QStringLiteral("+91"), QStringLiteral("9876543210")));
+        QVERIFY(step.ok());
+        QVERIFY(step.value->next == Step::Stay);
         QVERIFY2(f.messages.value(0).startsWith(QStringLiteral("Error: The server refused (HTTP 502).")),
                  qPrintable(f.messages.value(0)));
         QCOMPARE(f.count(kRegister), 0);
@@ -247,8 +262,8 @@ private Q_SLOTS:
     void nonTextId()
     {
         f.backend->on("POST", kLookup, found(Json{{"id", 42}, {"first_name", "N"}}));
-        const auto closes = awaitTask(capture()->continueWithPhone(QStringLiteral("+91"), QStringLiteral("9876543210")));
-        QCOMPARE(*closes.value, false);
+        const auto step = awaitTask(capture()->continueWithPhone(QStringLiteral("+91"), QStringLiteral("9876543210")));
+        QVERIFY(step.value->next == Step::Stay);
         QVERIFY(!f.catalogue->state().customerUserId);
         QVERIFY(f.messages.value(0).startsWith(QStringLiteral("Error: ")));
     }
@@ -280,7 +295,7 @@ private Q_SLOTS:
         answerFollowUps();
         f.backend->hold("POST", kLookup);
         std::shared_ptr<const Outcome<void>> walkIn;
-        std::shared_ptr<const Outcome<bool>> typed;
+        std::shared_ptr<const Outcome<Step>> typed;
         const auto askWalkIn = [&] { walkIn = startTask(capture()->loadWalkInCustomer()); };
         const auto askTyped = [&] {
             typed = startTask(capture()->continueWithPhone(QStringLiteral("+91"), QStringLiteral("9876543210")));
@@ -300,7 +315,7 @@ private Q_SLOTS:
 
         QVERIFY(walkIn->ok());
         QVERIFY(typed->ok());
-        QCOMPARE(*typed->value, sheetCloses);
+        QCOMPARE(typed->value->next == Step::Close, sheetCloses);
         QTEST(f.catalogue->state().customerUserId.value_or(QString()), "customer");
         QCOMPARE(f.count(kOrderMethods), 1);   // only the applied answer's follow-up
         QCOMPARE(f.count(kRegister), 0);       // a dropped answer is no "not found"

@@ -32,6 +32,8 @@ namespace test_pos_customer_dialogs {
 
 namespace {
 const QString kLookup = QStringLiteral("/view-user-data/");
+const QString kRegister = QStringLiteral("/add-store-customer/");
+const QString kAddresses = QStringLiteral("/user-address/");
 
 Json customer(const char *id) { return Json{{"id", id}, {"first_name", "Ravi"}, {"last_name", "Kumar"}}; }
 } // namespace
@@ -164,6 +166,66 @@ private Q_SLOTS:
         QVERIFY(!sheet->errorLine()->isVisible());
         QTRY_COMPARE(s.host->modalCount(), 0);
         QTRY_COMPARE(f.count(QStringLiteral("/auto-validate-cart/")), 1);
+    }
+
+    // A number without a record is registered, the sheet's write: the top-level customer id wins over
+    // the record's own and the sheet closes with the customer current. A refused or failed
+    // registration keeps the sheet open with the number and says why, in its line and a snack bar;
+    // an accepted one without a record closes it without a customer.
+    void phoneSheetRegisters_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("customerId");
+        QTest::addColumn<QString>("message");
+        FakeResponse topLevel = FakeResponse::json(
+            201, Json{{"status", 201}, {"customer_user_id", "u-top"}, {"response", Json::array({customer("u-rec")})}});
+        QTest::newRow("top-level id") << topLevel << "u-top" << "";
+        QTest::newRow("record id") << FakeResponse::envelope(200, Json::array({customer("u-rec")})) << "u-rec" << "";
+        QTest::newRow("refused with a message")
+            << FakeResponse::envelope(400, nullptr, QStringLiteral("Number blocked")) << "" << "Number blocked";
+        QTest::newRow("refused without one") << FakeResponse::envelope(409, nullptr) << ""
+                                             << "Failed to register customer";
+        QTest::newRow("failed") << FakeResponse::json(500, Json{{"detail", "down"}}) << ""
+                                << "The server refused (HTTP 500).";
+        QTest::newRow("accepted, no record") << FakeResponse::envelope(200, Json::array()) << "" << "";
+    }
+
+    void phoneSheetRegisters()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, customerId);
+        QFETCH(QString, message);
+        f.backend->on("POST", kLookup, FakeResponse::envelope(200, Json::array()));
+        f.backend->on("POST", kRegister, answer);
+        answerFollowUps();
+        f.backend->on("POST", kAddresses, FakeResponse::envelope(200, Json::array({Json{{"id", "addr-9"}}})));
+        const auto closed = std::make_shared<bool>(false);
+        spawn([](QPointer<PosCustomerCapture> capture, std::shared_ptr<bool> closed) -> QCoro::Task<> {
+            co_await capture->showCustomerPhoneDialog();
+            *closed = true;
+        }(capture(), closed));
+        PosCustomerPhoneSheet *sheet = nullptr;
+        QTRY_VERIFY((sheet = s.window->findChild<PosCustomerPhoneSheet *>()));
+        QTest::keyClicks(sheet->phoneField(), QStringLiteral("9000000001"));
+        QTest::mouseClick(sheet->continueButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.count(kRegister), 1);
+        if (message.isEmpty()) {
+            // The opener goes on once the customer made is current with its address.
+            QTRY_VERIFY(*closed);
+            QCOMPARE(s.host->modalCount(), 0);
+            QCOMPARE(f.cart->userAddressId().has_value(), !customerId.isEmpty());
+        } else {
+            QTRY_VERIFY(sheet->errorLine()->isVisible());
+            QVERIFY2(sheet->errorLine()->text().startsWith(message), qPrintable(sheet->errorLine()->text()));
+            QVERIFY2(snackText(s.host).startsWith(message), qPrintable(snackText(s.host)));
+            QTRY_VERIFY(sheet->continueButton()->isEnabled());
+            QVERIFY(!sheet->isBusy());
+            QCOMPARE(s.host->modalCount(), 1);
+            QCOMPARE(sheet->phoneField()->text(), QStringLiteral("9000000001"));
+        }
+        QCOMPARE(f.catalogue->state().customerUserId.value_or(QString()), customerId);
+        QCOMPARE(f.count(kAddresses), customerId.isEmpty() ? 0 : 1);
+        QVERIFY(f.messages.isEmpty());   // no "Customer loaded" for a customer made here
     }
 
     // The scanner's text replaces the field's text without a lookup; closing the scanner keeps it.

@@ -777,8 +777,8 @@ private Q_SLOTS:
 
     // "Done — Refresh Store" reloads the categories and the products of the category on show. An upload
     // that got no answer in time, or was taken without a job named, may have started a job: the dialog
-    // sends it once (Close and the close icon wait for it), says so and closes itself, and the counter
-    // reloads the same way.
+    // sends it once (Close and the close icon wait for it) and says so, and Close then reloads the
+    // counter the same way.
     void menuSyncRefreshesTheShownCategory_data()
     {
         QTest::addColumn<FakeResponse>("upload");
@@ -833,10 +833,11 @@ private Q_SLOTS:
             dialog->findChild<QPushButton *>(QStringLiteral("closeButton"))->click();
             QVERIFY(dialog->isVisible());
             backend->releaseAll("POST", "/sync-menu-intelligence/");
-            QTRY_COMPARE(backend->countOf("POST", "/sync-menu-intelligence/"), 1);
+            QTRY_COMPARE(dialog->findChild<QLabel *>(QStringLiteral("menuSyncStatusText"))->text(), said);
+            QCOMPARE(backend->countOf("POST", "/sync-menu-intelligence/"), 1);
             backend->clearRequests();
             backend->hold("POST", "/get-linked-product-categories/");
-            QTRY_COMPARE(snackText(host), said);
+            dialog->findChild<QPushButton *>(QStringLiteral("menuSyncEndClose"))->click();
         } else {
             start->click();
             auto *done = dialog->findChild<QPushButton *>(QStringLiteral("menuSyncRefresh"));

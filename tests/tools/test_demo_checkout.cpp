@@ -8,6 +8,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
+#include "support/write_pass.h"
 #include "tools/demo_session.h"
 #include <QtTest>
 
@@ -46,13 +47,17 @@ private Q_SLOTS:
     {
         PosCustomerCapture *capture = cart->customers();
         auto known = awaitTask(capture->continueWithPhone(QStringLiteral("+91"), QStringLiteral("9876543210")));
-        QVERIFY(known.ok() && *known.value);
+        QVERIFY(known.ok() && known.value->next == PosCustomerCapture::PhoneStep::Close);
         QCOMPARE(catalogue->state().customerUserId, std::optional<QString>(QStringLiteral("cust-priya")));
         QVERIFY(cart->userAddressId().has_value());
         QCOMPARE(PosCustomerCapture::profileOf(capture->customerData()).scores.value(0).text, QStringLiteral("86"));
 
         auto fresh = awaitTask(capture->continueWithPhone(QStringLiteral("+91"), QStringLiteral("9000011111")));
-        QVERIFY(fresh.ok() && *fresh.value);
+        QVERIFY(fresh.ok() && fresh.value->next == PosCustomerCapture::PhoneStep::Register);
+        // The phone sheet's write, then its close.
+        auto sent = awaitTask(capture->registerCustomer(testPass(), fresh.value->number));
+        QVERIFY(sent.ok() && !*sent.value);
+        QVERIFY(awaitTask(capture->afterRegistration()).ok());
         const std::optional<QString> registered = catalogue->state().customerUserId;
         QVERIFY(registered && registered->startsWith(QStringLiteral("cust-")) && *registered != QStringLiteral("cust-priya"));
         // Looked up again, the registered number is found.

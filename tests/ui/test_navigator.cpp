@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyleHints>
+#include <QThread>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -288,6 +289,9 @@ private Q_SLOTS:
         QTest::newRow("held key's repeat") << "repeat key" << false;
         QTest::newRow("click elsewhere on the new page") << "click elsewhere" << false;
         QTest::newRow("click after the double-click time") << "click later" << true;
+        // A busy window builds the page, and handles the second click, after the double-click time.
+        QTest::newRow("second click handled late") << "click same place, handled late" << false;
+        QTest::newRow("page shown late") << "page shown late" << false;
     }
     void aPressThatOpensAPageOpensOne()
     {
@@ -308,7 +312,12 @@ private Q_SLOTS:
         int confirms = 0, others = 0;
         connect(confirm, &QPushButton::clicked, [&confirms] { ++confirms; });
         connect(other, &QPushButton::clicked, [&others] { ++others; });
-        connect(next, &QPushButton::clicked, [navigator, review] { (void)navigator->push(review); });
+        const int doubleClick = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        connect(next, &QPushButton::clicked, [navigator, review, then, doubleClick] {
+            if (then == "page shown late")
+                QThread::msleep(ulong(doubleClick + 100));
+            (void)navigator->push(review);
+        });
         (void)navigator->push(home);
         window.show();
         QApplication::setActiveWindow(&window);
@@ -343,6 +352,8 @@ private Q_SLOTS:
         } else {
             click(next, middle, first);
             QCOMPARE(navigator->currentPage(), review);
+            if (then != "click later" && then != "click elsewhere" && then != "click same place")
+                QTest::qWait(doubleClick + 100);
             if (then == "click elsewhere")
                 click(other, other->rect().center(), first + 100);
             else
