@@ -4,7 +4,7 @@
 #include "books/carry_forward_flow.h"
 #include "books/year_list_loader.h"
 #include "books/year_field.h"
-#include "core/spawn.h"
+#include "core/write_once.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
@@ -17,16 +17,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-static_assert(int(CarryForwardFlow::Phase::Select) == 0 && int(CarryForwardFlow::Phase::Result) == 3,
-              "the flow's phases are the frame's pages");
+static_assert(int(CarryForwardFlow::Phase::Select) == 0 && int(CarryForwardFlow::Phase::Confirm) == 1,
+              "the flow's first phases are the frame's steps");
 
 CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
-    : YearEndDialog(QStringLiteral("carry"), QStringLiteral("Year-End Carry Forward"), 460, parent),
+    : YearEndDialog(QStringLiteral("carry"), QStringLiteral("Year-End Carry Forward"), QStringLiteral("carry-forward"), 460,
+                    parent),
       m_flow(new CarryForwardFlow(std::move(storeId), this))
 {
     setObjectName(QStringLiteral("carryForwardDialog"));
 
-    QVBoxLayout *selectColumn = addPage(8);
+    QVBoxLayout *selectColumn = addStep(8);
     QWidget *select = selectColumn->parentWidget();
     selectColumn->addWidget(
         YearEndParts::wrapped(QStringLiteral("Choose the source and destination Financial Years for the balance migration."), select));
@@ -65,12 +66,12 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     m_initiate = YearEndParts::actionButton(QStringLiteral("INITIATE TRANSFER"), QStringLiteral("carryInitiate"), AppTheme::Role::info, select);
     connect(m_initiate, &QPushButton::clicked, m_flow, &CarryForwardFlow::initiate);
     selectColumn->addLayout(YearEndParts::buttonRow(cancel, m_initiate));
+    setChooseAction(m_initiate);
 
-    m_confirm = addConfirmPage(Qt::PlainText, QStringLiteral("CONFIRM TRANSFER"), QStringLiteral("carryConfirm"), m_flow->write());
+    m_confirm = addConfirmPage(Qt::PlainText, QStringLiteral("CONFIRM TRANSFER"), QStringLiteral("carryConfirm"));
     connect(m_confirm.back, &QPushButton::clicked, m_flow, &CarryForwardFlow::cancelConfirm);
-    connect(m_confirm.go, &QPushButton::clicked, this, [this] { spawn(m_flow->transfer()); });
 
-    addWaitPage(Hue::of(Hue::violet), {QStringLiteral("Transferring balances\u2026"), QStringLiteral("Do not close this window.")});
+    addSpinnerPage(Hue::of(Hue::violet), {QStringLiteral("Transferring balances\u2026"), QStringLiteral("Do not close this window.")});
     buildResultPage();
 
     connect(m_flow, &CarryForwardFlow::changed, this, &CarryForwardDialog::sync);
@@ -138,10 +139,22 @@ void CarryForwardDialog::buildResultPage()
 QString CarryForwardDialog::checkYearId() const { return m_flow->targetId(); }
 QString CarryForwardDialog::checkYearLabel() const { return m_flow->targetLabel(); }
 
+// Only the confirmation sends: the flow moves on to the wait and hands the write over.
+std::variant<QString, FormDialog::Saving> CarryForwardDialog::prepareSave()
+{
+    if (currentPage() != Confirm)
+        return QString();
+    CarryForwardFlow::Send send = m_flow->transfer();
+    if (!send)
+        return QString();
+    return send;
+}
+
+void CarryForwardDialog::showEnd(const WriteResult<std::optional<QString>> &result) { m_flow->settle(result); }
+
 void CarryForwardDialog::sync()
 {
-    const int page = int(m_flow->phase());
-    const bool moved = showPage(page);
+    const auto phase = m_flow->phase();
     m_initiate->setEnabled(m_flow->canTransfer());
     m_refusal->setText(m_flow->refusal());
     m_refusal->setVisible(!m_flow->refusal().isEmpty());
@@ -150,7 +163,7 @@ void CarryForwardDialog::sync()
     m_confirm.text->setText(m_flow->confirmText());
     m_confirm.note->setText(m_flow->targetNote());
     m_confirm.note->setVisible(!m_confirm.note->text().isEmpty());
-    if (m_flow->phase() == CarryForwardFlow::Phase::Result) {
+    if (phase == CarryForwardFlow::Phase::Result) {
         const bool ok = m_flow->succeeded();
         showOutcome(ok, m_flow->resultUnknown(), m_flow->headline());
         m_success->setVisible(ok);
@@ -163,6 +176,7 @@ void CarryForwardDialog::sync()
         m_voucherError->setVisible(!m_flow->voucherError().isEmpty());
         m_error->setText(m_flow->errorMessage());
     }
-    if (moved)
-        focusAction(page, m_initiate);
+    // Measured with the texts it has now.
+    if (phase == CarryForwardFlow::Phase::Select || phase == CarryForwardFlow::Phase::Confirm)
+        showStep(int(phase));
 }

@@ -6,7 +6,8 @@ class QLabel;
 class QPushButton;
 class YearField;
 
-// "Year-End Carry Forward": two years, the checks, a confirmation, the one request and its counts.
+// "Year-End Carry Forward": two years, the checks, a confirmation, the one request (the form's write)
+// and its counts.
 class CarryForwardDialog : public YearEndDialog
 {
     Q_OBJECT
@@ -17,6 +18,8 @@ public:
     YearField *targetField() const { return m_target; }
 
 protected:
+    std::variant<QString, Saving> prepareSave() override;
+    void showEnd(const WriteResult<std::optional<QString>> &result) override;
     QString checkYearId() const override;
     QString checkYearLabel() const override;
 

@@ -4,14 +4,12 @@
 #include "books/year_list_loader.h"
 #include "core/financial_year.h"
 #include "core/format.h"
-#include "core/spawn.h"
 #include "core/write_once.h"
 #include <QPointer>
 #include <cmath>
 
 CarryForwardFlow::CarryForwardFlow(QString storeId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_years(new YearListLoader(m_storeId, this)),
-      m_write(new WriteOnce(QStringLiteral("carry-forward"), this))
+    : QObject(parent), m_storeId(std::move(storeId)), m_years(new YearListLoader(m_storeId, this))
 {
     connect(m_years, &YearListLoader::changed, this, &CarryForwardFlow::changed);
 }
@@ -79,19 +77,26 @@ QString CarryForwardFlow::confirmText() const
         .arg(FinancialYearRow::label(m_sourceRow), FinancialYearRow::label(m_targetRow));
 }
 
-QCoro::Task<> CarryForwardFlow::transfer()
+// A refusal raises: the write road tells it from an answer that never came. The counts are kept for
+// settle() while the flow is there.
+QCoro::Task<std::optional<QString>> CarryForwardFlow::carry(const WritePass &pass, QPointer<CarryForwardFlow> flow,
+                                                            QString storeId, QString fromYearId, QString toYearId)
 {
-    if (m_phase != Phase::Confirm || !canTransfer() || !m_write->isOpen())
-        co_return;
+    BooksApi::Carried carried = co_await BooksApi::carryForward(pass, std::move(storeId), std::move(fromYearId), std::move(toYearId));
+    if (flow)
+        flow->m_carried = std::move(carried);
+    co_return std::nullopt;
+}
+
+CarryForwardFlow::Send CarryForwardFlow::transfer()
+{
+    if (m_phase != Phase::Confirm || !canTransfer())
+        return {};
     m_phase = Phase::Loading;
+    m_carried.reset();
     Q_EMIT changed();
-    QPointer<CarryForwardFlow> self(this);
-    auto send = [storeId = m_storeId, from = FinancialYearRow::id(m_sourceRow), to = FinancialYearRow::id(m_targetRow)](const WritePass &pass) {
-        return BooksApi::carryForward(pass, storeId, from, to);
-    };
-    const WriteResult<BooksApi::Carried> result = co_await m_write->run<BooksApi::Carried>(std::move(send));
-    if (self)
-        settle(result);
+    return [flow = QPointer<CarryForwardFlow>(this), storeId = m_storeId, from = FinancialYearRow::id(m_sourceRow),
+            to = FinancialYearRow::id(m_targetRow)](const WritePass &pass) { return carry(pass, flow, storeId, from, to); };
 }
 
 QString CarryForwardFlow::targetId() const { return FinancialYearRow::id(m_targetRow); }
@@ -113,12 +118,14 @@ QString CarryForwardFlow::targetNote() const
     return YearEndUnknown::note(YearEndUnknown::Kind::CarryForward, targetLabel());
 }
 
-void CarryForwardFlow::settle(const WriteResult<BooksApi::Carried> &result)
+void CarryForwardFlow::settle(const WriteResult<std::optional<QString>> &result)
 {
     m_phase = Phase::Result;
     m_success = result.saved();
-    m_unknown = result.maybeSaved();
-    m_error = m_success ? QString() : result.text;
+    m_unknown = false;
+    m_error.clear();
+    settleWrite(result, {.unsaved = [this](const QString &text) { m_error = text; },
+                         .maybeSaved = [this](const QString &) { m_unknown = true; }});
     // The result is kept for the target year until its opening balances are read again.
     if (m_unknown) {
         m_error = YearEndUnknown::text(YearEndUnknown::Kind::CarryForward, targetLabel());
@@ -127,7 +134,7 @@ void CarryForwardFlow::settle(const WriteResult<BooksApi::Carried> &result)
         YearEndUnknown::settle(YearEndUnknown::Kind::CarryForward, m_storeId, targetId());
     }
     if (m_success) {
-        const BooksApi::Carried &carried = *result.value;
+        const BooksApi::Carried carried = m_carried.value_or(BooksApi::Carried{});
         m_accounts = carried.accounts;
         m_items = carried.items;
         m_netProfit = carried.netProfit;

@@ -2,22 +2,27 @@
 #include "books/books_api.h"
 #include "core/json.h"
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
-class WriteOnce;
+class WritePass;
 class YearListLoader;
 template<typename T>
 struct WriteResult;
 
 // The carry-forward of one year's closing balances into another: two years, a check, a confirmation,
-// one request (the write road) and its counts.
+// one request (on its form's write road) and its counts.
 class CarryForwardFlow : public QObject
 {
     Q_OBJECT
 public:
     enum class Phase { Select, Confirm, Loading, Result };
+    // The write to run on the road: the back-end's refusal raises; the counts are kept here.
+    using Send = std::function<QCoro::Task<std::optional<QString>>(const WritePass &pass)>;
 
     explicit CarryForwardFlow(QString storeId, QObject *parent = nullptr);
 
@@ -40,8 +45,11 @@ public:
     void initiate();
     void cancelConfirm();
     QString confirmText() const;
-    QCoro::Task<> transfer();
-    WriteOnce *write() const { return m_write; }
+    // From the confirm phase only, once: moves on to the wait and answers the write to send (none
+    // from any other phase).
+    Send transfer();
+    // How the write ended: the result shows it.
+    void settle(const WriteResult<std::optional<QString>> &result);
 
     bool succeeded() const { return m_success; }
     // No answer in time, or one that could not be read: the balances may have been carried forward.
@@ -68,11 +76,12 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void settle(const WriteResult<BooksApi::Carried> &result);
+    static QCoro::Task<std::optional<QString>> carry(const WritePass &pass, QPointer<CarryForwardFlow> flow, QString storeId,
+                                                     QString fromYearId, QString toYearId);
 
     QString m_storeId;
     YearListLoader *m_years;
-    WriteOnce *m_write;
+    std::optional<BooksApi::Carried> m_carried;   // the answer of the write, until it is settled
     Phase m_phase = Phase::Select;
     int m_source = -1;
     int m_target = -1;

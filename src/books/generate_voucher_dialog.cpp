@@ -5,25 +5,25 @@
 #include "books/year_list_loader.h"
 #include "books/year_field.h"
 #include "core/financial_year.h"
-#include "core/spawn.h"
+#include "core/write_once.h"
 #include "ui/kit/widgets.h"
-#include "ui/overlays/overlay_host.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/tones.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-static_assert(int(GenerateVoucherFlow::Phase::FyPicker) == 0 && int(GenerateVoucherFlow::Phase::Result) == 3,
-              "the flow's phases are the frame's pages");
+static_assert(int(GenerateVoucherFlow::Phase::FyPicker) == 0 && int(GenerateVoucherFlow::Phase::Confirm) == 1,
+              "the flow's first phases are the frame's steps");
 
 GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
-    : YearEndDialog(QStringLiteral("voucher"), QStringLiteral("Generate Opening Voucher"), 440, parent),
+    : YearEndDialog(QStringLiteral("voucher"), QStringLiteral("Generate Opening Voucher"),
+                    QStringLiteral("opening-balance voucher"), 440, parent),
       m_flow(new GenerateVoucherFlow(std::move(storeId), this))
 {
     setObjectName(QStringLiteral("generateVoucherDialog"));
 
-    QVBoxLayout *pickColumn = addPage(12);
+    QVBoxLayout *pickColumn = addStep(12);
     QWidget *pick = pickColumn->parentWidget();
     pickColumn->addWidget(
         YearEndParts::wrapped(QStringLiteral("Select the Financial Year for which you want to generate the OB voucher."), pick));
@@ -39,11 +39,11 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
     connect(m_next, &QPushButton::clicked, m_flow, &GenerateVoucherFlow::next);
     pickColumn->addLayout(YearEndParts::buttonRow(cancel, m_next));
 
-    m_confirm = addConfirmPage(Qt::RichText, QStringLiteral("PROCESS VOUCHER"), QStringLiteral("voucherProcess"), m_flow->write());
-    connect(m_confirm.back, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
-    connect(m_confirm.go, &QPushButton::clicked, this, [this] { spawn(m_flow->process()); });
+    m_confirm = addConfirmPage(Qt::RichText, QStringLiteral("PROCESS VOUCHER"), QStringLiteral("voucherProcess"));
+    // No way back to the year: CANCEL closes the dialog.
+    cancelFrom(m_confirm.back);
 
-    addWaitPage(Tones::info().ink, {QStringLiteral("Processing voucher\u2026")});
+    addSpinnerPage(Tones::info().ink, {QStringLiteral("Processing voucher\u2026")});
 
     QVBoxLayout *panel = addResultPage();
     QWidget *box = panel->parentWidget();
@@ -75,10 +75,22 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
 QString GenerateVoucherDialog::checkYearId() const { return m_flow->chosenId(); }
 QString GenerateVoucherDialog::checkYearLabel() const { return m_flow->chosenLabel(); }
 
+// Only the confirmation sends: the flow moves on to the wait and hands the write over.
+std::variant<QString, FormDialog::Saving> GenerateVoucherDialog::prepareSave()
+{
+    if (currentPage() != Confirm)
+        return QString();
+    GenerateVoucherFlow::Send send = m_flow->process();
+    if (!send)
+        return QString();
+    return send;
+}
+
+void GenerateVoucherDialog::showEnd(const WriteResult<std::optional<QString>> &result) { m_flow->settle(result); }
+
 void GenerateVoucherDialog::sync()
 {
-    const int page = int(m_flow->phase());
-    const bool moved = showPage(page);
+    const auto phase = m_flow->phase();
     m_next->setEnabled(m_flow->canGoNext());
     m_confirm.text->setText(QStringLiteral("This will process all master Opening Balance records for <b>%1</b> and update any "
                                            "existing Opening Balance voucher. Inventory combinations will automatically "
@@ -86,14 +98,14 @@ void GenerateVoucherDialog::sync()
                                 .arg(m_flow->boldRun().toHtmlEscaped()));
     m_confirm.note->setText(m_flow->chosenNote());
     m_confirm.note->setVisible(!m_confirm.note->text().isEmpty());
-    if (m_flow->phase() == GenerateVoucherFlow::Phase::Result) {
+    if (phase == GenerateVoucherFlow::Phase::Result) {
         const bool ok = m_flow->succeeded();
         showOutcome(ok, m_flow->resultUnknown(), m_flow->headline());
         m_line->setText(m_flow->voucherLine());
         m_warning->setText(QStringLiteral("Warning: ") + m_flow->warning());
         m_warning->setVisible(ok && !m_flow->warning().isEmpty());
     }
-    // The picker keeps the focus in its field.
-    if (moved)
-        focusAction(page, nullptr);
+    // Measured with the texts it has now.
+    if (phase == GenerateVoucherFlow::Phase::FyPicker || phase == GenerateVoucherFlow::Phase::Confirm)
+        showStep(int(phase));
 }

@@ -6,7 +6,8 @@ class QLabel;
 class QPushButton;
 class YearField;
 
-// "Generate Opening Voucher": the year, the confirmation, the one request and its outcome.
+// "Generate Opening Voucher": the year, the confirmation, the one request (the form's write) and its
+// outcome.
 class GenerateVoucherDialog : public YearEndDialog
 {
     Q_OBJECT
@@ -16,6 +17,8 @@ public:
     YearField *yearField() const { return m_field; }
 
 protected:
+    std::variant<QString, Saving> prepareSave() override;
+    void showEnd(const WriteResult<std::optional<QString>> &result) override;
     QString checkYearId() const override;
     QString checkYearLabel() const override;
 

@@ -4,13 +4,11 @@
 #include "books/year_list_loader.h"
 #include "core/financial_year.h"
 #include "core/format.h"
-#include "core/spawn.h"
 #include "core/write_once.h"
 #include <QPointer>
 
 GenerateVoucherFlow::GenerateVoucherFlow(QString storeId, QObject *parent)
-    : QObject(parent), m_storeId(std::move(storeId)), m_years(new YearListLoader(m_storeId, this)),
-      m_write(new WriteOnce(QStringLiteral("opening-balance voucher"), this))
+    : QObject(parent), m_storeId(std::move(storeId)), m_years(new YearListLoader(m_storeId, this))
 {
     connect(m_years, &YearListLoader::changed, this, &GenerateVoucherFlow::changed);
 }
@@ -59,20 +57,28 @@ QString GenerateVoucherFlow::confirmText() const
                           "automatically ingest opening batches.");
 }
 
-QCoro::Task<> GenerateVoucherFlow::process()
+// A refusal raises: the write road tells it from an answer that never came. The voucher made is kept
+// for settle() while the flow is there.
+QCoro::Task<std::optional<QString>> GenerateVoucherFlow::generate(const WritePass &pass, QPointer<GenerateVoucherFlow> flow,
+                                                                  QString storeId, QString yearId)
+{
+    BooksApi::OpeningVoucher made = co_await BooksApi::generateOpeningVoucher(pass, std::move(storeId), std::move(yearId));
+    if (flow)
+        flow->m_made = std::move(made);
+    co_return std::nullopt;
+}
+
+GenerateVoucherFlow::Send GenerateVoucherFlow::process()
 {
     // One request per dialog: only the confirm phase sends, and it leaves that phase at once.
-    if (m_phase != Phase::Confirm || FinancialYearRow::id(m_chosenRow).isEmpty() || !m_write->isOpen())
-        co_return;
+    if (m_phase != Phase::Confirm || FinancialYearRow::id(m_chosenRow).isEmpty())
+        return {};
     m_phase = Phase::Loading;
+    m_made.reset();
     Q_EMIT changed();
-    QPointer<GenerateVoucherFlow> self(this);
-    auto send = [storeId = m_storeId, yearId = FinancialYearRow::id(m_chosenRow)](const WritePass &pass) {
-        return BooksApi::generateOpeningVoucher(pass, storeId, yearId);
+    return [flow = QPointer<GenerateVoucherFlow>(this), storeId = m_storeId, yearId = chosenId()](const WritePass &pass) {
+        return generate(pass, flow, storeId, yearId);
     };
-    const WriteResult<BooksApi::OpeningVoucher> result = co_await m_write->run<BooksApi::OpeningVoucher>(std::move(send));
-    if (self)
-        settle(result);
 }
 
 QString GenerateVoucherFlow::chosenId() const { return FinancialYearRow::id(m_chosenRow); }
@@ -94,14 +100,17 @@ QString GenerateVoucherFlow::chosenNote() const
     return YearEndUnknown::note(YearEndUnknown::Kind::Voucher, chosenLabel());
 }
 
-void GenerateVoucherFlow::settle(const WriteResult<BooksApi::OpeningVoucher> &result)
+void GenerateVoucherFlow::settle(const WriteResult<std::optional<QString>> &result)
 {
     m_phase = Phase::Result;
     m_success = result.saved();
-    m_unknown = result.maybeSaved();
-    m_voucherNumber = m_success ? result.value->number : QString();
-    m_warning = m_success ? result.value->warning : QString();
-    m_error = m_success ? QString() : result.text;
+    m_unknown = false;
+    m_error.clear();
+    settleWrite(result, {.unsaved = [this](const QString &text) { m_error = text; },
+                         .maybeSaved = [this](const QString &) { m_unknown = true; }});
+    const BooksApi::OpeningVoucher made = m_success ? m_made.value_or(BooksApi::OpeningVoucher{}) : BooksApi::OpeningVoucher{};
+    m_voucherNumber = made.number;
+    m_warning = made.warning;
     // The result is kept for the year until its opening balances are read again.
     if (m_unknown) {
         m_error = YearEndUnknown::text(YearEndUnknown::Kind::Voucher, chosenLabel());

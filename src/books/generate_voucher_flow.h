@@ -2,22 +2,27 @@
 #include "books/books_api.h"
 #include "core/json.h"
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
-class WriteOnce;
+class WritePass;
 class YearListLoader;
 template<typename T>
 struct WriteResult;
 
-// The opening-balance voucher of a chosen year: choose, confirm, send once (the write road), show the
-// outcome.
+// The opening-balance voucher of a chosen year: choose, confirm, send once (on its form's write
+// road), show the outcome.
 class GenerateVoucherFlow : public QObject
 {
     Q_OBJECT
 public:
     enum class Phase { FyPicker, Confirm, Loading, Result };
+    // The write to run on the road: the back-end's refusal raises; the voucher made is kept here.
+    using Send = std::function<QCoro::Task<std::optional<QString>>(const WritePass &pass)>;
 
     explicit GenerateVoucherFlow(QString storeId, QObject *parent = nullptr);
 
@@ -32,9 +37,11 @@ public:
     // "This will process ... for FY <label> ..." with the chosen row's label, or "the selected FY".
     QString boldRun() const;
     QString confirmText() const;
-    // Sends the request, once, from the confirm phase only.
-    QCoro::Task<> process();
-    WriteOnce *write() const { return m_write; }
+    // From the confirm phase only, once: moves on to the wait and answers the write to send (none
+    // from any other phase).
+    Send process();
+    // How the write ended: the result shows it.
+    void settle(const WriteResult<std::optional<QString>> &result);
 
     bool succeeded() const { return m_success; }
     // No answer in time, or one that could not be read: the voucher may have been generated.
@@ -57,11 +64,12 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void settle(const WriteResult<BooksApi::OpeningVoucher> &result);
+    static QCoro::Task<std::optional<QString>> generate(const WritePass &pass, QPointer<GenerateVoucherFlow> flow,
+                                                        QString storeId, QString yearId);
 
     QString m_storeId;
     YearListLoader *m_years;
-    WriteOnce *m_write;
+    std::optional<BooksApi::OpeningVoucher> m_made;   // the answer of the write, until it is settled
     Phase m_phase = Phase::FyPicker;
     int m_chosen = -1;
     Json m_chosenRow;

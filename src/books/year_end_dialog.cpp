@@ -1,38 +1,48 @@
 #include "books/year_end_dialog.h"
 #include "books/book_widgets.h"
 #include "books/year_end_dialog_parts.h"
-#include "ui/kit/fitted_stack.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
-#include "ui/overlays/overlay_host.h"
 #include "ui/theme/look.h"
 #include "ui/theme/tones.h"
 #include "ui/theme/looks.h"
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
-YearEndDialog::YearEndDialog(const QString &prefix, const QString &title, int width, QWidget *parent)
-    : QWidget(parent), m_prefix(prefix)
+YearEndDialog::YearEndDialog(const QString &prefix, const QString &title, const QString &thing, int width, QWidget *parent)
+    : FormDialog(Shape::Bare, prefix, title, QString(), parent), m_prefix(prefix)
 {
+    setThing(thing);
     YearEndParts::dialogCard(this, width);
-    auto *column = new QVBoxLayout(this);
+    QVBoxLayout *column = formLayout();
     column->setContentsMargins(22, 20, 22, 16);
     column->setSpacing(12);
     column->addWidget(YearEndParts::dialogTitle(title, this));
-    m_pages = new FittedStack(this);
-    column->addWidget(m_pages);
 }
 
-QVBoxLayout *YearEndDialog::addPage(int spacing)
+// Each page holds one content widget, shown only while its page is: the form's stack answers the
+// height of the tallest page for a width, and a hidden content asks none.
+QVBoxLayout *YearEndDialog::addContent(QVBoxLayout *page, int spacing)
 {
-    auto *page = new QWidget(m_pages);
-    auto *column = new QVBoxLayout(page);
+    QWidget *holder = page->parentWidget();
+    if (!m_stack) {
+        m_stack = qobject_cast<QStackedWidget *>(holder->parentWidget());
+        // The wait and the result are shown by the form as its write runs and ends.
+        connect(m_stack, &QStackedWidget::currentChanged, this, &YearEndDialog::pageShown);
+    }
+    auto *content = new QWidget(holder);
+    auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spacing);
-    m_pages->addWidget(page);
+    page->addWidget(content);
+    content->setVisible(holder == m_stack->currentWidget());
+    m_contents << content;
     return column;
 }
+
+QVBoxLayout *YearEndDialog::addStep(int spacing) { return addContent(addPage(QString()), spacing); }
 
 QLabel *YearEndDialog::earlierNote(const QStringList &notes, QWidget *page)
 {
@@ -46,14 +56,13 @@ QLabel *YearEndDialog::earlierNote(const QStringList &notes, QWidget *page)
 QPushButton *YearEndDialog::cancelButton(QWidget *page)
 {
     auto *cancel = YearEndParts::textButton(QStringLiteral("CANCEL"), m_prefix + QStringLiteral("Cancel"), page);
-    connect(cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
+    cancelFrom(cancel);
     return cancel;
 }
 
-YearEndDialog::ConfirmPage YearEndDialog::addConfirmPage(Qt::TextFormat format, const QString &goText, const QString &goName,
-                                                         WriteOnce *write)
+YearEndDialog::ConfirmPage YearEndDialog::addConfirmPage(Qt::TextFormat format, const QString &goText, const QString &goName)
 {
-    QVBoxLayout *column = addPage(12);
+    QVBoxLayout *column = addStep(12);
     QWidget *page = column->parentWidget();
     ConfirmPage parts{};
     parts.text = new QLabel(page);
@@ -70,21 +79,20 @@ YearEndDialog::ConfirmPage YearEndDialog::addConfirmPage(Qt::TextFormat format, 
     // It takes the choice's action's place and the focus: the rest of a double-click or a second
     // Return must not send.
     guardConfirmButton(parts.go);
-    bindWriteButton(write, parts.go);
+    saveFrom(parts.go);
     column->addLayout(YearEndParts::buttonRow(parts.back, parts.go));
     return parts;
 }
 
-void YearEndDialog::addWaitPage(const QColor &colour, const QStringList &lines)
+void YearEndDialog::addSpinnerPage(const QColor &colour, const QStringList &lines)
 {
-    m_pages->addWidget(YearEndParts::spinnerPage(colour, lines, m_pages));
+    addContent(addWaitPage(), 0)->addWidget(YearEndParts::spinnerPage(colour, lines, this));
 }
 
 QVBoxLayout *YearEndDialog::addResultPage()
 {
-    auto *result = new QWidget(m_pages);
-    auto *resultColumn = new QVBoxLayout(result);
-    resultColumn->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *resultColumn = addContent(addEndPage(), -1);
+    QWidget *result = resultColumn->parentWidget();
     m_result = new QWidget(result);
     m_result->setObjectName(m_prefix + QStringLiteral("ResultPanel"));
     m_result->setAttribute(Qt::WA_StyledBackground);
@@ -96,13 +104,12 @@ QVBoxLayout *YearEndDialog::addResultPage()
     connect(m_openBalances, &QPushButton::clicked, this, [this] {
         const QString id = checkYearId();
         const QString label = checkYearLabel();
-        OverlayHost::close(this);
+        closeEnded();
         Q_EMIT openingBalancesAsked(id, label);
     });
     auto *close = YearEndParts::actionButton(QStringLiteral("CLOSE"), m_prefix + QStringLiteral("Close"), AppTheme::Role::info, result);
-    connect(close, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
+    connect(close, &QPushButton::clicked, this, &YearEndDialog::closeEnded);
     resultColumn->addLayout(YearEndParts::buttonRow(m_openBalances, close));
-    m_pages->addWidget(result);
     return panel;
 }
 
@@ -117,11 +124,11 @@ void YearEndDialog::addOutcomeHead(QVBoxLayout *column, QWidget *parent, const Q
     column->addWidget(m_headline);
 }
 
-bool YearEndDialog::showPage(int page)
+void YearEndDialog::showStep(int step)
 {
-    const bool moved = m_pages->currentIndex() != page;
-    YearEndParts::showPhase(m_pages, page);
-    return moved;
+    // The same step again changes no page (and moves no focus); its texts may have changed its height.
+    showPage(step);
+    YearEndParts::fitHeight(this, m_stack);
 }
 
 void YearEndDialog::showOutcome(bool ok, bool unknown, const QString &headline)
@@ -136,16 +143,20 @@ void YearEndDialog::showOutcome(bool ok, bool unknown, const QString &headline)
     m_openBalances->setVisible(unknown);
 }
 
-void YearEndDialog::focusAction(int page, QPushButton *chooseAction)
+// The page's height, and its action takes the focus so that Return acts on it: the choice's own
+// action, else the page's last button (none on the wait).
+void YearEndDialog::pageShown()
 {
-    if (page == Waiting)
-        return;
-    if (page == Choose) {
-        if (chooseAction)
-            chooseAction->setFocus();
+    QWidget *shown = m_stack->currentWidget();
+    for (QWidget *content : std::as_const(m_contents))
+        content->setVisible(content->parentWidget() == shown);
+    YearEndParts::fitHeight(this, m_stack);
+    if (shown == m_contents.constFirst()->parentWidget()) {
+        if (m_chooseAction)
+            m_chooseAction->setFocus();
         return;
     }
-    const QList<QPushButton *> buttons = m_pages->currentWidget()->findChildren<QPushButton *>();
+    const QList<QPushButton *> buttons = shown->findChildren<QPushButton *>();
     if (!buttons.isEmpty())
         buttons.constLast()->setFocus();
 }

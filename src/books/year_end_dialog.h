@@ -1,19 +1,20 @@
 #pragma once
+#include "ui/overlays/form_dialog.h"
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 class QColor;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
-class WriteOnce;
 
-// The frame the year-end writes share: a card with a title over four phase pages (choose, confirm,
-// wait, result), the confirmation's two buttons, the outcome's panel, badge and headline, and the way
-// to check a result that is unknown. Names of its parts start with the dialog's prefix.
-class YearEndDialog : public QWidget
+// The frame the year-end writes share: a form of its own card and title over two steps (choose,
+// confirm), the form's wait page and its result as the end page; the confirmation's two buttons, the
+// outcome's panel, badge and headline, and the way to check a result that is unknown. The write is the
+// form's: the confirmation saves it. Names of its parts start with the dialog's prefix.
+class YearEndDialog : public FormDialog
 {
     Q_OBJECT
 Q_SIGNALS:
@@ -22,20 +23,21 @@ Q_SIGNALS:
     void openingBalancesAsked(const QString &yearId, const QString &label);
 
 protected:
-    // The pages in the order of the flows' phases.
-    enum Page { Choose, Confirm, Waiting, Result };
+    // The steps, in the order of the flows' phases; the wait and the result follow them.
+    enum Step { Choose, Confirm };
 
-    YearEndDialog(const QString &prefix, const QString &title, int width, QWidget *parent);
+    // `thing` names the write in the owner's words.
+    YearEndDialog(const QString &prefix, const QString &title, const QString &thing, int width, QWidget *parent);
 
-    // Adds the next page: a column without margins; the page is the column's parent widget.
-    QVBoxLayout *addPage(int spacing);
+    // Adds the next step: a column without margins; the step's content is the column's parent widget.
+    QVBoxLayout *addStep(int spacing);
     // What an earlier write of this store left unknown, said before another is offered.
     QLabel *earlierNote(const QStringList &notes, QWidget *page);
     // The choice's CANCEL: it closes the dialog.
     QPushButton *cancelButton(QWidget *page);
 
     // The confirmation: its text, the chosen year's note (shown when it has one), a way back and the
-    // button that sends once.
+    // button that saves the form.
     struct ConfirmPage
     {
         QLabel *text;
@@ -43,12 +45,12 @@ protected:
         QPushButton *back;
         QPushButton *go;
     };
-    ConfirmPage addConfirmPage(Qt::TextFormat format, const QString &goText, const QString &goName, WriteOnce *write);
+    ConfirmPage addConfirmPage(Qt::TextFormat format, const QString &goText, const QString &goName);
 
-    // The waiting page: a spinner over its lines.
-    void addWaitPage(const QColor &colour, const QStringList &lines);
-    // The result page: a panel to fill (its parent widget) above OPEN OPENING BALANCES, shown for a
-    // result that is unknown, and CLOSE.
+    // The wait: a spinner over its lines.
+    void addSpinnerPage(const QColor &colour, const QStringList &lines);
+    // The result: a panel to fill (its parent widget) above OPEN OPENING BALANCES, shown for a result
+    // that is unknown, and CLOSE.
     QVBoxLayout *addResultPage();
     // The outcome's badge and headline, into `column` of a part of the panel.
     void addOutcomeHead(QVBoxLayout *column, QWidget *parent, const QString &headlineName);
@@ -56,17 +58,21 @@ protected:
     virtual QString checkYearId() const = 0;
     virtual QString checkYearLabel() const = 0;
 
-    // Shows the flow's phase; answers whether the page changed.
-    bool showPage(int page);
+    // Shows the flow's step (the wait and the result show themselves as the write runs and ends).
+    void showStep(int step);
     // The result's panel, badge, headline and the way to check it.
     void showOutcome(bool ok, bool unknown, const QString &headline);
-    // After a change of page the new phase's action takes the focus, so Return acts on it: the
-    // choice's own action (none: the field keeps it), else the page's last button.
-    void focusAction(int page, QPushButton *chooseAction);
+    // The choice's own action: it takes the focus when the choice shows again (none: the field keeps it).
+    void setChooseAction(QPushButton *action) { m_chooseAction = action; }
 
 private:
+    QVBoxLayout *addContent(QVBoxLayout *page, int spacing);
+    void pageShown();
+
     QString m_prefix;
-    QStackedWidget *m_pages = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    QList<QWidget *> m_contents;   // one per page
+    QPushButton *m_chooseAction = nullptr;
     QWidget *m_result = nullptr;
     QLabel *m_badge = nullptr;
     QLabel *m_headline = nullptr;

@@ -8,6 +8,7 @@
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -111,20 +112,25 @@ QColor headlineColour(Outcome outcome)
     return outcome == Outcome::Success ? Tones::positive().ink : outcome == Outcome::Failure ? Tones::negative().ink : Tones::warning().dark;
 }
 
-void showPhase(QStackedWidget *pages, int index)
+void fitHeight(QWidget *dialog, QStackedWidget *pages)
 {
-    for (int i = 0; i < pages->count(); ++i) {
-        const auto policy = i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored;
-        pages->widget(i)->setSizePolicy(policy, policy);
+    // Texts just set and parts just shown reach the layouts above them only with the next round of
+    // events: the page on show is laid out afresh, from its innermost parts out, before it is measured.
+    if (QWidget *page = pages->currentWidget()) {
+        QList<QWidget *> parts = page->findChildren<QWidget *>();
+        std::reverse(parts.begin(), parts.end());
+        for (QWidget *part : std::as_const(parts)) {
+            if (part->layout() && part->isVisibleTo(page))
+                part->layout()->activate();
+        }
+        if (page->layout())
+            page->layout()->activate();
     }
-    pages->setCurrentIndex(index);
     pages->updateGeometry();
     // Measured at the width it has: at its narrower hint width the wrapped texts take more lines,
     // and the dialog would keep that empty height.
-    if (QWidget *dialog = pages->parentWidget()) {
-        const int width = std::max(dialog->width(), dialog->minimumWidth());
-        dialog->resize(width, dialog->hasHeightForWidth() ? dialog->heightForWidth(width) : dialog->sizeHint().height());
-    }
+    const int width = std::max(dialog->width(), dialog->minimumWidth());
+    dialog->resize(width, dialog->hasHeightForWidth() ? dialog->heightForWidth(width) : dialog->sizeHint().height());
 }
 
 QWidget *dialogCard(QWidget *dialog, int width)

@@ -27,7 +27,7 @@ void setOutcomeBadge(QLabel *badge, Outcome outcome);
 void setPanel(QWidget *panel, Outcome outcome);
 // The colour of an outcome's headline.
 QColor headlineColour(Outcome outcome);
-// Shows one phase; the dialog takes that phase's height, not the tallest one's.
-void showPhase(QStackedWidget *pages, int index);
+// The dialog takes the height of the page on show in `pages` at the width it has.
+void fitHeight(QWidget *dialog, QStackedWidget *pages);
 QWidget *dialogCard(QWidget *dialog, int width);
 } // namespace YearEndParts

@@ -3,13 +3,13 @@
 #include "catalogue/ai_template_draft.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
+#include "core/write_pass.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/fitting_scroll_area.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/widgets.h"
-#include "ui/kit/write_button.h"
 #include "ui/theme/tones.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -23,11 +23,13 @@
 using Phase = AiTemplateDraft::Phase;
 
 AiProductBottomSheet::AiProductBottomSheet(QString storeId, QString initialText, QWidget *parent)
-    : QWidget(parent), m_draft(new AiTemplateDraft(AiTemplateDraft::Flavour::AddToStore, std::move(storeId), this))
+    : FormDialog(Shape::Bare, QStringLiteral("aiProduct"), QString(), QString(), parent),
+      m_draft(new AiTemplateDraft(AiTemplateDraft::Flavour::AddToStore, std::move(storeId), this))
 {
+    setThing(QStringLiteral("product"));
     setObjectName(QStringLiteral("aiProductSheet"));
     setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
+    QVBoxLayout *layout = formLayout();
     layout->setContentsMargins(20, 10, 20, 16);
     layout->setSpacing(12);
     layout->addWidget(sheetGrip(this), 0, Qt::AlignHCenter);
@@ -35,7 +37,7 @@ AiProductBottomSheet::AiProductBottomSheet(QString storeId, QString initialText,
     m_title = header.title;
     m_subtitle = header.subtitle;
     layout->addWidget(header.widget);
-    connect(header.close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
+    cancelFrom(header.close);
     layout->addWidget(dividerLine(this));
 
     m_phases = new QStackedWidget;
@@ -51,15 +53,27 @@ AiProductBottomSheet::AiProductBottomSheet(QString storeId, QString initialText,
     m_description->setPlainText(initialText);
     connect(m_draft, &AiTemplateDraft::changed, this, &AiProductBottomSheet::refresh);
     connect(m_draft, &AiTemplateDraft::fieldsGenerated, this, &AiProductBottomSheet::fill);
-    connect(m_draft, &AiTemplateDraft::failed, this,
-            [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
-    connect(m_draft, &AiTemplateDraft::added, this, &AiProductBottomSheet::onAdded);
-    // No answer in time: the product may have been added; the sheet says so and closes.
-    connect(m_draft, &AiTemplateDraft::maybeSaved, this, [this](const QString &text) {
-        showMaybeSaved(this, text);
-        OverlayHost::close(this);
+    // While the add runs the template stays (no Generate Again); the draft's state then sets the buttons.
+    connect(write(), &WriteOnce::changed, this, [this] {
+        m_draft->setPublishing(write()->isBusy());
+        refresh();
     });
     refresh();
+}
+
+// A refusal, or a request that never left, shows in a red snack bar and the review stays as edited;
+// one that may have been carried out closes the sheet, saying so.
+std::variant<QString, FormDialog::Saving> AiProductBottomSheet::prepareSave() { return m_draft->publishSave(fields()); }
+
+// Added: the sheet says so and closes a moment later; closed meanwhile, it closes as added.
+void AiProductBottomSheet::formSaved()
+{
+    setProperty(OverlayHost::kDismissResult, true);
+    refresh();
+    showSnackMessage(this, AiTemplateDraft::addedText(m_draft->addedName()), SnackKind::Success);
+    Q_EMIT productAdded();
+    // The timer belongs to the sheet: a sheet closed during the pause closes nothing else.
+    QTimer::singleShot(m_closeAfterAdd, this, [this] { OverlayHost::close(this, true); });
 }
 
 QWidget *AiProductBottomSheet::buildInput()
@@ -117,7 +131,7 @@ QWidget *AiProductBottomSheet::buildReview()
 
     m_add = new AiActionButton(QStringLiteral("aiAddButton"), Icons::add, QStringLiteral("Add Product"), view);
     m_add->setColors(Tones::positive().dark, Ground::surface());
-    connect(m_add, &QPushButton::clicked, this, [this] { spawn(m_draft->publish(fields())); });
+    saveFrom(m_add);
     column->addWidget(m_add);
     m_again = new AiActionButton(QStringLiteral("aiGenerateAgainButton"), Icons::refresh,
                                  QStringLiteral("Generate Again"), view);
@@ -160,7 +174,7 @@ void AiProductBottomSheet::refresh()
     const bool added = m_draft->isAdded();
     m_add->setContent(added ? Icons::check : Icons::add,
                       added ? QStringLiteral("Added to Store!") : QStringLiteral("Add Product"), publishing);
-    m_add->setEnabled(!publishing && !added);
+    m_add->setEnabled(write()->isOpen() && !added);
     // Once added, the sheet is closing: going back to the description would be undone by it.
     m_again->setEnabled(!publishing && !added);
 }
@@ -168,15 +182,6 @@ void AiProductBottomSheet::refresh()
 void AiProductBottomSheet::fill(const TemplateFields &fields) { m_editors.fill(fields); }
 
 TemplateFields AiProductBottomSheet::fields() const { return m_editors.fields(); }
-
-void AiProductBottomSheet::onAdded(const QString &productName)
-{
-    refresh();
-    showSnackMessage(this, AiTemplateDraft::addedText(productName), SnackKind::Success);
-    Q_EMIT productAdded();
-    // The timer belongs to the sheet: a sheet closed during the pause closes nothing else.
-    QTimer::singleShot(m_closeAfterAdd, this, [this] { OverlayHost::close(this); });
-}
 
 QCoro::Task<> AiProductBottomSheet::open(QWidget *context, QString storeId, QString initialText,
                                          std::function<void()> onProductAdded)

@@ -1,8 +1,8 @@
 #pragma once
 #include "catalogue/ai_sheet_parts.h"
 #include "catalogue/product_template_form.h"
+#include "ui/overlays/form_dialog.h"
 #include <QString>
-#include <QWidget>
 #include <chrono>
 #include <functional>
 #include <qcoro/qcorotask.h>
@@ -16,9 +16,10 @@ class QPlainTextEdit;
 class QStackedWidget;
 
 // The add-product dialog's AI road: a description, the template the back-end's AI writes from it,
-// the review of its fields and "Add Product". It closes itself a moment after the product was
-// added and hands back nothing.
-class AiProductBottomSheet : public QWidget
+// the review of its fields and "Add Product". A form of its own frame: the generation is a read, "Add
+// Product" its save. It shows the product added and closes itself a moment later (with true, also when
+// closed meanwhile); one that may have been added closes it at once, saying so.
+class AiProductBottomSheet : public FormDialog
 {
     Q_OBJECT
 public:
@@ -47,13 +48,16 @@ public:
 Q_SIGNALS:
     void productAdded();
 
+protected:
+    std::variant<QString, Saving> prepareSave() override;
+    void formSaved() override;
+
 private:
     QWidget *buildInput();
     QWidget *buildReview();
     void refresh();
     void fill(const TemplateFields &fields);
     TemplateFields fields() const;
-    void onAdded(const QString &productName);
 
     AiTemplateDraft *m_draft = nullptr;
     QLabel *m_title = nullptr;

@@ -1,24 +1,20 @@
 #include "catalogue/ai_template_draft.h"
 #include "catalogue/product_template_api.h"
 #include "core/failure_words.h"
-#include "core/spawn.h"
-#include "core/write_once.h"
 #include <QPointer>
 
-namespace {
-// The add-product sheet shows a failure without the plain exception's "Exception: ".
-} // namespace
-
 AiTemplateDraft::AiTemplateDraft(Flavour flavour, QString storeId, QObject *parent)
-    : QObject(parent), m_flavour(flavour), m_storeId(std::move(storeId)),
-      m_publish(new WriteOnce(flavour == Flavour::AddToStore ? QStringLiteral("product")
-                                                             : QStringLiteral("product template"),
-                              this))
+    : QObject(parent), m_flavour(flavour), m_storeId(std::move(storeId))
 {
-    connect(m_publish, &WriteOnce::changed, this, &AiTemplateDraft::changed);
 }
 
-bool AiTemplateDraft::isPublishing() const { return m_publish->isBusy(); }
+void AiTemplateDraft::setPublishing(bool publishing)
+{
+    if (publishing == m_publishing)
+        return;
+    m_publishing = publishing;
+    Q_EMIT changed();
+}
 
 void AiTemplateDraft::setProductType(const QString &shown)
 {
@@ -55,6 +51,7 @@ QCoro::Task<> AiTemplateDraft::generate(QString description)
     const bool generator = m_flavour == Flavour::Generator;
     m_error.clear();
     m_generated = Json();
+    m_published = Json();
     m_added = false;
     setPhase(Phase::Generating);
 
@@ -86,59 +83,52 @@ QCoro::Task<> AiTemplateDraft::generate(QString description)
     setPhase(Phase::Input);
 }
 
-QCoro::Task<> AiTemplateDraft::publish(TemplateFields fields)
+std::optional<QString> AiTemplateDraft::publishRefusal() const
 {
-    if (m_phase != Phase::Review || !m_publish->isOpen() || m_added)
-        co_return;
-    const bool generator = m_flavour == Flavour::Generator;
+    if (m_phase != Phase::Review || m_added)
+        return QString();
     const auto id = m_generated.find("product_template_id");
-    if (id == m_generated.end() || id->is_null()) {
-        Q_EMIT failed(kNoTemplateId);
-        co_return;
-    }
+    if (id == m_generated.end() || id->is_null())
+        return kNoTemplateId;
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> AiTemplateDraft::publish(const WritePass &pass, TemplateFields fields)
+{
+    if (const std::optional<QString> refusal = publishRefusal())
+        co_return refusal;
+    const bool generator = m_flavour == Flavour::Generator;
+    const Json generated = m_generated;
+    const QString productType = m_productType;
     QPointer<AiTemplateDraft> self(this);
 
     // The generator sends the id in its text form, the add-product sheet as it came.
-    const Json templateId = generator ? Json(toStd(jsonText(*id))) : *id;
+    const Json &id = generated.at("product_template_id");
+    const Json templateId = generator ? Json(toStd(jsonText(id))) : id;
     const Json editables = generator
-                               ? ProductTemplateForm::editables(fields, m_productType, ProductTemplateForm::Texts::AsTyped)
+                               ? ProductTemplateForm::editables(fields, productType, ProductTemplateForm::Texts::AsTyped)
                                : ProductTemplateForm::editables(fields, QString::fromLatin1(ProductTemplateForm::kPhysical),
                                                                 ProductTemplateForm::Texts::Trimmed);
+    const QString prefix = generator ? ProductTemplateApi::kPublishFailurePrefix : QString();
     // Named: GCC 12 destroys a temporary in a co_await's arguments twice.
-    const auto send = [templateId, storeId = m_storeId, editables,
-                       prefix = generator ? ProductTemplateApi::kPublishFailurePrefix : QString()](const WritePass &pass) {
-        return ProductTemplateApi::publish(pass, templateId, storeId, editables, prefix);
-    };
-    const auto result = co_await m_publish->run<ApiCall::Outcome<Json>>(send);
-    if (!self)
-        co_return;
-    // An answer: accepted, or refused with the back-end's words (a failed request has none).
-    if (result.value)
-        finishPublish(*result.value, fields);
-    else
-        settleWrite(result, {.unsaved = [this](const QString &text) { Q_EMIT failed(text); },
-                             .maybeSaved = [this](const QString &text) { Q_EMIT maybeSaved(text); }});
-    if (self)
-        Q_EMIT changed();
-}
-
-void AiTemplateDraft::finishPublish(const ApiCall::Outcome<Json> &outcome, const TemplateFields &fields)
-{
-    if (m_flavour == Flavour::AddToStore) {
-        if (!outcome.accepted) {
-            Q_EMIT failed(outcome.worded ? outcome.message : kAddFailed);
-            return;
+    auto publishing = ProductTemplateApi::publish(pass, templateId, m_storeId, editables, prefix);
+    const ApiCall::Outcome<Json> outcome = co_await std::move(publishing);
+    if (!generator) {
+        if (!outcome.accepted)
+            co_return outcome.worded ? outcome.message : kAddFailed;
+        if (self) {
+            m_added = true;
+            m_addedName = fields.productName;
+            Q_EMIT changed();
         }
-        m_added = true;
-        Q_EMIT added(fields.productName);
-        return;
+        co_return std::nullopt;
     }
-    const Json &response = *outcome.record;
-    if (!outcome.accepted || !response.is_object() || response.empty()) {
-        Q_EMIT failed(kNothingPublished);
-        return;
-    }
-    Q_EMIT published(ProductTemplateForm::publishedTemplate(m_generated, fields, m_productType));
+    const Json response = outcome.record.value_or(Json());
+    if (!outcome.accepted || !response.is_object() || response.empty())
+        co_return kNothingPublished;
+    if (self)
+        m_published = ProductTemplateForm::publishedTemplate(generated, fields, productType);
+    co_return std::nullopt;
 }
 
 void AiTemplateDraft::generateAgain()
@@ -149,4 +139,18 @@ void AiTemplateDraft::generateAgain()
     m_added = false;
     m_error.clear();
     setPhase(Phase::Input);
+}
+
+std::variant<QString, AiTemplateDraft::Publishing> AiTemplateDraft::publishSave(TemplateFields fields)
+{
+    if (const std::optional<QString> refusal = publishRefusal())
+        return *refusal;
+    QPointer<AiTemplateDraft> draft(this);
+    return Publishing([draft, fields = std::move(fields)](const WritePass &pass) -> QCoro::Task<std::optional<QString>> {
+        if (!draft)
+            co_return std::nullopt;
+        // Named: GCC 12 destroys a temporary in a co_await's arguments twice.
+        auto publishing = draft->publish(pass, fields);
+        co_return co_await std::move(publishing);
+    });
 }

@@ -3,7 +3,7 @@
 #include "catalogue/ai_template_draft.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
-#include "ui/product_template_generator.h"
+#include "core/write_pass.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/fitting_scroll_area.h"
 #include "ui/theme/icons.h"
@@ -11,13 +11,13 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/widgets.h"
-#include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
 #include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -26,12 +26,14 @@
 using Phase = AiTemplateDraft::Phase;
 
 AiProductTemplateGeneratorSheet::AiProductTemplateGeneratorSheet(QString storeId, QString initialText, QWidget *parent)
-    : QWidget(parent), m_draft(new AiTemplateDraft(AiTemplateDraft::Flavour::Generator, storeId, this))
+    : FormDialog(Shape::Bare, QStringLiteral("aiTemplate"), QString(), QString(), parent),
+      m_draft(new AiTemplateDraft(AiTemplateDraft::Flavour::Generator, storeId, this))
 {
+    setThing(QStringLiteral("product template"));
     setObjectName(QStringLiteral("aiTemplateGeneratorSheet"));
     setProperty("screenName", QString::fromLatin1(ScreenNames::AiProductTemplateGenerator));
     setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
+    QVBoxLayout *layout = formLayout();
     layout->setContentsMargins(0, 16, 0, 0);
     layout->setSpacing(12);
     const AiSheetParts::Header header =
@@ -39,7 +41,7 @@ AiProductTemplateGeneratorSheet::AiProductTemplateGeneratorSheet(QString storeId
                              QStringLiteral("Generate product templates using AI"), this);
     header.widget->setContentsMargins(24, 0, 24, 0);
     layout->addWidget(header.widget);
-    connect(header.close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
+    cancelFrom(header.close);
     layout->addWidget(dividerLine(this));
 
     m_forms = new QStackedWidget;
@@ -64,7 +66,7 @@ AiProductTemplateGeneratorSheet::AiProductTemplateGeneratorSheet(QString storeId
     m_publish = new AiActionButton(QStringLiteral("aiPublishButton"), Icons::check, QStringLiteral("Publish Template"),
                                    m_bottomBar);
     m_publish->setColors(Tones::positive().dark, Ground::surface());
-    connect(m_publish, &QPushButton::clicked, this, [this] { spawn(m_draft->publish(fields())); });
+    saveFrom(m_publish);
     bar->addWidget(m_again, 1);
     bar->addWidget(m_publish, 1);
     layout->addWidget(m_bottomBar);
@@ -75,14 +77,22 @@ AiProductTemplateGeneratorSheet::AiProductTemplateGeneratorSheet(QString storeId
     connect(m_draft, &AiTemplateDraft::fieldsGenerated, this, &AiProductTemplateGeneratorSheet::fill);
     connect(m_draft, &AiTemplateDraft::failed, this,
             [this](const QString &text) { showSnackMessage(this, text, SnackKind::Error); });
-    connect(m_draft, &AiTemplateDraft::published, this,
-            [this](const Json &result) { OverlayHost::close(this, QVariant::fromValue(result)); });
-    // The template may have been published: the sheet says so and closes, and its opener searches again.
-    connect(m_draft, &AiTemplateDraft::maybeSaved, this, [this](const QString &text) {
-        showMaybeSaved(this, text);
-        OverlayHost::close(this, maybePublishedResult());
+    // While the publish runs the template stays (no Generate Again); the draft's state then sets the buttons.
+    connect(write(), &WriteOnce::changed, this, [this] {
+        m_draft->setPublishing(write()->isBusy());
+        refresh();
     });
     refresh();
+}
+
+// A refusal, or a request that never left, shows in a red snack bar and the form stays as edited; one
+// that may have been carried out closes the sheet with true, and its opener searches again.
+std::variant<QString, FormDialog::Saving> AiProductTemplateGeneratorSheet::prepareSave() { return m_draft->publishSave(fields()); }
+
+// Published: the opener takes the template.
+void AiProductTemplateGeneratorSheet::formSaved()
+{
+    OverlayHost::close(this, QVariant::fromValue(m_draft->publishedTemplate()));
 }
 
 QWidget *AiProductTemplateGeneratorSheet::buildInput(const QString &storeId)
@@ -183,7 +193,7 @@ void AiProductTemplateGeneratorSheet::refresh()
     m_variations->setText(info.variations);
     m_combinations->setText(info.combinations);
     m_publish->setContent(Icons::check, QStringLiteral("Publish Template"), publishing);
-    m_publish->setEnabled(!publishing);
+    m_publish->setEnabled(write()->isOpen());
     m_again->setEnabled(!publishing);
 }
 

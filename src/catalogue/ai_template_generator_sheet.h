@@ -1,8 +1,8 @@
 #pragma once
 #include "catalogue/ai_sheet_parts.h"
 #include "catalogue/product_template_form.h"
+#include "ui/overlays/form_dialog.h"
 #include <QString>
-#include <QWidget>
 
 class AiActionButton;
 class AiTemplateDraft;
@@ -14,9 +14,10 @@ class QStackedWidget;
 
 // Writes a catalogue template with the back-end's AI from a description, lets a person correct it
 // and publishes it. Opened by name (ScreenNames::AiProductTemplateGenerator, see
-// ui/product_template_generator.h) by the purchase screens; it closes with the published template
-// (a Json map) as its result, or none.
-class AiProductTemplateGeneratorSheet : public QWidget
+// ui/product_template_generator.h) by the purchase screens. A form of its own frame: the generation is
+// a read, "Publish Template" its save. It closes with the published template (a Json map) as its
+// result; with true when the publish may have been carried out (the opener searches again); or none.
+class AiProductTemplateGeneratorSheet : public FormDialog
 {
     Q_OBJECT
 public:
@@ -31,6 +32,10 @@ public:
     QLineEdit *field(const char *key) const;   // "product_name", "brand", "hsn_code", ...
     QPlainTextEdit *productDescriptionField() const { return m_editors.description; }
     bool showsGeneratedForm() const;
+
+protected:
+    std::variant<QString, Saving> prepareSave() override;
+    void formSaved() override;
 
 private:
     QWidget *buildInput(const QString &storeId);

@@ -1,19 +1,19 @@
 #include "catalogue/manufacturing_dialogs.h"
 #include "catalogue/manufacturing_dialog_parts.h"
 #include "catalogue/ai_sheet_parts.h"
+#include "catalogue/catalogue_api.h"
 #include "catalogue/manufacturing_forms.h"
 #include "core/spawn.h"
-#include "core/write_once.h"
 #include "ui/kit/shown_text.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/busy_button.h"
 #include "ui/kit/fitting_scroll_area.h"
 #include "ui/theme/icons.h"
+#include "ui/overlays/form_dialog.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/kit/write_button.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QCheckBox>
@@ -29,11 +29,12 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 using ManufacturingDialogParts::kCreateWidth;
 using ManufacturingDialogParts::kResultsHeight;
-using ManufacturingDialogParts::titleRow;
+using ManufacturingDialogParts::formTitleRow;
 using ManufacturingDialogParts::wrapped;
 using ManufacturingDialogParts::chosen;
 
@@ -261,18 +262,28 @@ private:
     QCheckBox *m_optional = nullptr;
 };
 
-// A class of its own: a second press opens no second one over the page.
-class CreateBomDialog : public QWidget
+// A class of its own: a second press opens no second one over the page. A form of its own frame:
+// the title row with its close icon, the scrolling fields with the error box under the components,
+// CANCEL and SAVE BOM; it closes with true once the BOM was created (having said `created`) or when
+// it may have been.
+class CreateBomDialog : public FormDialog
 {
     Q_OBJECT
 public:
     CreateBomDialog(const QString &storeId, const QString &combinationId, const QString &productName)
-        : m_form(new CreateBomForm(storeId, combinationId, this))
+        : FormDialog(Shape::Bare, QStringLiteral("createBom"), QStringLiteral("Create New Bill of Materials"),
+                     QStringLiteral("SAVE BOM")),
+          m_storeId(storeId), m_form(new CreateBomForm(storeId, combinationId, this))
     {
         setObjectName(QStringLiteral("createBomDialog"));
+        setThing(QStringLiteral("BOM"));
         setMaximumWidth(kCreateWidth);
-        auto *column = new QVBoxLayout(this);
-        m_close = titleRow(column, QStringLiteral("Create New Bill of Materials"), this);
+        // The style's margins and spacing, as a dialog's own column has them.
+        QVBoxLayout *column = formLayout();
+        column->unsetContentsMargins();
+        column->setSpacing(-1);
+        m_close = formTitleRow(column, QStringLiteral("Create New Bill of Materials"), this);
+        cancelFrom(m_close);
 
         m_scroll = new FittingScrollArea(this);
         auto *scroll = m_scroll;
@@ -345,6 +356,7 @@ public:
                                           AppTheme::Role::negative, page);
         m_errorText = m_errorBox->findChild<QLabel *>(QStringLiteral("createBomErrorText"));
         m_errorText->setWordWrap(true);
+        m_errorBox->hide();
         form->addWidget(m_errorBox);
         form->addStretch();
         scroll->setWidget(page);
@@ -356,13 +368,12 @@ public:
         m_cancel = new QPushButton(QStringLiteral("CANCEL"), this);
         m_cancel->setObjectName(QStringLiteral("createBomCancelButton"));
         m_cancel->setProperty("variant", QStringLiteral("chip"));
-        connect(m_cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
+        cancelFrom(m_cancel);
         buttons->addWidget(m_cancel);
         m_save = new BusyButton(QStringLiteral("SAVE BOM"), this);
         m_save->setObjectName(QStringLiteral("saveBomButton"));
         m_save->setIcon(svgIconPixmap(Icons::cart, 18, Ground::surface()));
-        connect(m_save, &QPushButton::clicked, this, [this] { spawn(save()); });
-        bindWriteButton(m_form->write(), m_save);
+        saveFrom(m_save);
         buttons->addWidget(m_save);
         column->addLayout(buttons);
 
@@ -376,20 +387,40 @@ public:
         spawn(m_form->loadOrderMethods());
     }
 
-private:
-    QCoro::Task<> save()
+Q_SIGNALS:
+    // The BOM was created: the confirmation's message, said before the dialog closes.
+    void created(const QString &message);
+
+protected:
+    std::variant<QString, Saving> prepareSave() override
     {
+        const QString wrong = m_form->problem();
+        if (!wrong.isEmpty())
+            return wrong;
         QPointer<CreateBomDialog> self(this);
-        const WriteResult<QString> result = co_await m_form->save();
-        if (!self)
-            co_return;
-        // Created: the confirmation's message. No answer in time: true, the BOM may have been made.
-        if (result.saved())
-            OverlayHost::close(this, *result.value);
-        else if (showWriteEnd(this, result, {}))
-            OverlayHost::close(this, true);
+        return Saving([self, storeId = m_storeId, draft = m_form->draft()](
+                          const WritePass &pass) -> QCoro::Task<std::optional<QString>> {
+            const CatalogueApi::BomSaved saved = co_await CatalogueApi::saveBom(pass, storeId, draft);
+            // Not created: the back-end's words, shown in the error box with every input kept.
+            if (!saved.created)
+                co_return saved.message;
+            if (self)
+                Q_EMIT self->created(saved.message);
+            co_return std::nullopt;
+        });
     }
 
+    // Under the components: brought into view once the form has made room for it.
+    void showError(const QString &text) override
+    {
+        const bool newError = !text.isEmpty() && text != m_errorText->text();
+        m_errorText->setText(text);
+        m_errorBox->setVisible(!text.isEmpty());
+        if (newError)
+            QTimer::singleShot(0, this, [this] { m_scroll->ensureWidgetVisible(m_errorBox, 0, 8); });
+    }
+
+private:
     void sync()
     {
         // Cards follow the rows: gone rows lose theirs, new rows get one, the order is the rows'.
@@ -438,17 +469,9 @@ private:
                                   method.contains("id") ? jsonText(method["id"]) : QString());
             m_methodsShown = true;
         }
-        const bool saving = m_form->isSaving();
-        m_cancel->setEnabled(!saving);
-        m_close->setEnabled(!saving);
-        const bool newError = !m_form->error().isEmpty() && m_form->error() != m_errorText->text();
-        m_errorText->setText(m_form->error());
-        m_errorBox->setVisible(!m_form->error().isEmpty());
-        // The box sits under the components: bring it into view once the form has made room for it.
-        if (newError)
-            QTimer::singleShot(0, this, [this] { m_scroll->ensureWidgetVisible(m_errorBox, 0, 8); });
     }
 
+    QString m_storeId;
     CreateBomForm *m_form;
     FittingScrollArea *m_scroll = nullptr;
     QToolButton *m_close = nullptr;
@@ -492,15 +515,18 @@ QWidget *bomCreated(const QString &message)
 
 QCoro::Task<CreateBomEnd> openCreateBom(QWidget *over, QString storeId, QString combinationId, QString productName)
 {
+    auto *dialog = new CreateBomDialog(storeId, combinationId, productName);
+    const auto message = std::make_shared<std::optional<QString>>();
+    QObject::connect(dialog, &CreateBomDialog::created, dialog, [message](const QString &text) { *message = text; });
     // Named before the await (GCC 12 frees a braced temporary in it twice).
     const DialogOptions modal{.barrierDismissible = false};
-    const std::optional<QVariant> closed = co_await OverlayHost::of(over)->showDialog(
-        new CreateBomDialog(storeId, combinationId, productName), modal);
+    const std::optional<QVariant> closed = co_await OverlayHost::of(over)->showDialog(dialog, modal);
+    // Closed with true: created, or no answer came in time and it may have been.
     CreateBomEnd end;
-    if (closed && closed->typeId() == QMetaType::QString)
-        end.message = closed->toString();
-    else if (closed && closed->typeId() == QMetaType::Bool)
-        end.mayExist = closed->toBool();
+    if (closed && closed->toBool()) {
+        end.message = *message;
+        end.mayExist = !message->has_value();
+    }
     co_return end;
 }
 

@@ -22,8 +22,8 @@ inline constexpr int kProduceWidth = 520;
 inline constexpr int kCreateWidth = 700;
 inline constexpr int kResultsHeight = 220;
 
-// The title row with its close icon; the icon closes the dialog with no result.
-inline QToolButton *titleRow(QVBoxLayout *column, const QString &title, QWidget *dialog)
+// The title row with its close icon, which the caller wires: a form hands it to cancelFrom().
+inline QToolButton *formTitleRow(QVBoxLayout *column, const QString &title, QWidget *dialog)
 {
     auto *row = new QHBoxLayout;
     auto *heading = new QLabel(title, dialog);
@@ -36,10 +36,17 @@ inline QToolButton *titleRow(QVBoxLayout *column, const QString &title, QWidget 
     close->setObjectName(QStringLiteral("manufacturingDialogClose"));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setIcon(svgIconPixmap(Icons::close, 20, Ink::muted()));
-    QObject::connect(close, &QToolButton::clicked, dialog, [dialog] { OverlayHost::close(dialog); });
     row->addWidget(close);
     column->addLayout(row);
     column->addWidget(dividerLine(dialog));
+    return close;
+}
+
+// The title row with its close icon; the icon closes the dialog with no result.
+inline QToolButton *titleRow(QVBoxLayout *column, const QString &title, QWidget *dialog)
+{
+    QToolButton *close = formTitleRow(column, title, dialog);
+    QObject::connect(close, &QToolButton::clicked, dialog, [dialog] { OverlayHost::close(dialog); });
     return close;
 }
 

@@ -36,8 +36,8 @@ enum class ProduceEnd
     Recorded,   // the back-end recorded it
     Unknown,    // no answer in time, or one that could not be read: it may have been recorded
 };
-// A production run; its result shows after the dialog closed. `ended` hears of a run that was
-// recorded or may have been as the dialog closes, before the result shows.
+// A production run; its result shows in the dialog in place of its inputs, until its CLOSE. `ended`
+// hears of a run that was recorded or may have been just before its result shows.
 QCoro::Task<> openProduce(QWidget *over, QString bomId, QString storeId, std::function<void(ProduceEnd)> ended = {});
 // What the result says of a run whose result is unknown.
 QString produceUnknownText();

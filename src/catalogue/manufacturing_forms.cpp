@@ -1,11 +1,9 @@
 #include "catalogue/manufacturing_forms.h"
 #include "catalogue/catalogue_api.h"
 #include "core/api_exception.h"
-#include "core/failure_words.h"
 #include "core/format.h"
 #include "core/spawn.h"
 #include "core/store_lists_api.h"
-#include <QPointer>
 #include <cmath>
 
 namespace {
@@ -32,19 +30,6 @@ std::optional<double> mfDecimal(const QString &text)
 
 QString mfComponentText(const QString &head, int n) { return head + QString::number(n) + QStringLiteral("."); }
 
-// The save of a BOM as its form reads it. A refusal of the request is an outcome with the back-end's
-// words; every other failure raises for the write road to judge.
-QCoro::Task<CreateBomForm::Outcome> sendBom(const WritePass &pass, QString storeId, CatalogueApi::BomDraft draft)
-{
-    try {
-        co_return co_await CatalogueApi::saveBom(pass, std::move(storeId), std::move(draft));
-    } catch (...) {
-        if (failureKind(std::current_exception()) != FailureKind::Refusal)
-            throw;
-        co_return CreateBomForm::Outcome{false, ownerText(std::current_exception())};
-    }
-}
-
 const QList<Json> &noRecords()
 {
     static const QList<Json> none;
@@ -63,12 +48,10 @@ const QList<Json> &listOf(const Loadable<QList<Json>> *load)
 
 CreateBomForm::CreateBomForm(QString storeId, QString productCombinationId, QObject *parent)
     : QObject(parent), m_storeId(std::move(storeId)), m_productCombinationId(std::move(productCombinationId)),
-      m_methods(new Loadable<QList<Json>>(this)), m_units(new Loadable<QList<Json>>(this)),
-      m_write(new WriteOnce(QStringLiteral("BOM"), this))
+      m_methods(new Loadable<QList<Json>>(this)), m_units(new Loadable<QList<Json>>(this))
 {
     connect(m_methods, &LoadState::changed, this, &CreateBomForm::changed);
     connect(m_units, &LoadState::changed, this, &CreateBomForm::changed);
-    connect(m_write, &WriteOnce::changed, this, &CreateBomForm::changed);
     addRow();
 }
 
@@ -245,41 +228,13 @@ Json CreateBomForm::componentsBody() const
     return components;
 }
 
-QCoro::Task<WriteResult<QString>> CreateBomForm::save()
+CatalogueApi::BomDraft CreateBomForm::draft() const
 {
-    if (!m_write->isOpen())
-        co_return WriteResult<QString>{};
-    const QString wrong = problem();
-    if (!wrong.isEmpty()) {
-        m_error = wrong;
-        Q_EMIT changed();
-        co_return WriteResult<QString>{.end = WriteEnd::Refused, .text = wrong};
-    }
-    m_error.clear();
-    QPointer<CreateBomForm> self(this);
-    const CatalogueApi::BomDraft draft{.components = componentsBody(),
-                                       .finishedCombinationId = m_productCombinationId,
-                                       .orderMethodId = m_orderMethodId,
-                                       .outputUnitId = *m_outputUnitId,
-                                       .outputQuantity = *mfDecimal(m_outputQuantity)};
-    // Named: GCC 12 destroys a temporary in a co_await's arguments twice.
-    const auto send = [draft, storeId = m_storeId](const WritePass &pass) { return sendBom(pass, storeId, draft); };
-    const auto sent = co_await m_write->run<Outcome>(send);
-    WriteResult<QString> result{.end = sent.end, .text = sent.text};
-    if (sent.saved()) {
-        if (sent.value->created) {
-            result.value = sent.value->message;
-        } else {
-            result.end = WriteEnd::Refused;
-            result.text = sent.value->message;
-        }
-    }
-    if (!self)
-        co_return result;
-    if (!result.saved())
-        m_error = result.text;
-    Q_EMIT changed();
-    co_return result;
+    return {.components = componentsBody(),
+            .finishedCombinationId = m_productCombinationId,
+            .orderMethodId = m_orderMethodId,
+            .outputUnitId = m_outputUnitId.value_or(QString()),
+            .outputQuantity = mfDecimal(m_outputQuantity).value_or(0.0)};
 }
 
 // ---- a BOM's details ----
@@ -471,11 +426,10 @@ QString FeasibilityForm::quantityWithUnit(const Json &component, const char *key
 ProduceForm::ProduceForm(QString bomId, QString storeId, QObject *parent)
     : QObject(parent), m_bomId(std::move(bomId)), m_storeId(std::move(storeId)),
       m_clock([] { return QDate::currentDate(); }), m_godowns(new Loadable<QList<Json>>(this)),
-      m_racks(new Loadable<QList<Json>>(this)), m_write(new WriteOnce(QStringLiteral("production run"), this))
+      m_racks(new Loadable<QList<Json>>(this))
 {
     connect(m_godowns, &LoadState::changed, this, &ProduceForm::changed);
     connect(m_racks, &LoadState::changed, this, &ProduceForm::changed);
-    connect(m_write, &WriteOnce::changed, this, &ProduceForm::changed);
 }
 
 const QList<Json> &ProduceForm::godowns() const { return listOf(m_godowns); }
@@ -539,30 +493,11 @@ QString ProduceForm::problem() const
     return {};
 }
 
-QCoro::Task<WriteResult<ProduceForm::Outcome>> ProduceForm::produce()
+CatalogueApi::ProductionRun ProduceForm::run() const
 {
-    if (!m_write->isOpen())
-        co_return WriteResult<Outcome>{};
-    const QString wrong = problem();
-    if (!wrong.isEmpty()) {
-        m_error = wrong;
-        Q_EMIT changed();
-        co_return WriteResult<Outcome>{.end = WriteEnd::Refused, .text = wrong};
-    }
-    m_error.clear();
-    QPointer<ProduceForm> self(this);
-    const CatalogueApi::ProductionRun run{.bomId = m_bomId,
-                                          .date = Format::date(m_clock()),
-                                          .godownId = *m_godownId,
-                                          .multiplier = *multiplier(),
-                                          .rackId = m_rackId};
-    // Named: GCC 12 destroys a temporary in a co_await's arguments twice.
-    const auto send = [run, storeId = m_storeId](const WritePass &pass) { return CatalogueApi::produce(pass, storeId, run); };
-    const auto result = co_await m_write->run<Outcome>(send);
-    if (!self)
-        co_return result;
-    if (!result.saved())
-        m_error = result.text;
-    Q_EMIT changed();
-    co_return result;
+    return {.bomId = m_bomId,
+            .date = Format::date(m_clock()),
+            .godownId = m_godownId.value_or(QString()),
+            .multiplier = multiplier().value_or(0),
+            .rackId = m_rackId};
 }

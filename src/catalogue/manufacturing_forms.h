@@ -2,7 +2,6 @@
 #include "catalogue/catalogue_api.h"
 #include "core/json.h"
 #include "core/loadable.h"
-#include "core/write_once.h"
 #include <QDate>
 #include <QList>
 #include <QObject>
@@ -15,7 +14,8 @@
 #include <qcoro/qcorotask.h>
 
 // The manufacturing dialogs without a window: creating a bill of materials, its details, a
-// feasibility report and a production run. The dialogs show these and forward input.
+// feasibility report and a production run. The dialogs show these and forward input; the two that
+// save send what these check through their own write.
 
 // One component of a BOM being created.
 struct BomComponentRow
@@ -80,18 +80,8 @@ public:
     QString problem() const;
     // The components as the back-end takes them (call only when problem() is empty).
     Json componentsBody() const;
-
-    bool isSaving() const { return m_write->isBusy(); }
-    // The form's one write: the save button follows it.
-    WriteOnce *write() const { return m_write; }
-    const QString &error() const { return m_error; }
-    // Checks, then saves once. Saved: the BOM was created, its value the confirmation's message.
-    // Refused or NotSent: the form stays, its error() says why. MaybeSaved: no answer in time (or
-    // one that could not be read); the form takes no further save and its text says so.
-    QCoro::Task<WriteResult<QString>> save();
-
-    // How a save answer reads: created with its message, or not with the error text.
-    using Outcome = CatalogueApi::BomSaved;
+    // The BOM the dialog's write saves (call only when problem() is empty).
+    CatalogueApi::BomDraft draft() const;
 
 Q_SIGNALS:
     void changed();
@@ -108,8 +98,6 @@ private:
     std::optional<QString> m_orderMethodId;
     QList<BomComponentRow> m_rows;
     int m_nextKey = 0;
-    WriteOnce *m_write;
-    QString m_error;
 };
 
 // One BOM's details, read-only.
@@ -226,20 +214,13 @@ public:
 
     // The multiplier as typed, when it is a whole number of at least 1.
     std::optional<qint64> multiplier() const;
+    // The first thing wrong with the input; empty when none.
     QString problem() const;
+    // The run the dialog's write sends, dated today by the clock (call only when problem() is empty).
+    CatalogueApi::ProductionRun run() const;
 
-    bool isBusy() const { return m_write->isBusy(); }
-    // The form's one write: the PRODUCE button follows it.
-    WriteOnce *write() const { return m_write; }
-    const QString &error() const { return m_error; }
-
-    // What the result dialog shows.
+    // What the result shows.
     using Outcome = CatalogueApi::ProductionOutcome;
-    // Checks, then produces once. Saved: the back-end answered, its value the outcome to show (the
-    // dialog closes). Refused or NotSent: the dialog stays, error() says why. MaybeSaved: no answer
-    // in time, or one that could not be read; the run may have been recorded and the form takes no
-    // further press.
-    QCoro::Task<WriteResult<Outcome>> produce();
 
 Q_SIGNALS:
     void changed();
@@ -253,6 +234,4 @@ private:
     std::optional<QString> m_godownId;
     Loadable<QList<Json>> *m_racks;
     std::optional<QString> m_rackId;
-    WriteOnce *m_write;
-    QString m_error;
 };

@@ -1,9 +1,11 @@
 #include "catalogue/manufacturing_dialogs.h"
 #include "catalogue/manufacturing_dialog_parts.h"
 #include "catalogue/ai_sheet_parts.h"
+#include "catalogue/catalogue_api.h"
 #include "catalogue/manufacturing_forms.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
+#include "ui/overlays/form_dialog.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/busy_button.h"
 #include "ui/kit/fitting_scroll_area.h"
@@ -13,7 +15,6 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/state_panel.h"
 #include "ui/kit/widgets.h"
-#include "ui/kit/write_button.h"
 #include "ui/theme/tones.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,23 +32,39 @@
 
 namespace {
 using ManufacturingDialogParts::kProduceWidth;
-using ManufacturingDialogParts::titleRow;
+using ManufacturingDialogParts::formTitleRow;
 using ManufacturingDialogParts::wrapped;
 using ManufacturingDialogParts::chosen;
 
 // ---- production ----
 
-// A class of its own: a second press opens no second one over the page.
-class ProduceDialog : public QWidget
+// A class of its own: a second press opens no second one over the page. A form of its own frame on
+// two pages: the run's inputs with CANCEL and PRODUCE, then its result in place of the form. A
+// refusal, or a request that never left, keeps the inputs with the error under them; a run answered
+// (recorded or not) or one that may have been recorded ends on the result, closed by its CLOSE.
+class ProduceDialog : public FormDialog
 {
     Q_OBJECT
 public:
-    ProduceDialog(const QString &bomId, const QString &storeId) : m_form(new ProduceForm(bomId, storeId, this))
+    ProduceDialog(const QString &bomId, const QString &storeId)
+        : FormDialog(Shape::Bare, QStringLiteral("produce"), QStringLiteral("Execute Production"),
+                     QStringLiteral("PRODUCE")),
+          m_storeId(storeId), m_form(new ProduceForm(bomId, storeId, this))
     {
         setObjectName(QStringLiteral("produceDialog"));
+        setThing(QStringLiteral("production run"));
         setMaximumWidth(kProduceWidth);
-        auto *column = new QVBoxLayout(this);
-        m_close = titleRow(column, QStringLiteral("Execute Production"), this);
+        keepUnsavedOnPage();
+        // The style's margins and spacing, as a dialog's own column has them.
+        formLayout()->unsetContentsMargins();
+        formLayout()->setSpacing(-1);
+        // Made before the page: showing it clears what went wrong.
+        m_error = wrapped(QString(), TextRole::Error, this, "produceError");
+        m_error->hide();
+        QVBoxLayout *column = addPage(QStringLiteral("PRODUCE"));
+        m_inputs = column->parentWidget();
+        m_close = formTitleRow(column, QStringLiteral("Execute Production"), this);
+        cancelFrom(m_close);
         column->addWidget(roleLabel(QStringLiteral("Quantity Multiplier"), TextRole::FieldLabel, this));
         m_quantity = new QLineEdit(m_form->quantity(), this);
         m_quantity->setObjectName(QStringLiteral("produceQuantity"));
@@ -77,7 +94,6 @@ public:
         racks->setContent(m_racks);
         column->addWidget(racks);
         column->addWidget(roleLabel(QStringLiteral("Select a godown first."), TextRole::Hint, this));
-        m_error = wrapped(QString(), TextRole::Error, this, "produceError");
         column->addWidget(m_error);
         column->addWidget(dividerLine(this));
         auto *buttons = new QHBoxLayout;
@@ -85,15 +101,16 @@ public:
         m_cancel = new QPushButton(QStringLiteral("CANCEL"), this);
         m_cancel->setObjectName(QStringLiteral("produceCancelButton"));
         m_cancel->setProperty("variant", QStringLiteral("chip"));
-        connect(m_cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
+        cancelFrom(m_cancel);
         buttons->addWidget(m_cancel);
         m_produce = new BusyButton(QStringLiteral("PRODUCE"), this);
         m_produce->setObjectName(QStringLiteral("produceButton"));
         m_produce->setIcon(svgIconPixmap(Icons::settings, 18, Ground::surface()));
-        connect(m_produce, &QPushButton::clicked, this, [this] { spawn(produce()); });
-        bindWriteButton(m_form->write(), m_produce);
+        saveFrom(m_produce);
         buttons->addWidget(m_produce);
         column->addLayout(buttons);
+        m_result = addEndPage();
+        m_result->parentWidget()->setObjectName(QStringLiteral("produceResult"));
         connect(m_godowns, &QComboBox::activated, this, [this] { m_form->selectGodown(chosen(m_godowns)); });
         connect(m_racks, &QComboBox::activated, this, [this] { m_form->selectRack(chosen(m_racks)); });
         connect(m_form, &ProduceForm::changed, this, [this] { sync(); });
@@ -104,29 +121,96 @@ public:
         spawn(m_form->loadGodowns());
     }
 
-private:
-    QCoro::Task<> produce()
+Q_SIGNALS:
+    // The run was recorded, or may have been: said as its result shows.
+    void ended(ProduceEnd end);
+
+protected:
+    std::variant<QString, Saving> prepareSave() override
     {
+        const QString wrong = m_form->problem();
+        if (!wrong.isEmpty())
+            return wrong;
         QPointer<ProduceDialog> self(this);
-        const auto result = co_await m_form->produce();
-        if (!self)
-            co_return;
-        if (result.maybeSaved()) {
-            // The run may have been recorded: its result shows as unknown, over the reloaded stock.
-            OverlayHost::close(this, QVariantMap{{QStringLiteral("unknown"), true},
-                                                 {QStringLiteral("message"), produceUnknownText()}});
-            co_return;
+        return Saving([self, storeId = m_storeId, run = m_form->run()](
+                          const WritePass &pass) -> QCoro::Task<std::optional<QString>> {
+            const ProduceForm::Outcome outcome = co_await CatalogueApi::produce(pass, storeId, run);
+            if (self)
+                self->m_outcome = outcome;
+            // A run the back-end did not record is a result too: "Production Failed" with its words.
+            co_return outcome.success ? std::nullopt : std::optional<QString>(outcome.message);
+        });
+    }
+
+    void showError(const QString &text) override
+    {
+        m_error->setText(text);
+        m_error->setVisible(!text.isEmpty());
+    }
+
+    void showEnd(const WriteResult<std::optional<QString>> &result) override
+    {
+        // The result alone sizes the dialog now.
+        m_inputs->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        m_ended = true;
+        // The page hears first, so its stock is on its way while the result shows.
+        if (result.saved() && m_outcome) {
+            if (m_outcome->success)
+                Q_EMIT ended(ProduceEnd::Recorded);
+            QStringList rows;
+            for (const auto &row : m_outcome->rows)
+                rows << row.first + QStringLiteral(": ") + row.second;
+            showResult(m_outcome->success ? Result::Recorded : Result::Failed, m_outcome->message, rows);
+            return;
         }
-        // A refusal shows inside (the form's error).
-        if (!result.saved())
-            co_return;
-        const ProduceForm::Outcome &outcome = *result.value;
-        QStringList rows;
-        for (const auto &row : outcome.rows)
-            rows << row.first + QStringLiteral(": ") + row.second;
-        OverlayHost::close(this, QVariantMap{{QStringLiteral("success"), outcome.success},
-                                             {QStringLiteral("message"), outcome.message},
-                                             {QStringLiteral("rows"), rows}});
+        // What was refused, or never left, stays on the inputs' page (keepUnsavedOnPage).
+        settleWrite(result, {.maybeSaved = [this](const QString &) {
+                                 Q_EMIT ended(ProduceEnd::Unknown);
+                                 showResult(Result::Unknown, produceUnknownText(), {});
+                             }});
+    }
+
+    // Escape closes the result, as it closes a dialog that only tells something.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (m_ended && event->key() == Qt::Key_Escape) {
+            closeEnded();
+            return;
+        }
+        FormDialog::keyPressEvent(event);
+    }
+
+private:
+    enum class Result { Recorded, Failed, Unknown };
+
+    // The run's result in place of its inputs: a badge, the title, the message, the run's figures
+    // and CLOSE, which takes the keyboard.
+    void showResult(Result result, const QString &message, const QStringList &rows)
+    {
+        QWidget *box = m_result->parentWidget();
+        const bool recorded = result == Result::Recorded;
+        const bool unknown = result == Result::Unknown;
+        const QStringView icon = recorded ? Icons::check : unknown ? Icons::info : Icons::errorOutline;
+        const QColor tone = recorded ? Tones::positive().bright : unknown ? Tones::warning().ink : Tones::negative().bright;
+        m_result->addWidget(iconLabel(icon, 40, tone, box), 0, Qt::AlignHCenter);
+        const QString heading = recorded  ? QStringLiteral("Production Recorded Successfully")
+                                : unknown ? QStringLiteral("Result unknown")
+                                          : QStringLiteral("Production Failed");
+        auto *title = roleLabel(heading, recorded || unknown ? TextRole::Headline : TextRole::Error, box);
+        title->setObjectName(QStringLiteral("produceResultTitle"));
+        title->setAlignment(Qt::AlignCenter);
+        m_result->addWidget(title);
+        auto *text = wrapped(message, TextRole::Secondary, box, "produceResultMessage");
+        text->setAlignment(Qt::AlignCenter);
+        m_result->addWidget(text);
+        for (const QString &row : rows)
+            m_result->addWidget(roleLabel(row, TextRole::Prompt, box));
+        auto *close = new QPushButton(QStringLiteral("CLOSE"), box);
+        close->setObjectName(QStringLiteral("produceResultClose"));
+        close->setAutoDefault(true);   // Return on the focused button closes it
+        connect(close, &QPushButton::clicked, this, &ProduceDialog::closeEnded);
+        m_result->addWidget(close, 0, Qt::AlignRight);
+        close->setFocus();
     }
 
     void sync()
@@ -148,14 +232,13 @@ private:
         }
         m_racks->setPlaceholderText(m_form->rackHint());
         m_racks->setEnabled(m_form->godownId().has_value() && !m_form->isLoadingRacks());
-        const bool busy = m_form->isBusy();
-        m_cancel->setEnabled(!busy);
-        m_close->setEnabled(!busy);
-        m_error->setText(m_form->error());
-        m_error->setVisible(!m_form->error().isEmpty());
     }
 
+    QString m_storeId;
     ProduceForm *m_form;
+    std::optional<ProduceForm::Outcome> m_outcome;   // the back-end's answer to the run
+    bool m_ended = false;
+    QWidget *m_inputs = nullptr;
     QLineEdit *m_quantity = nullptr;
     QComboBox *m_godowns = nullptr;
     QComboBox *m_racks = nullptr;
@@ -164,39 +247,8 @@ private:
     QToolButton *m_close = nullptr;
     QPushButton *m_cancel = nullptr;
     BusyButton *m_produce = nullptr;
+    QVBoxLayout *m_result = nullptr;
 };
-
-// The production's result, over the page; a tap outside closes it.
-QWidget *produceResult(const QVariantMap &result)
-{
-    auto *box = new QWidget;
-    box->setObjectName(QStringLiteral("produceResultDialog"));
-    auto *column = new QVBoxLayout(box);
-    const bool success = result.value(QStringLiteral("success")).toBool();
-    const bool unknown = result.value(QStringLiteral("unknown")).toBool();
-    const QStringView icon = success ? Icons::check : unknown ? Icons::info : Icons::errorOutline;
-    const QColor tone = success ? Tones::positive().bright : unknown ? Tones::warning().ink : Tones::negative().bright;
-    column->addWidget(iconLabel(icon, 40, tone, box), 0, Qt::AlignHCenter);
-    const QString heading = success   ? QStringLiteral("Production Recorded Successfully")
-                            : unknown ? QStringLiteral("Result unknown")
-                                      : QStringLiteral("Production Failed");
-    auto *title = roleLabel(heading, success || unknown ? TextRole::Headline : TextRole::Error, box);
-    title->setObjectName(QStringLiteral("produceResultTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
-    auto *message = wrapped(result.value(QStringLiteral("message")).toString(), TextRole::Secondary, box,
-                            "produceResultMessage");
-    message->setAlignment(Qt::AlignCenter);
-    column->addWidget(message);
-    for (const QString &row : result.value(QStringLiteral("rows")).toStringList())
-        column->addWidget(roleLabel(row, TextRole::Prompt, box));
-    auto *close = new QPushButton(QStringLiteral("CLOSE"), box);
-    close->setObjectName(QStringLiteral("produceResultClose"));
-    close->setAutoDefault(true);
-    QObject::connect(close, &QPushButton::clicked, box, [box] { OverlayHost::close(box); });
-    column->addWidget(close, 0, Qt::AlignRight);
-    return box;
-}
 
 } // namespace
 
@@ -208,22 +260,12 @@ QString produceUnknownText()
 
 QCoro::Task<> openProduce(QWidget *over, QString bomId, QString storeId, std::function<void(ProduceEnd)> ended)
 {
-    QPointer<QWidget> page(over);
+    auto *dialog = new ProduceDialog(bomId, storeId);
+    if (ended)
+        QObject::connect(dialog, &ProduceDialog::ended, dialog, std::move(ended));
     // Named before the await (GCC 12 frees a braced temporary in it twice).
     const DialogOptions modal{.barrierDismissible = false};
-    const auto result =
-        co_await OverlayHost::of(over)->showDialog(new ProduceDialog(bomId, storeId), modal);
-    if (!page || !result || !result->canConvert<QVariantMap>())
-        co_return;
-    const QVariantMap shown = result->toMap();
-    // The page hears first, so its stock is on its way while the result shows.
-    if (ended && shown.value(QStringLiteral("unknown")).toBool())
-        ended(ProduceEnd::Unknown);
-    else if (ended && shown.value(QStringLiteral("success")).toBool())
-        ended(ProduceEnd::Recorded);
-    if (!page)
-        co_return;
-    co_await OverlayHost::of(page)->showDialog(produceResult(shown));
+    co_await OverlayHost::of(over)->showDialog(dialog, modal);
 }
 
 #include "produce_dialog.moc"

@@ -1,5 +1,6 @@
 #include "core/loadable.h"
 #include "core/write_once.h"
+#include <QPointer>
 
 LoadState::LoadState(QObject *parent) : QObject(parent) { ReadHold::add(this); }
 
@@ -29,6 +30,7 @@ void LoadState::retry()
 LatestOnly::Ticket LoadState::begin(const QString &label)
 {
     const LatestOnly::Ticket ticket = m_loads.next();
+    ++m_begun;
     // What a read answers while a change runs may stand before it: that read is asked again after.
     if (m_changes > 0) {
         m_loads.drop();
@@ -61,7 +63,17 @@ void LoadState::endChange()
 {
     if (m_changes == 0 || --m_changes > 0 || !std::exchange(m_readOwed, false))
         return;
+    const quint64 begun = m_begun;
+    QPointer<LoadState> self(this);
     retry();
+    // An owner's Retry may stand back, its own reading seeming under way (a page loader's own read
+    // again): the voided read is asked again all the same, or this state would show loading for good.
+    if (!self || m_begun != begun || !m_loading)
+        return;
+    if (m_loadAgain)
+        m_loadAgain();
+    else
+        endQuietly();
 }
 
 LoadState::Change &LoadState::Change::operator=(Change &&other) noexcept

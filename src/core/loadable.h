@@ -140,6 +140,7 @@ private:
     LatestOnly m_loads;
     int m_changes = 0;         // changes begun and not yet answered
     bool m_readOwed = false;   // a read was voided by a change: read again once they are answered
+    quint64 m_begun = 0;       // loads begun so far
     bool m_loading = false;
     bool m_failed = false;
     FailureKind m_failureKind = FailureKind::Other;

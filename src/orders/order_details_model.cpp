@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 namespace {
 Q_LOGGING_CATEGORY(lcOrderDetails, "OrderDetails")
@@ -56,8 +57,7 @@ std::shared_ptr<QString> keepFailureWords(Loadable<Json>::Ends &ends)
 OrderDetailsModel::OrderDetailsModel(QString orderId, QString storeId, QObject *parent, Loadable<Json> *orderLoad)
     : QObject(parent), m_orderId(std::move(orderId)), m_storeId(std::move(storeId)),
       m_details(ownState(this, orderLoad)), m_products(new Loadable<Json>(this)), m_statuses(new Loadable<Json>(this)),
-      m_accounts(new Loadable<Json>(this)),
-      m_statusWrite(new WriteOnce(QStringLiteral("status change"), this))
+      m_accounts(new Loadable<Json>(this))
 {
     m_details->setFailureSubject({.prefix = QStringLiteral("Failed to fetch order details: ")});
     m_products->setFailureSubject({.prefix = kProductsFailedText + QStringLiteral(": ")});
@@ -205,46 +205,62 @@ void OrderDetailsModel::stopStatusPolling()
         m_pollTimer->stop();
 }
 
-QCoro::Task<WriteVerdict> OrderDetailsModel::updateOrderStatus(QString statusKey, Json statusId,
-                                                               std::optional<double> amount, Json accountId)
+bool OrderDetailsModel::mayChangeStatus()
 {
     if (!m_unreadAfterChange.isEmpty()) {
         // The order was not read again after a change that may have been made: nothing goes.
         Q_EMIT readAfterChangeFailed(m_unreadAfterChange);
-        co_return WriteVerdict{WriteEnd::Ignored, QString()};
+        return false;
     }
+    return !m_readingAfterChange;
+}
+
+QCoro::Task<std::optional<QString>> OrderDetailsModel::sendStatusChange(const WritePass &pass, QString statusKey,
+                                                                        Json statusId, std::optional<double> amount,
+                                                                        Json accountId)
+{
+    m_changeAccepted = false;
     QPointer<OrderDetailsModel> self(this);
-    auto send = [body = OrderRules::updateStatusBody(m_orderId, m_storeId, statusKey, statusId, amount, accountId)](const WritePass &pass) {
-        return OrdersApi::updateStatus(pass, body);
-    };
-    const WriteResult<ApiCall::WriteOutcome> result = co_await m_statusWrite->run<ApiCall::WriteOutcome>(send);
-    WriteVerdict verdict{result.end, result.text};
-    const auto unsaved = [&verdict, &result](const QString &text) {
-        // A refusal in the back-end's answer reads as the change that failed; a failed request in the
-        // road's words.
-        verdict.text = text;
-        if (result.value)
-            verdict.text = QStringLiteral("Failed to update status") +
-                           (result.value->worded ? QStringLiteral(": ") + result.value->message : QString());
-        qCDebug(lcOrderDetails).noquote() << QStringLiteral("❌ Error updating order status: ") + verdict.text;
-    };
-    if (!settleWrite(result, {.unsaved = unsaved}))
-        co_return verdict;
-    if (result.saved()) {
-        EventBus::instance().fire(OrderStatusUpdatedEvent{});
-        if (self) {
-            spawn(self->fetchOrderDetails());
-            spawn(self->fetchOrderStatuses());
-        }
-    } else if (self) {
-        spawn(self->settleUnansweredChange());
+    Json body = OrderRules::updateStatusBody(m_orderId, m_storeId, statusKey, statusId, amount, accountId);
+    const ApiCall::WriteOutcome outcome = co_await OrdersApi::updateStatus(pass, std::move(body));
+    if (outcome.accepted) {
+        if (self)
+            self->m_changeAccepted = true;
+        co_return std::nullopt;
     }
-    co_return verdict;
+    // A refusal in the back-end's answer reads as the change that failed.
+    const QString words =
+        QStringLiteral("Failed to update status") + (outcome.worded ? QStringLiteral(": ") + outcome.message : QString());
+    qCDebug(lcOrderDetails).noquote() << QStringLiteral("❌ Error updating order status: ") + words;
+    co_return words;
+}
+
+void OrderDetailsModel::statusChangeEnded(WriteEnd end, const QString &text)
+{
+    const bool accepted = std::exchange(m_changeAccepted, false);
+    bool lost = false;
+    const auto unsaved = [](const QString &words) {
+        qCDebug(lcOrderDetails).noquote() << QStringLiteral("❌ Error updating order status: ") + words;
+    };
+    if (!settleWrite(end, text, {.unsaved = unsaved, .maybeSaved = [&lost](const QString &) { lost = true; }}))
+        return;
+    if (lost) {
+        spawn(settleUnansweredChange());
+        return;
+    }
+    // Sent and answered with a refusal: the sheet says it.
+    if (!accepted)
+        return;
+    EventBus::instance().fire(OrderStatusUpdatedEvent{});
+    spawn(fetchOrderDetails());
+    spawn(fetchOrderStatuses());
+    Q_EMIT statusChanged();
 }
 
 QCoro::Task<> OrderDetailsModel::settleUnansweredChange()
 {
     QPointer<OrderDetailsModel> self(this);
+    m_readingAfterChange = true;
     // The order and its history show what became of the change; until both were read, no other goes.
     QCoro::Task<QString> details = readOrderDetails();
     QCoro::Task<QString> statuses = readOrderStatuses();
@@ -252,11 +268,10 @@ QCoro::Task<> OrderDetailsModel::settleUnansweredChange()
     const QString statusesUnread = co_await std::move(statuses);
     if (!self)
         co_return;
+    m_readingAfterChange = false;
     const QString unread = !detailsUnread.isEmpty() ? detailsUnread : statusesUnread;
-    if (unread.isEmpty()) {
-        m_statusWrite->reset();
+    if (unread.isEmpty())
         co_return;
-    }
     m_unreadAfterChange = QStringLiteral("Could not read the order again: ") + unread;
     Q_EMIT readAfterChangeFailed(m_unreadAfterChange);
 }

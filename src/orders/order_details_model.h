@@ -9,8 +9,8 @@
 #include <qcoro/qcorotask.h>
 
 class QTimer;
-class WriteOnce;
-struct WriteVerdict;
+class WritePass;
+enum class WriteEnd;
 
 // The order detail's state without a window: the order record, its product lines, its status
 // history, the statuses the store may move it to and the store's bank accounts; the four loads,
@@ -71,15 +71,21 @@ public:
     void startStatusPolling();
     void stopStatusPolling();
 
-    // Sends a status change, one at a time (WriteOnce): how it ended and what to show. Accepted:
-    // the event is fired and the order and its history reload. No answer in time (a payment may have
-    // been recorded): the order and its history reload, and no other change goes until both were read.
-    // A change asked for while they could not be read sends nothing and says so again.
-    QCoro::Task<WriteVerdict> updateOrderStatus(QString statusKey, Json statusId, std::optional<double> amount,
-                                                Json accountId);
-    // The status change's write: the sheet it is made from names itself the holder, so the sheet
-    // stays while the change runs.
-    WriteOnce *statusWrite() const { return m_statusWrite; }
+    // The status change is the status sheet's write (its form's road); the model sends it with the
+    // form's pass and is told how it ended. Accepted: the event is fired and the order and its history
+    // reload. It may have been made (a payment, say): the order and its history reload, and no other
+    // change goes until both were read.
+    //
+    // Whether a change may go now. Not while the order is read again after one that may have been
+    // made; when that read failed, says so again (readAfterChangeFailed).
+    bool mayChangeStatus();
+    // A change that may have been made waits for the order to be read again.
+    bool holdsStatusChanges() const { return m_readingAfterChange || !m_unreadAfterChange.isEmpty(); }
+    // Sends the change with the form's pass: the refusal's words, or none when it was accepted.
+    QCoro::Task<std::optional<QString>> sendStatusChange(const WritePass &pass, QString statusKey, Json statusId,
+                                                         std::optional<double> amount, Json accountId);
+    // How the change sent ended, as the form's road judged it.
+    void statusChangeEnded(WriteEnd end, const QString &text);
     // Reads the order and its history again after they could not be read following a change that
     // may have been made; the next change goes once both were read.
     void retryReadAfterChange();
@@ -89,6 +95,8 @@ Q_SIGNALS:
     // The order or its history could not be read again after a change that may have been made: the
     // words, to be shown with Retry (retryReadAfterChange()).
     void readAfterChangeFailed(const QString &text);
+    // The back-end accepted a status change.
+    void statusChanged();
 
 private:
     QCoro::Task<> settleUnansweredChange();
@@ -111,7 +119,8 @@ private:
     Json m_storeBankAccounts = Json::array();
     QTimer *m_pollTimer = nullptr;
     std::chrono::milliseconds m_pollInterval = kStatusPollInterval;
-    WriteOnce *m_statusWrite;
+    bool m_changeAccepted = false;     // the last change sent was accepted by the back-end
+    bool m_readingAfterChange = false; // the order is read again after a change that may have been made
     // Why the order could not be read again after a change that may have been made; empty otherwise.
     QString m_unreadAfterChange;
 };

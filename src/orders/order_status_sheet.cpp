@@ -8,7 +8,6 @@
 #include "ui/theme/app_theme.h"
 #include "ui/kit/busy_button.h"
 #include "ui/overlays/overlay_host.h"
-#include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
@@ -25,6 +24,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <memory>
+#include <utility>
 
 using namespace OrderRules;
 
@@ -40,14 +41,15 @@ bool opens(const QString &key) { return needsAccount(key) || needsAmount(key); }
 } // namespace
 
 OrderStatusSheet::OrderStatusSheet(OrderDetailsModel *model, bool wide, QWidget *parent)
-    : QWidget(parent), m_model(model), m_wide(wide)
+    : FormDialog(Shape::Bare, QStringLiteral("orderStatus"), QString(), QString(), parent), m_model(model), m_wide(wide)
 {
     setObjectName(QStringLiteral("orderStatusSheet"));
+    setThing(QStringLiteral("status change"));
     setMaximumWidth(wide ? kWideMaxWidth : kNarrowMaxWidth);
     setMinimumWidth(wide ? kWideMaxWidth : std::min(kNarrowMaxWidth, 360));
     m_orderTotal = model && model->orderDetails() ? OrderRules::orderTotal(*model->orderDetails()) : 0.0;
 
-    auto *layout = new QVBoxLayout(this);
+    QVBoxLayout *layout = formLayout();
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(8);
     auto *scroll = new QScrollArea(this);
@@ -64,7 +66,7 @@ OrderStatusSheet::OrderStatusSheet(OrderDetailsModel *model, bool wide, QWidget 
     cancel->setObjectName(QStringLiteral("sheetCancelButton"));
     cancel->setMinimumHeight(44);
     Look::button(cancel, Look::Button::secondary, AppTheme::Role::neutral);
-    connect(cancel, &QPushButton::clicked, this, [this]() { OverlayHost::close(this); });
+    cancelFrom(cancel);
     layout->addWidget(cancel);
 
     // One amount field for every option of the sheet, starting at the order total.
@@ -76,9 +78,16 @@ OrderStatusSheet::OrderStatusSheet(OrderDetailsModel *model, bool wide, QWidget 
     m_amountField->setValidator(validator);
     m_amountField->hide();
 
+    // The card being sent shows it until the answer.
+    connect(write(), &WriteOnce::changed, this, [this]() {
+        if (!isSaving())
+            m_updating.reset();
+        rebuild();
+    });
     if (model) {
-        // The change belongs to the model; while it runs, the sheet it was made from stays.
-        model->statusWrite()->setHolder(this);
+        // The model is told how the change ended: it reloads, or holds the next change until the
+        // order was read again.
+        connect(write(), &WriteOnce::ended, model, &OrderDetailsModel::statusChangeEnded);
         connect(model, &OrderDetailsModel::changed, this, [this]() { rebuild(); });
         spawn(model->fetchStoreBankDetails());
     }
@@ -94,6 +103,10 @@ QCoro::Task<bool> OrderStatusSheet::open(QWidget *context, OrderDetailsModel *mo
         co_return false;
     const bool wide = context->window()->width() > kWideFrom;
     auto *sheet = new OrderStatusSheet(model, wide);
+    // A change that may have been made closes the sheet too, without "updated": the order shows again.
+    const auto accepted = std::make_shared<bool>(false);
+    if (model)
+        connect(model, &OrderDetailsModel::statusChanged, sheet, [accepted]() { *accepted = true; });
     // At most 85 % of the window's height; as tall as that while the options need it.
     sheet->setMinimumHeight(std::min(int(context->window()->height() * kMaxHeightShare), 640));
     std::optional<QVariant> result;
@@ -108,7 +121,7 @@ QCoro::Task<bool> OrderStatusSheet::open(QWidget *context, OrderDetailsModel *mo
         options.objectName = QStringLiteral("orderStatusBottomSheet");
         result = co_await host->showBottomSheet(sheet, options);
     }
-    co_return result && result->toBool();
+    co_return result && result->toBool() && *accepted;
 }
 
 const Json *OrderStatusSheet::optionAt(int index) const
@@ -116,6 +129,16 @@ const Json *OrderStatusSheet::optionAt(int index) const
     if (!m_model || index < 0 || index >= int(m_model->statusOptions().size()))
         return nullptr;
     return &m_model->statusOptions()[size_t(index)];
+}
+
+const Json *OrderStatusSheet::optionWithId(const QString &id) const
+{
+    if (!m_model)
+        return nullptr;
+    for (const Json &option : m_model->statusOptions())
+        if (optionId(option) == id)
+            return &option;
+    return nullptr;
 }
 
 void OrderStatusSheet::rebuild()
@@ -151,6 +174,7 @@ QWidget *OrderStatusSheet::buildOption(int index, const Json &option)
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("statusOption"));
     card->setProperty("statusKey", key);
+    card->setProperty("optionId", id);
     const QColor tint = AppTheme::withAlpha(color, expanded ? 20 : 8);
     Look::outlined(card, Corner::medium, tint);
     auto *layout = new QVBoxLayout(card);
@@ -184,7 +208,13 @@ QWidget *OrderStatusSheet::buildOption(int index, const Json &option)
         row->addWidget(arrow);
     }
     header->setMinimumHeight(44);
-    connect(header, &QPushButton::clicked, this, [this, index]() { tapOption(index); });
+    if (opens(key)) {
+        connect(header, &QPushButton::clicked, this, [this, index]() { toggleOption(index); });
+    } else {
+        // Sent at the first tap (cancelling asks first): the header is the card's confirm.
+        connect(header, &QPushButton::clicked, this, [this, id]() { m_pressed = id; });
+        saveFrom(header);
+    }
     layout->addWidget(header);
 
     if (!expanded)
@@ -248,9 +278,11 @@ QWidget *OrderStatusSheet::buildOption(int index, const Json &option)
     confirmButton->setObjectName(QStringLiteral("confirmUpdateButton"));
     confirmButton->setMinimumHeight(40);
     Look::button(confirmButton, Look::Button::primary);
-    confirmButton->setBusy(updating);
-    confirmButton->setEnabled(!updating);
-    connect(confirmButton, &QPushButton::clicked, this, [this, index]() { spawn(handleAction(index)); });
+    connect(confirmButton, &QPushButton::clicked, this, [this, id]() { m_pressed = id; });
+    saveFrom(confirmButton);
+    // Disabled while another card's change runs; the spinner is the sent card's alone.
+    if (!updating)
+        confirmButton->setBusy(false);
     layout->addWidget(confirmButton);
     return card;
 }
@@ -261,7 +293,7 @@ void OrderStatusSheet::chooseAccount(const Json &accountId)
     m_chosenAccount = accountId;
 }
 
-void OrderStatusSheet::tapOption(int index)
+void OrderStatusSheet::toggleOption(int index)
 {
     const Json *option = optionAt(index);
     if (!option)
@@ -269,10 +301,6 @@ void OrderStatusSheet::tapOption(int index)
     const QString id = optionId(*option);
     if (m_updating == id)
         return;
-    if (!opens(optionKey(*option))) {
-        spawn(handleAction(index));
-        return;
-    }
     if (m_expanded == id) {
         m_expanded.reset();
     } else {
@@ -325,65 +353,64 @@ QCoro::Task<bool> OrderStatusSheet::confirm(const QString &title, const QString 
     co_return answer.value_or(false);
 }
 
-QCoro::Task<> OrderStatusSheet::handleAction(int index)
+std::variant<QString, FormDialog::Saving> OrderStatusSheet::prepareSave()
 {
-    const Json *found = optionAt(index);
-    if (!found || m_updating)
-        co_return;
+    const bool answeredYes = std::exchange(m_answeredYes, false);
+    const Json *found = optionWithId(m_pressed);
+    if (!found || !m_model)
+        return QString();
     const Json option = *found;
     const QString key = optionKey(option);
     std::optional<double> amount;
-    // An option that takes an amount sends one above 0, never a silent nothing.
+    // An option that takes an amount sends one above 0, never a silent nothing. What is wrong shows
+    // under the field rather than in a snack.
     if (needsAmount(key)) {
         const std::variant<double, QString> checked = checkAmount(key, m_amountField->text(), m_orderTotal);
         if (const QString *message = std::get_if<QString>(&checked)) {
             m_amountError = *message;
             m_expanded = optionId(option);
             rebuild();
-            co_return;
+            return QString();
         }
         amount = std::get<double>(checked);
         m_amountError.clear();
     }
+    if (!answeredYes && (confirmsCancel(key) || confirmsPartialReturn(key))) {
+        spawn(askFirst(optionId(option), key, amount.value_or(0)));
+        return QString();
+    }
+    // The model says why when nothing may go.
+    if (!m_model->mayChangeStatus())
+        return QString();
+    m_updating = optionId(option);
+    QPointer<OrderDetailsModel> model(m_model);
+    return Saving([model, key, statusId = option.value("id", Json()), amount,
+                   account = m_chosenAccount](const WritePass &pass) -> QCoro::Task<std::optional<QString>> {
+        if (!model)
+            co_return std::nullopt;
+        co_return co_await model->sendStatusChange(pass, key, statusId, amount, account);
+    });
+}
+
+QCoro::Task<> OrderStatusSheet::askFirst(QString id, QString key, double amount)
+{
     QPointer<OrderStatusSheet> self(this);
+    bool yes = false;
     if (confirmsCancel(key)) {
         const QString title = QStringLiteral("Cancel Order?");
         const QString text =
             QStringLiteral("Are you absolutely sure you want to cancel this order? This action cannot be reversed.");
-        const bool yes = co_await confirm(title, text, AppTheme::Role::negative);
-        if (!self || !yes)
-            co_return;
-    } else if (confirmsPartialReturn(key)) {
+        yes = co_await confirm(title, text, AppTheme::Role::negative);
+    } else {
         const QString title = QStringLiteral("Confirm Partial Return");
-        const QString text = partialReturnText(amount.value_or(0));
-        const bool yes = co_await confirm(title, text, AppTheme::Role::warning);
-        if (!self || !yes)
-            co_return;
+        const QString text = partialReturnText(amount);
+        yes = co_await confirm(title, text, AppTheme::Role::warning);
     }
-    co_await proceedUpdate(index, amount);
-}
-
-QCoro::Task<> OrderStatusSheet::proceedUpdate(int index, std::optional<double> amount)
-{
-    const Json *found = optionAt(index);
-    if (!found || !m_model)
+    if (!self || !yes)
         co_return;
-    const Json option = *found;
-    const QString key = optionKey(option);
-    const Json statusId = option.value("id", Json());
-    const Json account = m_chosenAccount;
-    m_updating = optionId(option);
-    rebuild();
-    QPointer<OrderStatusSheet> self(this);
-    QPointer<OrderDetailsModel> model(m_model);
-    const WriteVerdict verdict = co_await model->updateOrderStatus(key, statusId, amount, account);
-    if (!self)
-        co_return;
-    self->m_updating.reset();
-    // A change that may have been made closes the sheet without "updated": the order shows again.
-    if (showWriteEnd(self, verdict, [self](const QString &text) { showSnackMessage(self, text, SnackKind::Error); })) {
-        OverlayHost::close(self, QVariant(verdict.saved()));
-        co_return;
-    }
-    self->rebuild();
+    // The guarded "Yes, Confirm" stands for the card's press: the same road, once.
+    m_pressed = id;
+    m_answeredYes = true;
+    save();
+    m_answeredYes = false;
 }

@@ -1,6 +1,7 @@
 #include "stock/batch_detail_sheet.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
+#include "core/write_pass.h"
 #include "stock/rack_batches_state.h"
 #include "stock/stock_format.h"
 #include "ui/kit/form_fields.h"
@@ -99,10 +100,12 @@ bool hasValue(const Json &batch, const char *key) { return !valueOf(batch, key).
 } // namespace
 
 BatchDetailSheet::BatchDetailSheet(RackBatchesState *state, Json batch, QWidget *parent)
-    : QWidget(parent), m_state(state), m_batch(std::move(batch)), m_batchId(RackBatchesState::batchId(m_batch))
+    : FormDialog(Shape::Bare, QStringLiteral("batch"), QString(), QString(), parent), m_state(state),
+      m_batch(std::move(batch)), m_batchId(RackBatchesState::batchId(m_batch))
 {
+    setThing(QStringLiteral("access setting"));
     setObjectName(QStringLiteral("BatchDetailSheet"));
-    auto *layout = new QVBoxLayout(this);
+    QVBoxLayout *layout = formLayout();
     layout->setContentsMargins(20, 8, 20, 16);
     layout->setSpacing(10);
     layout->addWidget(sheetGrip(this), 0, Qt::AlignHCenter);
@@ -117,7 +120,7 @@ BatchDetailSheet::BatchDetailSheet(RackBatchesState *state, Json batch, QWidget 
     auto *close = roundIconButton(Icons::close, 36, 18, Ink::muted(), Ground::page(), this);
     close->setObjectName(QStringLiteral("closeSheetButton"));
     close->setAccessibleName(QStringLiteral("Close"));
-    connect(close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
+    cancelFrom(close);
     Look::focusRing(close, Tones::accent().ink);
     header->addWidget(close);
     layout->addLayout(header);
@@ -179,20 +182,26 @@ BatchDetailSheet::BatchDetailSheet(RackBatchesState *state, Json batch, QWidget 
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    connect(cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
+    cancelFrom(cancel);
     footer->addWidget(cancel, 1);
     m_save = new QPushButton(QStringLiteral("Save Changes"), this);
     m_save->setObjectName(QStringLiteral("saveChangesButton"));
     m_save->setDefault(true);
-    connect(m_save, &QPushButton::clicked, this, [this] { spawn(save()); });
+    // Not while a card's switch of the batch is answered (or the lists reload after one that may have
+    // been kept).
+    bindWriteButton(write(), m_save, [this] { return m_state && !m_state->isUpdating(m_batchId); });
+    saveFrom(m_save);
     footer->addWidget(m_save, 1);
     layout->addLayout(footer);
 
-    // The batch's write: no second save while one runs, none while one may have been kept.
-    if (m_state)
-        bindWriteButton(m_state->accessWrite(m_batchId), m_save);
-    else
-        m_save->setEnabled(false);
+    if (m_state) {
+        connect(m_state, &RackBatchesState::changed, this, [this] { refreshWriteButtons(write()); });
+        // The lists show how the save ended.
+        connect(write(), &WriteOnce::ended, m_state,
+                [state = m_state.data(), id = m_batchId](WriteEnd end, const QString &text) {
+                    state->accessSaveEnded(id, end, text);
+                });
+    }
 }
 
 QCoro::Task<> BatchDetailSheet::open(QWidget *context, RackBatchesState *state, Json batch)
@@ -318,15 +327,22 @@ void BatchDetailSheet::placeSections(bool twoColumns)
     }
 }
 
-QCoro::Task<> BatchDetailSheet::save()
+std::variant<QString, FormDialog::Saving> BatchDetailSheet::prepareSave()
 {
-    if (!m_state || !m_state->accessWrite(m_batchId)->isOpen())
-        co_return;
-    QPointer<BatchDetailSheet> self(this);
-    QPointer<RackBatchesState> state = m_state;
-    // The write belongs to the rack's lists; the sheet stays until it is answered.
-    state->accessWrite(m_batchId)->setHolder(this);
-    co_await state->updateAccess(m_batchId, webOn(), posOn());
-    if (self)
-        OverlayHost::close(self);
+    // The button takes no press meanwhile; a press that slipped through sends nothing.
+    if (!m_state || m_state->isUpdating(m_batchId))
+        return QString();
+    return Saving([state = m_state, id = m_batchId, web = webOn(), pos = posOn()](
+                      const WritePass &pass) -> QCoro::Task<std::optional<QString>> {
+        if (!state)
+            co_return std::nullopt;
+        // Named: GCC 12 destroys a temporary in a co_await's arguments twice.
+        auto saving = state->saveAccess(pass, id, web, pos);
+        co_return co_await std::move(saving);
+    });
+}
+
+void BatchDetailSheet::showError(const QString &text)
+{
+    FormDialog::showError(text.isEmpty() ? text : QStringLiteral("Error updating access: ") + text);
 }

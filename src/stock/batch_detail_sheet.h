@@ -1,7 +1,7 @@
 #pragma once
 #include "core/json.h"
+#include "ui/overlays/form_dialog.h"
 #include <QPointer>
-#include <QWidget>
 #include <qcoro/qcorotask.h>
 
 class QGridLayout;
@@ -11,7 +11,10 @@ class ToggleSwitch;
 
 // "Product Details" of one stock batch: its picture and chips, its two sale channels (changed here
 // and sent by "Save Changes", also when unchanged), and its prices, stock, dates and extra facts.
-class BatchDetailSheet : public QWidget
+// A form of its own frame: "Save Changes" is its save, Cancel and the close icon wait for its answer.
+// Saved, it closes; refused, it stays as chosen and says why; one that may have been kept closes
+// saying so, and the rack's lists reload.
+class BatchDetailSheet : public FormDialog
 {
     Q_OBJECT
 public:
@@ -29,12 +32,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    std::variant<QString, Saving> prepareSave() override;
+    // A refusal in a red snack bar, after "Error updating access: ".
+    void showError(const QString &text) override;
 
 private:
     QWidget *buildHead();
     QWidget *buildChannels();
     void placeSections(bool twoColumns);
-    QCoro::Task<> save();
 
     QPointer<RackBatchesState> m_state;
     Json m_batch;

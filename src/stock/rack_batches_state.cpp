@@ -326,6 +326,18 @@ void RackBatchesState::setFlags(const QString &id, bool online, bool pos)
             }
 }
 
+RackBatchesState::Flags RackBatchesState::shownFlags(const QString &id) const
+{
+    Flags flags;
+    for (const Json *list : {&m_products, &m_searchResults})
+        for (const Json &record : *list)
+            if (batchId(record) == id) {
+                flags.online = StockFormat::flagOn(StockFormat::valueOf(record, "is_accessible_online"));
+                flags.pos = StockFormat::flagOn(StockFormat::valueOf(record, "is_accessible_pos"));
+            }
+    return flags;
+}
+
 WriteOnce *RackBatchesState::accessWrite(const QString &id)
 {
     WriteOnce *&write = m_accessWrites[id];
@@ -340,23 +352,15 @@ bool RackBatchesState::isUpdating(const QString &batchId) const
 {
     // Also while an update that may have been kept waits for the lists' reload.
     const WriteOnce *write = m_accessWrites.value(batchId);
-    return write && !write->isOpen();
+    return (write && !write->isOpen()) || m_sheetSaves.contains(batchId) || m_settling.contains(batchId);
 }
 
 QCoro::Task<> RackBatchesState::updateAccess(QString id, bool online, bool pos)
 {
     WriteOnce *write = accessWrite(id);
-    if (!write->isOpen())
+    if (isUpdating(id))
         co_return;
-    // The flags as they were, read from the record shown (as true or false).
-    bool wasOnline = false;
-    bool wasPos = false;
-    for (const Json *list : {&m_products, &m_searchResults})
-        for (const Json &record : *list)
-            if (batchId(record) == id) {
-                wasOnline = StockFormat::flagOn(StockFormat::valueOf(record, "is_accessible_online"));
-                wasPos = StockFormat::flagOn(StockFormat::valueOf(record, "is_accessible_pos"));
-            }
+    const Flags was = shownFlags(id);
     setFlags(id, online, pos);
 
     QPointer<RackBatchesState> self(this);
@@ -366,14 +370,49 @@ QCoro::Task<> RackBatchesState::updateAccess(QString id, bool online, bool pos)
     const auto result = co_await write->run<ApiCall::WriteOutcome>(send);
     if (!self)
         co_return;
-    const auto putBack = [this, &id, wasOnline, wasPos](const QString &text) {
-        setFlags(id, wasOnline, wasPos);
+    const auto putBack = [this, &id, was](const QString &text) {
+        setFlags(id, was.online, was.pos);
         Q_EMIT changed();
         Q_EMIT accessFailed(QStringLiteral("Error updating access: ") + text);
     };
     const auto maybe = [this](const QString &text) { Q_EMIT accessMaybeSaved(text); };
     if (settleWrite(result, {.unsaved = putBack, .maybeSaved = maybe}) && result.maybeSaved())
         spawn(settleAccess(id));
+}
+
+QCoro::Task<std::optional<QString>> RackBatchesState::saveAccess(const WritePass &pass, QString id, bool online, bool pos)
+{
+    const Flags was = shownFlags(id);
+    m_sheetSaves.insert(id, was);
+    setFlags(id, online, pos);
+    Q_EMIT changed();
+    QPointer<RackBatchesState> self(this);
+    // Named: GCC 12 destroys a temporary in a co_await's arguments twice.
+    auto sending = StockApi::updateAccess(pass, id, m_storeId, online, pos);
+    const ApiCall::WriteOutcome outcome = co_await std::move(sending);
+    if (outcome.accepted)
+        co_return std::nullopt;
+    if (self) {
+        setFlags(id, was.online, was.pos);
+        Q_EMIT changed();
+    }
+    co_return outcome.message;
+}
+
+void RackBatchesState::accessSaveEnded(const QString &id, WriteEnd end, const QString &text)
+{
+    if (!m_sheetSaves.contains(id))
+        return;
+    const Flags was = m_sheetSaves.take(id);
+    // The sheet says what happened; the lists show it.
+    bool maybeKept = false;
+    settleWrite(end, text, {.unsaved = [this, &id, was](const QString &) { setFlags(id, was.online, was.pos); },
+                            .maybeSaved = [&maybeKept](const QString &) { maybeKept = true; }});
+    if (maybeKept) {
+        m_settling.insert(id);
+        spawn(settleAccess(id));
+    }
+    Q_EMIT changed();
 }
 
 QCoro::Task<> RackBatchesState::settleAccess(QString id)
@@ -384,6 +423,9 @@ QCoro::Task<> RackBatchesState::settleAccess(QString id)
     co_await reload();
     if (self && isInSearchMode())
         co_await runSearch();
-    if (self)
-        accessWrite(id)->reset();
+    if (!self)
+        co_return;
+    m_settling.remove(id);
+    accessWrite(id)->reset();
+    Q_EMIT changed();
 }

@@ -5,15 +5,19 @@
 #include "core/page_loader.h"
 #include "stock/stock_api.h"
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 class WriteOnce;
+class WritePass;
+enum class WriteEnd;
 
 // What the stock batches of one rack show and how they load, without a window: the rack's list,
 // 25 batches a page, with quick filters and a sort over what is loaded; the store-wide search over
@@ -110,12 +114,22 @@ public:
     void approachEnd();
 
     // ---- sale channels ----
-    // Sends both flags for the batch `batchId` (its "id" as text), shows them at once and puts the
-    // earlier ones back when the update is refused. One update per batch at a time. Without an
-    // answer in time the lists reload to show what was kept.
+    // A card's switch: sends both flags for the batch `batchId` (its "id" as text) on the batch's own
+    // write, shows them at once and puts the earlier ones back when the update is refused. One update
+    // per batch at a time. Without an answer in time the lists reload to show what was kept.
     QCoro::Task<> updateAccess(QString batchId, bool online, bool pos);
+    // The detail sheet's save, sent on the sheet's pass: the flags show at once, and the batch's
+    // switches wait until the sheet tells how its write ended (accessSaveEnded). Answers the refusal's
+    // words, the flags put back, or none once kept. A failed request raises: the sheet's write road
+    // tells one that never left from one that may have been kept.
+    QCoro::Task<std::optional<QString>> saveAccess(const WritePass &pass, QString batchId, bool online, bool pos);
+    // How the sheet's write ended: one that never left puts the flags back; after one that may have
+    // been kept the lists reload, and the batch takes changes again once they did.
+    void accessSaveEnded(const QString &batchId, WriteEnd end, const QString &text);
+    // A card's update, or the sheet's, runs for the batch (or the lists reload after one that may
+    // have been kept): its switches wait.
     bool isUpdating(const QString &batchId) const;
-    // The write of one batch's flags (made on first use).
+    // The write of one batch's switches (made on first use).
     WriteOnce *accessWrite(const QString &batchId);
     static QString batchId(const Json &record);
 
@@ -130,9 +144,16 @@ Q_SIGNALS:
     void accessMaybeSaved(const QString &text);
 
 private:
+    struct Flags
+    {
+        bool online = false;
+        bool pos = false;
+    };
     QCoro::Task<Page> fetchListingPage(int page);
     QCoro::Task<Page> fetchSearchPage(int page, QString query);
     void setFlags(const QString &batchId, bool online, bool pos);
+    // The batch's flags as shown (as true or false).
+    Flags shownFlags(const QString &batchId) const;
     // The listing found nothing once no page is left to ask.
     void settleListing();
     void startOver();
@@ -165,4 +186,6 @@ private:
     LatestOnly::Ticket m_searchTicket;
 
     QHash<QString, WriteOnce *> m_accessWrites;
+    QHash<QString, Flags> m_sheetSaves;   // the flags before a sheet's save, until it ended
+    QSet<QString> m_settling;             // after a sheet's save that may have been kept, until the reload
 };

@@ -23,7 +23,7 @@ QCoro::Task<GeneratedTemplate> generateProductTemplate(QWidget *context, QString
     GeneratedTemplate ended;
     if (result && result->metaType() == QMetaType::fromType<Json>())
         ended.published = result->value<Json>();
-    else if (result && result->toString() == maybePublishedResult())
+    else if (result && result->toBool())   // a form that may have written closes with true
         ended.maybePublished = true;
     co_return ended;
 }

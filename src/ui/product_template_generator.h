@@ -14,9 +14,6 @@ struct GeneratedTemplate
     std::optional<Json> published;
     bool maybePublished = false;
 };
-// What the generator sheet closes with when its publish may have been carried out.
-inline QString maybePublishedResult() { return QStringLiteral("maybePublished"); }
-
 // Opens the AI template generator (ScreenNames::AiProductTemplateGenerator) as a bottom sheet over
 // `context`, starting from `initialText`.
 QCoro::Task<GeneratedTemplate> generateProductTemplate(QWidget *context, QString storeId, QString initialText);

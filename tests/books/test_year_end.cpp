@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QtTest>
 
 // The year-end operations: the bodies of the books' calls, the year list of the three dialogs, the
@@ -99,7 +100,7 @@ class TestYearEnd : public QObject
             flow->chooseTarget(0);
             site = {child<QPushButton>(dialog, QStringLiteral("carryInitiate")),
                     child<QPushButton>(dialog, QStringLiteral("carryConfirm")), kCarry,
-                    [flow] { return flow->phase() == CarryForwardFlow::Phase::Result; }, flow->write(),
+                    [flow] { return flow->phase() == CarryForwardFlow::Phase::Result; }, dialog->write(),
                     [flow] { return flow->errorMessage(); }};
         } else {
             auto *dialog = openDialog<GenerateVoucherDialog>("generateVoucherCard");
@@ -108,24 +109,34 @@ class TestYearEnd : public QObject
             flow->choose(0);
             site = {child<QPushButton>(dialog, QStringLiteral("voucherNext")),
                     child<QPushButton>(dialog, QStringLiteral("voucherProcess")), kVoucher,
-                    [flow] { return flow->phase() == GenerateVoucherFlow::Phase::Result; }, flow->write(),
+                    [flow] { return flow->phase() == GenerateVoucherFlow::Phase::Result; }, dialog->write(),
                     [flow] { return flow->voucherLine(); }};
         }
         return site;
     }
 
     // A flow without its dialog, driven to its result over the back-end's answer to its write: the
-    // answers are read as the dialog reads them, through the write road.
-    void runVoucher(GenerateVoucherFlow &flow, const FakeResponse &answer)
+    // answers are read as the dialog reads them, its send run on a write road and the end settled.
+    template<typename Flow>
+    void settleOnRoad(Flow &flow, WriteOnce &write, typename Flow::Send send)
+    {
+        QVERIFY(send);
+        const auto result = awaitTask(write.run<std::optional<QString>>(std::move(send)));
+        QVERIFY(result.ok() && result.value);
+        flow.settle(*result.value);
+    }
+    void runVoucher(GenerateVoucherFlow &flow, WriteOnce &write, const FakeResponse &answer)
     {
         backend->on("POST", kVoucher, answer);
         flow.years()->load();
         QTRY_COMPARE(flow.years()->rows().size(), 4);
         QVERIFY(flow.choose(0));
         flow.next();
-        QVERIFY(awaitTask(flow.process()).ok());
+        GenerateVoucherFlow::Send send = flow.process();
+        QVERIFY(!flow.process());   // once
+        settleOnRoad(flow, write, std::move(send));
     }
-    void runCarry(CarryForwardFlow &flow, const FakeResponse &answer)
+    void runCarry(CarryForwardFlow &flow, WriteOnce &write, const FakeResponse &answer)
     {
         backend->on("POST", kCarry, answer);
         flow.years()->load();
@@ -133,7 +144,9 @@ class TestYearEnd : public QObject
         flow.chooseSource(1);
         flow.chooseTarget(0);
         flow.initiate();
-        QVERIFY(awaitTask(flow.transfer()).ok());
+        CarryForwardFlow::Send send = flow.transfer();
+        QVERIFY(!flow.transfer());   // once
+        settleOnRoad(flow, write, std::move(send));
     }
 
     void openWindow()
@@ -253,13 +266,14 @@ private Q_SLOTS:
         QFETCH(FakeResponse, answer);
         QFETCH(QString, headline);
         GenerateVoucherFlow flow(QStringLiteral("s-1"));
-        runVoucher(flow, answer);
+        WriteOnce write(QStringLiteral("opening-balance voucher"));
+        runVoucher(flow, write, answer);
         QCOMPARE(flow.phase(), GenerateVoucherFlow::Phase::Result);
         QCOMPARE(flow.headline(), headline);
         QCOMPARE(flow.succeeded(), headline == QStringLiteral("Voucher Generated!"));
         QCOMPARE(flow.resultUnknown(), headline == QStringLiteral("Result unknown"));
         // A voucher that may have been made takes no further press.
-        QCOMPARE(flow.write()->isLocked(), flow.resultUnknown());
+        QCOMPARE(write.isLocked(), flow.resultUnknown());
         QTEST(flow.voucherLine(), "line");
         QTEST(flow.warning(), "warning");
         QCOMPARE(backend->countOf("POST", kVoucher), 1);
@@ -374,9 +388,10 @@ private Q_SLOTS:
         QTest::mouseClick(process, Qt::LeftButton);
         QTRY_COMPARE(backend->heldCount("POST", kVoucher), 1);
         QCOMPARE(dialog->flow()->phase(), GenerateVoucherFlow::Phase::Loading);
+        QVERIFY(dialog->isSaving());
         QTest::keyClick(f.window, Qt::Key_Escape);   // no way out while it runs
         QCOMPARE(f.host->modalCount(), 1);
-        (void)dialog->flow()->process();
+        dialog->save();
         QTest::qWait(50);
         QCOMPARE(backend->countOf("POST", kVoucher), 1);
         QCOMPARE(jsonBytes(backend->requestsTo("POST", kVoucher).first().json()),
@@ -396,7 +411,7 @@ private Q_SLOTS:
         QTRY_COMPARE(dialog->yearField()->box()->count(), 4);
         QVERIFY(dialog->flow()->choose(0));
         dialog->flow()->next();
-        (void)dialog->flow()->process();
+        dialog->save();
         QTRY_COMPARE(dialog->flow()->phase(), GenerateVoucherFlow::Phase::Result);
         QCOMPARE(dialog->flow()->voucherLine(), QStringLiteral("The server refused (HTTP 500)."));
     }
@@ -528,11 +543,12 @@ private Q_SLOTS:
         QFETCH(FakeResponse, answer);
         QFETCH(QString, headline);
         CarryForwardFlow flow(QStringLiteral("s-1"));
-        runCarry(flow, answer);
+        WriteOnce write(QStringLiteral("carry-forward"));
+        runCarry(flow, write, answer);
         QCOMPARE(flow.phase(), CarryForwardFlow::Phase::Result);
         QCOMPARE(flow.headline(), headline);
         QCOMPARE(flow.resultUnknown(), headline == QStringLiteral("Result unknown"));
-        QCOMPARE(flow.write()->isLocked(), flow.resultUnknown());
+        QCOMPARE(write.isLocked(), flow.resultUnknown());
         QTEST(flow.errorMessage(), "error");
         QCOMPARE(backend->countOf("POST", kCarry), 1);
         if (!flow.succeeded())
@@ -595,7 +611,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!confirm->property(kPressesDead).toBool());
         QTest::mouseClick(confirm, Qt::LeftButton);
         QTRY_COMPARE(backend->heldCount("POST", kCarry), 1);
-        (void)flow->transfer();
+        dialog->save();
         flow->initiate();
         QTest::qWait(50);
         QCOMPARE(backend->countOf("POST", kCarry), 1);
@@ -612,35 +628,47 @@ private Q_SLOTS:
         QVERIFY(!child<QLabel>(dialog, QStringLiteral("carryVoucherError"))->isVisible());
     }
 
-    // While the transfer runs the dialog stays: Escape and a close without a result wait for the
-    // answer (one request). Only the session's end takes it away; the answer after that changes
-    // nothing and raises nothing.
-    void carryWaitsForItsAnswer()
+    // While the write runs the dialog stays on its wait, its words shown and no button: Escape and a
+    // close without a result wait for the answer (one request). Only the session's end takes it
+    // away; the answer after that changes nothing and raises nothing.
+    void writeWaitsForItsAnswer_data()
     {
-        backend->on("POST", kCarry, FakeResponse::envelope(201, J(R"({})")));
-        backend->hold("POST", kCarry);
-        auto *dialog = openDialog<CarryForwardDialog>("carryForwardCard");
-        QTRY_COMPARE(dialog->sourceField()->box()->count(), 4);
-        dialog->flow()->chooseSource(1);
-        dialog->flow()->chooseTarget(0);
-        dialog->flow()->initiate();
-        (void)dialog->flow()->transfer();
-        QTRY_COMPARE(backend->heldCount("POST", kCarry), 1);
-        QPointer<CarryForwardDialog> guard(dialog);
+        QTest::addColumn<bool>("carry");
+        QTest::addColumn<QString>("waiting");
+        QTest::newRow("voucher") << false << QStringLiteral("Processing voucher\u2026");
+        QTest::newRow("carry-forward") << true << QStringLiteral("Transferring balances\u2026");
+    }
+    void writeWaitsForItsAnswer()
+    {
+        QFETCH(bool, carry);
+        QFETCH(QString, waiting);
+        const Site site = openSite(carry);
+        backend->hold("POST", site.path);
+        QTest::mouseClick(site.next, Qt::LeftButton);
+        QTRY_VERIFY(!site.confirm->property(kPressesDead).toBool());
+        QTest::mouseClick(site.confirm, Qt::LeftButton);
+        QTRY_COMPARE(backend->heldCount("POST", site.path), 1);
+        QPointer<QWidget> dialog = f.host->topModalContent();
+        bool said = false;
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            said = said || (label->isVisible() && label->text() == waiting);
+        QVERIFY(said);
+        for (const QPushButton *button : dialog->findChildren<QPushButton *>())
+            QVERIFY2(!button->isVisible(), qPrintable(button->objectName()));
         QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(!f.host->closeTop());
         QVERIFY(!OverlayHost::close(dialog));
         QTRY_COMPARE(snackText(f.host), waitForWriteText());
-        QVERIFY(guard && dialog->isVisible());
-        QCOMPARE(backend->countOf("POST", kCarry), 1);
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(backend->countOf("POST", site.path), 1);
 
         f.navigator->addRoute(QStringLiteral("/signed-out"), [](const QVariant &) { return new QLabel(QStringLiteral("out")); });
         f.navigator->pushNamedAndRemoveAll(QStringLiteral("/signed-out"));
-        QTRY_VERIFY(!guard);
-        AnswersTaken late(kCarry);
-        backend->releaseAll("POST", kCarry);
+        QTRY_VERIFY(!dialog);
+        AnswersTaken late(site.path);
+        backend->releaseAll("POST", site.path);
         QTRY_COMPARE(late.count(), 1);
-        QCOMPARE(backend->countOf("POST", kCarry), 1);
+        QCOMPARE(backend->countOf("POST", site.path), 1);
     }
 
     // A result that is unknown says where to look (the year's opening balances) and offers them; a
@@ -728,8 +756,9 @@ private Q_SLOTS:
         QVERIFY(!child<QLabel>(f.host->topModalContent(), QLatin1String(prefix) + QStringLiteral("UnknownNote"))->isVisible());
     }
 
-    // Each step is as tall as its texts need at the width the dialog is shown at: measured at its
-    // narrower hint width, the wrapped texts took more lines and left an empty band above the buttons.
+    // Each step, and the result, is as tall as its texts need at the width the dialog is shown at:
+    // measured at its narrower hint width, the wrapped texts took more lines and left an empty band
+    // above the buttons; the pages beside it (the choice is the tallest) leave none either.
     void stepsFitTheirWidth_data()
     {
         QTest::addColumn<bool>("carry");
@@ -744,11 +773,26 @@ private Q_SLOTS:
         QWidget *dialog = f.window->findChild<QWidget *>(carry ? QStringLiteral("carryForwardDialog")
                                                                : QStringLiteral("generateVoucherDialog"));
         QVERIFY(dialog);
+        auto *pages = dialog->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(pages);
+        // What a widget needs at the width it has (a page without wrapped texts has no height for a width).
+        const auto needs = [](const QWidget *widget) {
+            return widget->hasHeightForWidth() ? widget->heightForWidth(widget->width()) : widget->sizeHint().height();
+        };
+        // The overlay lays its card out again after a change: what counts is where it settles.
+        const auto fits = [&] {
+            QTRY_COMPARE(dialog->height(), needs(dialog));
+            QTRY_COMPARE(pages->height(), needs(pages->currentWidget()));
+        };
         QTRY_VERIFY(site.next->isEnabled());
-        QCOMPARE(dialog->height(), dialog->heightForWidth(dialog->width()));
+        fits();
         QTest::mouseClick(site.next, Qt::LeftButton);
         QTRY_VERIFY(site.confirm->isVisible());
-        QCOMPARE(dialog->height(), dialog->heightForWidth(dialog->width()));
+        fits();
+        QTRY_VERIFY(!site.confirm->property(kPressesDead).toBool());
+        QTest::mouseClick(site.confirm, Qt::LeftButton);
+        QTRY_VERIFY(site.result());
+        fits();
     }
 
     // The confirmation takes NEXT's (INITIATE TRANSFER's) place and the focus: the rest of a

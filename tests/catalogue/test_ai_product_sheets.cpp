@@ -11,6 +11,7 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
+#include "support/write_pass.h"
 #include "ui/product_template_generator.h"
 #include <QComboBox>
 #include <QLineEdit>
@@ -186,7 +187,8 @@ private Q_SLOTS:
         const TemplateFields fields{QStringLiteral(" Masala Tea "), QStringLiteral("Chai Co "), QStringLiteral("9023"),
                                     QStringLiteral(" Beverages"),   QStringLiteral("Tea "),     QStringLiteral(" masala-tea"),
                                     QStringLiteral("Spiced\n")};
-        QVERIFY(awaitTask(draft.publish(fields)).ok());
+        const auto refusal = awaitTask(draft.publish(testPass(), fields));
+        QVERIFY(refusal.ok() && !refusal.value->has_value());
         QTEST(bodyOf(*backend, kPublish), "body");
     }
 
@@ -384,17 +386,24 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("PUT", kPublish), 1);
     }
 
+    // Closed during the pause the sheet closes as added (its opener reads the list again), and the
+    // pause's end closes nothing else.
     void closingDuringThePauseClosesNothingElse()
     {
         backend->on("POST", kGenerate, generated());
         backend->on("PUT", kPublish, published());
-        AiProductBottomSheet *sheet = openAddSheet();
+        openWindow();
+        (void)startTask(f.host->showDialog(new QLabel(QStringLiteral("Add product"))));
+        auto *sheet = new AiProductBottomSheet(QStringLiteral("store-1"), QStringLiteral("masala tea"));
+        const auto closed = startTask(f.host->showBottomSheet(sheet));
         sheet->setCloseAfterAdd(std::chrono::milliseconds(150));
         QTest::mouseClick(sheet->generateButton(), Qt::LeftButton);
         QTRY_VERIFY(sheet->showsReview());
         QTest::mouseClick(sheet->addButton(), Qt::LeftButton);
         QTRY_VERIFY(sheet->draft()->isAdded());
         QTest::mouseClick(closeButton(sheet), Qt::LeftButton);
+        QTRY_VERIFY(closed->finished);
+        QVERIFY(closed->value && closed->value->has_value() && closed->value->value().toBool());
         QCOMPARE(f.host->modalCount(), 1);
         // Past the pause: the dialog that opened the sheet is still there.
         QTest::qWait(400);
@@ -559,8 +568,8 @@ private Q_SLOTS:
         QCOMPARE(snackText(f.host), QString());
     }
 
-    // While the publish (a write) runs the sheet cannot be left: its close icon, Escape and a tap
-    // beside it wait for the answer, which then shows as after any publish; one request.
+    // While the publish (a write) runs the sheet cannot be left: its close icon takes no press, Escape
+    // and a tap beside it wait for the answer, which then shows as after any publish; one request.
     void publishWaitsForItsAnswer_data()
     {
         QTest::addColumn<bool>("generator");
@@ -568,6 +577,7 @@ private Q_SLOTS:
         QTest::newRow("generator, close icon") << true << "close";
         QTest::newRow("generator, Escape") << true << "escape";
         QTest::newRow("generator, a tap beside") << true << "beside";
+        QTest::newRow("add to store, close icon") << false << "close";
         QTest::newRow("add to store, Escape") << false << "escape";
         QTest::newRow("add to store, a tap beside") << false << "beside";
     }
@@ -587,15 +597,17 @@ private Q_SLOTS:
                                                                        : QStringLiteral("aiAddButton")),
                           Qt::LeftButton);
         QTRY_COMPARE(backend->heldCount("PUT", kPublish), 1);
-        if (leave == QStringLiteral("close"))
+        if (leave == QStringLiteral("close")) {
+            QVERIFY(!closeButton(sheet)->isEnabled());
             QTest::mouseClick(closeButton(sheet), Qt::LeftButton);
-        else if (leave == QStringLiteral("escape"))
+        } else if (leave == QStringLiteral("escape")) {
             QTest::keyClick(sheet->findChild<QLineEdit *>(QStringLiteral("slug")), Qt::Key_Escape);
-        else
+        } else {
             QTest::mouseClick(f.window->findChildren<QWidget *>(QStringLiteral("sheetBarrier")).constLast(),
                               Qt::LeftButton, {}, QPoint(3, 3));
-        // The generator sheet takes no Escape or tap beside at any time; what would close it says to wait.
-        if (!generator || leave == QStringLiteral("close"))
+        }
+        // The generator sheet takes no Escape or tap beside at any time; what would close the other says to wait.
+        if (!generator && leave != QStringLiteral("close"))
             QTRY_COMPARE(snackText(f.host), waitForWriteText());
         f.host->clearSnackBars();
         QVERIFY(sheet);

@@ -1,11 +1,13 @@
 #include "catalogue/manufacturing_forms.h"
 #include "catalogue/manufacturing_state.h"
 #include "core/api_exception.h"
+#include "core/write_once.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
+#include "support/write_pass.h"
 #include <QtTest>
 
 namespace test_manufacturing {
@@ -255,11 +257,6 @@ private Q_SLOTS:
             form.setRowScrap(i, parts[2]);
         }
         QCOMPARE(form.problem(), message);
-        if (!message.isEmpty()) {
-            QVERIFY(!awaitTask(form.save()).value->saved());
-            QCOMPARE(form.error(), message);
-            QCOMPARE(backend->countOf("POST", kBoms), 0);
-        }
     }
 
     void createSendsBody_data()
@@ -294,10 +291,10 @@ private Q_SLOTS:
             form.setOrderMethodId(QStringLiteral("m1"));
             form.setRowUnitId(0, QStringLiteral("u2"));
         }
-        const auto saved = awaitTask(form.save());
+        const auto saved = awaitTask(CatalogueApi::saveBom(testPass(), QStringLiteral("s-1"), form.draft()));
         QCOMPARE(backend->requestsTo("POST", kBoms).first().body, body);
-        QCOMPARE(saved.value->value.value_or(QString()), QStringLiteral("Saved V3"));
-        QVERIFY(!form.isSaving());
+        QVERIFY(saved.value->created);
+        QCOMPARE(saved.value->message, QStringLiteral("Saved V3"));
     }
 
     void createAnswerTexts_data()
@@ -326,7 +323,7 @@ private Q_SLOTS:
     }
 
     // A save refused with an HTTP error status reads the back-end's own words after the save's, or the
-    // refusal without words; never the machinery around it.
+    // refusal without words; never the machinery around it. The save may be pressed again.
     void createFailureTexts_data()
     {
         QTest::addColumn<FakeResponse>("answer");
@@ -346,10 +343,14 @@ private Q_SLOTS:
         form.setOutputUnitId(QStringLiteral("u1"));
         form.chooseResult(0, J(R"({"id":5,"product_name":"Sugar"})"));
         form.setRowQuantity(0, QStringLiteral("1.5"));
-        const auto saved = awaitTask(form.save());
-        QVERIFY(saved.finished && !saved.value->saved());
-        QCOMPARE(form.error(), shown);
-        QVERIFY(form.write()->isOpen());
+        WriteOnce write(QStringLiteral("BOM"));
+        const auto send = [draft = form.draft()](const WritePass &pass) {
+            return CatalogueApi::saveBom(pass, QStringLiteral("s-1"), draft);
+        };
+        const auto saved = awaitTask(write.run<CatalogueApi::BomSaved>(send));
+        QVERIFY(saved.finished && saved.value->retryable());
+        QCOMPARE(saved.value->text, shown);
+        QVERIFY(write.isOpen());
     }
 
     void unitLabels_data()
@@ -370,17 +371,6 @@ private Q_SLOTS:
         QFETCH(QString, component);
         QCOMPARE(CreateBomForm::outputUnitLabel(unit), output);
         QCOMPARE(CreateBomForm::componentUnitLabel(unit), component);
-    }
-
-    void createRefusalKeepsForm()
-    {
-        backend->on("POST", kBoms, FakeResponse::json(200, J(R"({"status":400,"response":{"message":"Cycle"}})")));
-        CreateBomForm form(QStringLiteral("s-1"), QStringLiteral("c-1"));
-        form.setOutputUnitId(QStringLiteral("u1"));
-        form.chooseResult(0, J(R"({"id":5,"product_name":"Sugar"})"));
-        QVERIFY(!awaitTask(form.save()).value->saved());
-        QCOMPARE(form.error(), QStringLiteral("Cycle"));
-        QCOMPARE(form.rows().first().rawCombinationName.value_or(QString()), QStringLiteral("Sugar"));
     }
 
     void deletingFirstRowKeepsSecond()
@@ -575,12 +565,11 @@ private Q_SLOTS:
         form.selectGodown(QStringLiteral("g1"));
         QTRY_COMPARE(form.racks().size(), 1);
         form.selectRack(QStringLiteral("r1"));
-        const auto outcome = awaitTask(form.produce());
+        const auto outcome = awaitTask(CatalogueApi::produce(testPass(), QStringLiteral("s-1"), form.run()));
         QCOMPARE(backend->requestsTo("POST", kBoms).first().body,
                  QByteArray(R"({"produce":true,"bom_id":"7","store_id":"s-1","godown_id":"g1",)"
                             R"("quantity_multiplier":2,"date":"2026-03-04","rack_id":"r1"})"));
-        QVERIFY(outcome.value->saved());
-        const auto &result = *outcome.value->value;
+        const auto &result = *outcome.value;
         QVERIFY(result.success);
         QCOMPARE(result.message, QStringLiteral("Done"));
         const QList<QPair<QString, QString>> rows{{"Voucher", "PRD-1"}, {"Output Item", "Tea"},
@@ -618,8 +607,8 @@ private Q_SLOTS:
             QVERIFY(outcome->rows.isEmpty());
     }
 
-    // A refused request keeps the form open for another press; an answer that cannot be read may
-    // stand for a recorded run, so the form takes no further press. Neither shows class names.
+    // A refused request leaves the write open for another press; an answer that cannot be read may
+    // stand for a recorded run, so the write takes no further press. Neither shows class names.
     void produceKeepsOpen_data()
     {
         QTest::addColumn<FakeResponse>("answer");
@@ -636,18 +625,21 @@ private Q_SLOTS:
         ProduceForm form(QStringLiteral("7"), QStringLiteral("s-1"));
         form.setQuantity(QStringLiteral("4"));
         form.selectGodown(QStringLiteral("g1"));
-        const auto outcome = awaitTask(form.produce());
-        QVERIFY(!outcome.value->saved());
-        QVERIFY(!form.error().isEmpty());
-        QVERIFY2(!form.error().contains(QStringLiteral("Exception")), qPrintable(form.error()));
+        WriteOnce write(QStringLiteral("production run"));
+        const auto send = [run = form.run()](const WritePass &pass) {
+            return CatalogueApi::produce(pass, QStringLiteral("s-1"), run);
+        };
+        const auto outcome = awaitTask(write.run<ProduceForm::Outcome>(send));
+        const auto &result = *outcome.value;
+        QVERIFY(!result.saved());
+        QVERIFY(!result.text.isEmpty());
+        QVERIFY2(!result.text.contains(QStringLiteral("Exception")), qPrintable(result.text));
         if (malformed) {
-            QCOMPARE(int(outcome.value->end), int(WriteEnd::MaybeSaved));
-            QCOMPARE(form.error(), maybeSavedText(QStringLiteral("production run"), FailureKind::Malformed));
+            QCOMPARE(int(result.end), int(WriteEnd::MaybeSaved));
+            QCOMPARE(result.text, maybeSavedText(QStringLiteral("production run"), FailureKind::Malformed));
         }
-        QCOMPARE(form.write()->isLocked(), malformed);
-        QVERIFY(!form.isBusy());
-        QCOMPARE(form.quantity(), QStringLiteral("4"));
-        QCOMPARE(form.godownId().value_or(QString()), QStringLiteral("g1"));
+        QCOMPARE(write.isLocked(), malformed);
+        QVERIFY(!write.isBusy());
     }
 
     void godownChangeReloadsRacksAndDropsStale()

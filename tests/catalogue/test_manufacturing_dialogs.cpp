@@ -8,6 +8,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
+#include "ui/overlays/form_dialog.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/navigation/placeholder_screen.h"
 #include <QAbstractItemView>
@@ -363,8 +364,8 @@ private Q_SLOTS:
     // keeps the dialog, what was typed and a live button, with the back-end's words. No answer in
     // time, or one without a status to read (none, an empty body, a gateway's 502): the record may
     // have been saved. The BOM dialog closes saying so and the BOM list reloads; a production run's
-    // result is unknown: it says so, names the Inventory tab, which shows and reloads, and PRODUCE
-    // waits for that reload.
+    // result is unknown: the dialog says so in place of its inputs, names the Inventory tab, which
+    // shows and reloads, Escape closes it, and PRODUCE waits for that reload.
     void writesGoOutOnce_data()
     {
         QTest::addColumn<bool>("produce");   // else a new BOM
@@ -378,7 +379,7 @@ private Q_SLOTS:
         for (const bool produce : {false, true}) {
             const char *site = produce ? "production run" : "BOM";
             // The BOM's refusal comes in the envelope; the production's as an error status (a refusing
-            // envelope is a production result of its own, shown after the dialog).
+            // envelope is a production result of its own, shown in place of the inputs).
             const FakeResponse refused = produce ? FakeResponse::json(422, J(R"({"message":"Short of sugar"})"))
                                                  : FakeResponse::envelope(400, J(R"({"message":"Duplicate recipe"})"));
             const FakeResponse saved = produce ? FakeResponse::envelope(201, J(R"({"message":"Done"})"))
@@ -462,7 +463,10 @@ private Q_SLOTS:
         QTest::keyClick(press, Qt::Key_Return);
         QVERIFY(!press->isEnabled());
         QTRY_COMPARE(*writes, 1);
-        QTest::qWait(50);
+        // The presses after the first met a form whose write runs: they sent nothing, and the one
+        // request is still the form's.
+        auto *form = qobject_cast<FormDialog *>(dialog(dialogName));
+        QVERIFY(form && form->isSaving());
         QCOMPARE(*writes, 1);
 
         if (!leave.isEmpty()) {
@@ -482,13 +486,15 @@ private Q_SLOTS:
             QCOMPARE(*writes, 1);
             // The answer ends it, as after any save: the result shows and the page reloads.
             backend->releaseAll("POST", kBoms);
-            QTRY_VERIFY(!dialog(dialogName));
-            QTRY_VERIFY(dialog(produce ? "produceResultDialog" : "bomCreatedDialog"));
             if (produce) {
-                QCOMPARE(in<QLabel>("produceResultDialog", "produceResultTitle")->text(),
+                QTRY_VERIFY(in<QLabel>("produceResult", "produceResultTitle"));
+                QVERIFY(dialog("produceResult")->isVisible());
+                QCOMPARE(in<QLabel>("produceResult", "produceResultTitle")->text(),
                          QStringLiteral("Production Recorded Successfully"));
                 QTRY_COMPARE(backend->countOf("POST", kDetail), detailsBefore + 1);
             } else {
+                QTRY_VERIFY(!dialog(dialogName));
+                QTRY_VERIFY(dialog("bomCreatedDialog"));
                 QTRY_COMPARE(listed, listedBefore + 1);
             }
             QCOMPARE(*writes, 1);
@@ -510,22 +516,24 @@ private Q_SLOTS:
             backend->hold("POST", kDetail);
         if (!timeOut)
             backend->releaseAll("POST", kBoms);
-        QTRY_VERIFY(!dialog(dialogName));
-        QVERIFY(!dialog("bomCreatedDialog"));
         if (!produce) {
+            QTRY_VERIFY(!dialog(dialogName));
+            QVERIFY(!dialog("bomCreatedDialog"));
             QTRY_COMPARE(snackText(f.host), said);
             QTRY_COMPARE(listed, listedBefore + 1);
             QCOMPARE(*writes, 1);
             return;
         }
-        QTRY_VERIFY(dialog("produceResultDialog"));
-        QCOMPARE(in<QLabel>("produceResultDialog", "produceResultTitle")->text(), QStringLiteral("Result unknown"));
-        QCOMPARE(in<QLabel>("produceResultDialog", "produceResultMessage")->text(), produceUnknownText());
+        QTRY_VERIFY(in<QLabel>("produceResult", "produceResultTitle"));
+        QVERIFY(dialog("produceResult")->isVisible());
+        QVERIFY(!typed->isVisible());
+        QCOMPARE(in<QLabel>("produceResult", "produceResultTitle")->text(), QStringLiteral("Result unknown"));
+        QCOMPARE(in<QLabel>("produceResult", "produceResultMessage")->text(), produceUnknownText());
         // The Inventory tab shows and reads the stock again; no run is offered until it did.
         QCOMPARE(screen->state()->tabIndex(), int(ProductDetailState::InventoryTab));
         QTRY_COMPARE(backend->heldCount("POST", kDetail), 1);
         QCOMPARE(backend->countOf("POST", kDetail), detailsBefore + 1);
-        f.host->closeTop();
+        QTest::keyClick(in<QPushButton>("produceResult", "produceResultClose"), Qt::Key_Escape);
         QTRY_COMPARE(f.host->modalCount(), 0);
         screen->state()->onTabChanged(ProductDetailState::ManufacturingTab);
         QTRY_VERIFY(screen->findChild<QPushButton *>(QStringLiteral("bomProduceButton")));
@@ -536,23 +544,109 @@ private Q_SLOTS:
     }
 
     // A refusal keeps the dialog with its message in the error box and what was typed; the tab
-    // does not reload.
+    // does not reload. What the dialog's own check refuses is said there too and sends nothing.
+    void refusalStaysInTheDialog_data()
+    {
+        QTest::addColumn<bool>("unitChosen");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("refused by the back-end") << true << "Duplicate recipe";
+        QTest::newRow("checked before sending") << false << "Select an output unit.";
+    }
     void refusalStaysInTheDialog()
     {
+        QFETCH(bool, unitChosen);
+        QFETCH(QString, shown);
         createAnswer = FakeResponse::envelope(400, J(R"({"message":"Duplicate recipe"})"));
         open(1000);
         openCreate();
-        auto *unit = in<QComboBox>("createBomDialog", "createBomOutputUnit");
-        unit->setCurrentIndex(0);
-        Q_EMIT unit->activated(0);
+        if (unitChosen) {
+            auto *unit = in<QComboBox>("createBomDialog", "createBomOutputUnit");
+            unit->setCurrentIndex(0);
+            Q_EMIT unit->activated(0);
+        }
         pick(cards().at(0), QStringLiteral("rice"));
         QTest::mouseClick(in<QPushButton>("createBomDialog", "saveBomButton"), Qt::LeftButton);
-        QTRY_COMPARE(in<QLabel>("createBomDialog", "createBomErrorText")->text(), QStringLiteral("Duplicate recipe"));
+        QTRY_COMPARE(in<QLabel>("createBomDialog", "createBomErrorText")->text(), shown);
         QVERIFY(in<QWidget>("createBomDialog", "createBomError")->isVisible());
         QVERIFY(in<QPushButton>("createBomDialog", "saveBomButton")->isEnabled());
         QCOMPARE(cards().at(0)->findChild<QPushButton *>(QStringLiteral("bomComponentChip"))->text(), QStringLiteral("Item rice"));
+        QCOMPARE(created.is_null(), !unitChosen);
         QCOMPARE(listed, 1);
     }
+
+    // A run the back-end answered ends on its result in place of the inputs: recorded, with its
+    // figures, and the product's record reloads; not recorded, with the back-end's words, and
+    // nothing reloads. The result's CLOSE, or Escape, closes the dialog.
+    void produceEndsOnItsResult_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("recorded, CLOSE")
+            << FakeResponse::envelope(201, J(R"({"message":"Done","voucher_number":"PRD-9","output_item":"Tea",)"
+                                             R"("components_consumed":"","total_cost":1250.5})"))
+            << "Production Recorded Successfully" << "Done"
+            << QStringList{"Voucher: PRD-9", "Output Item: Tea", "Total Cost: ₹1250.5"} << false;
+        QTest::newRow("not recorded, Escape") << FakeResponse::envelope(400, J(R"({"message":"Short of sugar"})"))
+                                              << "Production Failed" << "Short of sugar" << QStringList() << true;
+    }
+    void produceEndsOnItsResult()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(QStringList, rows);
+        QFETCH(bool, byEscape);
+        backend->on("POST", QStringLiteral("/godowns/"), FakeResponse::envelope(200, J(R"([{"id":"g1","name":"Main"}])")));
+        backend->on("POST", QStringLiteral("/racks/"), FakeResponse::envelope(200, Json::array()));
+        backend->onHandler("POST", kBoms, [answer](const RecordedRequest &r) {
+            if (bodyFlag(r, "produce") == Json(true))
+                return answer;
+            return FakeResponse::envelope(200, J(R"({"boms":[{"id":7,"finished_item":"Masala Tea","is_active":true}]})"));
+        });
+        open(1000);
+        screen->state()->onTabChanged(ProductDetailState::ManufacturingTab);
+        QTRY_VERIFY(screen->findChild<QPushButton *>(QStringLiteral("bomProduceButton")));
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("bomProduceButton")), Qt::LeftButton);
+        QTRY_VERIFY(dialog("produceDialog"));
+        auto *godown = in<QComboBox>("produceDialog", "produceGodown");
+        QTRY_VERIFY(godown->isEnabled());
+        godown->setCurrentIndex(0);
+        Q_EMIT godown->activated(0);
+        const int detailsBefore = backend->countOf("POST", kDetail);
+        QTest::mouseClick(in<QPushButton>("produceDialog", "produceButton"), Qt::LeftButton);
+
+        QTRY_VERIFY(in<QLabel>("produceResult", "produceResultTitle"));
+        QVERIFY(dialog("produceResult")->isVisible());
+        QVERIFY(!in<QLineEdit>("produceDialog", "produceQuantity")->isVisible());
+        QVERIFY(!in<QPushButton>("produceDialog", "produceButton")->isVisible());
+        QCOMPARE(in<QLabel>("produceResult", "produceResultTitle")->text(), title);
+        QCOMPARE(in<QLabel>("produceResult", "produceResultMessage")->text(), message);
+        for (const QString &row : rows) {
+            const QList<QLabel *> labels = dialog("produceResult")->findChildren<QLabel *>();
+            QVERIFY2(std::any_of(labels.begin(), labels.end(), [&row](QLabel *l) { return l->text() == row; }), qPrintable(row));
+        }
+        const QList<QLabel *> labels = dialog("produceResult")->findChildren<QLabel *>();
+        QVERIFY(std::none_of(labels.begin(), labels.end(), [](QLabel *l) { return l->text().startsWith(QStringLiteral("Components Used")); }));
+        const bool recorded = !rows.isEmpty();
+        if (!recorded)
+            QTest::qWait(50);   // nothing may follow: only letting the loop turn shows that none did
+        QTRY_COMPARE(backend->countOf("POST", kDetail), detailsBefore + (recorded ? 1 : 0));
+        auto *close = in<QPushButton>("produceResult", "produceResultClose");
+        QTRY_COMPARE(QApplication::focusWidget(), close);
+        if (byEscape)
+            QTest::keyClick(close, Qt::Key_Escape);
+        else
+            QTest::mouseClick(close, Qt::LeftButton);
+        QTRY_COMPARE(f.host->modalCount(), 0);
+        if (!recorded)
+            QTest::qWait(50);   // nothing may follow: only letting the loop turn shows that none did
+        QTRY_COMPARE(backend->countOf("POST", kDetail), detailsBefore + (recorded ? 1 : 0));
+        QVERIFY(screen->findChild<QPushButton *>(QStringLiteral("bomProduceButton"))->isEnabled());
+    }
+
     // A drop-down's pop-up opens under (or over) its field with ten whole entries and scrolls for
     // the rest; a short list shows all of its entries.
     void dropDownsShowTenWholeEntries_data()

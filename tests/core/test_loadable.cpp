@@ -201,21 +201,28 @@ private Q_SLOTS:
 
     // A change the owner makes (a switch flipped) is never undone by a read that began before it or
     // while it ran: that read's answer is dropped, loading goes on, and once the last change has its
-    // answer the same read is asked again and shown. Without a read under way nothing is asked.
+    // answer the same read is asked again and shown. Without a read under way nothing is asked. An
+    // owner's Retry that stands back (its own reading seems under way) still gets the read asked again,
+    // not a state left loading for good.
     void aChangeHoldsBackAnOlderRead_data()
     {
         QTest::addColumn<QString>("order");
         QTest::addColumn<int>("changes");
-        QTest::newRow("read under way, then the change") << "read, change" << 1;
-        QTest::newRow("change, then a read") << "change, read" << 1;
-        QTest::newRow("two changes: read again after the last") << "read, change" << 2;
-        QTest::newRow("no read") << "change" << 1;
+        QTest::addColumn<bool>("retryStandsBack");
+        QTest::newRow("read under way, then the change") << "read, change" << 1 << false;
+        QTest::newRow("change, then a read") << "change, read" << 1 << false;
+        QTest::newRow("two changes: read again after the last") << "read, change" << 2 << false;
+        QTest::newRow("no read") << "change" << 1 << false;
+        QTest::newRow("owner's retry stands back") << "read, change" << 1 << true;
     }
     void aChangeHoldsBackAnOlderRead()
     {
         QFETCH(QString, order);
         QFETCH(int, changes);
+        QFETCH(bool, retryStandsBack);
         Rig rig;
+        if (retryStandsBack)
+            rig.state.setRetry([] {});
         rig.runAll({QStringLiteral("before")});
         Gate gate;
         std::vector<LoadState::Change> held;

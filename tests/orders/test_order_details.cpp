@@ -10,6 +10,7 @@
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "ui/navigation/placeholder_screen.h"
+#include "ui/kit/busy_button.h"
 #include "ui/kit/shimmer.h"
 #include "ui/translated_text.h"
 #include "ui/kit/write_button.h"
@@ -95,13 +96,22 @@ class TestOrderDetails : public QObject
         return sheet;
     }
 
-    int optionIndex(const char *id) const
+    // The header of the option with `id`, as the sheet shows it now (the cards are drawn again on
+    // every change).
+    static QPushButton *header(OrderStatusSheet *sheet, const char *id)
     {
-        const Json &options = screen->model()->statusOptions();
-        for (size_t i = 0; i < options.size(); ++i)
-            if (options[i]["id"] == id)
-                return int(i);
-        return -1;
+        for (QFrame *card : sheet->findChildren<QFrame *>(QStringLiteral("statusOption")))
+            if (card->property("optionId").toString() == QLatin1String(id))
+                return card->findChild<QPushButton *>(QStringLiteral("statusOptionHeader"));
+        return nullptr;
+    }
+
+    // A tap on an option's header: it opens or closes, or it sends (a disabled header takes none).
+    static void tap(OrderStatusSheet *sheet, const char *id)
+    {
+        QPushButton *button = header(sheet, id);
+        QVERIFY2(button, id);
+        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     QWidget *confirmDialog() const
@@ -449,7 +459,7 @@ private Q_SLOTS:
         OrderStatusSheet *sheet = openSheet();
         QVERIFY(sheet);
         QCOMPARE(sheet->amountField()->text(), QStringLiteral("250.00"));
-        sheet->tapOption(optionIndex("os-done"));
+        tap(sheet, "os-done");
         QCOMPARE(*sheet->expandedOption(), QStringLiteral("os-done"));
         QCOMPARE(sheet->chosenAccount(), Json(7));
         QCOMPARE(qobject_cast<TranslatedText *>(sheet->findChild<QWidget *>(QStringLiteral("amountHint")))->text(),
@@ -478,7 +488,7 @@ private Q_SLOTS:
         OrderStatusSheet *sheet = nullptr;
         QTRY_VERIFY((sheet = qobject_cast<OrderStatusSheet *>(f.host->topModalContent())));
         QTRY_VERIFY(screen->model()->accountsLoad()->hasFailed());
-        sheet->tapOption(optionIndex("os-done"));
+        tap(sheet, "os-done");
         auto *failure = sheet->findChild<QLabel *>(QStringLiteral("accountsError"));
         QTRY_VERIFY(failure && failure->isVisible());
         QVERIFY(failure->text().contains(QStringLiteral("Not allowed")));
@@ -512,7 +522,7 @@ private Q_SLOTS:
         open();
         OrderStatusSheet *sheet = openSheet();
         QVERIFY(sheet);
-        sheet->tapOption(optionIndex(option.toLatin1().constData()));
+        tap(sheet, option.toLatin1().constData());
         sheet->amountField()->setText(typed);
         QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("confirmUpdateButton")), Qt::LeftButton);
         QTRY_VERIFY(sheet->findChild<QLabel *>(QStringLiteral("amountError")));
@@ -528,7 +538,7 @@ private Q_SLOTS:
         open();
         OrderStatusSheet *sheet = openSheet();
         QVERIFY(sheet);
-        sheet->tapOption(optionIndex("os-part"));
+        tap(sheet, "os-part");
         sheet->amountField()->setText(QStringLiteral(" 250 "));
         QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("confirmUpdateButton")), Qt::LeftButton);
         QTRY_VERIFY(confirmDialog());
@@ -546,7 +556,7 @@ private Q_SLOTS:
         open();
         OrderStatusSheet *sheet = openSheet();
         QVERIFY(sheet);
-        sheet->tapOption(optionIndex("os-cancel"));
+        tap(sheet, "os-cancel");
         QVERIFY(!sheet->expandedOption());
         QTRY_VERIFY(confirmDialog());
         QCOMPARE(qobject_cast<TranslatedText *>(confirmDialog()->findChild<QWidget *>(QStringLiteral("confirmTitle")))->text(),
@@ -555,7 +565,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!confirmDialog());
         spinEventLoop(50);
         QCOMPARE(backend->countOf("PUT", "/orders/"), 0);
-        sheet->tapOption(optionIndex("os-cancel"));
+        tap(sheet, "os-cancel");
         QTRY_VERIFY(confirmDialog());
         // A press at once (the second of a double tap) answers nothing.
         QTest::mouseClick(confirmDialog()->findChild<QPushButton *>(QStringLiteral("confirmYesButton")), Qt::LeftButton);
@@ -574,10 +584,10 @@ private Q_SLOTS:
         open();
         OrderStatusSheet *sheet = openSheet();
         QVERIFY(sheet);
-        sheet->tapOption(optionIndex("os-done"));   // chooses the first account
-        sheet->tapOption(optionIndex("os-done"));   // collapses
+        tap(sheet, "os-done");   // chooses the first account
+        tap(sheet, "os-done");   // collapses
         QCOMPARE(sheet->chosenAccount(), Json(7));
-        sheet->tapOption(optionIndex("os-ready"));
+        tap(sheet, "os-ready");
         QTRY_COMPARE(backend->countOf("PUT", "/orders/"), 1);
         QCOMPARE(backend->requestsTo("PUT", "/orders/").first().json(),
                  J(R"({"order_id":"o-1","store_id":"st-1","store_access":true,"order_status_id":"os-ready"})"));
@@ -591,7 +601,7 @@ private Q_SLOTS:
         open();
         OrderStatusSheet *sheet = openSheet();
         QVERIFY(sheet);
-        sheet->tapOption(optionIndex("os-ready"));
+        tap(sheet, "os-ready");
         QTRY_COMPARE(f.host->modalCount(), 0);
         QTRY_COMPARE(snackText(f.host), QStringLiteral("Order status updated"));
     }
@@ -619,6 +629,14 @@ private Q_SLOTS:
                                          << "The server's gateway failed: the status change may have been saved. "
                                             "Check the list before trying again."
                                          << false;
+        // A 2xx that neither accepts nor refuses could not be read after the change left: it may have
+        // been made too.
+        const QString unreadable = QStringLiteral("The answer could not be read: the status change may have been "
+                                                  "saved. Check the list before trying again.");
+        QTest::newRow("202 without a status") << FakeResponse::json(202, Json{{"message", "queued"}}) << unreadable
+                                              << false;
+        QTest::newRow("204") << FakeResponse::text(204, "") << unreadable << false;
+        QTest::newRow("empty answer") << FakeResponse::text(200, "") << unreadable << false;
         QTest::newRow("no answer in time") << FakeResponse::hang()
                                            << "No answer in time: the status change may have been saved. Check the "
                                               "list before trying again."
@@ -643,14 +661,20 @@ private Q_SLOTS:
         QVERIFY(sheet);
         const int orderLoads = backend->countOf("POST", "/orders/");
         const int historyLoads = backend->countOf("POST", "/order-status/");
+        // Long enough for the held reload to outlast a busy machine's steps until its release.
         if (unanswered)
-            ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(1500));
         if (maybe)
             backend->hold("POST", "/orders/");   // the order's reload waits
-        sheet->tapOption(optionIndex("os-ready"));
+        tap(sheet, "os-ready");
         QVERIFY(sheet->updatingOption());
-        sheet->tapOption(optionIndex("os-ready"));
-        sheet->tapOption(optionIndex("os-done"));
+        QVERIFY(!header(sheet, "os-ready")->isEnabled());
+        tap(sheet, "os-ready");
+        // Another card opens meanwhile, but its confirm takes no press (and shows no spinner of its own).
+        tap(sheet, "os-done");
+        auto *otherConfirm = sheet->findChild<BusyButton *>(QStringLiteral("confirmUpdateButton"));
+        QVERIFY(otherConfirm && !otherConfirm->isEnabled() && !otherConfirm->isBusy());
+        QTest::mouseClick(otherConfirm, Qt::LeftButton);
         if (!unanswered) {
             QTRY_COMPARE(backend->heldCount("PUT", "/orders/"), 1);
             backend->releaseAll("PUT", "/orders/");
@@ -662,7 +686,7 @@ private Q_SLOTS:
             QCOMPARE(f.host->topModalContent(), static_cast<QWidget *>(sheet));
             spinEventLoop(50);
             QCOMPARE(fired, 0);
-            sheet->tapOption(optionIndex("os-ready"));
+            tap(sheet, "os-ready");
             QTRY_COMPARE(backend->countOf("PUT", "/orders/"), 2);
             return;
         }
@@ -678,16 +702,16 @@ private Q_SLOTS:
         // Until the order is in again, a change sends nothing; then it does.
         sheet = openSheet();
         QVERIFY(sheet);
-        sheet->tapOption(optionIndex("os-ready"));
+        tap(sheet, "os-ready");
         spinEventLoop(50);
         QCOMPARE(backend->countOf("PUT", "/orders/"), 1);
         QVERIFY(!sheet->updatingOption());
         backend->releaseAll("POST", "/orders/");
-        QTRY_VERIFY((sheet->tapOption(optionIndex("os-ready")), backend->countOf("PUT", "/orders/") == 2));
+        QTRY_VERIFY((tap(sheet, "os-ready"), backend->countOf("PUT", "/orders/") == 2));
     }
 
-    // The change belongs to the model, but the sheet it was made from stays while it runs: Escape,
-    // a tap beside, Cancel and a close are told to wait, in the wide panel and the narrow sheet alike.
+    // The sheet stays while its change runs: Escape, a tap beside and a close are told to wait and
+    // Cancel takes no press, in the wide panel and the narrow sheet alike.
     // Its end is then told as ever: accepted closes with "updated", a refusal keeps the sheet with its
     // words, and one that may have been made closes with the road's words and reads the order again.
     void sheetStaysWhileTheChangeRuns_data()
@@ -729,7 +753,8 @@ private Q_SLOTS:
         const int orderLoads = backend->countOf("POST", "/orders/");
         if (unanswered)
             ApiService::setTimeoutOverride(std::chrono::milliseconds(1500));
-        sheet->tapOption(optionIndex("os-ready"));
+        auto *cancel = sheet->findChild<QPushButton *>(QStringLiteral("sheetCancelButton"));
+        tap(sheet, "os-ready");
         QTRY_COMPARE(backend->countOf("PUT", "/orders/"), 1);
         if (leave == QLatin1String("escape"))
             QTest::keyClick(sheet, Qt::Key_Escape);
@@ -737,10 +762,15 @@ private Q_SLOTS:
             QTest::mouseClick(f.window->findChild<QWidget *>(QStringLiteral("sheetBarrier")), Qt::LeftButton, {},
                               QPoint(3, 3));
         else if (leave == QLatin1String("cancel"))
-            QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("sheetCancelButton")), Qt::LeftButton);
+            QTest::mouseClick(cancel, Qt::LeftButton);
         else
             QVERIFY(!f.host->closeTop());
-        QTRY_COMPARE(snackText(f.host), waitForWriteText());
+        // Cancel takes no press until the answer; the others are told to wait.
+        QVERIFY(!cancel->isEnabled());
+        if (leave == QLatin1String("cancel"))
+            spinEventLoop(50);
+        else
+            QTRY_COMPARE(snackText(f.host), waitForWriteText());
         QVERIFY(sheet && sheet->updatingOption());
         QCOMPARE(f.host->topModalContent(), static_cast<QWidget *>(sheet));
         if (!unanswered)
@@ -750,6 +780,7 @@ private Q_SLOTS:
         if (refused) {
             QVERIFY(sheet && !sheet->updatingOption());
             QCOMPARE(f.host->topModalContent(), static_cast<QWidget *>(sheet));
+            QVERIFY(cancel->isEnabled());
             return;
         }
         QTRY_COMPARE(f.host->modalCount(), 0);
@@ -785,7 +816,7 @@ private Q_SLOTS:
         QVERIFY(sheet);
         ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
         backend->on("POST", failing, answer);
-        sheet->tapOption(optionIndex("os-ready"));
+        tap(sheet, "os-ready");
         QTRY_COMPARE(f.host->modalCount(), 0);
         QTRY_COMPARE(snackText(f.host), words);
         const int reads = backend->countOf("POST", failing);
@@ -795,7 +826,7 @@ private Q_SLOTS:
         script();
         sheet = openSheet();
         QVERIFY(sheet);
-        sheet->tapOption(optionIndex("os-ready"));
+        tap(sheet, "os-ready");
         spinEventLoop(50);
         QCOMPARE(backend->countOf("PUT", "/orders/"), 1);
         QVERIFY(!sheet->updatingOption());
@@ -805,8 +836,8 @@ private Q_SLOTS:
         QTest::mouseClick(f.host->currentSnackBar()->findChild<QPushButton *>(QStringLiteral("snackBarAction")),
                           Qt::LeftButton);
         QTRY_COMPARE(backend->countOf("POST", failing), reads + 1);
-        QTRY_VERIFY(screen->model()->statusWrite()->isOpen());
-        sheet->tapOption(optionIndex("os-ready"));
+        QTRY_VERIFY(!screen->model()->holdsStatusChanges());
+        tap(sheet, "os-ready");
         QTRY_COMPARE(backend->countOf("PUT", "/orders/"), 2);
         QTRY_COMPARE(snackText(f.host), QStringLiteral("Order status updated"));
     }

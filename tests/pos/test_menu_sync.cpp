@@ -138,7 +138,7 @@ private Q_SLOTS:
         QCOMPARE(rows[1].action, QStringLiteral("updated price"));
         QCOMPARE(model()->moreItemsText(), QStringLiteral("+ 2 more items"));
         QCOMPARE(m_dialog->findChildren<QWidget *>(QStringLiteral("menuSyncItem")).size(), 10);
-        QVERIFY(m_dialog->findChild<QLabel *>(QStringLiteral("menuSyncMoreItems"))->isVisible());
+        QTRY_VERIFY(m_dialog->findChild<QLabel *>(QStringLiteral("menuSyncMoreItems"))->isVisible());
 
         // The end page: only Close and "Done — Refresh Store", which sends nothing and closes as written.
         QVERIFY(!model()->canStartSync());

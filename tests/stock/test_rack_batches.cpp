@@ -78,6 +78,8 @@ class TestRackBatches : public QObject
     RackDetailsScreen *openRackScreen()
     {
         f.openWindow(QSize(1280, 800));
+        // As the application has it: the pages know the sheets over them.
+        f.host->setNavigator(f.navigator);
         f.showWindow();
         (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Menu"), QStringLiteral("Menu"), {}));
         auto *screen = new RackDetailsScreen(QStringLiteral("store-1"), QStringLiteral("11"), QStringLiteral("1"),
@@ -368,55 +370,98 @@ private Q_SLOTS:
         QCOMPARE(state->products()[0]["is_accessible_pos"], Json(0));
     }
 
-    // The batch sheet cannot be left while its flags are written (Escape, a tap beside it, Cancel):
-    // it waits for the answer, one request, and closes after it; an answer that cannot be read says
-    // the flags may have been kept and the rack's list reloads.
+    // The batch sheet cannot be left while its flags are written: Escape and a tap beside it wait for
+    // the answer, Cancel and the close icon take no press; one request. Saved, it closes; refused, it
+    // stays as chosen and says why, the card's flags back; an answer that cannot be read says the flags
+    // may have been kept, the sheet closes and the rack's list reloads, the batch's switches waiting
+    // until it did.
     void batchSheetWaitsForItsSave_data()
     {
         QTest::addColumn<QString>("leave");
-        QTest::addColumn<bool>("readable");
-        QTest::newRow("Escape, saved") << "escape" << true;
-        QTest::newRow("a tap beside, saved") << "beside" << true;
-        QTest::newRow("Cancel, saved") << "cancel" << true;
-        QTest::newRow("Escape, no status to read") << "escape" << false;
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("end");   // "saved", "refused", "maybe"
+        const FakeResponse saved = FakeResponse::envelope(200, Json(), "ok");
+        QTest::newRow("Escape, saved") << "escape" << saved << "saved";
+        QTest::newRow("a tap beside, saved") << "beside" << saved << "saved";
+        QTest::newRow("Cancel, saved") << "cancel" << saved << "saved";
+        QTest::newRow("close icon, refused") << "close" << FakeResponse::envelope(400, Json(), "Batch locked") << "refused";
+        QTest::newRow("Escape, no status to read") << "escape" << FakeResponse::json(200, Json::object()) << "maybe";
     }
     void batchSheetWaitsForItsSave()
     {
         QFETCH(QString, leave);
-        QFETCH(bool, readable);
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, end);
         serveRack(3);
-        backend->on("PUT", kList, readable ? FakeResponse::envelope(200, Json(), "ok") : FakeResponse::json(200, Json::object()));
+        backend->on("PUT", kList, answer);
         RackDetailsScreen *screen = openRackScreen();
         QTRY_COMPARE(screen->listingGrid()->model()->rowCount(), 3);
         screen->listingGrid()->activateCard(screen->listingGrid()->model()->index(0, 0));
         QTRY_VERIFY(qobject_cast<BatchDetailSheet *>(f.host->topModalContent()));
         QPointer<BatchDetailSheet> sheet = qobject_cast<BatchDetailSheet *>(f.host->topModalContent());
+        const auto closed = std::make_shared<bool>(false);
+        connect(sheet, &QObject::destroyed, this, [closed] { *closed = true; });
         const int listed = backend->countOf("POST", kList);
         backend->hold("PUT", kList);
-        sheet->findChild<QPushButton *>(QStringLiteral("saveChangesButton"))->click();
+        sheet->findChild<ToggleSwitch *>(QStringLiteral("storePosSwitch"))->click();
+        auto *save = sheet->findChild<QPushButton *>(QStringLiteral("saveChangesButton"));
+        save->click();
         QTRY_COMPARE(backend->heldCount("PUT", kList), 1);
-        if (leave == QStringLiteral("escape"))
-            QTest::keyClick(sheet, Qt::Key_Escape);
-        else if (leave == QStringLiteral("beside"))
-            QTest::mouseClick(f.window->findChild<QWidget *>(QStringLiteral("sheetBarrier")), Qt::LeftButton, {}, QPoint(3, 3));
-        else
-            QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
-        QTRY_COMPARE(snackText(f.host), waitForWriteText());
-        f.host->clearSnackBars();
+        QVERIFY(!save->isEnabled());
+        save->click();
+        // The card shows the flags chosen at once, and waits.
+        QCOMPARE(screen->state()->products()[0]["is_accessible_pos"], Json(true));
+        QVERIFY(screen->state()->isUpdating(QStringLiteral("1")));
+        if (leave == QStringLiteral("escape") || leave == QStringLiteral("beside")) {
+            if (leave == QStringLiteral("escape"))
+                QTest::keyClick(sheet, Qt::Key_Escape);
+            else
+                QTest::mouseClick(f.window->findChild<QWidget *>(QStringLiteral("sheetBarrier")), Qt::LeftButton, {},
+                                  QPoint(3, 3));
+            QTRY_COMPARE(snackText(f.host), waitForWriteText());
+            f.host->clearSnackBars();
+        } else {
+            auto *button = leave == QStringLiteral("cancel")
+                               ? static_cast<QAbstractButton *>(sheet->findChild<QPushButton *>(QStringLiteral("cancelButton")))
+                               : sheet->findChild<QToolButton *>(QStringLiteral("closeSheetButton"));
+            QVERIFY(!button->isEnabled());
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
         QVERIFY(sheet);
         QCOMPARE(f.host->modalCount(), 1);
         // Nor does the page go back meanwhile.
         QVERIFY(!f.navigator->pop());
         QCOMPARE(f.navigator->currentPage(), screen);
         backend->releaseAll("PUT", kList);
-        QTRY_VERIFY(!sheet);
         QCOMPARE(backend->countOf("PUT", kList), 1);
-        if (readable) {
+        QCOMPARE(backend->requestsTo("PUT", kList).first().json()["data"],
+                 (Json{{"is_accessible_online", true}, {"is_accessible_pos", true}}));
+        if (end == QStringLiteral("saved")) {
+            QTRY_VERIFY(*closed);
+            QVERIFY(!screen->state()->isUpdating(QStringLiteral("1")));
+            QCOMPARE(screen->state()->products()[0]["is_accessible_pos"], Json(true));
             QCOMPARE(backend->countOf("POST", kList), listed);
             return;
         }
+        if (end == QStringLiteral("refused")) {
+            QTRY_COMPARE(snackText(f.host), QStringLiteral("Error updating access: Batch locked"));
+            QVERIFY(sheet);
+            QTRY_VERIFY(save->isEnabled());
+            QVERIFY(sheet->posOn());
+            QCOMPARE(screen->state()->products()[0]["is_accessible_pos"], Json(false));
+            QVERIFY(!screen->state()->isUpdating(QStringLiteral("1")));
+            QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
+            QTRY_VERIFY(*closed);
+            QCOMPARE(backend->countOf("PUT", kList), 1);
+            QCOMPARE(backend->countOf("POST", kList), listed);
+            return;
+        }
+        QTRY_VERIFY(*closed);
         QTRY_COMPARE(snackText(f.host), maybeSavedText(QStringLiteral("access setting"), FailureKind::Malformed));
         QTRY_COMPARE(backend->countOf("POST", kList), listed + 1);
+        // The record as the back-end holds it, and the batch's switches take changes again.
+        QTRY_VERIFY(!screen->state()->isUpdating(QStringLiteral("1")));
+        QCOMPARE(screen->state()->products()[0]["is_accessible_pos"], Json(0));
     }
 
     void columnsFollowTheWidth_data()
@@ -472,6 +517,8 @@ private Q_SLOTS:
             backend->on("POST", kList, FakeResponse::envelope(403, Json(), "Not allowed"));
         backend->on("POST", kSearch, page(1, 2));
         f.openWindow(QSize(1280, 800));
+        // As the application has it: the pages know the sheets over them.
+        f.host->setNavigator(f.navigator);
         f.showWindow();
         (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Menu"), QStringLiteral("Menu"), {}));
         auto *screen = new RackDetailsScreen(QStringLiteral("store-1"), QStringLiteral("11"), QStringLiteral("1"),

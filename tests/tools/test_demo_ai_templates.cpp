@@ -1,7 +1,7 @@
 #include "catalogue/ai_template_draft.h"
 #include "demo_session.h"
 #include "support/test_main.h"
-#include <QSignalSpy>
+#include "support/write_pass.h"
 #include <QtTest>
 
 // The demo store writes and publishes templates, so the AI sheets work in scripts/run.sh.
@@ -24,24 +24,22 @@ private Q_SLOTS:
     void generatesAndPublishes()
     {
         AiTemplateDraft draft(AiTemplateDraft::Flavour::Generator, QStringLiteral("store-1"));
-        QSignalSpy published(&draft, &AiTemplateDraft::published);
         QVERIFY(awaitTask(draft.generate(QStringLiteral("  basmati rice 5kg "))).ok());
         QCOMPARE(draft.phase(), AiTemplateDraft::Phase::Review);
         TemplateFields fields = TemplateFields::fromTemplate(draft.generated());
         QCOMPARE(fields.productName, QStringLiteral("Basmati Rice 5kg"));
         fields.productName = QStringLiteral("Basmati Rice Gold");
-        QVERIFY(awaitTask(draft.publish(fields)).ok());
-        QCOMPARE(published.size(), 1);
-        const Json result = published.first().first().value<Json>();
+        const auto published = awaitTask(draft.publish(testPass(), fields));
+        QVERIFY(published.ok() && !published.value->has_value());
+        const Json &result = draft.publishedTemplate();
         QCOMPARE(jsonString(result, "product_name"), QStringLiteral("Basmati Rice Gold"));
         QVERIFY(result.at("combinations").is_array() && !result.at("combinations").empty());
 
         // The add-product sheet's road: the product is added.
         AiTemplateDraft add(AiTemplateDraft::Flavour::AddToStore, QStringLiteral("store-1"));
-        QSignalSpy added(&add, &AiTemplateDraft::added);
         QVERIFY(awaitTask(add.generate(QStringLiteral("ginger"))).ok());
-        QVERIFY(awaitTask(add.publish(TemplateFields::fromTemplate(add.generated()))).ok());
-        QCOMPARE(added.size(), 1);
+        const auto added = awaitTask(add.publish(testPass(), TemplateFields::fromTemplate(add.generated())));
+        QVERIFY(added.ok() && !added.value->has_value());
         QVERIFY(add.isAdded());
     }
 };

@@ -3,6 +3,7 @@
 #include "catalogue/product_detail_screen.h"
 #include "catalogue/product_detail_state.h"
 #include "support/test_main.h"
+#include "support/write_pass.h"
 #include "tools/demo_session.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/navigation/placeholder_screen.h"
@@ -65,9 +66,11 @@ private Q_SLOTS:
         form.addRow();
         QVERIFY(awaitTask(form.search(1, QStringLiteral("toor"))).ok());
         form.chooseResult(1, form.rows().at(1).results.at(0));
-        const auto saved = awaitTask(form.save());
+        QVERIFY(form.problem().isEmpty());
+        const auto saved = awaitTask(CatalogueApi::saveBom(testPass(), QStringLiteral("store-1"), form.draft()));
         QVERIFY(saved.ok());
-        QCOMPARE(saved.value->value.value_or(QString()), QStringLiteral("BOM created successfully."));
+        QVERIFY(saved.value->created);
+        QCOMPARE(saved.value->message, QStringLiteral("BOM created successfully."));
 
         ManufacturingState state(QStringLiteral("store-1"), QStringLiteral("comb-13"));
         QVERIFY(awaitTask(state.fetchManufacturing()).ok());
@@ -111,16 +114,18 @@ private Q_SLOTS:
         QTRY_VERIFY(racks->isEnabled() && racks->count() == 2);
         choose(racks, racks->findText(QStringLiteral("A1")));
         QTest::mouseClick(in<QPushButton>("produceDialog", "produceButton"), Qt::LeftButton);
-        QTRY_VERIFY(dialog("produceResultDialog"));
-        QCOMPARE(in<QLabel>("produceResultDialog", "produceResultTitle")->text(),
+        // The run's result takes the place of its inputs.
+        QTRY_VERIFY(in<QLabel>("produceResult", "produceResultTitle"));
+        QVERIFY(dialog("produceResult")->isVisible());
+        QCOMPARE(in<QLabel>("produceResult", "produceResultTitle")->text(),
                  QStringLiteral("Production Recorded Successfully"));
         QStringList rows;
-        for (QLabel *label : dialog("produceResultDialog")->findChildren<QLabel *>())
+        for (QLabel *label : dialog("produceResult")->findChildren<QLabel *>())
             rows << label->text();
         QVERIFY2(rows.contains(QStringLiteral("Output Qty: 8")), qPrintable(rows.join(QLatin1Char('|'))));
         QVERIFY(std::any_of(rows.begin(), rows.end(), [](const QString &r) { return r.startsWith(QStringLiteral("Voucher: PRD-")); }));
         // Return on the focused button closes the result.
-        QTRY_COMPARE(QApplication::focusWidget(), in<QPushButton>("produceResultDialog", "produceResultClose"));
+        QTRY_COMPARE(QApplication::focusWidget(), in<QPushButton>("produceResult", "produceResultClose"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(f.host->modalCount(), 0);
 

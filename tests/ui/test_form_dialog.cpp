@@ -6,6 +6,7 @@
 #include "support/test_main.h"
 #include "ui/kit/busy_button.h"
 #include "ui/overlays/form_dialog.h"
+#include "ui/overlays/overlay_host.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -91,8 +92,10 @@ public:
     QLabel *told = new QLabel;
     QPushButton *close = new QPushButton(QStringLiteral("CLOSE"));
 
-    explicit EndingDialog(TestGate *saveGate) : NameDialog(saveGate)
+    explicit EndingDialog(TestGate *saveGate, bool keepsUnsaved = false) : NameDialog(saveGate)
     {
+        if (keepsUnsaved)
+            keepUnsavedOnPage();
         addPage(QStringLiteral("Process"))->addWidget(name);
         addWaitPage()->addWidget(waiting);
         QVBoxLayout *end = addEndPage();
@@ -109,6 +112,15 @@ protected:
         if (result.saved())
             told->setText(result.value->value_or(QStringLiteral("Done")));
     }
+};
+// A form that hands its opener what it saved: it closes itself with the name.
+class HandingDialog : public NameDialog
+{
+public:
+    using NameDialog::NameDialog;
+
+protected:
+    void formSaved() override { OverlayHost::close(this, sent.constLast()); }
 };
 } // namespace
 
@@ -362,7 +374,9 @@ private Q_SLOTS:
             // The words outlive the form: they are said over the page it closed onto.
             QTRY_VERIFY(f.host->currentSnackBar());
             QVERIFY(snackText(f.host).contains(QStringLiteral("may have been saved")));
-            QTest::qWait(300);
+            // The form is gone once its deferred deletion ran; the words stay.
+            QTRY_VERIFY(!steps);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY(f.host->currentSnackBar() && f.host->currentSnackBar()->isVisible());
             return;
         }
@@ -418,6 +432,74 @@ private Q_SLOTS:
             QTest::mouseClick(ending->close, Qt::LeftButton);
         QTRY_VERIFY(closed->finished);
         QCOMPARE(closed->value->has_value() && closed->value->value().toBool(), written);
+    }
+
+    // A form that keeps what was not saved on its page: a refusal, or a request that never left,
+    // shows inside and offers the save again; the save that goes through ends on the end page.
+    void unsavedStaysOnItsPage_data()
+    {
+        QTest::addColumn<std::optional<FailureKind>>("failure");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("not sent") << std::optional<FailureKind>(FailureKind::Network)
+                                  << "Could not reach the server: the name was not saved. Check the connection and "
+                                     "try again.";
+        QTest::newRow("refused") << std::optional<FailureKind>(FailureKind::Refusal)
+                                 << "Failed to save name: No answer within 30 seconds";
+    }
+    void unsavedStaysOnItsPage()
+    {
+        QFETCH(std::optional<FailureKind>, failure);
+        QFETCH(QString, shown);
+        QPointer<EndingDialog> ending = new EndingDialog(gate, true);
+        closed = startTask(f.host->showDialog(ending));
+        QTRY_VERIFY(ending->isVisible());
+        ending->failure = failure;
+        ending->name->setText(QStringLiteral("FY 2025-26"));
+        ending->save();
+        QVERIFY(ending->waiting->isVisible());
+        gate->release();
+        QTRY_VERIFY(!ending->isSaving());
+        QVERIFY(ending->name->isVisible());
+        QVERIFY(!ending->close->isVisible());
+        QCOMPARE(ending->errorLabel()->text(), shown);
+        QCOMPARE(ending->name->text(), QStringLiteral("FY 2025-26"));
+        QVERIFY(ending->saveButton()->isVisible() && ending->saveButton()->isEnabled());
+        QVERIFY(!closed->finished);
+
+        ending->failure.reset();
+        ending->save();
+        QCOMPARE(ending->sent.size(), 2);
+        gate->release();
+        QTRY_VERIFY(ending->close->isVisible());
+        QCOMPARE(ending->told->text(), QStringLiteral("Done"));
+        QTest::mouseClick(ending->close, Qt::LeftButton);
+        QTRY_VERIFY(closed->finished);
+        QCOMPARE(closed->value->value().toBool(), true);
+    }
+
+    // Saved, a form that hands back what it saved closes with it; one that may have been saved
+    // closes with true, as every form does.
+    void handsBackWhatItSaved_data()
+    {
+        QTest::addColumn<std::optional<FailureKind>>("failure");
+        QTest::addColumn<QVariant>("result");
+        QTest::newRow("saved") << std::optional<FailureKind>() << QVariant(QStringLiteral("Asha"));
+        QTest::newRow("may have been saved") << std::optional<FailureKind>(FailureKind::Timeout) << QVariant(true);
+    }
+    void handsBackWhatItSaved()
+    {
+        QFETCH(std::optional<FailureKind>, failure);
+        QFETCH(QVariant, result);
+        QPointer<HandingDialog> handing = new HandingDialog(gate);
+        closed = startTask(f.host->showDialog(handing));
+        QTRY_VERIFY(handing->isVisible());
+        handing->failure = failure;
+        handing->name->setText(QStringLiteral("Asha"));
+        handing->save();
+        gate->release();
+        QTRY_VERIFY(closed->finished);
+        QVERIFY(closed->value && closed->value->has_value());
+        QCOMPARE(closed->value->value(), result);
     }
 
     void cancelClosesWithoutResult()

@@ -139,7 +139,7 @@ void FormDialog::buildBare()
 // A bare form presses the first button that saves it.
 void FormDialog::saveOnReturn(QLineEdit *field)
 {
-    QAbstractButton *button = m_saveButton ? m_saveButton : m_savesFrom.value(0);
+    QAbstractButton *button = m_saveButton ? m_saveButton : m_savesFrom.value(0).data();
     Q_ASSERT(button);
     if (button)
         pressOnReturn(field, button);
@@ -160,10 +160,12 @@ void FormDialog::bindWrite()
         bindWriteButton(m_write, m_saveButton);
     if (m_cancel)
         bindCancel(m_cancel);
-    for (QAbstractButton *button : std::as_const(m_savesFrom))
-        bindWriteButton(m_write, button);
-    for (QAbstractButton *button : std::as_const(m_cancelsFrom))
-        bindCancel(button);
+    for (const QPointer<QAbstractButton> &button : std::as_const(m_savesFrom))
+        if (button)
+            bindWriteButton(m_write, button);
+    for (const QPointer<QAbstractButton> &button : std::as_const(m_cancelsFrom))
+        if (button)
+            bindCancel(button);
 }
 
 // The form stays until its write is answered (the overlay host holds it too).
@@ -210,7 +212,7 @@ QCoro::Task<> FormDialog::runSave(Saving saving)
         co_return;
     if (m_waitPage >= 0 && m_stack->currentIndex() == m_waitPage)
         showPage(m_page);
-    if (m_endPage >= 0 && result.sent()) {
+    if (m_endPage >= 0 && result.sent() && !(m_unsavedStays && result.retryable())) {
         m_written = result.maybeSaved() || (result.saved() && !*result.value);
         showEnd(result);
         showStackPage(m_endPage);
@@ -229,7 +231,10 @@ QCoro::Task<> FormDialog::runSave(Saving saving)
         pageSaved(m_page);
         co_return;
     }
-    OverlayHost::close(this, true);
+    if (result.saved())
+        formSaved();
+    else
+        OverlayHost::close(this, true);
 }
 
 QVBoxLayout *FormDialog::addPageWidget()
@@ -271,7 +276,11 @@ QVBoxLayout *FormDialog::addWaitPage()
 
 void FormDialog::showEnd(const WriteResult<std::optional<QString>> &) {}
 
-void FormDialog::closeEnded() { OverlayHost::close(this, m_written); }
+void FormDialog::closeEnded()
+{
+    // Nothing written closes with no result, as Cancel does.
+    OverlayHost::close(this, m_written ? std::optional<QVariant>(true) : std::nullopt);
+}
 
 void FormDialog::showPage(int page)
 {
@@ -292,6 +301,8 @@ void FormDialog::showStackPage(int index)
 }
 
 void FormDialog::pageSaved(int page) { showPage(page + 1); }
+
+void FormDialog::formSaved() { OverlayHost::close(this, true); }
 
 void FormDialog::setError(const QString &text) { showError(text); }
 

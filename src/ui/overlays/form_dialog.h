@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -86,6 +87,10 @@ protected:
     QVBoxLayout *addWaitPage();
     // With an end page: fills it from how the sent write ended (settleWrite tells the ends apart).
     virtual void showEnd(const WriteResult<std::optional<QString>> &result);
+    // With an end page: a write refused, or one that never reached the back-end, keeps the page that
+    // sent it, its words shown as a form without an end page shows them; only a write saved or that
+    // may have been ends on the end page.
+    void keepUnsavedOnPage() { m_unsavedStays = true; }
     // Another button that saves the form, or cancels it: a page's own, a card's.
     void saveFrom(QAbstractButton *button);
     void cancelFrom(QAbstractButton *button);
@@ -93,6 +98,9 @@ protected:
     virtual void showError(const QString &text);
     // After the page on show was saved: the next page, or the form closes after the last.
     virtual void pageSaved(int page);
+    // After the last page was saved: closes with true (the opener reloads). A form that hands its
+    // opener what it saved, or shows it a moment first, closes itself.
+    virtual void formSaved();
     // What the form writes, in the owner's words ("godown"); the name prefix until set.
     void setThing(const QString &thing);
     // Return in this field saves (in the bare shape, through the first button handed to saveFrom).
@@ -129,9 +137,11 @@ private:
     };
     std::vector<Page> m_pages;
     int m_page = 0;
-    QList<QAbstractButton *> m_savesFrom;
-    QList<QAbstractButton *> m_cancelsFrom;
+    // A form that redraws its cards drops the buttons it handed over.
+    QList<QPointer<QAbstractButton>> m_savesFrom;
+    QList<QPointer<QAbstractButton>> m_cancelsFrom;
     int m_endPage = -1;    // stack indexes; not counted among the pages
     int m_waitPage = -1;
     bool m_written = false;   // a sent write was saved or may have been
+    bool m_unsavedStays = false;
 };
