@@ -28,6 +28,10 @@
   paging        a list that grows pages through ui/kit/page_follower.h: no file outside ui asks a page from
                 its own scroll bar (a QScrollBar::valueChanged handler that calls loadMore, fetchMore or
                 approachEnd)
+  page-load     a page loads one way (docs/adding-an-area.md, section 4): its panel follows the state it is
+                built over through Screen::follow, never statePanel()->follow; a list page's load is its
+                list's first page (Screen::setPageLoader, the list shell's followPages), never a fetch() that
+                awaits a loader's reload() and answers nothing
   climb         no include climbs or names its own folder ("../x.h", "./x.h"): every include names its
                 path from src/, so the layer views and the rules above read it as the compiler does
   owner-words   no text for the owner is built outside core from a standard failure's what(): core's
@@ -183,6 +187,15 @@ def owner_words(rel, text):
     return found
 
 
+PANEL_FOLLOW = re.compile(r'\bstatePanel\s*\(\s*\)\s*->\s*follow\s*\(')
+# A fetch that awaits a list's first page and answers nothing of its own.
+PAGES_FETCH = re.compile(r'\bco_await\s+[\w.>()-]*\breload\s*\(\s*\)\s*;\s*co_return\s+Json\b')
+
+
+def page_loads(text):
+    return len(PANEL_FOLLOW.findall(text)) + len(PAGES_FETCH.findall(text))
+
+
 SCROLL_HANDLER = re.compile(r'QScrollBar::valueChanged')
 PAGE_ASK = re.compile(r'\b(?:loadMore\w*|fetchMore|approachEnd)\s*\(')
 
@@ -226,6 +239,7 @@ def violations():
             counts[("sheet", rel, "")] += len(SHEET.findall(text))
             counts[("look", rel, "")] += len(RAW_LOOK.findall(text))
             counts[("paging", rel, "")] += own_scroll_paging(text)
+            counts[("page-load", rel, "")] += page_loads(text)
     return {k: v for k, v in counts.items() if v}
 
 

@@ -60,6 +60,9 @@ RULES = [
                               '&QScrollBar::valueChanged, v, [l](int) {\n        spawn(l->loadMore());\n    });\n}\n',
      "paging"),
     ("write_end_using.cpp", 'bool f(WriteEnd e) { using enum WriteEnd; return e != Saved; }\n', "write-end"),
+    ("panel_follow.cpp", 'void S::f() { statePanel()->follow(m_state->loadState()); }\n', "page-load"),
+    ("pages_fetch.cpp", 'QCoro::Task<Json> S::fetch()\n{\n    co_await m_register->loader()->reload();\n'
+                        '    co_return Json::array();\n}\n', "page-load"),
 ]
 
 # Look-alikes that break no rule.
@@ -72,6 +75,9 @@ RULES_HELD = [
     # Addresses and a record's own fields are no envelope places.
     ("status_address.cpp", 'const QString a = QStringLiteral("/job/status/"), b = QStringLiteral("/messages/");\n'
                            'const Places places{"/job_status", "/status_text"};\n'),
+    # A pane follows the state it is handed; a state's own reload answers what it read.
+    ("pane_follow.cpp", 'void S::f() { m_panel->follow(m_model->loadState()); }\n'
+                        'QCoro::Task<Json> g() { co_await m_loader->reload(); co_return m_rows; }\n'),
     # A form's own check names the end it makes; it tells none apart.
     ("write_end_made.cpp", '// case WriteEnd::Saved: == WriteEnd::MaybeSaved\n'
                            'WriteVerdict f() { return WriteVerdict{WriteEnd::Refused, x}; }\n'),

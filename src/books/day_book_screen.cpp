@@ -135,8 +135,9 @@ DayBookScreen::DayBookScreen(QString storeId, DayBookState::Clock clock, QWidget
 {
     setObjectName(ScreenNames::DayBook);
     setTitle(QStringLiteral("Day Book"));
-    setHeader(buildHeader());
+    QWidget *bar = buildHeader();
 
+    // Under the bar, the filters, the banner and the figures stay while the vouchers load or failed.
     auto *page = new QWidget(this);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
@@ -170,21 +171,25 @@ DayBookScreen::DayBookScreen(QString storeId, DayBookState::Clock clock, QWidget
     column->addLayout(bannerPlace);
 
     column->addWidget(buildSummary());
+    setHeader(page);
+    setHeader(bar);
 
-    // The page's loads: "dayBookSpinner", "dayBookFailure" with "dayBookRetry", the empty state, or the list.
-    m_body = new StatePanel(page, QStringLiteral("dayBook"));
-    m_body->setObjectName(QStringLiteral("dayBookBody"));
-    m_body->setFailureTitle(QStringLiteral("Failed to load Day Book"));
+    // The page's load, the state's: "dayBookSpinner", "dayBookFailure" with "dayBookRetry", the empty
+    // state, or the list.
+    StatePanel *body = statePanel();
+    body->setNames(QStringLiteral("dayBook"));
+    body->setObjectName(QStringLiteral("dayBookBody"));
+    body->setFailureTitle(QStringLiteral("Failed to load Day Book"));
     // A failure over the page kept is said by the banner, which can be closed.
-    m_body->setShowsStaleStrip(false);
-    m_body->setEmptyState({.title = QStringLiteral("No Vouchers Found"),
+    body->setShowsStaleStrip(false);
+    body->setEmptyState({.title = QStringLiteral("No Vouchers Found"),
                            .text = QStringLiteral("Try adjusting the date range or filters."),
                            .icon = Icons::book,
                            .actionLabel = QStringLiteral("Refresh"),
                            .action = [this] { spawn(m_state->refresh()); },
                            .objectName = QStringLiteral("dayBookEmpty"),
                            .actionObjectName = QStringLiteral("dayBookEmptyRefresh")});
-    m_list = new QListView(m_body);
+    m_list = new QListView(body);
     m_list->setObjectName(QStringLiteral("dayBookVouchers"));
     m_list->setModel(m_model);
     m_list->setItemDelegate(new VoucherCardDelegate(m_list));
@@ -197,20 +202,23 @@ DayBookScreen::DayBookScreen(QString storeId, DayBookState::Clock clock, QWidget
             spawn(openVoucher(*voucher));
     };
     onRowOpened(m_list, open);
-    m_body->setContent(m_list);
-    m_body->follow(m_state->loadState());
-    column->addWidget(m_body, 1);
-    m_skipped = roleLabel(QString(), TextRole::Muted, page);
+    setContent(m_list);
+    follow(m_state->loadState());
+
+    auto *foot = new QWidget(this);
+    auto *footColumn = new QVBoxLayout(foot);
+    footColumn->setContentsMargins(0, 0, 0, 0);
+    footColumn->setSpacing(0);
+    m_skipped = roleLabel(QString(), TextRole::Muted, foot);
     m_skipped->setObjectName(QStringLiteral("dayBookSkipped"));
     m_skipped->setAlignment(Qt::AlignCenter);
     m_skipped->hide();
-    column->addWidget(m_skipped);
-    column->addWidget(buildPager());
-    contentLayout()->addWidget(page);
+    footColumn->addWidget(m_skipped);
+    footColumn->addWidget(buildPager());
+    setFooter(foot);
 
     connect(m_state, &DayBookState::changed, this, &DayBookScreen::sync);
     sync();
-    setBody(Body::Always);
     spawn(m_state->refresh());
 }
 

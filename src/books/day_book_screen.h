@@ -70,7 +70,6 @@ private:
     QLabel *m_bannerText = nullptr;
     QWidget *m_summary = nullptr;
     QList<QLabel *> m_figures;
-    StatePanel *m_body = nullptr;
     QListView *m_list = nullptr;
     QLabel *m_skipped = nullptr;
     QWidget *m_pager = nullptr;

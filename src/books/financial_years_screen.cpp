@@ -173,7 +173,7 @@ FinancialYearsScreen::FinancialYearsScreen(QString storeId, QWidget *parent)
 
     // A failure (a refusal, an answer that cannot be read) shows with Retry: in the page's place
     // before anything loaded, else above the years loaded before.
-    statePanel()->follow(m_state->loadState());
+    follow(m_state->loadState());
     connect(m_state, &FinancialYearsState::changed, this, &FinancialYearsScreen::sync);
     spawn(load(QStringLiteral("All")));
 }

@@ -79,7 +79,7 @@ ProductDetailScreen::ProductDetailScreen(QString storeId, QString combinationId,
     m_stateBar->setObjectName(QStringLiteral("detailStateBar"));
     m_stateBar->setBackButton(this);
     setHeader(m_stateBar);
-    statePanel()->follow(m_state->detailState());
+    follow(m_state->detailState());
     // A production run held after an unknown result is offered again once the record was read
     // again (a failed reload shows with Retry, which reads it).
     connect(m_state->detailState(), &LoadState::changed, this, [this] {

@@ -177,18 +177,14 @@ ProductsScreen::ProductsScreen(QString storeId, QWidget *parent) : Screen(parent
     m_products = new ProductListModel(this);
     m_results = new ProductListModel(this);
 
-    buildBanner();
-    auto *content = new QWidget(this);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_skipped = roleLabel(QString(), TextRole::Error, content);
+    // Under the banner, what could not be read of the list shown; its load or the search under it.
+    m_skipped = roleLabel(QString(), TextRole::Error, this);
     m_skipped->setObjectName(QStringLiteral("skippedEntries"));
     m_skipped->setContentsMargins(16, 8, 16, 0);
     m_skipped->hide();
-    column->addWidget(m_skipped);
-    column->addWidget(buildBody(), 1);
-    setContent(content);
+    setHeader(m_skipped);
+    buildBanner();
+    setContent(buildBody());
 
     // The next page within a few cards of the end; a failed one is asked again on the next approach.
     // Only the first page may fill the view by itself, with one page more.
@@ -331,21 +327,20 @@ CardGridView *ProductsScreen::buildGrid(ProductListModel *model, const QString &
 
 QWidget *ProductsScreen::buildBody()
 {
-    // The listing and the search each show their own load.
+    // The listing is the page's load, in the page's panel; the search is a pane over it with its own.
     m_body = new QStackedWidget(this);
     m_body->setObjectName(QStringLiteral("productsBody"));
 
-    auto *listing = new StatePanel(m_body, QStringLiteral("products"));
+    StatePanel *listing = statePanel();
+    listing->setNames(QStringLiteral("products"));
     m_listingGrid = buildGrid(m_products, QStringLiteral("productGrid"), QStringLiteral("Products"));
     PullToRefresh::install(
         m_listingGrid, [this] { return !m_state->isLoading() && !m_state->isLoadingMore(); },
         [this] { spawn(m_state->fetchProducts()); });
-    listing->setContent(m_listingGrid);
     listing->setEmptyState({.title = QStringLiteral("No products found"),
                             .icon = Icons::inventory,
                             .objectName = QStringLiteral("productsEmptyState")});
-    listing->follow(m_state->listingState());
-    m_body->insertWidget(ListingPage, listing);
+    m_body->insertWidget(ListingPage, m_listingGrid);
 
     auto *search = new StatePanel(m_body, QStringLiteral("productSearch"));
     // While a search's first page is on its way, placeholder cards stand in the results' place.
@@ -374,6 +369,8 @@ void ProductsScreen::sync()
     m_results->show(s.searchResults());
 
     m_body->setCurrentIndex(s.searchMode() ? SearchPage : ListingPage);
+    // The listing's load while it shows; the search pane says its own.
+    follow(s.searchMode() ? nullptr : s.listingState());
     const QString skipped = s.skippedText();
     m_skipped->setText(skipped);
     m_skipped->setVisible(!skipped.isEmpty());

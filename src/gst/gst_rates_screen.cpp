@@ -311,20 +311,6 @@ QStringList GstRatesScreen::counterTexts() const
     return {m_totalBox->valueLabel()->text(), m_activeBox->valueLabel()->text(), m_viewBox->valueLabel()->text()};
 }
 
-// A failed reload of a list shown keeps the list and its paging, under the failure with Retry; before
-// any list the failure takes the list's place.
-QCoro::Task<Json> GstRatesScreen::fetch()
-{
-    co_await m_loader->reload();
-    co_return Json::object();
-}
-
-void GstRatesScreen::apply(Json data)
-{
-    Screen::apply(std::move(data));
-    updateCounters();
-}
-
 QString GstRatesScreen::pageFailureText(std::exception_ptr error) const
 {
     return ownerText(error, {.prefix = QStringLiteral("Error loading more: ")});

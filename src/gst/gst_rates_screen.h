@@ -76,8 +76,6 @@ public:
     QStringList counterTexts() const;
 
 protected:
-    QCoro::Task<Json> fetch() override;
-    void apply(Json data) override;
     void searchChanged(const QString &text) override;
     void widthChanged(bool wide) override;
     QString pageFailureText(std::exception_ptr error) const override;

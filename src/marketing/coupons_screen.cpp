@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -359,23 +360,25 @@ CouponsScreen::CouponsScreen(QString storeId, QWidget *parent) : ListShell(paren
     const auto showSkipped = [this] { showUnreadEntries(m_skippedNote, m_loader->skipped()); };
     connect(m_loader, &PageLoader::firstPageLoaded, this, showSkipped);
     connect(m_loader, &PageLoader::pageLoaded, this, showSkipped);
+    connect(m_loader, &PageLoader::firstPageLoaded, this, [this] { setEmpty(m_model->rowCount() == 0); });
+    connect(searchField(), &QLineEdit::textChanged, this, &CouponsScreen::takeSearch);
+    takeSearch();
     refresh();
 }
 
 CouponsScreen::~CouponsScreen() = default;
 
-QCoro::Task<Json> CouponsScreen::fetch()
+void CouponsScreen::takeSearch()
 {
-    // The searched code stays while the search row is open: a reload shows the same search.
     m_loader->setQuery(Json{{"code", toStd(isSearchOpen() ? searchField()->text().trimmed() : QString())}});
-    co_await m_loader->reload();
-    co_return Json();
 }
 
-void CouponsScreen::apply(Json data)
+void CouponsScreen::searchToggled(bool) { takeSearch(); }
+
+void CouponsScreen::searchChanged(const QString &)
 {
-    Screen::apply(std::move(data));
-    setEmpty(m_model->rowCount() == 0);
+    takeSearch();
+    refresh();
 }
 
 QString CouponsScreen::pageFailureText(std::exception_ptr error) const

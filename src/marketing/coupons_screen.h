@@ -84,11 +84,14 @@ public:
     QCoro::Task<> openEdit(int row);
 
 protected:
-    QCoro::Task<Json> fetch() override;
-    void apply(Json data) override;
     QString pageFailureText(std::exception_ptr error) const override;
+    void searchChanged(const QString &text) override;
+    void searchToggled(bool open) override;
 
 private:
+    // The code the list asks: the search field's while its row is open, so a reload shows the same search.
+    void takeSearch();
+
     QString m_storeId;
     CouponListModel *m_model = nullptr;
     CouponGridView *m_grid = nullptr;

@@ -64,6 +64,9 @@ OrdersListScreen::OrdersListScreen(std::optional<QString> storeId, std::function
         },
         this);
     m_orders->follow(m_loader);
+    askQuery();
+    // The page's load is the list's first page, asked with the chosen status and dates.
+    setPageLoader(m_loader);
     m_statusLoad = new Loadable<Json>(this);
     connect(m_statusLoad, &LoadState::changed, this, &OrdersListScreen::statusOptionsLoaded);
     // After each page: options from the orders when none came from the back-end.
@@ -291,6 +294,7 @@ void OrdersListScreen::selectStatus(const std::optional<QString> &status)
     if (status == m_selectedStatus)
         return;
     m_selectedStatus = status;
+    askQuery();
     rebuildStatusRow();
     refresh();
 }
@@ -300,6 +304,7 @@ void OrdersListScreen::applyDateRange(const std::optional<DateRange> &range)
     if (range == m_dateRange)
         return;
     m_dateRange = range;
+    askQuery();
     updateDateButton();
     refresh();
 }
@@ -366,18 +371,7 @@ void OrdersListScreen::openOrder(const Json &order)
     (void)navigator->push(ScreenRegistry::instance().build(ScreenNames::OrderDetails, args));
 }
 
-QCoro::Task<Json> OrdersListScreen::fetch()
-{
-    m_loader->setQuery(OrderRules::listQuery(m_selectedStatus, m_dateRange));
-    co_await m_loader->reload();
-    co_return Json::array();
-}
-
-void OrdersListScreen::apply(Json data)
-{
-    setData(std::move(data));
-    updateBody();
-}
+void OrdersListScreen::askQuery() { m_loader->setQuery(OrderRules::listQuery(m_selectedStatus, m_dateRange)); }
 
 const LoadState *OrdersListScreen::statusOptionsLoad() const { return m_statusLoad; }
 

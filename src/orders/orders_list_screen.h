@@ -64,8 +64,6 @@ public:
     void openOrder(const Json &order);
 
 protected:
-    QCoro::Task<Json> fetch() override;
-    void apply(Json data) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -76,6 +74,8 @@ private:
     void rebuildStatusRow();
     void deriveStatusOptions();
     void updateBody();
+    // The list's query: the chosen status and dates.
+    void askQuery();
     void searchTextChanged(const QString &text);
     void updateLayout();
     void updateDateButton();

@@ -1,5 +1,6 @@
 #include "parties/party_list.h"
 #include "core/api_exception.h"
+#include "core/loadable.h"
 #include "core/page_loader.h"
 #include "core/readable_records.h"
 #include "parties/parties_api.h"
@@ -24,7 +25,10 @@ PartyList::PartyList(Kind kind, QString storeId, QObject *parent)
       m_sortOrder(kind == Kind::Customers ? QStringLiteral("asc") : QStringLiteral("desc"))
 {
     m_loader = new PageLoader(
-        [customers = kind == Kind::Customers, storeId = m_storeId](int page, const Json &query) {
+        [customers = kind == Kind::Customers, storeId = m_storeId](int page, const Json &query) -> QCoro::Task<Page> {
+            // Without a store the list asks nothing.
+            if (storeId.isEmpty())
+                throw LoadFailure(FailureKind::Other, QStringLiteral("Store ID is required"));
             PartyListOptions options;
             options.sortBy = jsonString(query, "sort_by");
             options.sortOrder = jsonString(query, "sort_order");
@@ -35,6 +39,7 @@ PartyList::PartyList(Kind kind, QString storeId, QObject *parent)
         this);
     connect(m_loader, &PageLoader::firstPageLoaded, this, [this](const Json &records) { take(records, true); });
     connect(m_loader, &PageLoader::pageLoaded, this, [this](const Json &records) { take(records, false); });
+    askQuery();
 }
 
 PartyList::~PartyList() = default;
@@ -48,10 +53,22 @@ bool PartyList::isParty(const Json &record)
     return holdsTextOrNumber(record, "id");
 }
 
+void PartyList::setSearch(const QString &text)
+{
+    m_search = text;
+    askQuery();
+}
+
 void PartyList::setSort(const QString &sortBy, const QString &sortOrder)
 {
     m_sortBy = sortBy;
     m_sortOrder = sortOrder;
+    askQuery();
+}
+
+void PartyList::askQuery()
+{
+    m_loader->setQuery(Json{{"search", toStd(m_search)}, {"sort_by", toStd(m_sortBy)}, {"sort_order", toStd(m_sortOrder)}});
 }
 
 void PartyList::setChip(Chip chip)
@@ -62,14 +79,6 @@ void PartyList::setChip(Chip chip)
         if (passes(m_loaded[i], m_chip))
             m_shown.push_back(int(i));
     Q_EMIT rowsReplaced();
-}
-
-QCoro::Task<> PartyList::reload()
-{
-    if (!hasStore())
-        co_return;
-    m_loader->setQuery(Json{{"search", toStd(m_search)}, {"sort_by", toStd(m_sortBy)}, {"sort_order", toStd(m_sortOrder)}});
-    co_await m_loader->reload();
 }
 
 bool PartyList::passes(const Json &record, Chip chip)

@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QString>
 #include <memory>
-#include <qcoro/qcorotask.h>
 
 class PageLoader;
 
@@ -35,18 +34,14 @@ public:
     bool hasStore() const { return !m_storeId.isEmpty(); }
     PageLoader *loader() const { return m_loader; }
 
-    // What the next first page asks; the rows on show keep the query they were asked with (the loader's).
-    void setSearch(const QString &text) { m_search = text; }
+    // What the next first page asks (the loader's query); the rows on show keep the query they were asked with.
+    void setSearch(const QString &text);
     QString search() const { return m_search; }
     void setSort(const QString &sortBy, const QString &sortOrder);
     QString sortBy() const { return m_sortBy; }
     QString sortOrder() const { return m_sortOrder; }
     void setChip(Chip chip);
     Chip chip() const { return m_chip; }
-
-    // Asks the first page again; a failure is thrown (what was shown stays). Without a store it
-    // asks nothing.
-    QCoro::Task<> reload();
 
     int rowCount() const { return int(m_shown.size()); }
     const Json &row(int index) const { return m_loaded[size_t(m_shown[size_t(index)])]; }
@@ -67,6 +62,7 @@ Q_SIGNALS:
 
 private:
     void take(const Json &records, bool firstPage);
+    void askQuery();
 
     Kind m_kind;
     QString m_storeId;

@@ -104,27 +104,12 @@ bool PartyListScreen::isWide() const
     return customersOf(m_list->kind()) ? width() >= kCustomersWideFrom : width() > kSuppliersWideAbove;
 }
 
-QCoro::Task<Json> PartyListScreen::fetch()
-{
-    if (!m_list->hasStore())
-        throw LoadFailure(FailureKind::Other, QStringLiteral("Store ID is required"));
-    co_await m_list->reload();
-    co_return Json();
-}
-
-void PartyListScreen::apply(Json data)
-{
-    Screen::apply(std::move(data));
-    rowsChanged();
-}
-
 void PartyListScreen::rowsChanged()
 {
     updateStats();
     m_skipped->setText(skippedText(m_list->skipped()));
     m_skipped->setVisible(m_list->skipped() > 0);
-    if (hasData())
-        setEmpty(m_list->rowCount() == 0);
+    setEmpty(m_list->rowCount() == 0);
 }
 
 void PartyListScreen::updateStats()

@@ -36,8 +36,6 @@ public:
 protected:
     PartyListScreen(PartyList::Kind kind, QString storeId, QWidget *parent);
 
-    QCoro::Task<Json> fetch() override;
-    void apply(Json data) override;
     void searchChanged(const QString &text) override;
     void widthChanged(bool wide) override;
 

@@ -76,14 +76,14 @@ AddPurchaseOrderScreen::AddPurchaseOrderScreen(QString storeId, QWidget *parent)
     m_scroll->setWidget(column);
     contentLayout()->addWidget(m_scroll);
 
-    connect(m_state, &State::changed, this, &AddPurchaseOrderScreen::refresh);
+    connect(m_state, &State::changed, this, &AddPurchaseOrderScreen::showState);
     connect(m_state, &State::itemsChanged, this, &AddPurchaseOrderScreen::rebuildLines);
     connect(m_state, &State::message, this,
             [this](const QString &text, State::MessageKind kind) { showSnackMessage(this, text, AddPurchase::snackKind(kind)); });
     connect(m_state, &State::maybeSaved, this, [this](const QString &text) { showMaybeSaved(this, text); });
     connect(m_state, &State::finished, this, &AddPurchaseOrderScreen::close);
 
-    statePanel()->follow(m_state->loadState());
+    follow(m_state->loadState());
     statePanel()->setFailureTitle(QStringLiteral("Could not load the store's units, godowns and accounts"));
     spawn([](QPointer<AddPurchaseOrderScreen> self) -> QCoro::Task<> {
         co_await self->m_state->loadInitialData();
@@ -91,7 +91,7 @@ AddPurchaseOrderScreen::AddPurchaseOrderScreen(QString storeId, QWidget *parent)
             self->m_steps.at(State::Supplier)->firstField()->setFocus();
     }(this));
     m_pages->setCurrentIndex(0);
-    refresh();
+    showState();
 }
 
 QWidget *AddPurchaseOrderScreen::buildHeader()
@@ -165,7 +165,7 @@ QWidget *AddPurchaseOrderScreen::buildBottomBar()
 
 // ---- frame ----
 
-void AddPurchaseOrderScreen::refresh()
+void AddPurchaseOrderScreen::showState()
 {
     const int step = m_state->currentStep();
     if (m_pages->currentIndex() != step) {
@@ -210,7 +210,7 @@ QList<PurchaseLineCard *> AddPurchaseOrderScreen::lineCards() const
 void AddPurchaseOrderScreen::rebuildLines()
 {
     m_products->rebuildLines();
-    refresh();
+    showState();
 }
 
 void AddPurchaseOrderScreen::stepButtonClicked()

@@ -32,7 +32,8 @@ private:
     QWidget *buildHeader();
     QWidget *buildStepBar();
     QWidget *buildBottomBar();
-    void refresh();
+    // Shows the wizard as its state stands.
+    void showState();
     void rebuildLines();
     void stepButtonClicked();
     void close();

@@ -372,7 +372,7 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
     });
     arrange(false);
     updateView();
-    statePanel()->follow(m_review->loadState());
+    follow(m_review->loadState());
     spawn(m_review->load());
 }
 

@@ -58,7 +58,7 @@ constexpr PaymentChip kPaymentChips[] = {{"All", "", "chipAll"},
 } // namespace
 
 PurchaseScreen::PurchaseScreen(QString storeId, QString storeName, std::function<void()> onOpenDrawer, QWidget *parent)
-    : Screen(parent), m_storeId(std::move(storeId)), m_storeName(std::move(storeName)),
+    : ListShell(parent), m_storeId(std::move(storeId)), m_storeName(std::move(storeName)),
       m_onOpenDrawer(std::move(onOpenDrawer))
 {
     setObjectName(QStringLiteral("PurchaseScreen"));
@@ -74,11 +74,7 @@ PurchaseScreen::PurchaseScreen(QString storeId, QString storeName, std::function
         updateStats();
         setEmpty(m_register->model()->rowCount() == 0);
     });
-    auto *header = new QWidget(this);
-    auto *headerLayout = new QVBoxLayout(header);
-    headerLayout->setContentsMargins(0, 0, 0, 0);
-    headerLayout->setSpacing(0);
-    auto *tag = new QLabel(QStringLiteral("HISTORY"), header);
+    auto *tag = new QLabel(QStringLiteral("HISTORY"));
     tag->setObjectName(QStringLiteral("historyTag"));
     QFont tagFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     tagFont.setWeight(QFont::Bold);
@@ -86,7 +82,7 @@ PurchaseScreen::PurchaseScreen(QString storeId, QString storeName, std::function
     QColor wash = Tones::accent().ink;
     wash.setAlpha(28);
     setLabelColor(tag, Tones::accent().ink, wash);
-    auto *banner = new Kit::Banner(QStringLiteral("purchasesBanner"), QStringLiteral("Purchases"), tag, header);
+    Kit::Banner *banner = addBanner(QStringLiteral("purchasesBanner"), tag);
     QToolButton *menu = banner->setLeading(QStringLiteral("MENU"), Icons::menu, QStringLiteral("menuButton"), QStringLiteral("Menu"));
     connect(menu, &QToolButton::clicked, this, &PurchaseScreen::openMenu);
     m_dateButton = banner->addAction(QStringLiteral("DATE"), Icons::calendar, QStringLiteral("dateButton"));
@@ -99,15 +95,12 @@ PurchaseScreen::PurchaseScreen(QString storeId, QString storeName, std::function
     QToolButton *add = banner->addAction(QStringLiteral("NEW"), Icons::add, QStringLiteral("newButton"));
     Kit::setActionHighlighted(add, Icons::add, true);
     connect(add, &QToolButton::clicked, this, [this]() { spawn(showAddPurchaseMenu()); });
-    headerLayout->addWidget(banner);
-    headerLayout->addWidget(buildChips(header));
-    setHeader(header);
+    headerLayout()->addWidget(buildChips(headerLayout()->parentWidget()));
     updateDateButton();
 
-    auto *body = new QWidget(this);
-    auto *bodyLayout = new QVBoxLayout(body);
+    QWidget *body = this->body();
+    QVBoxLayout *bodyLayout = this->bodyLayout();
     bodyLayout->setContentsMargins(16, 8, 16, 8);
-    bodyLayout->setSpacing(10);
     bodyLayout->addWidget(buildStats(body));
     m_skipped = roleLabel(QString(), TextRole::Error, body);
     m_skipped->setObjectName(QStringLiteral("skippedEntries"));
@@ -116,25 +109,18 @@ PurchaseScreen::PurchaseScreen(QString storeId, QString storeName, std::function
     m_views = new RegisterViews(m_register->model(), {2, 2, 4, 2, 2, 2}, PurchaseTableModel::Payment, body);
     m_views->setObjectName(QStringLiteral("purchaseViews"));
     connect(m_views, &RegisterViews::rowOpened, this, [this](int row) { spawn(openPurchase(row)); });
-    bodyLayout->addWidget(withEmptyState(m_views, {.title = QStringLiteral("No purchases found"),
-                                                   .text = QString(),
-                                                   .icon = Icons::shoppingBag,
-                                                   .actionLabel = QStringLiteral("Clear Filter"),
-                                                   .action = [this]() { clearRange(); },
-                                                   .objectName = QStringLiteral("noPurchasesState"),
-                                                   .actionObjectName = QStringLiteral("clearFilterButton")}),
-                          1);
-    setContent(body);
+    addList(m_views, EmptyState{.title = QStringLiteral("No purchases found"),
+                                .text = QString(),
+                                .icon = Icons::shoppingBag,
+                                .actionLabel = QStringLiteral("Clear Filter"),
+                                .action = [this]() { clearRange(); },
+                                .objectName = QStringLiteral("noPurchasesState"),
+                                .actionObjectName = QStringLiteral("clearFilterButton")});
     m_clearFilter = findChild<QPushButton *>(QStringLiteral("clearFilterButton"));
     updateDateButton();
-    // Scrolled near the end, the next page comes whichever chip is chosen.
-    followPages(this, loader,
-                {.views = {m_views->table(), m_views->cards()},
-                 .refresh = [this] { refresh(); },
-                 .busy = [this] { return isLoading(); },
-                 .spinnerUnder = bodyLayout,
-                 .hasRows = [this] { return m_register->model()->rowCount() > 0; },
-                 .failureText = [this](std::exception_ptr error) { return errorTextFor(std::move(error)); }});
+    // The page's load is the register's first page; scrolled near the end, the next page comes whichever
+    // chip is chosen.
+    followPages(loader, {m_views->table(), m_views->cards()}, [this] { return m_register->model()->rowCount() > 0; });
     updateStats();
     updateLayout();
 
@@ -281,7 +267,7 @@ void PurchaseScreen::updateLayout()
 
 void PurchaseScreen::resizeEvent(QResizeEvent *event)
 {
-    Screen::resizeEvent(event);
+    ListShell::resizeEvent(event);
     updateLayout();
 }
 
@@ -296,18 +282,6 @@ void PurchaseScreen::updateDateButton()
     m_dateButton->setAccessibleName(set ? QStringLiteral("Clear") : QStringLiteral("Date"));
     if (m_clearFilter)
         m_clearFilter->setVisible(set);
-}
-
-QCoro::Task<Json> PurchaseScreen::fetch()
-{
-    co_await m_register->loader()->reload();
-    co_return Json();
-}
-
-void PurchaseScreen::apply(Json)
-{
-    Screen::apply(Json());
-    setEmpty(m_register->model()->rowCount() == 0);
 }
 
 void PurchaseScreen::openMenu()

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/event_bus.h"
 #include "core/json.h"
-#include "ui/navigation/screen.h"
+#include "ui/kit/list_shell.h"
 #include <QList>
 #include <functional>
 #include <optional>
@@ -16,7 +16,7 @@ struct NetworkSpeedResult;
 // The store's purchase register: the vouchers newest first with a date filter, payment chips over what
 // is loaded, four counts, a voucher's detail, and the two roads of adding a purchase. The dashboard's
 // "purchases" tab gives onOpenDrawer; without it the menu button opens the screen's own side menu.
-class PurchaseScreen : public Screen
+class PurchaseScreen : public Kit::ListShell
 {
     Q_OBJECT
 public:
@@ -44,8 +44,6 @@ public:
     QCoro::Task<> handleAiPurchase();
 
 protected:
-    QCoro::Task<Json> fetch() override;
-    void apply(Json data) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

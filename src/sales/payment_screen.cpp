@@ -49,6 +49,7 @@ PaymentScreen::PaymentScreen(QString storeId, QWidget *parent)
     connect(m_loader, &PageLoader::firstPageLoaded, this, [this]() {
         const Page &landed = m_loader->landed();
         m_register.replace({landed.typedRecords<Payments::PaymentVoucher>(), landed.total});
+        showRegister();
     });
 
     addBanner(QStringLiteral("paymentsBanner"), roleLabel(QStringLiteral("History & Transactions"), TextRole::Secondary))
@@ -97,6 +98,8 @@ PaymentScreen::PaymentScreen(QString storeId, QWidget *parent)
                                 .text = QString(),
                                 .icon = Icons::paymentCard,
                                 .objectName = QStringLiteral("noPaymentsState")});
+    // The register comes whole, in one page: the page's load, refreshed by a pull.
+    setPageLoader(m_loader);
     pullToRefresh({m_views->table(), m_views->cards()});
 
     updateChips();
@@ -106,20 +109,13 @@ PaymentScreen::PaymentScreen(QString storeId, QWidget *parent)
 
 PaymentScreen::~PaymentScreen() = default;
 
-QCoro::Task<Json> PaymentScreen::fetch()
-{
-    co_await m_loader->reload();
-    co_return Json();
-}
-
-void PaymentScreen::apply(Json data)
+void PaymentScreen::showRegister()
 {
     m_count->setValue(QString::number(m_register.totalCount()));
     m_amount->setValue(Format::rupeesGrouped(m_register.totalAmount()));
     m_posted->setValue(QString::number(m_register.postedCount()));
     m_note->setText(m_register.totalsNote());
     m_note->setVisible(!m_note->text().isEmpty());
-    Screen::apply(std::move(data));
     refilter();
 }
 

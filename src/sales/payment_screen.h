@@ -34,12 +34,12 @@ public:
     QCoro::Task<> showDetails(int row);
 
 protected:
-    QCoro::Task<Json> fetch() override;
-    void apply(Json data) override;
     void searchChanged(const QString &text) override;
     void widthChanged(bool wide) override;
 
 private:
+    // The register's figures and its rows under the chosen status and search.
+    void showRegister();
     void refilter();
     void updateChips();
 

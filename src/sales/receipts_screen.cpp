@@ -118,18 +118,6 @@ void ReceiptsScreen::takeTotal()
     setEmpty(m_model->rowCount() == 0);
 }
 
-QCoro::Task<Json> ReceiptsScreen::fetch()
-{
-    co_await m_loader->reload();
-    co_return Json();
-}
-
-void ReceiptsScreen::apply(Json data)
-{
-    Screen::apply(std::move(data));
-    setEmpty(m_model->rowCount() == 0);
-}
-
 QString ReceiptsScreen::committedQuery() const { return jsonString(m_loader->shownQuery(), "search"); }
 
 void ReceiptsScreen::submitSearch() { searchChanged(searchField()->text()); }

@@ -46,13 +46,12 @@ public:
     QCoro::Task<> openReceipt(int row);
 
 protected:
-    QCoro::Task<Json> fetch() override;
-    void apply(Json data) override;
     bool isWide() const override;
     void searchChanged(const QString &text) override;
     void widthChanged(bool wide) override;
 
 private:
+    // The count of the list shown, and the empty state for a list without rows.
     void takeTotal();
     void showBadge();
 

@@ -240,14 +240,6 @@ void SalesScreen::buildStats()
                   {{m_revenue, 0, 0, 1, 2}, {m_invoices, 1, 0}, {m_totalTax, 1, 1}, {m_totalSales, 2, 0, 1, 2}});
 }
 
-QCoro::Task<Json> SalesScreen::fetch()
-{
-    co_await m_loader->reload();
-    co_return Json();
-}
-
-void SalesScreen::apply(Json data) { Screen::apply(std::move(data)); }
-
 void SalesScreen::takeArrived(bool firstPage)
 {
     const Page &landed = m_loader->landed();

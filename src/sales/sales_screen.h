@@ -55,8 +55,6 @@ public:
     QCoro::Task<> showDetails(int row);
 
 protected:
-    QCoro::Task<Json> fetch() override;
-    void apply(Json data) override;
     void searchChanged(const QString &text) override;
     void searchToggled(bool open) override;
     void widthChanged(bool wide) override;

@@ -228,20 +228,19 @@ StockBatchGrid *RackDetailsScreen::buildGrid(StockBatchModel *model, const QStri
 
 QWidget *RackDetailsScreen::buildBody()
 {
-    // The rack's list and the search each show their own load.
+    // The rack's list is the page's load, in the page's panel; the search is a pane over it with its own.
     m_body = new QStackedWidget(this);
     m_body->setObjectName(QStringLiteral("rackBody"));
-    auto *listing = new StatePanel(m_body, QStringLiteral("batches"));
+    StatePanel *listing = statePanel();
+    listing->setNames(QStringLiteral("batches"));
     m_listingGrid = buildGrid(m_products, QStringLiteral("batchGrid"));
     PullToRefresh::install(
         m_listingGrid, [this] { return !m_state->isLoading(); }, [this] { spawn(m_state->reload()); });
-    listing->setContent(m_listingGrid);
     listing->setEmptyState({.title = QStringLiteral("Rack is Empty"),
                             .icon = Icons::inventory,
                             .objectName = QStringLiteral("batchesEmptyState")});
-    listing->follow(m_state->listingState());
     m_emptyTitles << listing->findChild<QLabel *>(QStringLiteral("emptyTitle"));
-    m_body->insertWidget(ListingPage, listing);
+    m_body->insertWidget(ListingPage, m_listingGrid);
 
     auto *search = m_searchPanel = new StatePanel(m_body, QStringLiteral("batchSearch"));
     m_searchGrid = buildGrid(m_results, QStringLiteral("searchGrid"));
@@ -306,6 +305,8 @@ void RackDetailsScreen::sync()
     for (QLabel *title : std::as_const(m_emptyTitles))
         title->setText(typed ? QStringLiteral("No matching products found") : QStringLiteral("Rack is Empty"));
     m_body->setCurrentIndex(s.isInSearchMode() ? ResultsPage : ListingPage);
+    // The rack's list's load while it shows; the search pane says its own.
+    follow(s.isInSearchMode() ? nullptr : s.listingState());
     // REFRESH reloads the rack's list in search mode too: while that load runs, the search body shows it
     // (its progress over the hits, or the spinner), then the search's own state again.
     LoadState *shown = s.isInSearchMode() && s.isLoading() && !s.isSearching() ? s.listingState() : s.searchState();

@@ -72,17 +72,17 @@ class TestProductsScreen : public QObject
         QTRY_VERIFY(!screen->state()->isLoading());
     }
 
-    // What the body shows: a list, a failure, an empty state or the search's placeholders.
+    // What the page shows: a list, a failure, an empty state, the search's placeholders or a spinner (the
+    // listing's load in the page's panel, the search's in its pane).
     QWidget *shownPage() const
     {
-        auto *body = screen->findChild<QStackedWidget *>(QStringLiteral("productsBody"));
         for (const char *name : {"productGrid", "searchResultGrid", "productsEmptyState", "noResultsState",
-                                 "productsFailure", "productSearchFailure", "searchSkeleton"}) {
-            auto *part = body->currentWidget()->findChild<QWidget *>(QLatin1String(name));
-            if (part && part->isVisibleTo(body))
-                return part;
+                                 "productsFailure", "productSearchFailure", "searchSkeleton", "loadingPanel"}) {
+            for (QWidget *part : screen->findChildren<QWidget *>(QLatin1String(name)))
+                if (part->isVisibleTo(screen))
+                    return part;
         }
-        return body->currentWidget();
+        return screen->findChild<QStackedWidget *>(QStringLiteral("productsBody"))->currentWidget();
     }
     CardGridView *listing() const { return screen->findChild<CardGridView *>(QStringLiteral("productGrid")); }
     QString chip() const { return screen->findChild<QLabel *>(QStringLiteral("productCount"))->text(); }

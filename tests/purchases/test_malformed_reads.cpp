@@ -258,9 +258,8 @@ private Q_SLOTS:
 
         if (skipped < 0) {
             if (where == Products) {
-                const auto *body = child<QStackedWidget>("productsBody");
-                const auto *failure = body->currentWidget()->findChild<QWidget *>(QStringLiteral("productsFailure"));
-                QVERIFY(failure && failure->isVisibleTo(body));
+                const auto *failure = child<QWidget>("productsFailure");
+                QVERIFY(failure && failure->isVisibleTo(page.data()));
             } else {
                 // The words after the lead its read is worded under ("Failed to fetch racks: ").
                 const QString said = static_cast<Screen *>(page.data())->errorText();

@@ -583,8 +583,7 @@ private Q_SLOTS:
     {
         backend->on("POST", kList, page(1, 0));
         RackDetailsScreen *screen = openRackScreen();
-        auto *body = screen->findChild<QStackedWidget *>(QStringLiteral("rackBody"));
-        QTRY_VERIFY(body->currentWidget()->findChild<QWidget *>(QStringLiteral("batchesEmptyState"))->isVisible());
+        QTRY_VERIFY(screen->findChild<QWidget *>(QStringLiteral("batchesEmptyState"))->isVisible());
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("emptyTitle"))->text(), QStringLiteral("Rack is Empty"));
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("itemCount"))->text(), QStringLiteral("0 ITEMS"));
         screen->findChild<QToolButton *>(QStringLiteral("searchButton"))->click();

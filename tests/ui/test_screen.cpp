@@ -1,4 +1,5 @@
 #include "core/api_exception.h"
+#include "core/page_loader.h"
 #include "core/preferences.h"
 #include "core/secure_storage.h"
 #include "support/test_gate.h"
@@ -114,6 +115,66 @@ protected:
     {
         setEmpty(data.empty());
         setData(std::move(data));
+    }
+};
+
+// A page built over a state object: the state's loads answer the next of `answers` (a text fails the
+// load with it) once their gate opens. The page only follows the state.
+class StatePage : public Screen
+{
+public:
+    QList<Json> answers;
+    TestGate gate;
+    int asked = 0;
+    Loadable<Json> *state;
+    QLabel *rows;
+    StatePage()
+    {
+        state = new Loadable<Json>(this);
+        rows = new QLabel(QStringLiteral("rows"));
+        setContent(rows);
+        follow(state);
+    }
+    void load()
+    {
+        state->start([this]() -> QCoro::Task<Json> {
+            const Json answer = answers.takeFirst();
+            ++asked;
+            co_await gate.wait();
+            if (answer.is_string())
+                throw ApiException(QString::fromStdString(answer.get<std::string>()));
+            co_return answer;
+        });
+    }
+    using Screen::follow;
+};
+
+// A list page: its load is its loader's first page, asked with the query set last.
+class ListPage : public Screen
+{
+public:
+    QList<Json> answers;   // each page asked answers the next (a text fails it)
+    Json queries = Json::array();   // what each page was asked with
+    PageLoader *loader;
+    QLabel *rows;
+    ListPage()
+    {
+        loader = new PageLoader(
+            [this](int, const Json &query) -> QCoro::Task<Page> {
+                queries.push_back(query);
+                const Json answer = answers.takeFirst();
+                co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+                if (answer.is_string())
+                    throw ApiException(QString::fromStdString(answer.get<std::string>()));
+                Page page;
+                page.records = answer;
+                co_return page;
+            },
+            this);
+        rows = new QLabel(QStringLiteral("rows"));
+        setContent(withEmptyState(rows, {.title = QStringLiteral("Nothing here")}));
+        connect(loader, &PageLoader::firstPageLoaded, this, [this](const Json &records) { setEmpty(records.empty()); });
+        setPageLoader(loader);
     }
 };
 
@@ -354,6 +415,72 @@ private Q_SLOTS:
         QCOMPARE(screen.errorText(), expected);
         QVERIFY(log.isEmpty());
         QVERIFY(!screen.isLoading());
+    }
+
+    // A page built over a state shows that state's load: its loading, its failure with Retry (which runs the
+    // state's load again, as refresh() does), a failed reload over what stays; the page's own load stands by.
+    void aPageShowsTheLoadOfTheStateItFollows()
+    {
+        StatePage page;
+        page.answers = {Json("Store not found"), Json::array({1}), Json("Network error: timeout"), Json::array({2})};
+        page.show();
+        QSignalSpy loading(&page, &Screen::loadingChanged);
+        page.load();
+        QVERIFY(page.isLoading());
+        QCOMPARE(loading.count(), 1);
+        QVERIFY(page.findChild<QWidget *>(QStringLiteral("loadingPanel"))->isVisible());
+        page.gate.release();
+        QTRY_VERIFY(!page.isLoading());
+        QCOMPARE(page.errorText(), QStringLiteral("Store not found"));
+        QCOMPARE(visibleError(&page)->text(), QStringLiteral("Store not found"));
+        QVERIFY(!page.rows->isVisible() && !page.hasData());
+
+        clickWhenPlaced(visibleRetry(&page));
+        QTRY_VERIFY(page.hasData());
+        QCOMPARE(page.asked, 2);
+        QVERIFY(page.rows->isVisible() && page.errorText().isEmpty());
+        // REFRESH on the page: the state's load again; its failure keeps the rows under the strip.
+        page.refresh();
+        QTRY_COMPARE(page.errorText(), QStringLiteral("timeout"));
+        QCOMPARE(page.asked, 3);
+        QVERIFY(page.rows->isVisible());
+        QVERIFY(page.findChild<QWidget *>(QStringLiteral("errorStrip"))->isVisible());
+        QCOMPARE(*page.state->value(), Json::array({1}));
+        QVERIFY(!page.loadState()->isLoading() && !page.loadState()->hasFailed());
+
+        // Following none, the page shows its own load again: nothing asked, its body.
+        page.follow(nullptr);
+        QVERIFY(page.errorText().isEmpty() && !page.isLoading());
+        QVERIFY(page.rows->isVisible());
+        QVERIFY(!page.findChild<QWidget *>(QStringLiteral("errorStrip"))->isVisible());
+        page.follow(page.state);
+        QCOMPARE(page.errorText(), QStringLiteral("timeout"));
+    }
+
+    // A list page's load is its list's first page: reload() asks it with the query set last, a failed first
+    // page is the page's failure with Retry, and a failed reload keeps the rows and the query they came with.
+    void aListPageLoadsItsFirstPage()
+    {
+        ListPage page;
+        page.answers = {Json("Store not found"), Json::array({1, 2}), Json::array(), Json("Network error: timeout")};
+        page.loader->setQuery(Json{{"search", "a"}});
+        page.show();
+        QVERIFY(awaitTask(page.reload()).ok());
+        QCOMPARE(page.errorText(), QStringLiteral("Store not found"));
+        QVERIFY(visibleRetry(&page));
+
+        clickWhenPlaced(visibleRetry(&page));
+        QTRY_VERIFY(page.hasData() && !page.isLoading());
+        QVERIFY(page.rows->isVisible() && !page.showsEmptyState());
+        page.loader->setQuery(Json{{"search", "b"}});
+        QVERIFY(awaitTask(page.reload()).ok());
+        QVERIFY(page.showsEmptyState());
+        page.loader->setQuery(Json{{"search", "c"}});
+        QVERIFY(awaitTask(page.reload()).ok());
+        QVERIFY(page.loadState()->isStale());
+        QCOMPARE(page.loader->shownQuery(), Json({{"search", "b"}}));
+        QCOMPARE(page.queries, Json::array({Json{{"search", "a"}}, Json{{"search", "a"}}, Json{{"search", "b"}},
+                                            Json{{"search", "c"}}}));
     }
 
     void theRegistryBuildsAPlaceholderWithItsValues()

@@ -207,6 +207,7 @@ void ListShell::pullToRefresh(const QList<QAbstractItemView *> &views)
 void ListShell::followPages(PageLoader *loader, const QList<QAbstractItemView *> &views, std::function<bool()> hasRows,
                             int loadAhead)
 {
+    setPageLoader(loader);
     ::followPages(this, loader,
                   {.views = views,
                    .distance = loadAhead < 0 ? kLoadMoreDistance : loadAhead,

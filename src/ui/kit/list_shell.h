@@ -21,8 +21,8 @@ class StatBox;
 // The register/list screen's shell: the header (banner, SEARCH with its search row, REFRESH), the body
 // (stat boxes in a grid that follows the width, the list in its place with the empty state) and the
 // paging (the spinner under the list while a further page comes, the next page near the end, pull to
-// refresh). Loads go through Screen: a screen's fetch() awaits its loader's reload(). A screen keeps
-// its columns or cards, its filters and its own actions.
+// refresh). A list page is a shell over a PageLoader: followPages() makes the list's first page the
+// page's load (Screen::setPageLoader). A screen keeps its columns or cards, its filters and its own actions.
 class ListShell : public Screen
 {
     Q_OBJECT
@@ -82,9 +82,9 @@ protected:
     void addList(QWidget *list, const std::optional<EmptyState> &empty);
     // Pull to refresh on the views (a list loaded whole).
     void pullToRefresh(const QList<QAbstractItemView *> &views);
-    // Paging: pull to refresh and the next page near the end of the views, a new first page shown from the top,
-    // the spinner under the list while a further page comes (`hasRows`), and a further page's failure in a
-    // snack bar (pageFailureText).
+    // The page's load is the loader's first page (Screen::setPageLoader), and its paging: pull to refresh and
+    // the next page near the end of the views, a new first page shown from the top, the spinner under the list
+    // while a further page comes (`hasRows`), and a further page's failure in a snack bar (pageFailureText).
     void followPages(PageLoader *loader, const QList<QAbstractItemView *> &views, std::function<bool()> hasRows,
                      int loadAhead = -1);
 

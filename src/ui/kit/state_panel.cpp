@@ -90,10 +90,9 @@ public:
     }
 };
 
-QPushButton *retryButton(QWidget *parent, const QString &objectName)
+QPushButton *retryButton(QWidget *parent)
 {
     auto *button = new QPushButton(QStringLiteral("Retry"), parent);
-    button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -173,11 +172,10 @@ StatePanel::StatePanel(QWidget *parent, const QString &prefix) : QWidget(parent)
     auto *stripLayout = new QHBoxLayout(m_errorStrip);
     stripLayout->setContentsMargins(16, 8, 16, 8);
     m_errorStripText = new QLabel(m_errorStrip);
-    m_errorStripText->setObjectName(named(prefix, QStringLiteral("StaleError"), QStringLiteral("errorText")));
     m_errorStripText->setWordWrap(true);
     stripLayout->addWidget(m_errorStripText, 1);
-    auto *stripRetry = retryButton(m_errorStrip, named(prefix, QStringLiteral("StaleRetry"), QStringLiteral("retryButton")));
-    stripLayout->addWidget(stripRetry);
+    m_stripRetry = retryButton(m_errorStrip);
+    stripLayout->addWidget(m_stripRetry);
     m_errorStrip->hide();
     contentOuter->addWidget(m_errorStrip);
 
@@ -192,15 +190,14 @@ StatePanel::StatePanel(QWidget *parent, const QString &prefix) : QWidget(parent)
     m_loadingPage->setObjectName(QStringLiteral("loadingPanel"));
     auto *loadingLayout = new QVBoxLayout(m_loadingPage);
     loadingLayout->addStretch();
-    auto *spinner = new Spinner(kLoadingSpinnerSize, Tones::accent().ink, m_loadingPage);
-    spinner->setObjectName(named(prefix, QStringLiteral("Spinner"), QStringLiteral("loadingSpinner")));
-    loadingLayout->addWidget(spinner, 0, Qt::AlignHCenter);
+    m_spinner = new Spinner(kLoadingSpinnerSize, Tones::accent().ink, m_loadingPage);
+    loadingLayout->addWidget(m_spinner, 0, Qt::AlignHCenter);
     loadingLayout->addStretch();
     m_pages->addWidget(m_loadingPage);
 
     // Failure before any content was shown.
     m_failurePage = new QWidget(this);
-    m_failurePage->setObjectName(named(prefix, QStringLiteral("Failure"), QStringLiteral("errorPanel")));
+
     auto *failureLayout = new QVBoxLayout(m_failurePage);
     failureLayout->setContentsMargins(24, 24, 24, 24);
     failureLayout->addStretch();
@@ -215,7 +212,6 @@ StatePanel::StatePanel(QWidget *parent, const QString &prefix) : QWidget(parent)
     m_failureTitle->hide();
     failureLayout->addWidget(m_failureTitle);
     m_failureText = new QLabel(m_failurePage);
-    m_failureText->setObjectName(named(prefix, QStringLiteral("Error"), QStringLiteral("errorText")));
     m_failureText->setTextFormat(Qt::PlainText);
     m_failureText->setWordWrap(true);
     m_failureText->setAlignment(Qt::AlignCenter);
@@ -223,18 +219,30 @@ StatePanel::StatePanel(QWidget *parent, const QString &prefix) : QWidget(parent)
     setTextRole(m_failureText, TextRole::Error);
     failureLayout->addWidget(m_failureText);
     failureLayout->addSpacing(12);
-    auto *failureRetry = retryButton(m_failurePage, named(prefix, QStringLiteral("Retry"), QStringLiteral("retryButton")));
-    failureLayout->addWidget(failureRetry, 0, Qt::AlignHCenter);
+    m_failureRetry = retryButton(m_failurePage);
+    failureLayout->addWidget(m_failureRetry, 0, Qt::AlignHCenter);
     failureLayout->addStretch();
     m_pages->addWidget(m_failurePage);
 
-    for (auto *button : {stripRetry, failureRetry})
+    for (auto *button : {m_stripRetry, m_failureRetry})
         connect(button, &QPushButton::clicked, this, [this] {
             if (m_state)
                 m_state->retry();
         });
 
+    setNames(prefix);
     m_pages->setCurrentIndex(ContentPage);
+}
+
+void StatePanel::setNames(const QString &prefix)
+{
+    m_errorStripText->setObjectName(named(prefix, QStringLiteral("StaleError"), QStringLiteral("errorText")));
+    m_stripRetry->setObjectName(named(prefix, QStringLiteral("StaleRetry"), QStringLiteral("retryButton")));
+    if (m_spinner)
+        m_spinner->setObjectName(named(prefix, QStringLiteral("Spinner"), QStringLiteral("loadingSpinner")));
+    m_failurePage->setObjectName(named(prefix, QStringLiteral("Failure"), QStringLiteral("errorPanel")));
+    m_failureText->setObjectName(named(prefix, QStringLiteral("Error"), QStringLiteral("errorText")));
+    m_failureRetry->setObjectName(named(prefix, QStringLiteral("Retry"), QStringLiteral("retryButton")));
 }
 
 void StatePanel::follow(LoadState *state)

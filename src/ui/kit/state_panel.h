@@ -49,6 +49,10 @@ public:
 
     explicit StatePanel(QWidget *parent = nullptr, const QString &prefix = {});
 
+    // The names of its parts, with a prefix as the constructor gives them (a page's panel, made by
+    // Screen, named after the page's list: "products" makes "productsRetry").
+    void setNames(const QString &prefix);
+
     // The state shown; the panel follows its changes. None shows the content.
     void follow(LoadState *state);
     LoadState *state() const { return m_state; }
@@ -98,6 +102,9 @@ private:
     QWidget *m_errorStrip = nullptr;
     QLabel *m_errorStripText = nullptr;
     QWidget *m_loadingPage = nullptr;
+    QPointer<QWidget> m_spinner;   // until setLoadingView() replaces it
+    QPushButton *m_stripRetry = nullptr;
+    QPushButton *m_failureRetry = nullptr;
     QWidget *m_failurePage = nullptr;
     QLabel *m_failureTitle = nullptr;
     QLabel *m_failureText = nullptr;

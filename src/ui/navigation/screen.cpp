@@ -2,6 +2,7 @@
 #include "core/failure_words.h"
 #include "core/spawn.h"
 #include "core/loadable.h"
+#include "core/page_loader.h"
 #include "ui/navigation/navigator.h"
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -27,7 +28,12 @@ Screen::Screen(QWidget *parent) : QWidget(parent)
     m_outer->addWidget(m_panel, 1);
 }
 
-Screen::~Screen() = default;
+Screen::~Screen()
+{
+    // A state the page followed may outlive this part of it (a child deleted later, or not the page's).
+    if (m_followed)
+        disconnect(m_followed, nullptr, this, nullptr);
+}
 
 void Screen::setTitle(const QString &title)
 {
@@ -43,15 +49,32 @@ void Screen::setBody(Body body)
     stateChanged();
 }
 
+LoadState *Screen::shown() const { return m_followed ? static_cast<LoadState *>(m_followed) : m_state; }
+
+void Screen::follow(LoadState *load)
+{
+    if (shown() == (load ? load : m_state))
+        return;
+    disconnect(shown(), &LoadState::changed, this, &Screen::stateChanged);
+    m_followed = load;
+    connect(shown(), &LoadState::changed, this, &Screen::stateChanged);
+    m_panel->follow(shown());
+    stateChanged();
+}
+
+void Screen::setPageLoader(PageLoader *loader) { m_pages = loader; }
+
 void Screen::stateChanged()
 {
-    if (!m_state->hasContent() && (m_body == Body::Always || (m_body == Body::OnFailure && m_state->hasFailed()))) {
+    if (!m_followed && !m_state->hasContent()
+        && (m_body == Body::Always || (m_body == Body::OnFailure && m_state->hasFailed()))) {
         m_state->showContent({});
         return;   // showContent() signals again
     }
     // A load that starts says so before its error clears, one that ends after its error is set.
-    const bool loading = m_state->isLoading();
-    const QString errorText = m_state->failureText();
+    const LoadState *load = shown();
+    const bool loading = load->isLoading();
+    const QString errorText = load->failureText();
     const bool loadingNow = m_loading != loading;
     m_loading = loading;
     if (loadingNow && loading)
@@ -71,7 +94,7 @@ void Screen::setData(Json data)
     Q_EMIT dataChanged();
 }
 
-bool Screen::hasData() const { return m_state->hasContent(); }
+bool Screen::hasData() const { return shown()->hasContent(); }
 
 QVBoxLayout *Screen::contentLayout() const { return m_panel->contentLayout(); }
 
@@ -112,15 +135,25 @@ QCoro::Task<> Screen::reload()
     const LatestOnly::Ticket load = m_state->begin(m_loadLabel);
     std::optional<Json> answer;
     std::exception_ptr failure;
+    // Read before the first await: the screen may be gone after it.
+    const QPointer<PageLoader> pages = m_pages;
     try {
-        answer = co_await fetch();
+        if (pages) {
+            co_await pages->reload();
+            answer = Json();
+        } else {
+            answer = co_await fetch();
+        }
     } catch (...) {
         failure = std::current_exception();
     }
     // A newer load, or the screen's end, makes this one void: neither its answer nor its failure shows.
     if (!load.isCurrent())
         co_return;
-    if (!failure) {
+    if (!failure && pages) {
+        // The list's rows came with its pages, through the loader's signals.
+        setData(Json());
+    } else if (!failure) {
         try {
             apply(std::move(*answer));
         } catch (...) {
@@ -136,6 +169,12 @@ QCoro::Task<> Screen::reload()
         m_state->setLoading(false);
 }
 
-void Screen::refresh() { spawn(reload()); }
+void Screen::refresh()
+{
+    if (m_followed)
+        m_followed->retry();
+    else
+        spawn(reload());
+}
 
 Navigator *Screen::navigator() const { return Navigator::of(this); }

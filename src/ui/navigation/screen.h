@@ -4,6 +4,7 @@
 #include "core/latest_only.h"
 #include "core/loadable.h"
 #include "ui/kit/state_panel.h"
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <exception>
@@ -17,10 +18,13 @@ class QStackedLayout;
 class QStackedWidget;
 class QVBoxLayout;
 class Navigator;
+class PageLoader;
 
-// Base of every full-page screen: a title, its load's state (core/loadable.h) shown by a
-// StatePanel, the decoded response, and refresh. A screen puts its own widgets into
-// contentLayout() (or setContent()), fetches in fetch() and shows the answer in apply().
+// Base of every full-page screen: a title, the one load it shows (core/loadable.h) in its StatePanel,
+// and refresh. A screen puts its own widgets into contentLayout() (or setContent()). Its load is one of:
+//   - a state object's: the page is built over a state and follows its load (follow());
+//   - a list's first page (setPageLoader(); the list shell does it in followPages());
+//   - its own, for a page that is its own state: fetch() answers, apply() shows (setData()).
 //
 // Before anything was loaded, the loading state and the error fill the page
 // (between the screen's own header and footer, which stay); afterwards what was
@@ -38,23 +42,27 @@ public:
     QString title() const { return m_title; }
     void setTitle(const QString &title);
 
+    // The load the page shows: loading, and the words of its latest failure.
     bool isLoading() const { return m_loading; }
     QString errorText() const { return m_errorText; }
 
-    // The decoded response the screen shows.
+    // The decoded response the screen shows (its own load's).
     const Json &data() const { return m_data; }
+    // What the page shows came from a load that succeeded.
     bool hasData() const;
 
-    // The state of the screen's loads: what is shown (shownLabel()) and how the latest load went.
-    // Its loads are the screen's reload(), or a model's that the screen hands it to.
+    // The page's own load: what is shown (shownLabel()) and how the latest load went. Its loads are
+    // the screen's reload() (fetch()/apply(), or the list's first page), or a model's that the screen
+    // hands it to. A page that follows a state object shows that state's load instead.
     Loadable<Json> *loadState() const { return m_state; }
 
-    // Starts a load: sets the loading flag, clears the error and awaits fetch().
-    // Only the latest load of a living screen takes effect: its answer goes to
+    // Starts the page's own load: sets the loading flag, clears the error and awaits fetch() (or the
+    // list's first page). Only the latest load of a living screen takes effect: its answer goes to
     // apply(), its failure becomes the error text. A load overtaken by a newer
     // one, or outliving the screen, is dropped whole. Answers once it has ended.
     QCoro::Task<> reload();
-    // The same, started and not awaited (the "Retry" button, pull to refresh).
+    // Loads again what the page shows, not awaited (REFRESH, pull to refresh): the followed state's
+    // Retry, else reload().
     void refresh();
 
     // Back interception: answers whether the screen may be left now.
@@ -73,6 +81,17 @@ Q_SIGNALS:
     void dataChanged();
 
 protected:
+    // The page is built over a state object and shows its load: the page's panel follows it (loading,
+    // the failure with Retry, "nothing found", a failed reload over what stays), Retry and refresh() run
+    // the state's retry(), and isLoading(), errorText() and hasData() are that load's. None: the page's
+    // own load again.
+    void follow(LoadState *load);
+    // A list page: its load is the list's first page, in place of fetch()/apply(): reload() asks the
+    // loader's query (PageLoader::setQuery) again, with the pages that fill the view, and a failed first
+    // page is the page's failure. The page shows the rows as its loader's signals bring them, and says
+    // setEmpty() from them.
+    void setPageLoader(PageLoader *loader);
+
     // One load's request: answers what the screen shows, or throws. It must
     // not touch the screen after its first co_await: the screen may be gone or
     // a newer load under way by then, and the base decides whether the answer
@@ -85,7 +104,7 @@ protected:
     // Within apply(): what the screen shows now is `data`.
     void setData(Json data);
 
-    // When the screen's body is on show while nothing was loaded yet.
+    // When the screen's body is on show while its own load brought nothing yet.
     enum class Body {
         AfterLoad,   // once a load brought it; the loading and the failure fill the page before
         Always,      // from the start: its parts show their own loading, a failure shows above it
@@ -111,7 +130,8 @@ protected:
     // What the next loads ask for ("2024-25", "Page 2"): once one succeeds, loadState()->shownLabel()
     // names what is shown, also while a later load runs or after it failed.
     void setLoadLabel(const QString &label) { m_loadLabel = label; }
-    // The panel the screen's body lives in (a title over the failure: setFailureTitle()).
+    // The panel the screen's body lives in (a title over the failure: setFailureTitle(), the names of its
+    // parts: setNames()). It follows the page's load: follow() says which.
     StatePanel *statePanel() const { return m_panel; }
 
     // What a failed load is of, in the owner's words ("orders"), for core's one wording of it
@@ -122,6 +142,7 @@ protected:
 
 private:
     void stateChanged();
+    LoadState *shown() const;
 
     QString m_title;
     bool m_loading = false;     // as last signalled
@@ -130,7 +151,9 @@ private:
     QString m_loadLabel;
     Body m_body = Body::AfterLoad;
     FailureSubject m_failureSubject;
-    Loadable<Json> *m_state = nullptr;
+    Loadable<Json> *m_state = nullptr;   // the page's own load
+    QPointer<LoadState> m_followed;      // a state object's load the page shows instead
+    QPointer<PageLoader> m_pages;        // the list whose first page is the page's own load
 
     QVBoxLayout *m_outer = nullptr;
     StatePanel *m_panel = nullptr;
