@@ -354,25 +354,23 @@ QCoro::Task<Json> AccountLedgerScreen::fetch()
     // A failed request outweighs a refusal; among refusals the detail's words come first, and only
     // an answer that failed gives the words.
     std::optional<QString> words;
-    bool refused = false;
-    Json status;
+    std::optional<ApiRefusal> first;
     for (std::exception_ptr failure : failures) {
         if (!failure)
             continue;
         try {
             std::rethrow_exception(failure);
         } catch (const ApiRefusal &refusal) {
-            if (!refused)
-                status = refusal.status();
-            refused = true;
+            if (!first)
+                first = refusal;
             if (!words && refusal.worded())
                 words = refusal.message();
         } catch (...) {
             throw;
         }
     }
-    if (refused)
-        throw ApiRefusal(words.value_or(QStringLiteral("Failed to load account data")), status, words.has_value());
+    if (first)
+        throw first->reworded(words.value_or(QStringLiteral("Failed to load account data")), words.has_value());
     co_return Json::object({{"detail", detail}, {"ledger", ledger.ledger},
                             {"count", ledger.count ? Json(*ledger.count) : Json()}});
 }

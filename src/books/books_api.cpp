@@ -359,7 +359,7 @@ namespace {
 const Parts &acceptedParts(const ApiCall::Outcome<Parts> &written)
 {
     if (!written.accepted)
-        throw ApiRefusal(written.message, Json(), written.worded);
+        throw ApiRefusal(written.message, written.worded);
     return *written.record;
 }
 } // namespace

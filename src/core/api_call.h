@@ -78,13 +78,18 @@
 class ApiRefusal : public ApiException
 {
 public:
-    ApiRefusal(QString message, Json status, bool worded = true);
-    // The envelope's status as it came; null when it had none.
-    const Json &status() const { return m_status; }
+    // A refusal an area raises itself (a check of its own answer): no envelope came with it.
+    explicit ApiRefusal(QString message, bool worded = true);
+    // Whether the answer was an envelope that named a status at all.
+    bool enveloped() const { return !m_status.is_null(); }
     // Whether the message is the back-end's own words, not a fallback.
     bool worded() const { return m_worded; }
+    // The same refusal in other words (several answers told as one).
+    ApiRefusal reworded(QString message, bool worded) const;
 
 private:
+    friend struct RefusalMade;
+    ApiRefusal(QString message, Json status, bool worded);
     Json m_status;
     bool m_worded = true;
 };

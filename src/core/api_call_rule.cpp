@@ -3,6 +3,7 @@
 #include "core/private/answer_rule.h"
 #include "core/private/envelope.h"
 #include "core/private/failure_text.h"
+#include "core/private/refusal_made.h"
 #include "core/failure_words.h"
 #include "core/log.h"
 #include <QStringList>
@@ -20,6 +21,10 @@ ApiRefusal::ApiRefusal(QString message, Json status, bool worded)
     : ApiException(std::move(message), FailureKind::Refusal), m_status(std::move(status)), m_worded(worded)
 {
 }
+
+ApiRefusal::ApiRefusal(QString message, bool worded) : ApiRefusal(std::move(message), Json(), worded) {}
+
+ApiRefusal ApiRefusal::reworded(QString message, bool worded) const { return ApiRefusal(std::move(message), m_status, worded); }
 
 Envelope::Envelope(const ApiResult &result) : m_map(result.envelope()) {}
 
@@ -188,7 +193,7 @@ ApiRefusal Envelope::refusal() const
 {
     const Json status = statusOf(m_map);
     const Wording words = ApiCall::Inner::refusalWords(m_map ? *m_map : Json::object(), {}, status);
-    ApiRefusal refusal(words.text, status, words.worded);
+    ApiRefusal refusal = RefusalMade::make(words.text, status, words.worded);
     if (m_map)
         refusal.withBody(*m_map);
     return refusal;
@@ -589,7 +594,7 @@ Json acceptedEnvelope(const ApiResult &result, const Rules &rules)
 {
     Judged outcome = judge(result, rules);
     if (!outcome.accepted) {
-        ApiRefusal refusal(outcome.message, statusOf(&outcome.data), outcome.worded);
+        ApiRefusal refusal = RefusalMade::make(outcome.message, statusOf(&outcome.data), outcome.worded);
         refusal.withBody(outcome.data);
         throw refusal;
     }
@@ -600,7 +605,7 @@ void refuseWithoutPayload(const Json &envelope, const Rules &rules)
 {
     const Json status = statusOf(&envelope);
     const Wording words = refusalWords(envelope, rules, status);
-    ApiRefusal refusal(words.text, status, words.worded);
+    ApiRefusal refusal = RefusalMade::make(words.text, status, words.worded);
     refusal.withBody(envelope);
     throw refusal;
 }

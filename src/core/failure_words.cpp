@@ -2,6 +2,7 @@
 #include "core/api_call.h"
 #include "core/api_exception.h"
 #include "core/log.h"
+#include "core/private/refusal_made.h"
 #include "core/spawn.h"
 #include <QRegularExpression>
 
@@ -70,7 +71,7 @@ bool wordedByTheCall(std::exception_ptr failure)
     try {
         std::rethrow_exception(failure);
     } catch (const ApiRefusal &refusal) {
-        return !refusal.worded() && refusal.message() != refusedWithoutWords(refusal.status());
+        return !refusal.worded() && refusal.message() != refusedWithoutWords(RefusalMade::status(refusal));
     } catch (...) {
     }
     return false;

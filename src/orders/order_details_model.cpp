@@ -25,11 +25,6 @@ const Json *recordLines(const std::optional<Json> &order)
     return it != order->end() && it->is_array() ? &*it : nullptr;
 }
 
-Loadable<Json> *ownState(QObject *parent, Loadable<Json> *given)
-{
-    return given ? given : new Loadable<Json>(parent);
-}
-
 // Why a load failed, in the owner's words: the load's own, when it worded the failure itself.
 QString failureWords(std::exception_ptr failure)
 {
@@ -54,9 +49,9 @@ std::shared_ptr<QString> keepFailureWords(Loadable<Json>::Ends &ends)
 }
 } // namespace
 
-OrderDetailsModel::OrderDetailsModel(QString orderId, QString storeId, QObject *parent, Loadable<Json> *orderLoad)
+OrderDetailsModel::OrderDetailsModel(QString orderId, QString storeId, QObject *parent)
     : QObject(parent), m_orderId(std::move(orderId)), m_storeId(std::move(storeId)),
-      m_details(ownState(this, orderLoad)), m_products(new Loadable<Json>(this)), m_statuses(new Loadable<Json>(this)),
+      m_details(new Loadable<Json>(this)), m_products(new Loadable<Json>(this)), m_statuses(new Loadable<Json>(this)),
       m_accounts(new Loadable<Json>(this))
 {
     m_details->setFailureSubject({.prefix = QStringLiteral("Failed to fetch order details: ")});

@@ -22,8 +22,7 @@ class OrderDetailsModel : public QObject
 public:
     static constexpr std::chrono::milliseconds kStatusPollInterval{15000};
 
-    // The order's load runs on `orderLoad` when given (the screen's own state, which its panel shows).
-    OrderDetailsModel(QString orderId, QString storeId, QObject *parent = nullptr, Loadable<Json> *orderLoad = nullptr);
+    OrderDetailsModel(QString orderId, QString storeId, QObject *parent = nullptr);
     ~OrderDetailsModel() override;
 
     // Tests shorten the polling.

@@ -68,9 +68,10 @@ OrderDetailsScreen::OrderDetailsScreen(QString orderId, QString storeId, QWidget
 {
     setObjectName(QStringLiteral("OrderDetailsScreen"));
     setTitle(QStringLiteral("Order Details"));
-    // The order's load is the screen's: its panel shows the loading, the failure with Retry, and a
+    // The page follows the order's load: its panel shows the loading, the failure with Retry, and a
     // failed reload above the order that stays.
-    m_model = new OrderDetailsModel(m_orderId, m_storeId, this, loadState());
+    m_model = new OrderDetailsModel(m_orderId, m_storeId, this);
+    follow(m_model->orderLoad());
 
     setAttribute(Qt::WA_StyledBackground);
     Look::panel(this, Ground::page(), Corner::square);
@@ -405,4 +406,4 @@ QCoro::Task<> OrderDetailsScreen::showUpdateStatusSheet()
         showSnackMessage(self, QStringLiteral("Order status updated"), SnackKind::Success);
 }
 
-void OrderDetailsScreen::retry() { loadState()->retry(); }
+void OrderDetailsScreen::retry() { refresh(); }

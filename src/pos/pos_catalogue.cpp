@@ -122,7 +122,7 @@ QCoro::Task<> PosCatalogue::fetchCategories()
         listed = co_await PosApi::linkedCategories(m_storeId);
     } catch (const ApiRefusal &refusal) {
         // A refusal shows the back-end's own words; an answer that was no envelope at all, this.
-        failure = refusal.status().is_null() ? QStringLiteral("Failed to fetch categories")
+        failure = !refusal.enveloped() ? QStringLiteral("Failed to fetch categories")
                   : refusal.worded()         ? refusal.message()
                                              : QStringLiteral("No categories found");
         kind = failureKind(std::current_exception());
@@ -250,7 +250,7 @@ QCoro::Task<Page> PosCatalogue::askPage(Source source, int page)
     } catch (const ApiRefusal &refusal) {
         // A refusal is a failure to show (and a further page to ask again), never an empty list.
         const FailureKind kind = failureKind(std::current_exception());
-        if (!refusal.status().is_null())
+        if (refusal.enveloped())
             throw PageFailure(refusal.worded() ? refusal.message() : nothingFound, false, kind);
         throw PageFailure(source.isSearch ? QStringLiteral("Search failed") : QStringLiteral("Failed to fetch products"),
                           false, kind);

@@ -92,7 +92,7 @@ QrVerifyDialog::QrVerifyDialog(QString qrId, QString storeId, QWidget *parent)
     auto ask = [qrId = m_qrId]() -> QCoro::Task<Json> {
         const SettingsApi::QrVerification outcome = co_await SettingsApi::verifyQr(qrId);
         if (!outcome.accepted)
-            throw ApiRefusal(outcome.error, Json());
+            throw ApiRefusal(outcome.error);
         co_return outcome.data;
     };
     m_verification->start(std::move(ask));

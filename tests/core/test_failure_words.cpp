@@ -1,6 +1,7 @@
 #include "core/api_call.h"
 #include "core/failure_words.h"
 #include "core/preferences.h"
+#include "core/private/refusal_made.h"
 #include "core/secure_storage.h"
 #include "support/fake_backend.h"
 #include "support/refused_reads.h"
@@ -148,7 +149,7 @@ private Q_SLOTS:
         QTest::newRow("leads within leads")
             << raised(GeneralException(QStringLiteral("Error fetching sales data: "),
                                        raised(GeneralException(QStringLiteral("Failed to load sales: "),
-                                                               raised(ApiRefusal(QStringLiteral("Closed"), Json(403)))))))
+                                                               raised(RefusalMade::make(QStringLiteral("Closed"), Json(403)))))))
             << "Error fetching sales data: Failed to load sales: Closed";
         QTest::newRow("no words left") << raised(GeneralException(QStringLiteral("Exception: "))) << "Something went wrong.";
     }

@@ -1,5 +1,6 @@
 #include "core/api_call.h"
 #include "core/loadable.h"
+#include "core/private/refusal_made.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include <QObject>
@@ -24,7 +25,7 @@ QCoro::Task<QStringList> answerOf(Gate *gate, int *answered)
     const QString answer = co_await qCoro(gate, &Gate::opened);
     ++*answered;
     if (answer == QLatin1String("refuse"))
-        throw ApiRefusal(QStringLiteral("Not your store"), Json(403));
+        throw RefusalMade::make(QStringLiteral("Not your store"), Json(403));
     if (answer == QLatin1String("fail"))
         throw ApiException(QStringLiteral("Network error"), FailureKind::Network);
     co_return answer.isEmpty() ? QStringList() : QStringList{answer};

@@ -1,5 +1,6 @@
 #include "core/api_call.h"
 #include "core/page_loader.h"
+#include "core/private/refusal_made.h"
 #include "core/spawn.h"
 #include <stdexcept>
 #include <utility>
@@ -105,7 +106,7 @@ struct FilteredList
     PageLoader loader{[this](int page) -> QCoro::Task<Page> {
         asked << page;
         if (page == failAt && std::exchange(failAt, 0))
-            throw ApiRefusal(QStringLiteral("Page %1 is down").arg(page), Json(403));
+            throw RefusalMade::make(QStringLiteral("Page %1 is down").arg(page), Json(403));
         co_return Page{numbered((page - 1) * 30, 30), page < 6};
     }};
     NameModel model;
