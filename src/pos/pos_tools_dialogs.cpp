@@ -409,6 +409,8 @@ MenuSyncDialog::MenuSyncDialog(QString storeId, QWidget *parent)
     refresh();
 }
 
+QSize MenuSyncDialog::sizeHint() const { return QSize(kPreferredWidth, FormDialog::sizeHint().height()); }
+
 // Close waits for an upload under way; Start Sync is the form's save.
 QHBoxLayout *MenuSyncDialog::addFoot(QVBoxLayout *page, const QString &closeName, const QString &startName)
 {

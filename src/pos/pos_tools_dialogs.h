@@ -86,6 +86,8 @@ public:
     static QCoro::Task<bool> open(QWidget *context, QString storeId);
 
     MenuSyncModel *model() const { return m_model; }
+    // Wide enough for its title on one line and the synced items' names.
+    QSize sizeHint() const override;
 
 protected:
     std::variant<QString, Saving> prepareSave() override;
@@ -104,4 +106,5 @@ private:
     QVBoxLayout *m_resultsLayout = nullptr;
     QList<QPushButton *> m_startButtons;   // the form's page's, and the end page's after an error
     QPushButton *m_refreshButton = nullptr;
+    static constexpr int kPreferredWidth = 460;
 };
