@@ -4,7 +4,7 @@
 # OUTDIR/<screen name>--<button>.png, so that the looks before and after a change can be compared:
 #   bash scripts/render-screens.sh /tmp/renders/before      # on the tree before the change
 #   bash scripts/render-screens.sh /tmp/renders/after       # and after it
-#   build/render-screens --compare /tmp/renders/before /tmp/renders/after /tmp/renders/changes
+#   bash scripts/render-screens.sh --compare /tmp/renders/before /tmp/renders/after /tmp/renders/changes
 # Options after OUTDIR go to the tool: --only NAME,... (screen names), --size WxH, --wait MS (the
 # bound on a screen's loads, 5000), --port PORT (the in-process fake back-end's, 18765).
 # It builds the tool in the tree's build folder (DORMEK_BUILD_DIR, build/ by default, configured
@@ -15,10 +15,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ $# -lt 1 ]; then
   echo "usage: bash scripts/render-screens.sh OUTDIR [--only NAME,...] [--size WxH] [--wait MS] [--port PORT]" >&2
+  echo "       bash scripts/render-screens.sh --compare BEFORE_DIR AFTER_DIR OUTDIR" >&2
   exit 2
 fi
-out="$(realpath -m "$1")"
-shift
 build="${DORMEK_BUILD_DIR:-build}"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   echo "render-screens: $build is not configured (scripts/build.sh makes it)." >&2
@@ -27,6 +26,11 @@ fi
 source scripts/ccache-env.sh
 source scripts/sanitizer-env.sh
 cmake --build "$build" --target render-screens --parallel "${DORMEK_RENDER_JOBS:-2}"
+if [ "$1" = --compare ]; then
+  exec "$build/render-screens" "$@"
+fi
+out="$(realpath -m "$1")"
+shift
 
 export QT_QPA_PLATFORM=offscreen TZ=Asia/Kolkata
 faketime_lib="$(ls /usr/lib/*/faketime/libfaketime.so.1 2> /dev/null | head -n1 || true)"
