@@ -25,12 +25,13 @@ inline void useFakeBackend(const FakeBackend &backend)
     ApiService::setTimeoutOverride(std::chrono::milliseconds(3000));
 }
 
-// Fresh services and one fake back-end for a whole test class; null when it cannot listen.
-inline FakeBackend *startSharedBackend(QObject *owner)
+// Fresh services and one fake back-end for a whole test class, on any free port unless given; null
+// when it cannot listen.
+inline FakeBackend *startSharedBackend(QObject *owner, quint16 port = 0)
 {
     resetAllForTests();
     auto *backend = new FakeBackend(owner);
-    if (!backend->start())
+    if (!backend->start(port))
         return nullptr;
     useFakeBackend(*backend);
     return backend;

@@ -7,10 +7,11 @@
 #include "support/test_helpers.h"
 
 // The demo store on a fresh back-end of its own, the client pointed at it and signed in with the
-// demo's token, as scripts/run.sh shows it after sign-in; nullptr when it could not start.
-inline FakeBackend *startDemoSession(QObject *owner)
+// demo's token, as scripts/run.sh shows it after sign-in (on any free port unless given); nullptr
+// when it could not start.
+inline FakeBackend *startDemoSession(QObject *owner, quint16 port = 0)
 {
-    FakeBackend *backend = startSharedBackend(owner);
+    FakeBackend *backend = startSharedBackend(owner, port);
     if (!backend)
         return nullptr;
     installDemoStore(*backend);
