@@ -12,7 +12,7 @@ packages=(
   qtkeychain-qt6-dev qcoro-qt6-dev nlohmann-json3-dev
   libzxing-dev libqrencode-dev libbenchmark-dev
   cups cups-client printer-driver-cups-pdf libcups2-dev
-  xvfb xauth poppler-utils fonts-dejavu-core
+  xvfb xauth poppler-utils fonts-dejavu-core faketime
   libgl-dev libxkbcommon-dev libxcb1-dev xdotool
 )
 
