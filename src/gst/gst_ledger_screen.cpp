@@ -16,6 +16,7 @@
 #include "ui/theme/icons.h"
 #include "ui/navigation/navigator.h"
 #include "ui/kit/page_follower.h"
+#include "ui/kit/pill_tabs.h"
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/record_list_model.h"
 #include "ui/kit/state_panel.h"
@@ -190,26 +191,11 @@ QWidget *GstLedgerScreen::buildHeader()
 
 QWidget *GstLedgerScreen::buildTabs()
 {
-    auto *track = new QFrame(this);
-    track->setObjectName(QStringLiteral("gstTabTrack"));
-    Look::outlined(track, Corner::medium, Ground::quiet());
-    auto *layout = new QHBoxLayout(track);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->setSpacing(4);
-    m_tabs = new QButtonGroup(this);
-    const QPair<QString, QString> tabs[3] = {{QStringLiteral("Ledger"), QStringLiteral("ledgerTab")},
-                                             {QStringLiteral("Summary"), QStringLiteral("summaryTab")},
-                                             {QStringLiteral("Party Report"), QStringLiteral("partiesTab")}};
-    for (int i = 0; i < 3; ++i) {
-        auto *button = new QPushButton(tabs[i].first, track);
-        button->setObjectName(tabs[i].second);
-        button->setCheckable(true);
-        button->setMinimumHeight(34);
-        Look::chip(button);
-        m_tabs->addButton(button, i);
-        layout->addWidget(button, 1);
-    }
-    m_tabs->button(0)->setChecked(true);
+    auto *track = new Kit::PillTabs(QStringLiteral("gstTabTrack"), this);
+    track->addTab(QStringLiteral("Ledger"), QStringLiteral("ledgerTab"));
+    track->addTab(QStringLiteral("Summary"), QStringLiteral("summaryTab"));
+    track->addTab(QStringLiteral("Party Report"), QStringLiteral("partiesTab"));
+    m_tabs = track->group();
     connect(m_tabs, &QButtonGroup::idClicked, this, [this](int id) { m_state->selectTab(Tab(id)); });
     return track;
 }

@@ -10,6 +10,7 @@
 #include "ui/overlays/date_picker_overlay.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/banner.h"
+#include "ui/kit/choice_card.h"
 #include "ui/kit/headings.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
@@ -132,11 +133,8 @@ QWidget *GstReportsScreen::buildReportGrid(QWidget *parent)
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(12);
     for (const GstReports::ReportType &type : GstReports::catalogue()) {
-        auto *card = new QPushButton(m_gridBox);
-        card->setObjectName(QStringLiteral("reportCard"));
+        auto *card = new Kit::ChoiceCard(QStringLiteral("reportCard"), colorOf(type.color), m_gridBox);
         card->setProperty("reportId", type.id);
-        card->setCheckable(true);
-        card->setCursor(Qt::PointingHandCursor);
         card->setAccessibleName(type.title + QStringLiteral(", ") + type.description);
         card->setMinimumHeight(112);
         auto *layout = new QVBoxLayout(card);
@@ -244,7 +242,6 @@ void GstReportsScreen::updateCards()
         const bool selected = id == m_selected;
         card->setChecked(selected);
         card->findChild<QLabel *>(QStringLiteral("selectedMark"))->setVisible(selected);
-        Look::cardButton(card, selected);
     }
 }
 

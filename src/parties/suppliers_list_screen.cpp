@@ -4,7 +4,7 @@
 #include "parties/party_colors.h"
 #include "parties/party_fields.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/badge.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/banner.h"
 #include "ui/overlays/overlay_host.h"
@@ -53,9 +53,10 @@ SuppliersListScreen::SuppliersListScreen(QString storeId, QWidget *parent)
     connect(add, &QToolButton::clicked, this, [this]() { spawn(openNewSupplier()); });
 
     for (const ChipLook &look : kChips) {
-        auto *chip = new QPushButton(QString::fromLatin1(look.label), this);
+        // The kit's chip keeps its chosen width all along, so choosing one moves no chip after it.
+        auto *chip = new Kit::Chip(QString::fromLatin1(look.label), chipRole(look.chip), this);
         chip->setObjectName(QString::fromLatin1(look.objectName));
-        chip->setCursor(Qt::PointingHandCursor);
+        chip->setFocusPolicy(Qt::StrongFocus);
         chip->setMinimumHeight(34);
         connect(chip, &QPushButton::clicked, this, [this, which = look.chip]() { tapChip(which); });
         extrasRow()->addWidget(chip);
@@ -81,7 +82,7 @@ void SuppliersListScreen::updateChips()
         if (!button)
             continue;
         const bool selected = look.chip == m_list->chip();
-        Look::chip(button, chipRole(look.chip), selected);
+        button->setChecked(selected);
         button->setAccessibleName(selected ? QString::fromLatin1(look.label) + QStringLiteral(", selected")
                                            : QString::fromLatin1(look.label));
     }

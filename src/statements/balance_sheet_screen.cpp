@@ -8,7 +8,7 @@ BalanceSheetScreen::BalanceSheetScreen(QString storeId, QString financialYearId,
                        .fallbackError = QStringLiteral("Failed to load Balance Sheet"),
                        .title = QStringLiteral("Balance Sheet"),
                        .errorTitle = QStringLiteral("Failed to load Balance Sheet"),
-                       .accent = Tones::info().ink,
+                       .accent = Hue::blue,
                        .check = StatementRows::requireBalanceSheet},
                       StatementRows::balanceSheet, std::move(storeId), std::move(financialYearId), std::move(label), parent)
 {

@@ -8,7 +8,7 @@ CashFlowScreen::CashFlowScreen(QString storeId, QString financialYearId, QString
                        .fallbackError = QStringLiteral("Failed to load Cash Flow"),
                        .title = QStringLiteral("Cash Flow Statement"),
                        .errorTitle = QStringLiteral("Failed to load Cash Flow Statement"),
-                       .accent = Tones::info().ink,
+                       .accent = Hue::blue,
                        .check = StatementRows::requireCashFlow},
                       StatementRows::cashFlow, std::move(storeId), std::move(financialYearId), std::move(label), parent)
 {

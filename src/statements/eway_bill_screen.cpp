@@ -30,7 +30,7 @@ EWayBillScreen::EWayBillScreen(QString storeId, QString label, QWidget *parent)
                     .fallbackError = QStringLiteral("Failed to load E-Way Bills"),
                     .title = QStringLiteral("E-Way Bill Register"),
                     .errorTitle = QStringLiteral("Failed to load E-Way Bills"),
-                    .accent = Hue::of(Hue::orange)},
+                    .accent = Hue::orange},
                    std::move(storeId), QString(), std::move(label), parent)
 {
     setObjectName(QString::fromLatin1(ScreenNames::EWayBill));
@@ -107,7 +107,7 @@ QWidget *EWayBillScreen::buildContent()
     chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_chips = new ReportFilterChips(TaxReports::eWayStatuses(), QStringLiteral("statusChip_"),
-                                    QString::fromLatin1(TaxReports::kAll), QMargins(0, 2, 0, 2),
+                                    QString::fromLatin1(TaxReports::kAll), shape().accent, QMargins(0, 2, 0, 2),
                                     [this] { refresh(); }, chipScroll);
     // The page shows through the area and the row it scrolls.
     Look::plain(chipScroll);

@@ -6,6 +6,7 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/card.h"
+#include "ui/kit/hue_box.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
@@ -20,7 +21,7 @@ GstItcLedgerScreen::GstItcLedgerScreen(QString storeId, QString financialYearId,
                     .fallbackError = QStringLiteral("Failed to load GST ITC Ledger"),
                     .title = QStringLiteral("GST Electronic Credit Ledger"),
                     .errorTitle = QStringLiteral("Failed to load GST ITC Ledger"),
-                    .accent = Hue::of(Hue::teal),
+                    .accent = Hue::teal,
                     .check = TaxReports::requireCreditLedger},
                    std::move(storeId), std::move(financialYearId), std::move(label), parent)
 {
@@ -97,9 +98,7 @@ void GstItcLedgerScreen::addCreditTable()
 
 void GstItcLedgerScreen::addClosingBand()
 {
-    auto *band = new QFrame(m_page);
-    band->setObjectName(QStringLiteral("closingBand"));
-    Look::statBox(band, AppTheme::Role::positive);
+    auto *band = new Kit::HueBox(QStringLiteral("closingBand"), Hue::teal, m_page);
     auto *row = new QHBoxLayout(band);
     row->setContentsMargins(16, 14, 16, 14);
     auto *texts = new QVBoxLayout;

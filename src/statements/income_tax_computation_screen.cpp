@@ -120,7 +120,7 @@ IncomeTaxComputationScreen::IncomeTaxComputationScreen(QString storeId, QString 
                     .fallbackError = QStringLiteral("Failed to load Tax Computation"),
                     .title = QStringLiteral("Income Tax Computation"),
                     .errorTitle = QStringLiteral("Failed to load Tax Computation"),
-                    .accent = Hue::of(Hue::violet)},
+                    .accent = Hue::violet},
                    std::move(storeId), std::move(financialYearId), std::move(label), parent)
 {
     setObjectName(QString::fromLatin1(ScreenNames::IncomeTaxComputation));

@@ -66,7 +66,7 @@ OutstandingScreen::OutstandingScreen(QString storeId, QString financialYearId, Q
                     .fallbackError = QStringLiteral("Failed to load Outstanding"),
                     .title = QStringLiteral("Outstanding Analysis"),
                     .errorTitle = QStringLiteral("Failed to load Outstanding Analysis"),
-                    .accent = Hue::of(Hue::orange),
+                    .accent = Hue::orange,
                     .acceptCreated = false},
                    std::move(storeId), std::move(financialYearId), std::move(label), parent),
       m_type(QString::fromLatin1(Outstanding::kBoth))
@@ -107,7 +107,7 @@ QWidget *OutstandingScreen::buildContent()
     for (const char *type : {Outstanding::kBoth, Outstanding::kReceivable, Outstanding::kPayable}) {
         const QString value = QString::fromLatin1(type);
         // The kit's chip keeps its chosen width all along, so the fade moves no chip after it.
-        auto *chip = new Kit::Chip(value, Kit::Role::warning, content);
+        auto *chip = new Kit::Chip(value, Hue::orange, content);
         chip->setObjectName(QStringLiteral("typeChip_") + value);
         chip->setFocusPolicy(Qt::StrongFocus);
         connect(chip, &QPushButton::clicked, this, [this, value] { choose(value); });
@@ -116,7 +116,7 @@ QWidget *OutstandingScreen::buildContent()
         auto *look = new QVariantAnimation(chip);
         look->setDuration(int(kChipChange.count()));
         connect(look, &QVariantAnimation::valueChanged, chip,
-                [chip](const QVariant &value) { paintChip(chip, value.toDouble()); });
+                [chip](const QVariant &value) { chip->showChosen(value.toDouble()); });
         m_chipLooks.append(look);
     }
     column->addLayout(headingRow);
@@ -189,7 +189,7 @@ QWidget *OutstandingScreen::buildContent()
 void OutstandingScreen::updateChips()
 {
     for (qsizetype i = 0; i < m_chips.size(); ++i) {
-        QPushButton *chip = m_chips[i];
+        Kit::Chip *chip = m_chips[i];
         QVariantAnimation *look = m_chipLooks[i];
         const bool chosen = chip->text() == m_type;
         chip->setChecked(chosen);
@@ -199,7 +199,7 @@ void OutstandingScreen::updateChips()
         if (now == target || !chip->isVisible()) {
             look->setStartValue(target);
             look->setEndValue(target);
-            paintChip(chip, target);
+            chip->showChosen(target);
             continue;
         }
         // From the look it has now to the other one.
@@ -207,11 +207,6 @@ void OutstandingScreen::updateChips()
         look->setEndValue(target);
         look->start();
     }
-}
-
-void OutstandingScreen::paintChip(QPushButton *chip, double chosen)
-{
-    Look::chipBetween(chip, AppTheme::Role::warning, chosen);
 }
 
 void OutstandingScreen::choose(const QString &type)

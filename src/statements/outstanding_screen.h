@@ -5,9 +5,11 @@
 class OutstandingPartyModel;
 class QLabel;
 class QListView;
-class QPushButton;
 class QVariantAnimation;
 class QWidget;
+namespace Kit {
+class Chip;
+}
 
 // What parties owe and are owed in one year, aged in six buckets: a summary, then one card per
 // party. The type chips (both, receivables, payables) ask again; the chosen one sends nothing.
@@ -33,8 +35,6 @@ private:
     QWidget *buildContent();
     void choose(const QString &type);
     void updateChips();
-    // A chip's look between plain (0) and chosen (1).
-    static void paintChip(QPushButton *chip, double chosen);
 
     QString m_type;
     OutstandingPartyModel *m_parties = nullptr;
@@ -44,6 +44,6 @@ private:
     QLabel *m_netValue = nullptr;
     QLabel *m_partyBadge = nullptr;
     QWidget *m_summaryAging = nullptr;
-    QList<QPushButton *> m_chips;
+    QList<Kit::Chip *> m_chips;
     QList<QVariantAnimation *> m_chipLooks;
 };

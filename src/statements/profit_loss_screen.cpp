@@ -8,7 +8,7 @@ ProfitLossScreen::ProfitLossScreen(QString storeId, QString financialYearId, QSt
                        .fallbackError = QStringLiteral("Failed to load Profit & Loss"),
                        .title = QStringLiteral("Profit & Loss"),
                        .errorTitle = QStringLiteral("Failed to load P&L Statement"),
-                       .accent = Tones::positive().deep,
+                       .accent = Hue::green,
                        .check = StatementRows::requireProfitLoss},
                       StatementRows::profitLoss, std::move(storeId), std::move(financialYearId), std::move(label), parent)
 {

@@ -1,10 +1,9 @@
 #include "statements/report_filter_chips.h"
 #include "ui/kit/badge.h"
-#include "ui/theme/looks.h"
 #include <QHBoxLayout>
 
 ReportFilterChips::ReportFilterChips(const QStringList &values, const QString &namePrefix, QString initial,
-                                     QMargins margins, std::function<void()> chosen, QWidget *parent)
+                                     Hue::Name hue, QMargins margins, std::function<void()> chosen, QWidget *parent)
     : QWidget(parent), m_value(std::move(initial)), m_chosen(std::move(chosen))
 {
     auto *chipRow = new QHBoxLayout(this);
@@ -12,7 +11,7 @@ ReportFilterChips::ReportFilterChips(const QStringList &values, const QString &n
     chipRow->setSpacing(8);
     for (const QString &value : values) {
         // The kit's chip keeps its chosen width all along, so choosing one moves no chip after it.
-        auto *chip = new Kit::Chip(value, Kit::Role::accent, this);
+        auto *chip = new Kit::Chip(value, hue, this);
         chip->setObjectName(namePrefix + value);
         chip->setFocusPolicy(Qt::StrongFocus);
         connect(chip, &QPushButton::clicked, this, [this, value] { choose(value); });
@@ -25,11 +24,8 @@ ReportFilterChips::ReportFilterChips(const QStringList &values, const QString &n
 
 void ReportFilterChips::followValue()
 {
-    for (Kit::Chip *chip : std::as_const(m_chips)) {
-        const bool chosen = chip->text() == m_value;
-        chip->setChecked(chosen);
-        Look::chip(chip, Look::Role::accent, chosen);
-    }
+    for (Kit::Chip *chip : std::as_const(m_chips))
+        chip->setChecked(chip->text() == m_value);
 }
 
 void ReportFilterChips::choose(const QString &value)

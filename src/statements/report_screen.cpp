@@ -5,7 +5,6 @@
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
-#include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
@@ -74,10 +73,7 @@ void ReportScreen::buildTopBar()
 // The base's spinner and error panel in the report's accent, the panel titled.
 void ReportScreen::dressPanels()
 {
-    if (auto *loading = findChild<QWidget *>(QStringLiteral("loadingPanel"))) {
-        if (auto *spinner = loading->findChild<Spinner *>())
-            spinner->setColor(m_shape.accent);
-    }
+    statePanel()->setHue(m_shape.accent);
     auto *panel = findChild<QWidget *>(QStringLiteral("errorPanel"));
     auto *layout = panel ? qobject_cast<QVBoxLayout *>(panel->layout()) : nullptr;
     if (!layout)
@@ -99,7 +95,6 @@ void ReportScreen::dressPanels()
     if (auto *retry = panel->findChild<QPushButton *>(QStringLiteral("retryButton"))) {
         retry->setIcon(QIcon(svgIconPixmap(Icons::refresh, 18, Ground::surface())));
         retry->setFocusPolicy(Qt::StrongFocus);
-        Look::button(retry, Look::Button::primary);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "statements/statements_api.h"
 #include "ui/navigation/screen.h"
-#include <QColor>
+#include "ui/theme/tones.h"
 #include <QString>
 
 class QLabel;
@@ -21,7 +21,7 @@ public:
         QString fallbackError;   // a refusal without a message
         QString title;           // the top bar's
         QString errorTitle;      // the error panel's
-        QColor accent;           // spinner, "Retry", year chip, headings
+        Hue::Name accent;        // spinner, "Retry", year chip, headings
         bool acceptCreated = true;
         // Raises MalformedAnswer for a report map that is none of its kind (requireMembers).
         void (*check)(const Json &report) = nullptr;

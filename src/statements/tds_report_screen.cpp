@@ -31,7 +31,7 @@ TdsReportScreen::TdsReportScreen(QString storeId, QString financialYearId, QStri
                     .fallbackError = QStringLiteral("Failed to load TDS Report"),
                     .title = QStringLiteral("TDS Report"),
                     .errorTitle = QStringLiteral("Failed to load TDS Report"),
-                    .accent = Hue::of(Hue::pink),
+                    .accent = Hue::pink,
                     .check = TaxReports::requireTds},
                    std::move(storeId), std::move(financialYearId), std::move(label), parent)
 {
@@ -50,7 +50,7 @@ TdsReportScreen::TdsReportScreen(QString storeId, QString financialYearId, QStri
     m_page->column()->addWidget(heading);
 
     m_chips = new ReportFilterChips(TaxReports::tdsTypes(), QStringLiteral("tdsChip_"),
-                                    QString::fromLatin1(TaxReports::kBoth), QMargins(),
+                                    QString::fromLatin1(TaxReports::kBoth), shape().accent, QMargins(),
                                     [this] { refresh(); }, m_page);
     m_page->column()->addWidget(m_chips);
 

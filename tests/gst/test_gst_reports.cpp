@@ -5,6 +5,7 @@
 #include "gst/gst_reports_screen.h"
 #include "platform/url_launcher.h"
 #include "support/fake_backend.h"
+#include "support/pixels.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
@@ -12,6 +13,7 @@
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/navigation/placeholder_screen.h"
+#include "ui/theme/tones.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -95,6 +97,24 @@ private Q_SLOTS:
         screen->setPeriod(QDate(2025, 4, 10), QDate(2025, 3, 1));
         QCOMPARE(screen->startButton()->text(), QStringLiteral("Start Date\n10 Apr 2025"));
         QCOMPARE(screen->endButton()->text(), QStringLiteral("End Date\n01 Mar 2025"));
+    }
+
+    // The chosen card is ringed in its own colour, as its catalogue entry gives it; a tap moves the ring.
+    void chosenCardIsRingedInItsColour()
+    {
+        open();
+        const auto ring = [this](int card) {
+            QPushButton *shown = screen->reportCards().at(card);
+            return pixelAt(shown, QPoint(shown->width() / 2, 0));
+        };
+        const auto colourOf = [](int card) { return QColor(QLatin1Char('#') + GstReports::catalogue().at(card).color); };
+        QTRY_VERIFY(screen->reportCards().at(3)->isVisible());
+        QVERIFY2(colourNear(ring(0), colourOf(0), 8), qPrintable(ring(0).name()));
+        QVERIFY(colourNear(ring(3), Edge::line(), 8));
+        screen->reportCards().at(3)->click();
+        QCOMPARE(screen->selectedReport(), GstReports::catalogue().at(3).id);
+        QVERIFY2(colourNear(ring(3), colourOf(3), 8), qPrintable(ring(3).name()));
+        QVERIFY(colourNear(ring(0), Edge::line(), 8));
     }
 
     // Each button sends its file type for the chosen report and period, the period unchecked.

@@ -250,8 +250,9 @@ private Q_SLOTS:
         QCOMPARE(screen->model()->index(1, PartyTableModel::Outstanding).data().toString(), QStringLiteral("₹0.00"));
     }
 
-    // Suppliers: the chips choose among the loaded rows; "Total Outstanding" sums every loaded
-    // record whatever the chip, "Active" counts the rows shown, "Suppliers" the back-end's count.
+    // Suppliers: the chips choose among the loaded rows (a chosen one pushes none after it); "Total
+    // Outstanding" sums every loaded record whatever the chip, "Active" counts the rows shown,
+    // "Suppliers" the back-end's count.
     void supplierChipsAndTotals()
     {
         backend->onHandler("POST", kPath, [](const RecordedRequest &r) {
@@ -264,10 +265,18 @@ private Q_SLOTS:
         // Each page: 10 of 1500, 5 of -500, 5 without a balance.
         QCOMPARE(valueOf(screen, "outstandingStatValue"), QStringLiteral("₹12,500.00 Cr"));
         QCOMPARE(valueOf(screen, "activeStatValue"), QStringLiteral("20"));
+        QPushButton *outstanding = suppliers->chipButton(PartyList::Chip::Outstanding);
+        const int outstandingWidth = outstanding->width();
+        const int settledX = suppliers->chipButton(PartyList::Chip::Settled)->x();
         suppliers->tapChip(PartyList::Chip::Outstanding);
         QTRY_COMPARE(bodies().size(), 2);
         QTRY_VERIFY(!screen->isLoading());
         QCOMPARE(screen->model()->rowCount(), 15);
+        // The chosen chip keeps its width: the chip after it stays where it was.
+        QVERIFY(outstanding->isChecked());
+        QVERIFY(!suppliers->chipButton(PartyList::Chip::All)->isChecked());
+        QCOMPARE(outstanding->width(), outstandingWidth);
+        QCOMPARE(suppliers->chipButton(PartyList::Chip::Settled)->x(), settledX);
         scrollToEnd();
         QTRY_COMPARE(screen->list()->held(), 40);
         // The total covers every loaded supplier whatever the chip; "Active" the rows shown.

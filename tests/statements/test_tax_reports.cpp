@@ -10,6 +10,7 @@
 #include "statements/tax_reports.h"
 #include "statements/tds_report_screen.h"
 #include "support/fake_backend.h"
+#include "support/pixels.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
@@ -18,6 +19,7 @@
 #include "ui/navigation/placeholder_screen.h"
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
+#include "ui/kit/spinner.h"
 #include "ui/theme/tones.h"
 #include <QLabel>
 #include <QListView>
@@ -107,25 +109,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("fallback");
         QTest::addColumn<Json>("report");   // the least the screen takes for a report of its kind
+        QTest::addColumn<int>("hue");       // its spinner's and its Retry's
         QTest::newRow("income tax") << ScreenNames::IncomeTaxComputation << StatementsApi::kTaxComputationPath
                                     << QByteArray(R"({"store_id":"store-9","financial_year_id":"7"})")
                                     << "Income Tax Computation" << "Failed to load Tax Computation"
-                                    << Json{{"computation", Json::object()}};
+                                    << Json{{"computation", Json::object()}} << int(Hue::violet);
         QTest::newRow("tds starts with BOTH")
             << ScreenNames::TdsReport << StatementsApi::kTdsReportPath
             << QByteArray(R"({"store_id":"store-9","financial_year_id":"7","tds_type":"BOTH"})") << "TDS Report"
-            << "Failed to load TDS Report" << Json{{"sections", Json::array()}};
+            << "Failed to load TDS Report" << Json{{"sections", Json::array()}} << int(Hue::pink);
         QTest::newRow("credit ledger") << ScreenNames::GstItcLedger << StatementsApi::kGstItcLedgerPath
                                        << QByteArray(R"({"store_id":"store-9","financial_year_id":"7"})")
                                        << "GST Electronic Credit Ledger" << "Failed to load GST ITC Ledger"
-                                       << Json{{"itc_ledger", Json::object()}};
+                                       << Json{{"itc_ledger", Json::object()}} << int(Hue::teal);
         QTest::newRow("e-way bills: no year") << ScreenNames::EWayBill << StatementsApi::kEWayBillsPath
                                               << QByteArray(R"({"store_id":"store-9","status":"ALL"})")
                                               << "E-Way Bill Register" << "Failed to load E-Way Bills"
-                                              << Json{{"eway_bills", Json::array()}};
+                                              << Json{{"eway_bills", Json::array()}} << int(Hue::orange);
     }
     // Each report posts its body, takes a 201 envelope as it takes a 200 one (the house rule), and
-    // names a refusal without words with its own fallback under its own error title.
+    // names a refusal without words with its own fallback under its own error title; its spinner and
+    // its Retry are in the report's own hue.
     void eachReport()
     {
         QFETCH(QString, name);
@@ -134,6 +138,8 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, fallback);
         QFETCH(Json, report);
+        QFETCH(int, hue);
+        const QColor ink = Hue::of(Hue::Name(hue));
         registerAppScreens(ScreenRegistry::instance());
         QVERIFY(!ScreenRegistry::instance().isPlaceholder(name));
         backend->onSequence("POST", path,
@@ -145,6 +151,7 @@ private Q_SLOTS:
         push(qobject_cast<ReportScreen *>(ScreenRegistry::instance().build(name, args)));
         QVERIFY(screen);
         QCOMPARE(screen->objectName(), name);
+        QCOMPARE(screen->findChild<Spinner *>(QStringLiteral("loadingSpinner"))->color(), ink);
         QTRY_VERIFY(!screen->isLoading());
         QVERIFY(screen->errorText().isEmpty());
         QVERIFY(screen->report().is_object());
@@ -155,6 +162,10 @@ private Q_SLOTS:
         screen->refresh();
         QTRY_COMPARE(screen->errorText(), fallback);
         QCOMPARE(labelText(screen, "errorHeading"), fallback);
+        auto *retry = visibleChild<QPushButton>(screen, QStringLiteral("retryButton"));
+        QVERIFY(retry);
+        const QColor ground = pixelAt(retry, QPoint(retry->width() / 2, 2));
+        QVERIFY2(colourNear(ground, ink, 6), qPrintable(ground.name() + QStringLiteral(" for ") + ink.name()));
     }
 
     // A report is read when it holds one of its members, however few: an empty year shows its zeros.
@@ -691,7 +702,7 @@ private Q_SLOTS:
     {
         int asked = 0;
         ReportFilterChips chips({QStringLiteral("BOTH"), QStringLiteral("RECEIVABLE")}, QStringLiteral("chip_"),
-                                QStringLiteral("BOTH"), QMargins(), [&asked] { ++asked; }, nullptr);
+                                QStringLiteral("BOTH"), Hue::pink, QMargins(), [&asked] { ++asked; }, nullptr);
         auto *receivable = chips.findChild<QPushButton *>(QStringLiteral("chip_RECEIVABLE"));
         QVERIFY(receivable);
         QVERIFY(!receivable->isChecked());

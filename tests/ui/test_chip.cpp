@@ -1,10 +1,13 @@
+#include "support/pixels.h"
 #include "support/test_main.h"
 #include "ui/kit/badge.h"
+#include "ui/theme/tones.h"
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QtTest>
 
 // A chosen chip shows its words bold: it is sized for them, so choosing one never cuts its label.
+// A chip in a page's own hue is filled with it once chosen.
 
 namespace test_chip {
 
@@ -15,24 +18,32 @@ private Q_SLOTS:
     void chosenLabelFitsAndNothingMoves_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("two words") << QStringLiteral("Outstanding Due");
-        QTest::newRow("short") << QStringLiteral("All");
-        QTest::newRow("long") << QStringLiteral("Partly Paid Overdue 90+ Days");
+        QTest::addColumn<bool>("hued");   // in a hue (filled once chosen), else in a role (a wash)
+        QTest::newRow("two words") << QStringLiteral("Outstanding Due") << false;
+        QTest::newRow("short") << QStringLiteral("All") << false;
+        QTest::newRow("long") << QStringLiteral("Partly Paid Overdue 90+ Days") << false;
+        QTest::newRow("in a hue, short") << QStringLiteral("ALL") << true;
+        QTest::newRow("in a hue, long") << QStringLiteral("RECEIVABLE") << true;
     }
     void chosenLabelFitsAndNothingMoves()
     {
         QFETCH(QString, text);
+        QFETCH(bool, hued);
         QWidget window;
         auto *row = new QHBoxLayout(&window);
-        auto *chip = new Kit::Chip(text, Kit::Role::warning, &window);
+        const auto make = [&](const QString &words) {
+            return hued ? new Kit::Chip(words, Hue::pink, &window) : new Kit::Chip(words, Kit::Role::warning, &window);
+        };
+        auto *chip = make(text);
         row->addWidget(chip);
-        auto *next = new Kit::Chip(QStringLiteral("Next"), Kit::Role::warning, &window);
+        auto *next = make(QStringLiteral("Next"));
         row->addWidget(next);
         row->addStretch();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const int unchosenWidth = chip->width();
         const int nextX = next->x();
+        QVERIFY(colourNear(pixelAt(chip, QPoint(chip->width() / 2, 2)), Ground::surface(), 6));
 
         chip->setChecked(true);
         QCoreApplication::processEvents();
@@ -45,6 +56,10 @@ private Q_SLOTS:
         // Choosing changes no size: the chips after it stay where they were.
         QCOMPARE(chip->width(), unchosenWidth);
         QCOMPARE(next->x(), nextX);
+        if (hued) {
+            const QColor ground = pixelAt(chip, QPoint(chip->width() / 2, 2));
+            QVERIFY2(colourNear(ground, Hue::of(Hue::pink), 6), qPrintable(ground.name()));
+        }
     }
 };
 

@@ -1,10 +1,13 @@
 #include "core/api_exception.h"
 #include "core/loadable.h"
+#include "support/pixels.h"
 #include "support/test_helpers.h"
 #include "support/walked_state.h"
 #include "support/test_main.h"
 #include "ui/navigation/screen.h"
+#include "ui/kit/spinner.h"
 #include "ui/kit/state_panel.h"
+#include "ui/theme/tones.h"
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QProgressBar>
@@ -140,6 +143,39 @@ private Q_SLOTS:
         QCOMPARE(retries, 1);
         QVERIFY(state.isLoading());
         QVERIFY(!visibleChild<QPushButton>(&panel, QStringLiteral("retryButton")));
+    }
+
+    // A page in a hue of its own (a report in teal) shows its load in it: the spinner turns in the hue,
+    // and Retry, on the failure page and on the strip over kept content, is filled with it.
+    void hueColoursTheLoad_data()
+    {
+        QTest::addColumn<int>("hue");
+        QTest::newRow("teal") << int(Hue::teal);
+        QTest::newRow("pink") << int(Hue::pink);
+    }
+    void hueColoursTheLoad()
+    {
+        QFETCH(int, hue);
+        const QColor ink = Hue::of(Hue::Name(hue));
+        WalkedState state;
+        StatePanel panel;
+        panel.setContent(new QLabel(QStringLiteral("figures"), &panel));
+        panel.setHue(Hue::Name(hue));
+        panel.follow(&state);
+        panel.resize(400, 300);
+        panel.show();
+        // The ground of the shown Retry, above its words.
+        const auto retryGround = [&panel] {
+            auto *retry = visibleChild<QPushButton>(&panel, QStringLiteral("retryButton"));
+            return retry ? pixelAt(retry, QPoint(retry->width() / 2, 2)) : QColor();
+        };
+        walk(state, {QStringLiteral("begin")});
+        QCOMPARE(visibleChild<Spinner>(&panel, QStringLiteral("loadingSpinner"))->color(), ink);
+        walk(state, {QStringLiteral("fail")});
+        QVERIFY2(colourNear(retryGround(), ink, 6), qPrintable(retryGround().name()));
+        walk(state, {QStringLiteral("begin"), QStringLiteral("content"), QStringLiteral("begin"), QStringLiteral("fail")});
+        QVERIFY(visibleChild<QWidget>(&panel, QStringLiteral("errorStrip")));
+        QVERIFY2(colourNear(retryGround(), ink, 6), qPrintable(retryGround().name()));
     }
 
     // A prefix names the parts a tab's tests look for.

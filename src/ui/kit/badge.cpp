@@ -44,7 +44,26 @@ Chip::Chip(const QString &text, Role role, QWidget *parent) : QPushButton(text, 
     setRole(role);
 }
 
-void Chip::setRole(Role role) { Look::chip(this, role, false); }
+Chip::Chip(const QString &text, Hue::Name hue, QWidget *parent) : Chip(text, Role::accent, parent)
+{
+    m_hue = hue;
+    Look::chip(this, hue);
+}
+
+void Chip::setRole(Role role)
+{
+    m_role = role;
+    m_hue.reset();
+    Look::chip(this, role, false);
+}
+
+void Chip::showChosen(qreal share)
+{
+    if (m_hue)
+        Look::chipBetween(this, *m_hue, share);
+    else
+        Look::chipBetween(this, m_role, share);
+}
 
 QSize Chip::sizeHint() const
 {

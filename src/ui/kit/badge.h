@@ -1,8 +1,10 @@
 #pragma once
 #include "ui/kit/role.h"
+#include "ui/theme/tones.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
+#include <optional>
 
 class FlowLayout;
 
@@ -27,10 +29,19 @@ class Chip : public QPushButton
 {
 public:
     Chip(const QString &text, Role role = Role::accent, QWidget *parent = nullptr);
+    // A chip in a hue its page names as its own (a report's filter): while chosen, filled in the hue
+    // with white words.
+    Chip(const QString &text, Hue::Name hue, QWidget *parent = nullptr);
     void setRole(Role role);
+    // Drawn part of the way from plain (0) to chosen (1), for a choice that fades over.
+    void showChosen(qreal share);
     // Wide enough for its chosen look (bold words, a thicker border), chosen or not, so choosing
     // a chip never cuts its label nor moves the chips after it.
     QSize sizeHint() const override;
+
+private:
+    Role m_role = Role::accent;
+    std::optional<Hue::Name> m_hue;
 };
 
 // Chips in rows that wrap to the next line where the width ends.

@@ -6,6 +6,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
+#include "ui/theme/looks.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -290,6 +291,16 @@ void StatePanel::setFailureTitle(const QString &title)
 {
     m_failureTitle->setText(title);
     m_failureTitle->setVisible(!title.isEmpty());
+}
+
+void StatePanel::setHue(Hue::Name hue)
+{
+    if (auto *spinner = qobject_cast<Spinner *>(m_spinner.data()))
+        spinner->setColor(Hue::of(hue));
+    for (QPushButton *retry : {m_stripRetry, m_failureRetry})
+        Look::button(retry, Look::Button::primary, hue);
+    m_topProgress->setStyleSheet(QStringLiteral("QProgressBar { background: %1; } QProgressBar::chunk { background: %2; }")
+                                     .arg(AppTheme::css(Tones::of(hue).wash), AppTheme::css(Hue::of(hue))));
 }
 
 void StatePanel::setShowsStaleStrip(bool shows)

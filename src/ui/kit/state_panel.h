@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/theme/tones.h"
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -68,6 +69,9 @@ public:
     // Whether a failure over kept content shows the panel's strip (on unless set): off for an owner that
     // says that failure in a banner of its own, so it is said once.
     void setShowsStaleStrip(bool shows);
+    // The page's own hue (a report in teal): its spinner, its progress bar and its Retry buttons take
+    // it in place of the accent.
+    void setHue(Hue::Name hue);
 
     Showing showing() const;
 

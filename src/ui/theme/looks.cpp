@@ -11,32 +11,18 @@ void rowIn(QAbstractButton *row, const QColor &ink, int weight)
     box(row, {.padding = QStringLiteral("12px 8px"), .words = {.ink = ink, .weight = weight},
               .hoverFill = Ground::hover(), .textLeft = true, .focusFill = Tones::accent().fill, .square = true});
 }
-} // namespace
 
-void listRow(QAbstractButton *row, bool chosen)
+// `share` of the way from one colour to another.
+QColor mixed(const QColor &from, const QColor &to, qreal share)
 {
-    rowIn(row, chosen ? Tones::accent().ink : Ink::text(), chosen ? 700 : 400);
+    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * share),
+                            float(from.greenF() + (to.greenF() - from.greenF()) * share),
+                            float(from.blueF() + (to.blueF() - from.blueF()) * share),
+                            float(from.alphaF() + (to.alphaF() - from.alphaF()) * share));
 }
 
-void chip(QAbstractButton *chip, Role role, bool chosen)
+void buttonIn(QAbstractButton *button, Button kind, const ToneColors &tone)
 {
-    const ToneColors &tone = Tones::of(role);
-    const QColor wash = AppTheme::withAlpha(tone.ink, 28);
-    const QColor ring = AppTheme::withAlpha(tone.ink, 80);
-    if (chosen) {
-        box(chip, {.fill = wash, .radius = Corner::small, .border = ring, .padding = QStringLiteral("5px 10px"),
-                   .words = {.ink = tone.ink, .weight = 700}});
-        return;
-    }
-    box(chip, {.fill = Ground::surface(), .radius = Corner::small, .border = Edge::field(),
-               .padding = QStringLiteral("5px 10px"), .words = {.ink = Ink::muted(), .weight = 500},
-               .hoverFill = Ground::quiet(), .focusBorder = tone.ink, .checkedFill = wash, .checkedBorder = ring,
-               .checkedInk = tone.ink, .checkedWeight = 700});
-}
-
-void button(QAbstractButton *button, Button kind, Role role)
-{
-    const ToneColors &tone = Tones::of(role);
     switch (kind) {
     case Button::primary:
         box(button, {.fill = tone.ink, .radius = Corner::small, .padding = Pad::of(Pad::roomy),
@@ -61,6 +47,57 @@ void button(QAbstractButton *button, Button kind, Role role)
                      .focusBorderWidth = 2});
         return;
     }
+}
+
+void statBoxIn(QWidget *widget, const QColor &fill, const QColor &edge)
+{
+    box(widget, {.fill = fill, .radius = Corner::medium, .border = edge});
+}
+} // namespace
+
+void listRow(QAbstractButton *row, bool chosen)
+{
+    rowIn(row, chosen ? Tones::accent().ink : Ink::text(), chosen ? 700 : 400);
+}
+
+void chip(QAbstractButton *chip, Role role, bool chosen)
+{
+    const ToneColors &tone = Tones::of(role);
+    const QColor wash = AppTheme::withAlpha(tone.ink, 28);
+    const QColor ring = AppTheme::withAlpha(tone.ink, 80);
+    if (chosen) {
+        box(chip, {.fill = wash, .radius = Corner::small, .border = ring, .padding = QStringLiteral("5px 10px"),
+                   .words = {.ink = tone.ink, .weight = 700}});
+        return;
+    }
+    box(chip, {.fill = Ground::surface(), .radius = Corner::small, .border = Edge::field(),
+               .padding = QStringLiteral("5px 10px"), .words = {.ink = Ink::muted(), .weight = 500},
+               .hoverFill = Ground::quiet(), .focusBorder = tone.ink, .checkedFill = wash, .checkedBorder = ring,
+               .checkedInk = tone.ink, .checkedWeight = 700});
+}
+
+// Filled while chosen, so the white words stand on the hue; the keyboard's ring is dark to show on it.
+void chip(QAbstractButton *chip, Hue::Name hue, bool chosen)
+{
+    const QColor ink = Hue::of(hue);
+    if (chosen) {
+        box(chip, {.fill = ink, .radius = Corner::small, .border = ink, .padding = QStringLiteral("5px 10px"),
+                   .words = {.ink = Ground::surface(), .weight = 700}, .focusBorder = Ink::title()});
+        return;
+    }
+    box(chip, {.fill = Ground::surface(), .radius = Corner::small, .border = Edge::field(), .padding = QStringLiteral("5px 10px"),
+               .words = {.ink = Ink::muted(), .weight = 500}, .hoverFill = Ground::quiet(), .focusBorder = Ink::title(),
+               .checkedFill = ink, .checkedBorder = ink, .checkedInk = Ground::surface(), .checkedWeight = 700});
+}
+
+void button(QAbstractButton *button, Button kind, Role role)
+{
+    buttonIn(button, kind, Tones::of(role));
+}
+
+void button(QAbstractButton *button, Button kind, Hue::Name hue)
+{
+    buttonIn(button, kind, Tones::of(hue));
 }
 
 void card(QWidget *widget, Corner::Size corner)
@@ -93,8 +130,13 @@ void headerBar(QWidget *widget, const QColor &ground)
 void statBox(QWidget *widget, Role tone)
 {
     const ToneColors &colors = Tones::of(tone);
-    box(widget, {.fill = tone == Role::neutral ? Ground::surface() : colors.fill, .radius = Corner::medium,
-                 .border = tone == Role::neutral ? Edge::line() : colors.edge});
+    statBoxIn(widget, tone == Role::neutral ? Ground::surface() : colors.fill,
+              tone == Role::neutral ? Edge::line() : colors.edge);
+}
+
+void statBox(QWidget *widget, Hue::Name hue)
+{
+    statBoxIn(widget, Tones::of(hue).fill, Tones::of(hue).edge);
 }
 
 void panel(QWidget *widget, const QColor &fill, Corner::Size corner, const QColor &ink)
@@ -192,17 +234,21 @@ void mark(QWidget *label, const QColor &hue, Corner::Size corner)
 void chipBetween(QAbstractButton *chip, Role role, qreal chosen)
 {
     const ToneColors &tone = Tones::of(role);
-    const auto mix = [chosen](const QColor &from, const QColor &to) {
-        return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * chosen),
-                                float(from.greenF() + (to.greenF() - from.greenF()) * chosen),
-                                float(from.blueF() + (to.blueF() - from.blueF()) * chosen),
-                                float(from.alphaF() + (to.alphaF() - from.alphaF()) * chosen));
-    };
+    const auto mix = [chosen](const QColor &from, const QColor &to) { return mixed(from, to, chosen); };
     const QColor wash = AppTheme::withAlpha(tone.ink, 28);
     const QColor ring = AppTheme::withAlpha(tone.ink, 80);
     box(chip, {.fill = mix(Ground::surface(), wash), .radius = Corner::small, .border = mix(Edge::field(), ring),
                .padding = QStringLiteral("5px 10px"), .words = {.ink = mix(Ink::muted(), tone.ink), .weight = chosen >= 0.5 ? 700 : 500},
                .focusBorder = tone.ink});
+}
+
+void chipBetween(QAbstractButton *chip, Hue::Name hue, qreal chosen)
+{
+    const QColor ink = Hue::of(hue);
+    box(chip, {.fill = mixed(Ground::surface(), ink, chosen), .radius = Corner::small,
+               .border = mixed(Edge::field(), ink, chosen), .padding = QStringLiteral("5px 10px"),
+               .words = {.ink = mixed(Ink::muted(), Ground::surface(), chosen), .weight = chosen >= 0.5 ? 700 : 500},
+               .focusBorder = Ink::title()});
 }
 
 } // namespace Look

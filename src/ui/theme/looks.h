@@ -25,6 +25,9 @@ void listRow(QAbstractButton *row, bool chosen = false);
 // A pill: plain while unchosen; in the role's ink on its wash while chosen (checked, or `chosen` for a
 // pill that is no check box).
 void chip(QAbstractButton *chip, Role role = Role::accent, bool chosen = false);
+// A pill in a hue a page names as its own (a report's filter): plain while unchosen; filled in the hue
+// with white words while chosen.
+void chip(QAbstractButton *chip, Hue::Name hue, bool chosen = false);
 
 enum class Button {
     primary,     // filled in the role's ink
@@ -33,6 +36,8 @@ enum class Button {
     icon,        // a square icon on the surface with a faint edge
 };
 void button(QAbstractButton *button, Button kind, Role role = Role::accent);
+// The same in a hue a page names as its own (a report's Retry in the report's colour).
+void button(QAbstractButton *button, Button kind, Hue::Name hue);
 
 // A white card with a thin edge and large corners; `corner` for the smaller cards of a dense list.
 void card(QWidget *widget, Corner::Size corner = Corner::large);
@@ -46,6 +51,8 @@ void sheet(QWidget *widget, const QColor &ground = Ground::surface());
 void headerBar(QWidget *widget, const QColor &ground = Ground::surface());
 // A box of one figure in a tone: its fill and edge.
 void statBox(QWidget *widget, Role tone = Role::neutral);
+// A box tinted in a hue a page names as its own (a report's closing total).
+void statBox(QWidget *widget, Hue::Name hue);
 // A plain box in a colour (a tile, an icon's square, a dot), its words in `ink` when given;
 // Corner::huge and over draw a circle of a widget whose size is fixed.
 void panel(QWidget *widget, const QColor &fill, Corner::Size corner = Corner::medium, const QColor &ink = {});
@@ -85,5 +92,6 @@ void mark(QWidget *label, const QColor &hue, Corner::Size corner = Corner::huge)
 // A chip part of the way from plain (0) to chosen (1), for a chip whose choosing fades over; at either
 // end it is drawn as Look::chip draws it.
 void chipBetween(QAbstractButton *chip, Role role, qreal chosen);
+void chipBetween(QAbstractButton *chip, Hue::Name hue, qreal chosen);
 
 } // namespace Look

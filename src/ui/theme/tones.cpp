@@ -1,4 +1,5 @@
 #include "ui/theme/tones.h"
+#include <array>
 
 namespace {
 const AppTheme::Palette &p() { return AppTheme::palette(); }
@@ -72,11 +73,27 @@ QColor of(Name name)
                            c.purple, c.purpleBright, c.fuchsia, c.indigo, c.indigoDeep, c.indigoBright,
                            c.indigoLight, c.indigoDark, c.teal, c.tealVivid, c.cyan, c.cyanVivid, c.pink,
                            c.pinkBright, c.rose, c.brand, c.brandCyan, c.brandViolet, c.urgentStart, c.urgentEnd,
-                           c.night, c.pictureTop, c.pictureBottom};
-    static_assert(sizeof(hues) / sizeof(hues[0]) == pictureBottom + 1);
+                           c.night, c.pictureTop, c.pictureBottom, c.info, c.positiveDeep};
+    static_assert(sizeof(hues) / sizeof(hues[0]) == green + 1);
     return hues[name];
 }
 } // namespace Hue
+
+namespace Tones {
+const ToneColors &of(Hue::Name hue)
+{
+    static const auto tones = [] {
+        std::array<ToneColors, Hue::green + 1> all;
+        for (int i = 0; i <= Hue::green; ++i) {
+            const QColor ink = Hue::of(Hue::Name(i));
+            all[i] = {ink, ink.darker(125), ink.darker(150), ink.lighter(115), ink.lighter(130),
+                      AppTheme::withAlpha(ink, 20), AppTheme::withAlpha(ink, 28), AppTheme::withAlpha(ink, 60)};
+        }
+        return all;
+    }();
+    return tones[hue];
+}
+} // namespace Tones
 
 namespace Pad {
 QString of(Step step)

@@ -67,9 +67,16 @@ enum Name {
     yellow, orange, orangeDeep, orangeWarm, violet, violetBright, violetFill, purple, purpleBright, fuchsia,
     indigo, indigoDeep, indigoBright, indigoLight, indigoDark, teal, tealVivid, cyan, cyanVivid, pink,
     pinkBright, rose, brand, brandCyan, brandViolet, urgentStart, urgentEnd, night, pictureTop, pictureBottom,
+    blue, green,   // the information blue and the gains green, for a page whose own colour they are
 };
 QColor of(Name name);
 } // namespace Hue
+
+namespace Tones {
+// A hue's colours as a role's are given, for a part in a page's own hue (a report's teal Retry): the
+// hue as its ink, a deeper one, a pale fill, a stronger wash and a faint edge of it.
+const ToneColors &of(Hue::Name hue);
+} // namespace Tones
 
 // Corners by size (px), for parts drawn by hand; a look by name carries its own.
 namespace Corner {

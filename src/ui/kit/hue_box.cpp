@@ -1,0 +1,12 @@
+#include "ui/kit/hue_box.h"
+#include "ui/theme/looks.h"
+
+namespace Kit {
+
+HueBox::HueBox(const QString &objectName, Hue::Name hue, QWidget *parent) : QFrame(parent)
+{
+    setObjectName(objectName);
+    Look::statBox(this, hue);
+}
+
+} // namespace Kit
