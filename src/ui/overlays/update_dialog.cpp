@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 namespace {
-struct Look
+struct UpdateLook
 {
     QColor from;
     QColor to;
@@ -22,7 +22,7 @@ struct Look
     QStringView icon;
 };
 
-Look lookOf(bool forced)
+UpdateLook lookOf(bool forced)
 {
     if (forced)
         return {Hue::of(Hue::urgentStart), Hue::of(Hue::urgentEnd), Hue::of(Hue::urgentEnd), Icons::systemUpdate};
@@ -33,7 +33,7 @@ Look lookOf(bool forced)
 class UpdateBadge : public QWidget
 {
 public:
-    UpdateBadge(Look look, QWidget *parent) : QWidget(parent), m_look(look) { setFixedSize(72, 72); }
+    UpdateBadge(UpdateLook look, QWidget *parent) : QWidget(parent), m_look(look) { setFixedSize(72, 72); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -50,7 +50,7 @@ protected:
     }
 
 private:
-    Look m_look;
+    UpdateLook m_look;
 };
 
 QLabel *centredLabel(const QString &text, const QString &objectName, QWidget *parent)
@@ -69,7 +69,7 @@ UpdateDialog::UpdateDialog(UpdateDialogRequest request, QWidget *parent) : QWidg
 {
     setObjectName(QStringLiteral("updateDialogContent"));
     setMaximumWidth(kMaxWidth);
-    const Look look = lookOf(m_request.forced);
+    const UpdateLook look = lookOf(m_request.forced);
     const QString accent = look.accent.name();
 
     auto *layout = new QVBoxLayout(this);
