@@ -15,8 +15,8 @@
 #
 # A layer sees the headers of the layers it uses and no others: its include folder is a view, a
 # folder of the build tree holding a link to src/<layer> for itself and each layer it uses, so
-# "#include "sales/x.h"" in a layer that may not use sales finds no file. src/core/private is seen by
-# core alone. The application's
+# "#include "sales/x.h"" in a layer that may not use sales finds no file. A layer's private folder
+# (src/core/private, src/ui/private) is seen by that layer alone. The application's
 # library sees src/ whole, and so do the tests, tools and benchmarks, which link it.
 
 # The areas that use other areas; an area not named here uses only the ground.
@@ -42,15 +42,16 @@ function(dormek_include_view view)
   file(REMOVE_RECURSE ${folder})
   file(MAKE_DIRECTORY ${folder})
   foreach(layer IN LISTS ARGN)
-    if(layer STREQUAL "core" AND NOT view STREQUAL "core")
-      # src/core/private (the envelope and the answer as it came) is core's alone: above core the view
-      # holds a link to each other entry of src/core.
-      file(MAKE_DIRECTORY ${folder}/core)
-      file(GLOB entries LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/src/core CONFIGURE_DEPENDS
-           ${CMAKE_SOURCE_DIR}/src/core/*)
+    if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/src/${layer}/private AND NOT view STREQUAL layer)
+      # A layer's private folder is its own alone (core's: the envelope and the answer as it came;
+      # ui's: the raw painting its parts are made with): above it the view holds a link to each other
+      # entry of src/<layer>.
+      file(MAKE_DIRECTORY ${folder}/${layer})
+      file(GLOB entries LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/src/${layer} CONFIGURE_DEPENDS
+           ${CMAKE_SOURCE_DIR}/src/${layer}/*)
       list(REMOVE_ITEM entries private)
       foreach(entry IN LISTS entries)
-        file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/core/${entry} ${folder}/core/${entry} SYMBOLIC)
+        file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${layer}/${entry} ${folder}/${layer}/${entry} SYMBOLIC)
       endforeach()
     else()
       file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${layer} ${folder}/${layer} SYMBOLIC)

@@ -3,8 +3,9 @@
 
   layering      core includes nothing above it; ui and platform include only core (and themselves);
                 platform knows no area; an area includes another area only where scripts/rules-baseline.txt
-                names the pair (services and dialogs one area lends another). A relative include
-                ("../sales/x.h") is read from the file's folder.
+                names the pair (services and dialogs one area lends another). A layer's private folder
+                (core/private, ui/private: the kit's raw painting) is included by that layer alone. A
+                relative include ("../sales/x.h") is read from the file's folder.
   envelope      no file outside core reads an answer's envelope: neither its keys ("response", "body",
                 "pagination", "has_next", "total_count"), nor its status or message by place ("/status",
                 "/message": core's rules judge and word an answer), nor what core/private/envelope.h holds (payloadOf,
@@ -97,6 +98,7 @@ COLOUR = re.compile(
     r'|\bQColor::fromString\s*\(\s*(?:"|QStringLiteral|QLatin1String|u")'
     r'|\bQt::(?:' + "|".join(QT_COLOURS) + r')\b')                          # setPen(Qt::white)
 SHEET = re.compile(r'\bsetStyleSheet\(')
+PRIVATE_INCLUDE = re.compile(r'^\s*#\s*include\s+"(?:\.\./)*(\w+)/private/', re.M)
 CLIMB = re.compile(r'^\s*#\s*include\s+"\.\.?/', re.M)
 RAW_LOOK = re.compile(r'\bLook::box\s*\(|\.\s*(?:radius|padding)\s*=(?!=)|\bAppTheme::palette\s*\(|\bAppTheme::Palette\b')
 LAMBDA = re.compile(r"[(,]\s*\[[^\]]*\]\s*(?:\([^)]*\))?\s*(?:mutable\s*)?(?:->\s*[\w:<>]+\s*)?\{")
@@ -227,6 +229,9 @@ def violations():
                     (top not in GROUND and target in ("app",)) or \
                     (top not in GROUND and target not in GROUND):
                 counts[("layering", rel, target)] += 1
+        for layer in PRIVATE_INCLUDE.findall(text):
+            if layer != top:
+                counts[("layering", rel, f"{layer}/private")] += 1
         if top != "core":
             counts[("envelope", rel, "")] += envelope_reads(text)
         if rel not in THEME:

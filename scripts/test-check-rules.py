@@ -33,6 +33,8 @@ RULES = [
      "envelope"),
     ("private_include.cpp", '#include "core/private/envelope.h"\n', "envelope"),
     ("private_relative.h", '#include "../core/private/envelope.h"\n', "envelope"),
+    ("ui_private_include.cpp", '#include "ui/private/kit_paint.h"\n', "layering"),
+    ("ui_private_relative.h", '#include "../ui/private/kit_paint.h"\n', "layering"),
     ("judge_write.cpp", 'bool ok(const ApiResult &r) { return ApiCall::judgeWrite(r).accepted; }\n', "envelope"),
     ("typed_call.cpp", 'QCoro::Task<bool> f() { return ApiCall::call<bool>(v, p, b, x, ApiCall::flagIfOk); }\n',
      "envelope"),
@@ -257,6 +259,13 @@ TYPE_PLANTS = [
      '#include "core/api_call.h"\nQCoro::Task<Json> f(Json b) '
      '{ return ApiCall::read(ApiCall::ReadVerb::Post, QStringLiteral("/x/"), std::move(b)); }',
      r"ApiService::post\(.*\).* is private within this context"),
+    ("round_button_painted_by_hand",
+     '#include "ui/kit/widgets.h"\n#include "ui/theme/icons.h"\n#include "ui/theme/tones.h"\n'
+     'void f(QWidget *w) { roundIconButton(Icons::close, 36, 18, Ink::muted(), Ground::quiet(), w); }',
+     '#include "ui/kit/round_button.h"\n'
+     'void f(QWidget *w) { Kit::roundButton(Kit::RoundKind::close, Kit::Stand::bar, QStringLiteral("Close"), '
+     'QStringLiteral("close"), w); }',
+     r"roundIconButton. was not declared in this scope"),
     ("envelope_read_by_hand",
      '#include "core/api_call.h"\nbool f(const ApiResult &r) { return r.envelope() != nullptr; }',
      '#include "core/api_call.h"\nbool f(const Json &a) { return ApiCall::answerOf(a, {}).accepted; }',

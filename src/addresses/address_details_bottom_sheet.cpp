@@ -16,6 +16,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -70,9 +71,8 @@ AddressDetailsBottomSheet::AddressDetailsBottomSheet(QString displayName, QStrin
     setObjectName(QStringLiteral("addressDetailsSheet"));
 
     // Header: back (no result) beside the title.
-    auto *back = roundIconButton(Icons::arrowBack, 40, 22, Ink::text(), Ground::quiet(), this);
+    auto *back = new Kit::BackButton(Kit::Stand::bar, this);
     back->setObjectName(QStringLiteral("sheetBackButton"));
-    back->setAccessibleName(QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
     auto *outer = static_cast<QBoxLayout *>(layout());
     const int titleAt = outer->indexOf(titleLabel());

@@ -14,6 +14,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/tones.h"
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -90,15 +91,6 @@ private:
 };
 
 namespace {
-
-QToolButton *roundButton(QStringView icon, const QString &name, const QString &objectName, int size, QWidget *parent)
-{
-    auto *button = roundIconButton(icon, size, size / 2, Ink::text(), Ground::surface(), parent);
-    button->setObjectName(objectName);
-    button->setAccessibleName(name);
-    button->setToolTip(name);
-    return button;
-}
 
 // Lifts a control above the map.
 void addShadow(QWidget *widget)
@@ -249,9 +241,9 @@ QWidget *LocationSelectionScreen::buildTopBar(QWidget *parent)
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    QToolButton *back = roundButton(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("pickerBackButton"), 48, bar);
+    auto *back = new Kit::BackButton(Kit::Stand::picture, bar);
+    back->setObjectName(QStringLiteral("pickerBackButton"));
     connect(back, &QToolButton::clicked, this, &LocationSelectionScreen::goBack);
-    addShadow(back);
     row->addWidget(back);
 
     auto *box = new QFrame(bar);

@@ -5,13 +5,14 @@
 #include "ui/theme/looks.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/tones.h"
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
+#include <QToolButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -169,16 +170,9 @@ QWidget *AuthLayout::buildFormHeader(bool isMobile, Header &header)
     layout->setContentsMargins(0, 0, 0, isMobile ? 20 : 28);
     layout->setSpacing(6);
 
-    header.back = new QPushButton(box);
+    header.back = new Kit::BackButton(Kit::Stand::bar, box);
     header.back->setObjectName(QStringLiteral("authBackButton"));
-    header.back->setFlat(true);
-    header.back->setProperty("variant", QStringLiteral("text"));
-    header.back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 24, Ink::text())));
-    header.back->setIconSize(QSize(24, 24));
-    header.back->setAccessibleName(QStringLiteral("Back"));
-    header.back->setCursor(Qt::PointingHandCursor);
-    Look::button(header.back, Look::Button::text, Look::Role::neutral);
-    connect(header.back, &QPushButton::clicked, this, [this] {
+    connect(header.back, &QToolButton::clicked, this, [this] {
         // A copy runs: the action may replace or clear the layout's own (the code view's back does).
         const std::function<void()> onBack = m_onBack;
         if (onBack)
@@ -394,7 +388,7 @@ void AuthLayout::updateHeaders()
 
 QLabel *AuthLayout::titleLabel() const { return m_wide ? m_desktopHeader.title : m_mobileHeader.title; }
 QLabel *AuthLayout::subtitleLabel() const { return m_wide ? m_desktopHeader.subtitle : m_mobileHeader.subtitle; }
-QPushButton *AuthLayout::backButton() const { return m_wide ? m_desktopHeader.back : m_mobileHeader.back; }
+QToolButton *AuthLayout::backButton() const { return m_wide ? m_desktopHeader.back : m_mobileHeader.back; }
 
 ModernAbstractIllustration::ModernAbstractIllustration(QWidget *parent) : QWidget(parent)
 {

@@ -4,7 +4,7 @@
 #include <functional>
 
 class QLabel;
-class QPushButton;
+class QToolButton;
 class QStackedLayout;
 class QVBoxLayout;
 
@@ -35,7 +35,7 @@ public:
     // The header widgets of the layout now shown.
     QLabel *titleLabel() const;
     QLabel *subtitleLabel() const;
-    QPushButton *backButton() const;
+    QToolButton *backButton() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -45,7 +45,7 @@ private:
     {
         QLabel *title = nullptr;
         QLabel *subtitle = nullptr;
-        QPushButton *back = nullptr;
+        QToolButton *back = nullptr;
     };
     QWidget *buildDesktopLayout();
     QWidget *buildMobileLayout();

@@ -2,6 +2,7 @@
 #include "ui/theme/icons.h"
 #include "auth/auth_widgets.h"
 #include "ui/kit/otp_input_section.h"
+#include "ui/kit/round_button.h"
 #include "auth/otp_flow.h"
 #include "auth/otp_resender.h"
 #include "auth/resend_countdown.h"
@@ -43,19 +44,11 @@ SimpleOTPVerificationScreen::SimpleOTPVerificationScreen(QString phoneNumber, QW
     bar->setAttribute(Qt::WA_StyledBackground);
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(8, 8, 8, 8);
-    auto *back = new QPushButton(bar);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setFlat(true);
-    back->setProperty("variant", QStringLiteral("text"));
-    back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 24, Ink::text())));
-    back->setIconSize(QSize(24, 24));
-    back->setAccessibleName(QStringLiteral("Back"));
-    back->setCursor(Qt::PointingHandCursor);
-    Look::button(back, Look::Button::text, Look::Role::neutral);
+    auto *back = new Kit::BackButton(Kit::Stand::bar, bar);
     barRow->addWidget(back);
     barRow->addStretch();
     contentLayout()->addWidget(bar);
-    connect(back, &QPushButton::clicked, this, [this] {
+    connect(back, &QToolButton::clicked, this, [this] {
         if (Navigator *navigator = this->navigator())
             navigator->removeRouteOf(this);
     });

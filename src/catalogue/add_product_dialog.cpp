@@ -15,6 +15,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
@@ -151,11 +152,8 @@ QWidget *AddProductDialog::buildHeader()
         return font;
     }());
     row->addWidget(title, 1);
-    QToolButton *close = roundIconButton(Icons::close, 32, 18, Ink::muted(),
-                                         Ground::hover(), header);
-    close->setObjectName(QStringLiteral("addProductCloseButton"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setToolTip(QStringLiteral("Close"));
+    QToolButton *close = Kit::roundButton(Kit::RoundKind::close, Kit::Stand::bar, QStringLiteral("Close"),
+                                          QStringLiteral("addProductCloseButton"), header);
     connect(close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
     row->addWidget(close);
     return header;

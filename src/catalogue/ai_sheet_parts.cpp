@@ -4,6 +4,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
@@ -53,11 +54,8 @@ AiSheetParts::Header AiSheetParts::header(const QString &title, const QString &s
     texts->addWidget(header.title);
     texts->addWidget(header.subtitle);
     row->addLayout(texts, 1);
-    header.close = roundIconButton(Icons::close, 36, 20, Ink::muted(),
-                                   Ground::quiet(), header.widget);
-    header.close->setObjectName(QStringLiteral("aiSheetCloseButton"));
-    header.close->setAccessibleName(QStringLiteral("Close"));
-    header.close->setToolTip(QStringLiteral("Close"));
+    header.close = Kit::roundButton(Kit::RoundKind::close, Kit::Stand::bar, QStringLiteral("Close"),
+                                    QStringLiteral("aiSheetCloseButton"), header.widget);
     row->addWidget(header.close, 0, Qt::AlignTop);
     return header;
 }

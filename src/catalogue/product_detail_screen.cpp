@@ -13,6 +13,7 @@
 #include "ui/kit/state_panel.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/kit/round_button.h"
 #include "ui/navigation/app_bar.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/app_theme.h"
@@ -186,10 +187,7 @@ QWidget *ProductDetailScreen::buildNarrowPage()
     m_pinnedBar->hide();
     page->pinned = m_pinnedBar;
 
-    page->back = roundIconButton(Icons::arrowBack, 40, 22, Ink::title(), Ground::surface(), page);
-    page->back->setObjectName(QStringLiteral("backButton"));
-    page->back->setAccessibleName(QStringLiteral("Back"));
-    page->back->setToolTip(QStringLiteral("Back"));
+    page->back = new Kit::BackButton(Kit::Stand::picture, page);
     connect(page->back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
 
     // The header collapses under the pinned bar once scrolled past.

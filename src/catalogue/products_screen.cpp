@@ -24,6 +24,7 @@
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/page_follower.h"
+#include "ui/kit/round_button.h"
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,7 +44,6 @@ constexpr int kBottomMargin = 120;
 constexpr int kFooterHeight = 40;
 constexpr int kSkeletonHeight = 154;
 constexpr int kSkeletonCards = 6;
-constexpr int kRoundButton = 44;
 
 enum BodyPage { ListingPage, SearchPage };
 
@@ -158,15 +158,6 @@ protected:
         }
     }
 };
-
-QToolButton *bannerButton(QStringView icon, const QString &name, const QString &objectName, QWidget *parent)
-{
-    auto *button = roundIconButton(icon, kRoundButton, 22, Ink::text(), Ground::surface(), parent);
-    button->setObjectName(objectName);
-    button->setAccessibleName(name);
-    button->setToolTip(name);
-    return button;
-}
 } // namespace
 
 ProductsScreen::ProductsScreen(QString storeId, QWidget *parent) : Screen(parent), m_storeId(std::move(storeId))
@@ -226,7 +217,7 @@ void ProductsScreen::buildBanner()
     row->setContentsMargins(16, 8 + 8, 16, 16);
     row->setSpacing(12);
 
-    m_back = bannerButton(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"), m_banner);
+    m_back = new Kit::BackButton(Kit::Stand::banner, m_banner);
     connect(m_back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
     row->addWidget(m_back);
 
@@ -274,10 +265,8 @@ void ProductsScreen::buildBanner()
     // After the state took the text: a search waiting for the pause shows as one under way.
     connect(m_field, &QLineEdit::textChanged, this, &ProductsScreen::sync);
     pillRow->addWidget(m_field, 1);
-    m_clear = roundIconButton(Icons::close, 32, 18, Ink::muted(), Ground::surface(), pill);
-    m_clear->setObjectName(QStringLiteral("clearSearchButton"));
-    m_clear->setAccessibleName(QStringLiteral("Clear search"));
-    m_clear->setToolTip(QStringLiteral("Clear search"));
+    m_clear = Kit::roundButton(Kit::RoundKind::clear, Kit::Stand::field, QStringLiteral("Clear search"),
+                               QStringLiteral("clearSearchButton"), pill);
     // Emptying the field leaves search, as typing only spaces does.
     connect(m_clear, &QToolButton::clicked, m_field, &QLineEdit::clear);
     pillRow->addWidget(m_clear);
@@ -288,24 +277,22 @@ void ProductsScreen::buildBanner()
     auto *buttons = new QHBoxLayout(m_listingButtons);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(10);
-    auto *search = bannerButton(Icons::search, QStringLiteral("Search products"), QStringLiteral("searchButton"),
-                                m_listingButtons);
+    auto *search = Kit::roundButton(Kit::RoundKind::search, Kit::Stand::banner, QStringLiteral("Search products"),
+                                    QStringLiteral("searchButton"), m_listingButtons);
     connect(search, &QToolButton::clicked, this, &ProductsScreen::enterSearch);
     buttons->addWidget(search);
-    auto *add = roundIconButton(Icons::add, kRoundButton, 22, Ground::surface(), Tones::accent().ink, m_listingButtons);
-    add->setObjectName(QStringLiteral("addProductButton"));
-    add->setAccessibleName(QStringLiteral("Add product"));
-    add->setToolTip(QStringLiteral("Add product"));
+    auto *add = Kit::roundButton(Kit::RoundKind::add, Kit::Stand::banner, QStringLiteral("Add product"),
+                                 QStringLiteral("addProductButton"), m_listingButtons);
     connect(add, &QToolButton::clicked, this, &ProductsScreen::showAddDialog);
     buttons->addWidget(add);
-    auto *reload = bannerButton(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("refreshButton"),
-                                m_listingButtons);
+    auto *reload = Kit::roundButton(Kit::RoundKind::refresh, Kit::Stand::banner, QStringLiteral("Refresh"),
+                                    QStringLiteral("refreshButton"), m_listingButtons);
     connect(reload, &QToolButton::clicked, this, [this] { spawn(m_state->fetchProducts()); });
     buttons->addWidget(reload);
     row->addWidget(m_listingButtons);
 
-    m_closeSearch = bannerButton(Icons::close, QStringLiteral("Close search"), QStringLiteral("closeSearchButton"),
-                                 m_banner);
+    m_closeSearch = Kit::roundButton(Kit::RoundKind::close, Kit::Stand::banner, QStringLiteral("Close search"),
+                                     QStringLiteral("closeSearchButton"), m_banner);
     connect(m_closeSearch, &QToolButton::clicked, m_state, &ProductListState::exitSearchMode);
     row->addWidget(m_closeSearch);
     setHeader(m_banner);

@@ -12,6 +12,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
@@ -53,8 +54,7 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     bar->setFixedHeight(kHeaderHeight);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 4, 12, 4);
-    auto *back = Kit::iconButton(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"), bar,
-                                 Kit::IconFrame::flat, Kit::Role::neutral, 24);
+    auto *back = new Kit::BackButton(Kit::Stand::bar, bar);
     connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
     row->addWidget(back);
     auto *titles = new QVBoxLayout;
@@ -123,10 +123,8 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     Look::field(m_replyField);
     connect(m_replyField, &QLineEdit::returnPressed, this, &ChatScreen::sendMessage);
     composerRow->addWidget(m_replyField, 1);
-    m_sendButton = roundIconButton(Icons::send, 44, 20, Ground::surface(), Tones::warning().light, m_composer);
-    m_sendButton->setObjectName(QStringLiteral("chatSendButton"));
-    m_sendButton->setAccessibleName(QStringLiteral("Send"));
-    m_sendButton->setToolTip(QStringLiteral("Send"));
+    m_sendButton = Kit::roundButton(Kit::RoundKind::send, Kit::Stand::bar, QStringLiteral("Send"),
+                                    QStringLiteral("chatSendButton"), m_composer);
     connect(m_sendButton, &QToolButton::clicked, this, &ChatScreen::sendMessage);
     composerRow->addWidget(m_sendButton);
 

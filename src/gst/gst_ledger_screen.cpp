@@ -22,6 +22,7 @@
 #include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/tones.h"
 #include <QButtonGroup>
 #include <algorithm>
@@ -169,10 +170,7 @@ QWidget *GstLedgerScreen::buildHeader()
     auto *layout = new QHBoxLayout(header);
     layout->setContentsMargins(16, 12, 16, 8);
     layout->setSpacing(12);
-    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, Ink::text(),
-                                        Ground::quiet(), header);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setAccessibleName(QStringLiteral("Back"));
+    auto *back = new Kit::BackButton(Kit::Stand::bar, header);
     connect(back, &QToolButton::clicked, this, [this]() {
         if (Navigator *nav = navigator())
             nav->removeRouteOf(this);

@@ -86,11 +86,7 @@ GstReportsScreen::GstReportsScreen(QString storeId, QWidget *parent)
     tag->setFont(tagFont);
     setLabelColor(tag, Tones::info().light);
     auto *banner = new Kit::Banner(QStringLiteral("gstReportsBanner"), title(), tag, this);
-    QToolButton *back = banner->setLeading({}, Icons::arrowBack, QStringLiteral("backButton"), QStringLiteral("Back"));
-    connect(back, &QToolButton::clicked, this, [this]() {
-        if (Navigator *nav = navigator())
-            nav->removeRouteOf(this);
-    });
+    banner->addBack(this);
     setHeader(banner);
 
     m_stack = new QStackedWidget(this);

@@ -11,6 +11,7 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/badge.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
@@ -586,9 +587,8 @@ EditCouponBottomSheet::EditCouponBottomSheet(const Coupon &coupon, CouponForm::C
     titles->addWidget(titleLabel());
     titles->addWidget(roleLabel(QStringLiteral("Update your coupon details"), TextRole::Muted, header));
     headerRow->addLayout(titles, 1);
-    m_closeButton = roundIconButton(Icons::close, 36, 20, Ink::muted(), Ground::quiet(), header);
-    m_closeButton->setObjectName(QStringLiteral("closeSheetButton"));
-    m_closeButton->setAccessibleName(QStringLiteral("Close"));
+    m_closeButton = Kit::roundButton(Kit::RoundKind::close, Kit::Stand::bar, QStringLiteral("Close"),
+                                     QStringLiteral("closeSheetButton"), header);
     connect(m_closeButton, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
     headerRow->addWidget(m_closeButton);
     buildBody();

@@ -15,6 +15,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
@@ -285,11 +286,7 @@ QWidget *OverviewScreen::buildBanner()
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(12, 10, 16, 10);
     row->setSpacing(12);
-    QToolButton *back =
-        roundIconButton(Icons::arrowBack, 40, 22, Ink::text(), Ground::hover(), banner);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setAccessibleName(QStringLiteral("Back"));
-    back->setToolTip(QStringLiteral("Back"));
+    auto *back = new Kit::BackButton(Kit::Stand::bar, banner);
     connect(back, &QToolButton::clicked, this, [this]() {
         if (Navigator *nav = navigator())
             nav->removeRouteOf(this);

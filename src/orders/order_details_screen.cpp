@@ -24,6 +24,7 @@
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/icon_button.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QApplication>
@@ -122,8 +123,7 @@ QWidget *OrderDetailsScreen::buildTopBanner()
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(12);
-    auto *back = Kit::iconButton(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"), banner,
-                                 Kit::IconFrame::framed);
+    auto *back = new Kit::BackButton(Kit::Stand::page, banner);
     connect(back, &QToolButton::clicked, this, [this]() { AppBar::leavePage(this); });
     row->addWidget(back);
     m_customerName = OrderDetailParts::text(QString(), AppTheme::TextStyle::TitleLarge, Ink::text(), QFont::Bold, banner);

@@ -11,6 +11,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/table_columns.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QEvent>
@@ -242,10 +243,7 @@ QWidget *PartyReportScreen::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(12, 10, 16, 10);
     row->setSpacing(10);
-    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 22, Ink::text(),
-                                        Ground::surface(), header);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setAccessibleName(QStringLiteral("Back"));
+    auto *back = new Kit::BackButton(Kit::Stand::page, header);
     connect(back, &QToolButton::clicked, this, [this]() {
         if (Navigator *nav = navigator())
             nav->removeRouteOf(this);

@@ -15,6 +15,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
@@ -132,9 +133,8 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     Look::badge(m_count, AppTheme::Role::accent);
     header->addWidget(m_count);
     header->addStretch();
-    QToolButton *closeButton = roundIconButton(Icons::close, 34, 18, Ink::text(), Ground::quiet(), this);
-    closeButton->setObjectName(QStringLiteral("cartSheetClose"));
-    closeButton->setAccessibleName(QStringLiteral("Close"));
+    QToolButton *closeButton = Kit::roundButton(Kit::RoundKind::close, Kit::Stand::bar, QStringLiteral("Close"),
+                                                QStringLiteral("cartSheetClose"), this);
     header->addWidget(closeButton);
     column->addLayout(header);
 

@@ -109,8 +109,7 @@ ReceiptKotEditorScreen::ReceiptKotEditorScreen(QWidget *parent)
     setTitle(QStringLiteral("Print Layouts"));
 
     auto *bar = new AppBar(QString(), AppBar::Tone::Surface, this);
-    bar->setLeading(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"),
-                    [this]() { spawn(goBack()); });
+    bar->setBackButton([this]() { spawn(goBack()); });
     // Title with its badge under it.
     auto *titleBox = new QWidget(bar);
     auto *titleColumn = new QVBoxLayout(titleBox);

@@ -12,6 +12,7 @@
 #include "ui/kit/state_panel.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/kit/round_button.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
@@ -101,10 +102,8 @@ QWidget *AddPurchaseOrderScreen::buildHeader()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 10, 16, 10);
     row->setSpacing(12);
-    auto *back = roundIconButton(Icons::arrowBack, 40, 22, Ink::text(), Ground::quiet(), bar);
+    auto *back = new Kit::BackButton(Kit::Stand::bar, bar);
     back->setObjectName(QStringLiteral("purchaseBackButton"));
-    back->setAccessibleName(QStringLiteral("Back"));
-    back->setToolTip(QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, &AddPurchaseOrderScreen::close);
     row->addWidget(back);
     auto *titles = new QVBoxLayout;

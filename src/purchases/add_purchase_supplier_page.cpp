@@ -6,6 +6,7 @@
 #include "purchases/purchase_wizard_state.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/round_button.h"
 #include "ui/overlays/date_picker_overlay.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/app_theme.h"
@@ -52,10 +53,8 @@ AddPurchaseSupplierPage::AddPurchaseSupplierPage(PurchaseWizardState *state, QWi
     m_supplierSpinner = new Spinner(20, Tones::accent().ink, card);
     m_supplierSpinner->setObjectName(QStringLiteral("supplierSearchSpinner"));
     searchRow->addWidget(m_supplierSpinner);
-    m_clearSupplier = roundIconButton(Icons::close, 32, 18, Ink::muted(), Ground::quiet(), card);
-    m_clearSupplier->setObjectName(QStringLiteral("clearSupplierButton"));
-    m_clearSupplier->setAccessibleName(QStringLiteral("Clear"));
-    m_clearSupplier->setToolTip(QStringLiteral("Clear"));
+    m_clearSupplier = Kit::roundButton(Kit::RoundKind::clear, Kit::Stand::bar, QStringLiteral("Clear"),
+                                       QStringLiteral("clearSupplierButton"), card);
     connect(m_clearSupplier, &QToolButton::clicked, m_state, &State::clearSupplier);
     searchRow->addWidget(m_clearSupplier);
     supplier->addLayout(searchRow);

@@ -11,6 +11,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/busy_button.h"
 #include "ui/kit/write_button.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/look.h"
 #include "ui/theme/tones.h"
 #include <QComboBox>
@@ -83,10 +84,8 @@ QWidget *CreateStoreDialog::buildStepBar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 4, 0, 8);
     row->setSpacing(4);
-    m_back = roundIconButton(Icons::arrowBack, 36, 20, Ink::text(), Ground::quiet(), bar);
+    m_back = new Kit::BackButton(Kit::Stand::bar, bar);
     m_back->setObjectName(QStringLiteral("createStoreBackButton"));
-    m_back->setAccessibleName(QStringLiteral("Back"));
-    m_back->setToolTip(QStringLiteral("Back"));
     QSizePolicy keep = m_back->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
     m_back->setSizePolicy(keep);

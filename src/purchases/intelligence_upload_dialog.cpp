@@ -11,6 +11,7 @@
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
@@ -135,9 +136,8 @@ IntelligenceUploadDialog::IntelligenceUploadDialog(QString storeId, QWidget *par
     top->addWidget(iconLabel(Icons::sparkle, 16, Ground::surface(), heading));
     top->addWidget(tag);
     top->addStretch();
-    QToolButton *close = roundIconButton(Icons::close, 32, 18, Ground::surface(), tagWash, heading);
-    close->setObjectName(QStringLiteral("scannerCloseButton"));
-    close->setAccessibleName(QStringLiteral("Close"));
+    QToolButton *close = Kit::roundButton(Kit::RoundKind::close, Kit::Stand::head, QStringLiteral("Close"),
+                                          QStringLiteral("scannerCloseButton"), heading);
     close->setFocusPolicy(Qt::StrongFocus);
     connect(close, &QToolButton::clicked, this, [this]() {
         m_analysis->cancel();

@@ -19,6 +19,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
@@ -579,10 +580,8 @@ ProductSearchSheet::ProductSearchSheet(QString storeId, QString initialQuery, QW
     titles->addWidget(title);
     titles->addWidget(roleLabel(QStringLiteral("Search and link existing product"), TextRole::Muted, this));
     top->addLayout(titles, 1);
-    QToolButton *close = roundIconButton(Icons::close, 36, 18, Ink::muted(),
-                                         Ground::quiet(), this);
-    close->setObjectName(QStringLiteral("closeSearchSheet"));
-    close->setAccessibleName(QStringLiteral("Close"));
+    QToolButton *close = Kit::roundButton(Kit::RoundKind::close, Kit::Stand::bar, QStringLiteral("Close"),
+                                          QStringLiteral("closeSearchSheet"), this);
     close->setFocusPolicy(Qt::StrongFocus);
     connect(close, &QToolButton::clicked, this, [this]() { OverlayHost::close(this); });
     top->addWidget(close, 0, Qt::AlignTop);

@@ -8,6 +8,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/tones.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,11 +74,8 @@ PurchaseLineCard::PurchaseLineCard(PurchaseWizardState *state, int index, QWidge
         m_state->setLineExpanded(m_index, !open);
     });
     headRow->addWidget(m_header, 1);
-    m_remove = roundIconButton(Icons::deleteBin, 36, 20, Tones::negative().ink,
-                               Tones::negative().wash, this);
-    m_remove->setObjectName(QStringLiteral("removeLineButton"));
-    m_remove->setAccessibleName(QStringLiteral("Remove"));
-    m_remove->setToolTip(QStringLiteral("Remove"));
+    m_remove = Kit::roundButton(Kit::RoundKind::remove, Kit::Stand::bar, QStringLiteral("Remove"),
+                                QStringLiteral("removeLineButton"), this);
     // The state removes the line and the step builds its cards again: the card goes after this call.
     connect(m_remove, &QToolButton::clicked, this, [this] { m_state->removeProduct(m_index); });
     headRow->addWidget(m_remove);
@@ -164,11 +162,8 @@ QWidget *PurchaseLineCard::buildBody()
             [this](const QString &text) { m_state->setLineBarcode(m_index, text); });
     auto *barcodeRow = new QHBoxLayout;
     barcodeRow->addWidget(barcode.box, 1);
-    auto *renew = roundIconButton(Icons::refresh, 36, 20, Tones::accent().ink,
-                                  Tones::accent().fill, body);
-    renew->setObjectName(QStringLiteral("renewBarcodeButton"));
-    renew->setAccessibleName(QStringLiteral("New code"));
-    renew->setToolTip(QStringLiteral("New code"));
+    auto *renew = Kit::roundButton(Kit::RoundKind::refresh, Kit::Stand::bar, QStringLiteral("New code"),
+                                   QStringLiteral("renewBarcodeButton"), body, Kit::Role::accent);
     connect(renew, &QToolButton::clicked, this, [this] { m_barcode->setText(m_state->renewBarcode(m_index)); });
     barcodeRow->addWidget(renew, 0, Qt::AlignBottom);
     layout->addLayout(barcodeRow);

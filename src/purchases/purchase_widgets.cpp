@@ -7,6 +7,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/card.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QComboBox>
@@ -144,10 +145,7 @@ QWidget *roadHeader(Screen *page, const QString &title, const QString &stepTag, 
     auto *layout = new QHBoxLayout(header);
     layout->setContentsMargins(16, 10, 16, 10);
     layout->setSpacing(12);
-    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, Tones::accent().ink,
-                                        Ground::page(), header);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setAccessibleName(QStringLiteral("Back"));
+    auto *back = new Kit::BackButton(Kit::Stand::bar, header);
     back->setFocusPolicy(Qt::StrongFocus);
     QObject::connect(back, &QToolButton::clicked, page, [page]() {
         if (Navigator *nav = page->navigator())

@@ -13,6 +13,7 @@
 #include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -179,10 +180,7 @@ QWidget *SupplierDetailsScreen::buildHeader()
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(16, 10, 16, 10);
     headerLayout->setSpacing(12);
-    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, Tones::accent().ink,
-                                        Ground::page(), header);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setAccessibleName(QStringLiteral("Back"));
+    auto *back = new Kit::BackButton(Kit::Stand::bar, header);
     back->setFocusPolicy(Qt::StrongFocus);
     connect(back, &QToolButton::clicked, this, [this]() {
         if (Navigator *nav = navigator())

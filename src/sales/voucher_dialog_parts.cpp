@@ -1,5 +1,6 @@
 #include "sales/voucher_dialog_parts.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/round_button.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
@@ -35,9 +36,8 @@ Head head(QWidget *dialog, const QString &objectName, const QString &statusName,
     head.status->setObjectName(statusName);
     top->addWidget(head.status);
     top->addStretch();
-    QToolButton *close = roundIconButton(Icons::close, 32, 18, Ground::surface(), QColor(Qt::transparent), head.frame);
-    close->setObjectName(QStringLiteral("closeButton"));
-    close->setAccessibleName(QStringLiteral("Close"));
+    QToolButton *close = Kit::roundButton(Kit::RoundKind::close, Kit::Stand::head, QStringLiteral("Close"),
+                                          QStringLiteral("closeButton"), head.frame);
     close->setFocusPolicy(Qt::StrongFocus);
     QObject::connect(close, &QToolButton::clicked, dialog, [dialog]() { OverlayHost::close(dialog); });
     top->addWidget(close);

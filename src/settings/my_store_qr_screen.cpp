@@ -21,6 +21,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
@@ -270,7 +271,9 @@ QWidget *MyStoreQrScreen::buildExpandedBanner()
     row->setContentsMargins(kPageMargin, 12, kPageMargin, 18);
     row->setSpacing(14);
 
-    row->addWidget(Kit::backButton(this, banner));
+    auto *back = new Kit::BackButton(Kit::Stand::banner, banner);
+    connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
+    row->addWidget(back);
 
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
@@ -294,10 +297,8 @@ QWidget *MyStoreQrScreen::buildExpandedBanner()
     label->setAlignment(Qt::AlignHCenter);
     setLabelColor(label, Tones::info().ink);
     register_->addWidget(label, 0, Qt::AlignHCenter);
-    QToolButton *add = roundIconButton(Icons::add, 44, 24, Ground::surface(), Tones::info().ink, banner);
-    add->setObjectName(QStringLiteral("registerQrButton"));
-    add->setAccessibleName(QStringLiteral("Register a QR sticker"));
-    add->setToolTip(QStringLiteral("Register a QR sticker"));
+    QToolButton *add = Kit::roundButton(Kit::RoundKind::add, Kit::Stand::banner, QStringLiteral("Register a QR sticker"),
+                                        QStringLiteral("registerQrButton"), banner, Kit::Role::info);
     connect(add, &QToolButton::clicked, this, [this] { spawn(openScanRegister()); });
     bindWriteButton(m_model->registerWrite(), add);
     register_->addWidget(add, 0, Qt::AlignHCenter);

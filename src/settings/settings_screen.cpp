@@ -12,6 +12,7 @@
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QButtonGroup>
@@ -154,7 +155,9 @@ QWidget *SettingsScreen::buildBanner()
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(20, 12, 20, 12);
     row->setSpacing(14);
-    row->addWidget(Kit::backButton(this, banner));
+    auto *back = new Kit::BackButton(Kit::Stand::banner, banner);
+    connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
+    row->addWidget(back);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
     auto *title = new QLabel(QStringLiteral("Settings"), banner);

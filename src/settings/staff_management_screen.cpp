@@ -18,6 +18,7 @@
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
@@ -170,7 +171,9 @@ QWidget *StaffManagementScreen::buildBanner()
     row->setContentsMargins(20, 12, 20, 12);
     row->setSpacing(16);
 
-    row->addWidget(Kit::backButton(this, banner));
+    auto *back = new Kit::BackButton(Kit::Stand::banner, banner);
+    connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
+    row->addWidget(back);
 
     auto *titles = new QVBoxLayout;
     titles->setSpacing(6);

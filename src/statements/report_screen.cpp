@@ -7,6 +7,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
@@ -37,11 +38,8 @@ void ReportScreen::buildTopBar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(10);
-    auto *back = roundIconButton(Icons::arrowBack, 40, 20, Ink::text(), Ground::surface(), bar);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setAccessibleName(QStringLiteral("Back"));
+    auto *back = new Kit::BackButton(Kit::Stand::bar, bar);
     back->setFocusPolicy(Qt::StrongFocus);
-    Look::focusRing(back, Tones::accent().ink);
     connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
     row->addWidget(back);
     auto *titles = new QVBoxLayout;
@@ -60,11 +58,9 @@ void ReportScreen::buildTopBar()
         titles->addWidget(label);
     }
     row->addLayout(titles, 1);
-    auto *reload = roundIconButton(Icons::refresh, 40, 20, Ink::text(), Ground::surface(), bar);
-    reload->setObjectName(QStringLiteral("refreshButton"));
-    reload->setAccessibleName(QStringLiteral("Refresh"));
+    auto *reload = Kit::roundButton(Kit::RoundKind::refresh, Kit::Stand::bar, QStringLiteral("Refresh"),
+                                    QStringLiteral("refreshButton"), bar);
     reload->setFocusPolicy(Qt::StrongFocus);
-    Look::focusRing(reload, Tones::accent().ink);
     connect(reload, &QToolButton::clicked, this, [this] { refresh(); });
     row->addWidget(reload);
     setHeader(bar);

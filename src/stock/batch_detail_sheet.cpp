@@ -15,6 +15,7 @@
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
 #include "ui/kit/badge.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QGridLayout>
@@ -117,11 +118,9 @@ BatchDetailSheet::BatchDetailSheet(RackBatchesState *state, Json batch, QWidget 
     titleFont.setBold(true);
     title->setFont(titleFont);
     header->addWidget(title, 1);
-    auto *close = roundIconButton(Icons::close, 36, 18, Ink::muted(), Ground::page(), this);
-    close->setObjectName(QStringLiteral("closeSheetButton"));
-    close->setAccessibleName(QStringLiteral("Close"));
+    auto *close = Kit::roundButton(Kit::RoundKind::close, Kit::Stand::bar, QStringLiteral("Close"),
+                                   QStringLiteral("closeSheetButton"), this);
     cancelFrom(close);
-    Look::focusRing(close, Tones::accent().ink);
     header->addWidget(close);
     layout->addLayout(header);
 

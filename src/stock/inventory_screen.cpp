@@ -20,6 +20,7 @@
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/kit/badge.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -35,7 +36,6 @@
 namespace {
 constexpr int kMargin = 16;
 constexpr int kBottomRoom = 100;
-constexpr int kRoundButton = 44;
 
 // The godown cards placed by arithmetic: one column up to kGridAbove, else cells of at most
 // kMaxCardWidth, all kCardHeight tall.
@@ -202,12 +202,8 @@ void InventoryScreen::buildBanner()
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(12);
 
-    auto *back = roundIconButton(Icons::arrowBack, kRoundButton, 22, Ink::text(), Ground::surface(), banner);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setAccessibleName(QStringLiteral("Back"));
-    back->setToolTip(QStringLiteral("Back"));
+    auto *back = new Kit::BackButton(Kit::Stand::banner, banner);
     connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
-    Look::focusRing(back, Tones::accent().ink);
     row->addWidget(back);
 
     auto *titles = new QVBoxLayout;
@@ -221,18 +217,14 @@ void InventoryScreen::buildBanner()
     titles->addWidget(new Kit::Badge(QStringLiteral("MANAGEMENT"), Kit::tint(Tones::accent().ink), banner), 0, Qt::AlignLeft);
     row->addLayout(titles, 1);
 
-    auto *reload = roundIconButton(Icons::refresh, kRoundButton, 22, Ink::text(), Ground::surface(), nullptr);
-    reload->setObjectName(QStringLiteral("refreshButton"));
-    reload->setAccessibleName(QStringLiteral("Refresh"));
+    auto *reload = Kit::roundButton(Kit::RoundKind::refresh, Kit::Stand::banner, QStringLiteral("Refresh"),
+                                    QStringLiteral("refreshButton"), nullptr);
     connect(reload, &QToolButton::clicked, this, [this] { refresh(); });
-    Look::focusRing(reload, Tones::accent().ink);
     row->addWidget(StockSheetParts::captioned(QStringLiteral("REFRESH"), reload, banner));
 
-    auto *add = roundIconButton(Icons::add, kRoundButton, 22, Ground::surface(), Tones::accent().ink, nullptr);
-    add->setObjectName(QStringLiteral("newGodownButton"));
-    add->setAccessibleName(QStringLiteral("New godown"));
+    auto *add = Kit::roundButton(Kit::RoundKind::add, Kit::Stand::banner, QStringLiteral("New godown"),
+                                 QStringLiteral("newGodownButton"), nullptr);
     connect(add, &QToolButton::clicked, this, [this] { openGodownSheet(std::nullopt); });
-    Look::focusRing(add, Tones::accent().ink);
     row->addWidget(StockSheetParts::captioned(QStringLiteral("NEW"), add, banner));
     setHeader(banner);
 }
@@ -370,12 +362,9 @@ QHBoxLayout *InventoryScreen::buildCardHead(const Json &godown, QWidget *card)
     texts->addLayout(addressRow);
     head->addLayout(texts, 1);
 
-    auto *edit = roundIconButton(Icons::edit, 36, 18, Ink::muted(), Ground::page(), card);
-    edit->setObjectName(QStringLiteral("editGodownButton"));
-    edit->setToolTip(QStringLiteral("Edit Godown"));
-    edit->setAccessibleName(QStringLiteral("Edit Godown"));
+    auto *edit = Kit::roundButton(Kit::RoundKind::edit, Kit::Stand::bar, QStringLiteral("Edit Godown"),
+                                  QStringLiteral("editGodownButton"), card);
     connect(edit, &QToolButton::clicked, this, [this, godown] { openGodownSheet(godown); });
-    Look::focusRing(edit, Tones::accent().ink);
     head->addWidget(edit, 0, Qt::AlignTop);
     return head;
 }

@@ -20,6 +20,7 @@
 #include "ui/kit/write_button.h"
 #include "ui/kit/badge.h"
 #include "ui/kit/choice_sheet.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
@@ -35,8 +36,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kRoundButton = 44;
-
 enum BodyPage { ListingPage, ResultsPage };
 
 class RackBanner : public QWidget
@@ -108,11 +107,8 @@ void RackDetailsScreen::buildBanner()
 
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    m_back = roundIconButton(Icons::arrowBack, kRoundButton, 22, Ink::text(), Ground::surface(), banner);
-    m_back->setObjectName(QStringLiteral("backButton"));
-    m_back->setAccessibleName(QStringLiteral("Back"));
+    m_back = new Kit::BackButton(Kit::Stand::banner, banner);
     connect(m_back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
-    Look::focusRing(m_back, Tones::accent().ink);
     row->addWidget(m_back);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
@@ -128,17 +124,13 @@ void RackDetailsScreen::buildBanner()
     m_count->setObjectName(QStringLiteral("itemCount"));
     titles->addWidget(m_count, 0, Qt::AlignLeft);
     row->addLayout(titles, 1);
-    m_searchButton = roundIconButton(Icons::search, kRoundButton, 22, Ink::text(), Ground::surface(), nullptr);
-    m_searchButton->setObjectName(QStringLiteral("searchButton"));
-    m_searchButton->setAccessibleName(QStringLiteral("Search"));
+    m_searchButton = Kit::roundButton(Kit::RoundKind::search, Kit::Stand::banner, QStringLiteral("Search"),
+                                      QStringLiteral("searchButton"), nullptr);
     connect(m_searchButton, &QToolButton::clicked, this, &RackDetailsScreen::toggleSearch);
-    Look::focusRing(m_searchButton, Tones::accent().ink);
     row->addWidget(StockSheetParts::captioned(QStringLiteral("SEARCH"), m_searchButton, banner));
-    auto *reload = roundIconButton(Icons::refresh, kRoundButton, 22, Ink::text(), Ground::surface(), nullptr);
-    reload->setObjectName(QStringLiteral("refreshButton"));
-    reload->setAccessibleName(QStringLiteral("Refresh"));
+    auto *reload = Kit::roundButton(Kit::RoundKind::refresh, Kit::Stand::banner, QStringLiteral("Refresh"),
+                                    QStringLiteral("refreshButton"), nullptr);
     connect(reload, &QToolButton::clicked, this, [this] { spawn(m_state->reload()); });
-    Look::focusRing(reload, Tones::accent().ink);
     row->addWidget(StockSheetParts::captioned(QStringLiteral("REFRESH"), reload, banner));
     column->addLayout(row);
 
@@ -292,8 +284,7 @@ void RackDetailsScreen::sync()
     // No count before the rack's first page came (while it loads, or after it failed).
     m_count->setVisible(s.listingState()->hasContent() || s.listingState()->isEmpty());
     m_searchRow->setVisible(s.isSearchVisible());
-    m_searchButton->setIcon(svgIconPixmap(s.isSearchVisible() ? Icons::close : Icons::search, 22,
-                                          Ink::text()));
+    Kit::setRoundKind(m_searchButton, s.isSearchVisible() ? Kit::RoundKind::close : Kit::RoundKind::search);
     m_last7Days->setChecked(s.filterOn(RackBatchesState::Filter::Last7Days));
     m_available->setChecked(s.filterOn(RackBatchesState::Filter::Available));
     m_lowStock->setChecked(s.filterOn(RackBatchesState::Filter::LowStock));

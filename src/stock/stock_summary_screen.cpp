@@ -17,6 +17,7 @@
 #include "ui/kit/stat_box.h"
 #include "ui/theme/look.h"
 #include "ui/kit/badge.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -68,11 +69,8 @@ void StockSummaryScreen::buildTopBar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
-    auto *back = roundIconButton(Icons::arrowBack, 40, 20, Ink::text(), Ground::surface(), bar);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setAccessibleName(QStringLiteral("Back"));
+    auto *back = new Kit::BackButton(Kit::Stand::bar, bar);
     connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
-    Look::focusRing(back, Tones::accent().ink);
     row->addWidget(back);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
@@ -88,11 +86,9 @@ void StockSummaryScreen::buildTopBar()
         titles->addWidget(label);
     }
     row->addLayout(titles, 1);
-    auto *reload = roundIconButton(Icons::refresh, 40, 20, Ink::text(), Ground::surface(), bar);
-    reload->setObjectName(QStringLiteral("refreshButton"));
-    reload->setAccessibleName(QStringLiteral("Refresh"));
+    auto *reload = Kit::roundButton(Kit::RoundKind::refresh, Kit::Stand::bar, QStringLiteral("Refresh"),
+                                    QStringLiteral("refreshButton"), bar);
     connect(reload, &QToolButton::clicked, this, [this] { refresh(); });
-    Look::focusRing(reload, Tones::accent().ink);
     row->addWidget(reload);
     setHeader(bar);
 }

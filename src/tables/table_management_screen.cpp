@@ -11,8 +11,8 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/theme/svg_icon.h"
-#include "ui/kit/icon_button.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/round_button.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
@@ -157,8 +157,7 @@ QWidget *TableManagementScreen::buildBanner()
     row->setContentsMargins(20, 8, 20, kSheetOverlap + 8);
     row->setSpacing(14);
 
-    auto *back = Kit::iconButton(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"), banner,
-                                 Kit::IconFrame::framed);
+    auto *back = new Kit::BackButton(Kit::Stand::banner, banner);
     connect(back, &QToolButton::clicked, this, [this] { AppBar::leavePage(this); });
     row->addWidget(back);
 
@@ -191,10 +190,8 @@ QWidget *TableManagementScreen::buildBanner()
     addLabel->setFont(chipFont);
     addLabel->setAlignment(Qt::AlignHCenter);
     addColumn->addWidget(addLabel);
-    auto *add = roundIconButton(Icons::add, 44, 22, Ground::surface(), Tones::accent().ink, banner);
-    add->setObjectName(QStringLiteral("addTableButton"));
-    add->setAccessibleName(QStringLiteral("Add table"));
-    add->setToolTip(QStringLiteral("Add table"));
+    auto *add = Kit::roundButton(Kit::RoundKind::add, Kit::Stand::banner, QStringLiteral("Add table"),
+                                 QStringLiteral("addTableButton"), banner);
     connect(add, &QToolButton::clicked, this, [this] { spawn(showCreateDialog()); });
     addColumn->addWidget(add, 0, Qt::AlignHCenter);
     row->addLayout(addColumn);

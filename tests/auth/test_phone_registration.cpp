@@ -503,7 +503,8 @@ private Q_SLOTS:
     {
         auto *below = f.show(new SimplePhoneRegistrationScreen);
         openVerification();
-        QTest::mouseClick(buttonOf(f.navigator->currentPage(), "backButton"), Qt::LeftButton);
+        QTest::mouseClick(f.navigator->currentPage()->findChild<QAbstractButton *>(QStringLiteral("backButton")),
+                          Qt::LeftButton);
         QCOMPARE(f.navigator->currentPage(), below);
     }
 };

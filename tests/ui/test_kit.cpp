@@ -9,6 +9,7 @@
 #include "ui/kit/icon_button.h"
 #include "ui/kit/info_row.h"
 #include "ui/kit/note_box.h"
+#include "ui/kit/round_button.h"
 #include "ui/kit/shown_label.h"
 #include "ui/kit/stat_box.h"
 #include "ui/kit/state_panel.h"
@@ -556,6 +557,91 @@ private Q_SLOTS:
             QVERIFY(colourNear(pixelAt(button, {20, 3}), Ground::surface()));
         }
     }
+    // A round part takes its size, its disc and its ink from where it stands and what it does: the page
+    // names neither. The back arrow names itself; a round button takes the page's names.
+    void roundPartsDrawWhereTheyStand_data()
+    {
+        QTest::addColumn<int>("kind");   // -1: the back arrow, else a Kit::RoundKind
+        QTest::addColumn<Kit::Stand>("stand");
+        QTest::addColumn<Role>("role");
+        QTest::addColumn<int>("diameter");
+        QTest::addColumn<QColor>("disc");
+        QTest::addColumn<QColor>("ink");
+        using Kit::Stand;
+        const auto kind = [](Kit::RoundKind k) { return int(k); };
+        QTest::newRow("back on a bar") << -1 << Stand::bar << Role::neutral << 40 << Ground::quiet() << Ink::text();
+        QTest::newRow("back on the page") << -1 << Stand::page << Role::neutral << 40 << Ground::surface() << Ink::text();
+        QTest::newRow("back on a banner") << -1 << Stand::banner << Role::neutral << 44 << Ground::surface() << Ink::text();
+        QTest::newRow("back over a picture") << -1 << Stand::picture << Role::neutral << 48 << Ground::surface()
+                                             << Ink::text();
+        QTest::newRow("close in a sheet") << kind(Kit::RoundKind::close) << Stand::bar << Role::neutral << 36
+                                          << Ground::quiet() << Ink::muted();
+        QTest::newRow("close on a dialog's head") << kind(Kit::RoundKind::close) << Stand::head << Role::neutral << 32
+                                                  << AppTheme::withAlpha(Ground::surface(), 40) << Ground::surface();
+        QTest::newRow("clear in a field") << kind(Kit::RoundKind::clear) << Stand::field << Role::neutral << 32
+                                          << QColor(Qt::transparent) << Ink::muted();
+        QTest::newRow("refresh on a banner") << kind(Kit::RoundKind::refresh) << Stand::banner << Role::neutral << 44
+                                             << Ground::surface() << Ink::text();
+        QTest::newRow("add, the accent's") << kind(Kit::RoundKind::add) << Stand::banner << Role::neutral << 44
+                                           << Tones::accent().ink << Ground::surface();
+        QTest::newRow("add in a role") << kind(Kit::RoundKind::add) << Stand::banner << Role::info << 44
+                                       << Tones::info().ink << Ground::surface();
+        QTest::newRow("send") << kind(Kit::RoundKind::send) << Stand::bar << Role::neutral << 40
+                              << Tones::warning().light << Ground::surface();
+        QTest::newRow("remove, always negative") << kind(Kit::RoundKind::remove) << Stand::bar << Role::neutral << 36
+                                                 << Tones::negative().wash << Tones::negative().ink;
+        QTest::newRow("refresh tinted in a role") << kind(Kit::RoundKind::refresh) << Stand::bar << Role::accent << 40
+                                                  << Tones::accent().wash << Tones::accent().ink;
+    }
+
+    void roundPartsDrawWhereTheyStand()
+    {
+        QFETCH(int, kind);
+        QFETCH(Kit::Stand, stand);
+        QFETCH(Role, role);
+        QFETCH(int, diameter);
+        QFETCH(QColor, disc);
+        QFETCH(QColor, ink);
+        QWidget page;
+        page.resize(80, 80);
+        QToolButton *button = kind < 0 ? new Kit::BackButton(stand, &page)
+                                       : Kit::roundButton(Kit::RoundKind(kind), stand, QStringLiteral("Remove line"),
+                                                          QStringLiteral("removeLine"), &page, role);
+        const QString name = kind < 0 ? QStringLiteral("Back") : QStringLiteral("Remove line");
+        QCOMPARE(button->objectName(), kind < 0 ? QStringLiteral("backButton") : QStringLiteral("removeLine"));
+        QCOMPARE(button->accessibleName(), name);
+        QCOMPARE(button->toolTip(), name);
+        QCOMPARE(button->minimumSize(), QSize(diameter, diameter));
+        QCOMPARE(button->maximumSize(), QSize(diameter, diameter));
+        button->setGeometry(0, 0, diameter, diameter);
+        // The disc inside its top edge, laid over the page; outside its round corner the page shows.
+        const QColor ground = page.palette().window().color();
+        const auto over = [&ground](const QColor &c, int channel, int under) {
+            return (channel * c.alpha() + under * (255 - c.alpha())) / 255;
+        };
+        const QColor laid(over(disc, disc.red(), ground.red()), over(disc, disc.green(), ground.green()),
+                          over(disc, disc.blue(), ground.blue()));
+        const QImage shot = shotOnWhite(&page);   // the page whole: a part shot alone fills its corners
+        QVERIFY(colourNear(shot.pixelColor(diameter / 2, 3), laid));
+        QVERIFY(colourNear(shot.pixelColor(1, 1), ground));
+        // The mark's solid strokes are in the ink, also once it shows another kind's mark.
+        const auto solidInk = [button] {
+            const QImage mark = button->icon().pixmap(button->iconSize()).toImage();
+            for (int y = 0; y < mark.height(); ++y)
+                for (int x = 0; x < mark.width(); ++x)
+                    if (mark.pixelColor(x, y).alpha() == 255)
+                        return mark.pixelColor(x, y);
+            return QColor();
+        };
+        QVERIFY(colourNear(solidInk(), ink));
+        const QImage before = button->icon().pixmap(button->iconSize()).toImage();
+        Kit::setRoundKind(button, kind == int(Kit::RoundKind::send) ? Kit::RoundKind::close : Kit::RoundKind::send);
+        QVERIFY(button->icon().pixmap(button->iconSize()).toImage() != before);
+        QVERIFY(colourNear(solidInk(), ink));
+        // Over a picture it is lifted by a shadow; elsewhere it lies flat.
+        QCOMPARE(button->graphicsEffect() != nullptr, stand == Kit::Stand::picture);
+    }
+
     // A back-end's words in a shown label or a note read as they came: markup is not drawn, and a long
     // note wraps within its box.
     void shownWordsAreNotMarkup_data()

@@ -2,6 +2,7 @@
 #include "support/test_main.h"
 #include "ui/kit/banner.h"
 #include "ui/kit/card.h"
+#include "ui/kit/round_button.h"
 #include "ui/kit/stat_box.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
@@ -18,7 +19,7 @@
 #include <QtTest>
 
 // Grounds and edges of the kit parts a page tells apart by hue: a card's top bar, a banner's fading
-// rounded ground, a stat box without an icon, a ring added to a kit button's look, a ruled tab, and the
+// rounded ground, a stat box without an icon, a round part's keyboard ring, a ruled tab, and the
 // shapes of the named looks that round by the part's size or side.
 
 namespace test_kit_grounds {
@@ -90,23 +91,22 @@ private Q_SLOTS:
         QVERIFY(caption(marked)->x() >= marked.valueLabel()->x() + 18);
     }
 
-    // A ring added to a kit button shows only while it has the keyboard, over the button's own fill.
+    // A round part's ring shows only while it has the keyboard, over the button's own fill.
     void focusRingJoinsAKitButtonsLook()
     {
         QWidget window;
         window.resize(120, 80);
-        QToolButton *button = roundIconButton(Icons::refresh, 40, 20, Ink::text(), Ground::surface(), &window);
+        auto *button = new Kit::BackButton(Kit::Stand::page, &window);
         button->move(20, 20);
-        Look::focusRing(button, Tones::negative().ink);
         auto *other = new QPushButton(QStringLiteral("Other"), &window);
         other->move(70, 20);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         other->setFocus();
-        QVERIFY(!colourNear(shotOnWhite(button).pixelColor(20, 1), Tones::negative().ink, 40));
+        QVERIFY(!colourNear(shotOnWhite(button).pixelColor(20, 1), Tones::accent().ink, 40));
         button->setFocus();
         QTRY_VERIFY(button->hasFocus());
-        QVERIFY(colourNear(shotOnWhite(button).pixelColor(20, 1), Tones::negative().ink, 40));
+        QVERIFY(colourNear(shotOnWhite(button).pixelColor(20, 1), Tones::accent().ink, 40));
         QVERIFY(colourNear(shotOnWhite(button).pixelColor(8, 20), Ground::surface(), 12));
     }
 

@@ -1,11 +1,11 @@
 #include "ui/kit/banner.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
-#include "ui/navigation/app_bar.h"
 #include "ui/navigation/navigator.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/kit/round_button.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/looks.h"
+#include "ui/private/kit_paint.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,26 +91,13 @@ QToolButton *Banner::addAction(const QString &caption, QStringView icon, const Q
 
 QToolButton *Banner::addBack(QWidget *page)
 {
-    QToolButton *back = setLeading(QString(), Icons::arrowBack, QStringLiteral("backButton"), QStringLiteral("Back"));
+    auto *back = new BackButton(Stand::page, this);
+    back->setFocusPolicy(Qt::StrongFocus);
+    m_row->insertWidget(0, back);
     QObject::connect(back, &QToolButton::clicked, page, [page]() {
         if (Navigator *nav = Navigator::of(page))
             nav->removeRouteOf(page);
     });
-    return back;
-}
-
-QToolButton *backButton(QWidget *page, QWidget *parent)
-{
-    auto *back = new QToolButton(parent);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setAccessibleName(QStringLiteral("Back"));
-    back->setToolTip(QStringLiteral("Back"));
-    back->setCursor(Qt::PointingHandCursor);
-    back->setFixedSize(44, 44);
-    back->setIconSize(QSize(22, 22));
-    back->setIcon(QIcon(svgIconPixmap(Icons::arrowBack, 22, Ink::title(), 2.0)));
-    Look::button(back, Look::Button::icon);
-    QObject::connect(back, &QToolButton::clicked, page, [page] { AppBar::leavePage(page); });
     return back;
 }
 
@@ -137,10 +124,7 @@ QFrame *detailsBanner(QWidget *page, const QString &objectName, const QString &t
     auto *bannerLayout = new QHBoxLayout(banner);
     bannerLayout->setContentsMargins(16, 10, 16, 10);
     bannerLayout->setSpacing(12);
-    QToolButton *back = roundIconButton(Icons::arrowBack, 40, 20, Tones::accent().ink,
-                                        Ground::page(), banner);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setAccessibleName(QStringLiteral("Back"));
+    auto *back = new BackButton(Stand::bar, banner);
     back->setFocusPolicy(Qt::StrongFocus);
     QObject::connect(back, &QToolButton::clicked, page, [page]() {
         if (Navigator *nav = Navigator::of(page))

@@ -30,9 +30,6 @@ private:
     QLabel *m_title = nullptr;
 };
 
-// A square back button for a banner of the caller's make: leaves `page`.
-QToolButton *backButton(QWidget *page, QWidget *parent);
-
 // The look of a banner action: filled with the accent while highlighted.
 void setActionHighlighted(QToolButton *button, QStringView icon, bool highlighted);
 

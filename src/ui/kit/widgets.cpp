@@ -1,14 +1,11 @@
 #include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QFrame>
-#include <QIcon>
 #include <QLabel>
 #include <QListView>
 #include <QStyle>
-#include <QToolButton>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -65,21 +62,6 @@ void setOutlinedPanel(QWidget *frame, int radius, const QColor &fill)
     frame->setStyleSheet(QStringLiteral("#%1 { %2border: 1px solid %3; border-radius: %4px; }")
                              .arg(frame->objectName(), background, Edge::divider().name())
                              .arg(radius));
-}
-
-QToolButton *roundIconButton(QStringView icon, int diameter, int iconSize, const QColor &iconColor, const QColor &fill,
-                             QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setIcon(QIcon(svgIconPixmap(icon, iconSize, iconColor, parent ? parent->devicePixelRatioF() : 1.0)));
-    button->setIconSize(QSize(iconSize, iconSize));
-    button->setFixedSize(diameter, diameter);
-    button->setCursor(Qt::PointingHandCursor);
-    // The radius follows the size, so this look stays with the button.
-    button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }")
-                              .arg(fill.name(QColor::HexArgb))
-                              .arg(diameter / 2));
-    return button;
 }
 
 void setLabelColor(QLabel *label, const QColor &color, const QColor &fill, const QColor &border)

@@ -1,14 +1,12 @@
 #pragma once
 #include <QColor>
 #include <QString>
-#include <QStringView>
 
 class QComboBox;
 class QScrollBar;
 class QWheelEvent;
 class QFrame;
 class QLabel;
-class QToolButton;
 class QWidget;
 
 // Widgets in the looks of the application style sheet (AppTheme::styleSheet()), so
@@ -40,9 +38,6 @@ QFrame *sheetGrip(QWidget *parent = nullptr);
 void setOutlinedPanel(QWidget *frame, int radius, const QColor &fill = QColor());
 // A label's text colour and, when given, a rounded fill and border: badges and chips.
 void setLabelColor(QLabel *label, const QColor &color, const QColor &fill = QColor(), const QColor &border = QColor());
-// A round borderless button showing an icon: `diameter` across, filled with `fill`.
-QToolButton *roundIconButton(QStringView icon, int diameter, int iconSize, const QColor &iconColor, const QColor &fill,
-                             QWidget *parent);
 
 // A drop-down whose entries open in a plain list under the field, each one whole.
 void prepareDropdown(QComboBox *combo);

@@ -64,10 +64,15 @@ QToolButton *AppBar::setLeading(QStringView icon, const QString &name, const QSt
 QToolButton *AppBar::setBackButton(QWidget *page)
 {
     QPointer<QWidget> target(page);
-    return setLeading(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"), [target] {
+    return setBackButton([target] {
         if (target)
             leavePage(target);
     });
+}
+
+QToolButton *AppBar::setBackButton(std::function<void()> onBack)
+{
+    return setLeading(Icons::arrowBack, QStringLiteral("Back"), QStringLiteral("backButton"), std::move(onBack));
 }
 
 QToolButton *AppBar::setMenuButton(std::function<void()> onOpenMenu)

@@ -25,6 +25,8 @@ public:
                             std::function<void()> onClick);
     // The back arrow: leaves `page`, taking its route off the navigator (or closing it when it has none).
     QToolButton *setBackButton(QWidget *page);
+    // The back arrow doing what the page says (a page that asks before it is left).
+    QToolButton *setBackButton(std::function<void()> onBack);
     QToolButton *setMenuButton(std::function<void()> onOpenMenu);
     QToolButton *setCloseButton(std::function<void()> onClose);
     // An action after the title.

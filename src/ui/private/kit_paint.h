@@ -1,0 +1,16 @@
+#pragma once
+#include <QColor>
+#include <QStringView>
+
+class QToolButton;
+class QWidget;
+
+// The raw painting the kit's parts are made with: sizes and colours given by number. Only ui/ sees this
+// folder (cmake/layers.cmake), so an area asks a part for its look by name and cannot paint one itself.
+
+// A round borderless button showing an icon: `diameter` across, filled with `fill`.
+QToolButton *roundIconButton(QStringView icon, int diameter, int iconSize, const QColor &iconColor, const QColor &fill,
+                             QWidget *parent);
+// The same look given to a button already made (a part that is a QToolButton of its own).
+void paintRoundIconButton(QToolButton *button, QStringView icon, int diameter, int iconSize, const QColor &iconColor,
+                          const QColor &fill);
