@@ -83,7 +83,7 @@ GstReportsScreen::GstReportsScreen(QString storeId, QWidget *parent)
     tagFont.setBold(true);
     tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     tag->setFont(tagFont);
-    setLabelColor(tag, Tones::info().light);
+    Look::text(tag, Tones::info().light);
     auto *banner = new Kit::Banner(QStringLiteral("gstReportsBanner"), title(), tag, this);
     QToolButton *back = banner->setLeading({}, Icons::arrowBack, QStringLiteral("backButton"), QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this]() {

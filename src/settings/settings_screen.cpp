@@ -10,8 +10,8 @@
 #include "ui/kit/badge.h"
 #include "ui/kit/banner.h"
 #include "ui/kit/pull_to_refresh.h"
+#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
-#include "ui/kit/widgets.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QButtonGroup>
@@ -38,7 +38,7 @@ public:
         auto *text = new QLabel(QStringLiteral("Shipping configuration coming soon"), this);
         text->setObjectName(QStringLiteral("shippingText"));
         text->setAlignment(Qt::AlignHCenter);
-        setLabelColor(text, Ink::muted());
+        Look::text(text, Ink::muted());
         column->addWidget(text);
     }
 };
@@ -162,11 +162,11 @@ QWidget *SettingsScreen::buildBanner()
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
     font.setBold(true);
     title->setFont(font);
-    setLabelColor(title, Ink::title());
+    Look::text(title, Ink::title());
     titles->addWidget(title);
     auto *subtitle = new QLabel(QStringLiteral("Configure Store Preferences"), banner);
     subtitle->setObjectName(QStringLiteral("settingsSubtitle"));
-    setLabelColor(subtitle, Ink::muted());
+    Look::text(subtitle, Ink::muted());
     titles->addWidget(subtitle);
     row->addLayout(titles, 1);
     return banner;
