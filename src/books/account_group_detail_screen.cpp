@@ -11,6 +11,7 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
@@ -103,7 +104,7 @@ void AccountGroupDetailScreen::addHeader(const Json &data)
     QFont strong = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
     strong.setBold(true);
     closingValue->setFont(strong);
-    setLabelColor(closingValue, BookWidgets::balanceColour(data, "group_closing_balance_type"));
+    Look::text(closingValue, BookWidgets::balanceColour(data, "group_closing_balance_type"));
     closing->addWidget(closingValue, 0, Qt::AlignRight);
     header->addLayout(closing);
     m_column->addLayout(header);

@@ -2,6 +2,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/badge.h"
+#include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
@@ -17,7 +18,7 @@ QLabel *cell(const QString &text, QWidget *parent, const QColor &colour)
     label->setMinimumWidth(0);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     if (colour.isValid())
-        setLabelColor(label, colour);
+        Look::text(label, colour);
     return label;
 }
 

@@ -2,10 +2,12 @@
 #include "books/book_widgets.h"
 #include "books/books_api.h"
 #include "core/format.h"
+#include "ui/kit/panel.h"
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/pull_to_refresh.h"
+#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
@@ -33,7 +35,7 @@ QFrame *card(const QString &name, QWidget *parent)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(name);
-    setOutlinedPanel(frame, 12, Ground::surface());
+    Kit::outline(frame, Kit::Panel::panel);
     return frame;
 }
 
@@ -263,7 +265,7 @@ AccountLedgerScreen::AccountLedgerScreen(QString storeId, QString financialYearI
         QLabel *value = LedgerLook::figure(debit ? QStringLiteral("ledgerDebit") : QStringLiteral("ledgerCredit"),
                                            movementCard, 0, true);
         value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setLabelColor(value, debit ? Tones::positive().deep : Tones::negative().ink);
+        Look::text(value, debit ? Tones::positive().deep : Tones::negative().ink);
         side->addWidget(value);
         sides->addLayout(side, 1);
         (debit ? m_debit : m_credit) = value;
@@ -407,11 +409,11 @@ void AccountLedgerScreen::apply(Json data)
     m_about->setText(about.join(QStringLiteral("  \u2022  ")));
     m_about->setVisible(!about.isEmpty());
     m_closing->setText(BookWidgets::balanceText(detail, "closing_balance", "closing_balance_type"));
-    setLabelColor(m_closing, BookWidgets::balanceColour(detail, "closing_balance_type"));
+    Look::text(m_closing, BookWidgets::balanceColour(detail, "closing_balance_type"));
     m_opening->setText(BookWidgets::balanceText(detail, "opening_balance", "opening_balance_type"));
-    setLabelColor(m_opening, Format::isZeroAmount(LedgerLook::field(detail, "opening_balance"))
-                                 ? Tones::positive().deep
-                                 : BookWidgets::balanceColour(detail, "opening_balance_type"));
+    Look::text(m_opening, Format::isZeroAmount(LedgerLook::field(detail, "opening_balance"))
+                              ? Tones::positive().deep
+                              : BookWidgets::balanceColour(detail, "opening_balance_type"));
     m_debit->setText(BookWidgets::movementText(QStringLiteral("+"), LedgerLook::field(detail, "period_debit")));
     m_credit->setText(
         BookWidgets::movementText(QString(Format::kMinusSign), LedgerLook::field(detail, "period_credit")));

@@ -7,6 +7,7 @@
 #include "books/create_account_dialog.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
+#include "ui/kit/badge_look.h"
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/busy_button.h"
@@ -15,8 +16,8 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/navigation/screen_names.h"
+#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
-#include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QFrame>
@@ -38,15 +39,16 @@ QLabel *cell(const QString &text, QWidget *parent)
     return label;
 }
 
-QPair<QColor, QColor> kindColours(const QString &kind)
+void kindBadge(QLabel *chip, const QString &kind)
 {
     if (kind == QStringLiteral("BANK"))
-        return {Tones::info().ink, Tones::accent().fill};
-    if (kind == QStringLiteral("CASH"))
-        return {Tones::positive().deep, Tones::positive().fill};
-    if (kind == QStringLiteral("CONTROL"))
-        return {Hue::of(Hue::violet), Hue::of(Hue::violetFill)};
-    return {Ink::muted(), Ground::quiet()};
+        Kit::asBadge(chip, Kit::Role::info, Kit::BadgeGround::fill);
+    else if (kind == QStringLiteral("CASH"))
+        Kit::asBadge(chip, Kit::Role::positive, Kit::BadgeGround::fill);
+    else if (kind == QStringLiteral("CONTROL"))
+        Kit::asBadge(chip, Hue::violet, Kit::BadgeGround::fill);
+    else
+        Kit::asBadge(chip, Kit::Role::neutral, Kit::BadgeGround::fill);
 }
 } // namespace AccountLook
 
@@ -155,7 +157,7 @@ void AccountsScreen::apply(Json data)
         nameBox->addWidget(AccountLook::cell(name, row), 1);
         cells->addWidget(BookWidgets::column(nameBox, row), 6);
         QLabel *groupCell = AccountLook::cell(group, row);
-        setLabelColor(groupCell, Ink::muted());
+        Look::text(groupCell, Ink::muted());
         cells->addWidget(groupCell, 3);
         auto *natureBox = new QHBoxLayout;
         if (nature.isEmpty()) {
@@ -164,7 +166,7 @@ void AccountsScreen::apply(Json data)
             QLabel *natureCell = AccountLook::cell(nature, row);
             natureCell->setObjectName(QStringLiteral("natureCell"));
             natureCell->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall));
-            setLabelColor(natureCell, Ink::muted());
+            Look::text(natureCell, Ink::muted());
             natureBox->addWidget(natureCell, 1);
         }
         natureBox->addStretch();
@@ -174,13 +176,12 @@ void AccountsScreen::apply(Json data)
         auto *kindRow = new QHBoxLayout(kindBox);
         kindRow->setContentsMargins(0, 0, 0, 0);
         kindRow->addStretch();
-        const auto [colour, fill] = AccountLook::kindColours(kind);
         auto *chip = new QLabel(kind, kindBox);
         chip->setObjectName(QStringLiteral("kindChip"));
         QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
         font.setBold(true);
         chip->setFont(font);
-        setLabelColor(chip, colour, fill);
+        AccountLook::kindBadge(chip, kind);
         kindRow->addWidget(chip);
         cells->addWidget(kindBox);
         row->setMinimumHeight(cells->sizeHint().height());

@@ -53,7 +53,7 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     selectColumn->addWidget(m_refusal);
     m_warning = YearEndParts::wrapped(QString(), select);
     m_warning->setObjectName(QStringLiteral("carryWarning"));
-    setLabelColor(m_warning, Tones::warning().ink);
+    Look::text(m_warning, Tones::warning().ink);
     selectColumn->addWidget(m_warning);
     selectColumn->addWidget(earlierNote(m_flow->earlierUnknown(), select));
     auto *notice = YearEndParts::wrapped(QStringLiteral("This is a massive read-write operation spanning Accounts and Inventory. Do not "
@@ -96,7 +96,7 @@ void CarryForwardDialog::buildResultPage()
     okHead->setObjectName(QStringLiteral("carryHeadline"));
     okHead->setAlignment(Qt::AlignCenter);
     okHead->setFont(BookWidgets::resized(okHead->font(), 3, true));
-    setLabelColor(okHead, Tones::positive().ink);
+    Look::text(okHead, Tones::positive().ink);
     ok->addWidget(okHead);
     const auto stat = [&](const QString &label, const QString &name) {
         auto *row = new QHBoxLayout;
@@ -106,7 +106,7 @@ void CarryForwardDialog::buildResultPage()
         value->setObjectName(name);
         value->setTextFormat(Qt::PlainText);
         value->setFont(BookWidgets::resized(value->font(), 0, true));
-        setLabelColor(value, Tones::positive().dark);
+        Look::text(value, Tones::positive().dark);
         row->addWidget(value);
         row->addStretch();
         ok->addLayout(row);

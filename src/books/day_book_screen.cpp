@@ -5,6 +5,7 @@
 #include "core/format.h"
 #include "core/readable_records.h"
 #include "core/spawn.h"
+#include "ui/kit/badge_look.h"
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/card_list.h"
@@ -242,7 +243,7 @@ QWidget *DayBookScreen::buildHeader()
     QFont chipFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     chipFont.setBold(true);
     m_chip->setFont(chipFont);
-    setLabelColor(m_chip, Tones::info().ink, Tones::accent().fill);
+    Kit::asBadge(m_chip, Kit::Role::info, Kit::BadgeGround::fill);
     column->addWidget(m_chip, 0, Qt::AlignLeft);
     bar->titleLabel()->hide();
     bar->titleLabel()->parentWidget()->layout()->replaceWidget(bar->titleLabel(), titles);
@@ -323,14 +324,14 @@ QWidget *DayBookScreen::buildSummary()
         inner->setContentsMargins(12, 8, 12, 8);
         inner->setSpacing(2);
         auto *name = DayBookLook::caption(cards[i].first, card);
-        setLabelColor(name, cards[i].second);
+        Look::text(name, cards[i].second);
         inner->addWidget(name);
         auto *figure = new QLabel(card);
         figure->setObjectName(QStringLiteral("dayBookFigure%1").arg(i));
         QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleSmall);
         font.setBold(true);
         figure->setFont(font);
-        setLabelColor(figure, cards[i].second);
+        Look::text(figure, cards[i].second);
         inner->addWidget(figure);
         m_figures << figure;
         row->addWidget(card, 1);

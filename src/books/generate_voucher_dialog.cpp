@@ -6,8 +6,8 @@
 #include "books/year_field.h"
 #include "core/financial_year.h"
 #include "core/write_once.h"
-#include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include "ui/theme/tones.h"
 #include <QLabel>
 #include <QPushButton>
@@ -62,7 +62,7 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
     m_warning->setAlignment(Qt::AlignCenter);
     m_warning->setWordWrap(true);
     m_warning->setFont(BookWidgets::resized(m_warning->font(), 0, true));
-    setLabelColor(m_warning, Tones::negative().ink);
+    Look::text(m_warning, Tones::negative().ink);
     panel->addWidget(m_warning);
 
     connect(m_flow, &GenerateVoucherFlow::changed, this, &GenerateVoucherDialog::sync);

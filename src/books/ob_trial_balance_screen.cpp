@@ -287,7 +287,7 @@ TrialBalanceTable::TrialBalanceTable(TrialBalanceModel *model, QWidget *parent) 
         auto *label = new QLabel(text, parent);
         label->setFont(small);
         label->setAlignment(align | Qt::AlignVCenter);
-        setLabelColor(label, Ink::muted());
+        Look::text(label, Ink::muted());
         return label;
     };
     auto *account = caption(QStringLiteral("LEDGER ACCOUNT"), Qt::AlignLeft, headerRow);

@@ -213,14 +213,14 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
         auto *inside = new QVBoxLayout(card);
         inside->setContentsMargins(14, 10, 14, 12);
         QLabel *caption = BookWidgets::caption(QString::fromLatin1(looks[i].caption), card);
-        setLabelColor(caption, AppTheme::withAlpha(looks[i].accent, 178));
+        Look::text(caption, AppTheme::withAlpha(looks[i].accent, 178));
         inside->addWidget(caption);
         // A figure shrinks to fit its card rather than being cut.
         m_totals[i] = new FittedLabel(card);
         m_totals[i]->setObjectName(QStringLiteral("openingTotal%1").arg(i));
         m_totals[i]->setFont(BookWidgets::resized(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium), 2, true));
         m_totals[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setLabelColor(m_totals[i], looks[i].accent);
+        Look::text(m_totals[i], looks[i].accent);
         inside->addWidget(m_totals[i]);
         cards->addWidget(card, 1);
     }
@@ -386,7 +386,7 @@ QCoro::Task<> OpeningBalancesScreen::pickYear()
         name->setTextFormat(Qt::PlainText);
         name->setFont(BookWidgets::resized(name->font(), 0, selected));
         if (selected)
-            setLabelColor(name, Tones::info().ink);
+            Look::text(name, Tones::info().ink);
         inside->addWidget(name, 1);
         if (FinancialYearRow::isActive(row))
             inside->addWidget(new Kit::Badge(QStringLiteral("Active"), Kit::Role::positive, tile));

@@ -3,6 +3,7 @@
 #include "books/book_widgets.h"
 #include "books/books_api.h"
 #include "core/api_call.h"
+#include "ui/kit/panel.h"
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/kit/widgets.h"
 #include "ui/navigation/app_bar.h"
@@ -98,7 +99,7 @@ void PartyDetailScreen::apply(Json data)
     closingBox->addWidget(BookWidgets::caption(QStringLiteral("CLOSING BALANCE"), band), 0, Qt::AlignRight);
     QLabel *closing = partyText(m_detail.closing, band, 3, true);
     closing->setObjectName(QStringLiteral("partyClosing"));
-    setLabelColor(closing, m_detail.closingCredit ? Tones::negative().ink : Tones::positive().deep);
+    Look::text(closing, m_detail.closingCredit ? Tones::negative().ink : Tones::positive().deep);
     closingBox->addWidget(closing, 0, Qt::AlignRight);
     bandRow->addLayout(closingBox);
     column->addWidget(band);
@@ -117,7 +118,7 @@ void PartyDetailScreen::apply(Json data)
 
     auto *card = new QFrame(m_content);
     card->setObjectName(QStringLiteral("outstandingCard"));
-    setOutlinedPanel(card, 12, Ground::surface());
+    Kit::outline(card, Kit::Panel::panel);
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(16, 12, 16, 12);
     cardColumn->addWidget(BookWidgets::caption(QStringLiteral("CURRENT OUTSTANDING"), card));
@@ -127,7 +128,7 @@ void PartyDetailScreen::apply(Json data)
     QLabel *direction = partyText(m_detail.direction, card, 0, true);
     direction->setObjectName(QStringLiteral("outstandingDirection"));
     for (QLabel *label : {amount, direction})
-        setLabelColor(label, m_detail.payable ? Tones::negative().ink : Tones::positive().deep);
+        Look::text(label, m_detail.payable ? Tones::negative().ink : Tones::positive().deep);
     amountRow->addWidget(amount, 0, Qt::AlignBaseline);
     amountRow->addWidget(direction, 0, Qt::AlignBaseline);
     amountRow->addStretch();
@@ -137,7 +138,7 @@ void PartyDetailScreen::apply(Json data)
 
     auto *ledger = new QFrame(m_content);
     ledger->setObjectName(QStringLiteral("partyLedger"));
-    setOutlinedPanel(ledger, 12, Ground::surface());
+    Kit::outline(ledger, Kit::Panel::panel);
     auto *grid = new QGridLayout(ledger);
     grid->setContentsMargins(14, 10, 14, 10);
     grid->setHorizontalSpacing(12);
@@ -173,12 +174,12 @@ void PartyDetailScreen::apply(Json data)
             }
             grid->addLayout(voucher, r, 1);
             QLabel *debit = partyText(line.debit, ledger);
-            setLabelColor(debit, Tones::positive().deep);
+            Look::text(debit, Tones::positive().deep);
             QLabel *credit = partyText(line.credit, ledger);
-            setLabelColor(credit, Tones::negative().ink);
+            Look::text(credit, Tones::negative().ink);
             QLabel *running = partyText(line.running, ledger, 0, true);
             running->setObjectName(QStringLiteral("runningCell"));
-            setLabelColor(running, line.runningCredit ? Tones::negative().ink : Tones::positive().deep);
+            Look::text(running, line.runningCredit ? Tones::negative().ink : Tones::positive().deep);
             for (QLabel *cell : {debit, credit, running})
                 cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid->addWidget(debit, r, 2);

@@ -42,8 +42,8 @@ void addRows(QVBoxLayout *sections, QWidget *body, const QString &captionText, c
             strong.setBold(true);
             key->setFont(strong);
             value->setFont(strong);
-            setLabelColor(key, Tones::info().ink);
-            setLabelColor(value, Tones::info().ink);
+            Look::text(key, Tones::info().ink);
+            Look::text(value, Tones::info().ink);
         }
         if (monoFirst && i == 0) {
             QFont mono(QStringLiteral("monospace"));

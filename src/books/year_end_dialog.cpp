@@ -1,7 +1,6 @@
 #include "books/year_end_dialog.h"
 #include "books/book_widgets.h"
 #include "books/year_end_dialog_parts.h"
-#include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
 #include "ui/theme/tones.h"
@@ -72,7 +71,7 @@ YearEndDialog::ConfirmPage YearEndDialog::addConfirmPage(Qt::TextFormat format, 
     column->addWidget(parts.text);
     parts.note = YearEndParts::wrapped(QString(), page);
     parts.note->setObjectName(m_prefix + QStringLiteral("ConfirmNote"));
-    setLabelColor(parts.note, Tones::warning().dark);
+    Look::text(parts.note, Tones::warning().dark);
     column->addWidget(parts.note);
     parts.back = YearEndParts::textButton(QStringLiteral("CANCEL"), m_prefix + QStringLiteral("ConfirmCancel"), page);
     parts.go = YearEndParts::actionButton(goText, goName, AppTheme::Role::info, page);
@@ -139,7 +138,7 @@ void YearEndDialog::showOutcome(bool ok, bool unknown, const QString &headline)
     YearEndParts::setPanel(m_result, outcome);
     YearEndParts::setOutcomeBadge(m_badge, outcome);
     m_headline->setText(headline);
-    setLabelColor(m_headline, YearEndParts::headlineColour(outcome));
+    Look::text(m_headline, YearEndParts::headlineColour(outcome));
     m_openBalances->setVisible(unknown);
 }
 

@@ -3,6 +3,7 @@
 #include "catalogue/template_search_state.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
+#include "ui/kit/panel.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/card_grid_view.h"
 #include "ui/theme/icons.h"
@@ -163,7 +164,7 @@ QWidget *AddProductDialog::buildSearchRow()
 {
     auto *frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("templateSearchBox"));
-    setOutlinedPanel(frame, 10, Ground::surface());
+    Kit::outline(frame, Kit::Panel::tile);
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(12, 4, 12, 4);
     row->setSpacing(8);

@@ -1,4 +1,5 @@
 #include "catalogue/ai_sheet_parts.h"
+#include "ui/kit/panel.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/spinner.h"
@@ -134,7 +135,7 @@ AiSheetParts::InfoBox AiSheetParts::infoBox(bool variationsBesideModel, QWidget 
     InfoBox box;
     box.frame = new QFrame(parent);
     box.frame->setObjectName(QStringLiteral("aiInfoBox"));
-    setOutlinedPanel(box.frame, 10, Ground::quiet());
+    Kit::outline(box.frame, Kit::Panel::tile, Kit::Fill::quiet);
     auto *column = new QVBoxLayout(box.frame);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);

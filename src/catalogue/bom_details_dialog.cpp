@@ -4,6 +4,7 @@
 #include "catalogue/manufacturing_forms.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
+#include "ui/kit/badge_look.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/busy_button.h"
 #include "ui/kit/fitting_scroll_area.h"
@@ -100,7 +101,7 @@ private:
         auto *chips = new QHBoxLayout;
         for (const QString &text : {D::versionChip(bom), D::outputChip(bom)}) {
             auto *chip = new QLabel(text, page);
-            setLabelColor(chip, Ink::muted(), AppTheme::withAlpha(Ink::muted(), 24));
+            Kit::asBadge(chip, Kit::Role::neutral);
             chips->addWidget(chip);
         }
         chips->addWidget(badge(D::statusText(bom), D::statusText(bom) == QStringLiteral("Active"), page));
@@ -126,7 +127,7 @@ private:
             if (D::isOptional(component)) {
                 auto *optional = new QLabel(QStringLiteral("Optional"), page);
                 optional->setObjectName(QStringLiteral("bomOptionalChip"));
-                setLabelColor(optional, Ink::muted(), Ground::surface(), Ink::muted());
+                Kit::asBadge(optional, Kit::Role::neutral, Kit::BadgeGround::outlined);
                 nameRow->addWidget(optional, 0, Qt::AlignTop);
             }
             nameRow->addStretch(1);
@@ -137,7 +138,7 @@ private:
             row->addLayout(names, 1);
             auto *pill = new QLabel(D::quantityPill(component), page);
             pill->setObjectName(QStringLiteral("bomQuantityPill"));
-            setLabelColor(pill, Ink::title(), Ground::quiet());
+            Kit::asBadge(pill, Kit::Role::neutral, Kit::BadgeGround::fill);
             row->addWidget(pill, 0, Qt::AlignTop);
             body->addLayout(row);
         }

@@ -4,6 +4,7 @@
 #include "catalogue/catalogue_api.h"
 #include "catalogue/manufacturing_forms.h"
 #include "core/spawn.h"
+#include "ui/kit/panel.h"
 #include "ui/kit/shown_text.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/busy_button.h"
@@ -70,7 +71,7 @@ public:
     BomComponentCard(CreateBomForm *form, int key, QWidget *parent) : QFrame(parent), m_form(form), m_key(key)
     {
         setObjectName(QStringLiteral("bomComponentCard"));
-        setOutlinedPanel(this, 10, Ground::surface());
+        Kit::outline(this, Kit::Panel::tile);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(12, 10, 12, 12);
         column->setSpacing(6);

@@ -4,6 +4,7 @@
 #include "catalogue/manufacturing_forms.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
+#include "ui/kit/panel.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/busy_button.h"
 #include "ui/kit/fitting_scroll_area.h"
@@ -11,6 +12,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/state_panel.h"
+#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
@@ -155,7 +157,7 @@ private:
         const auto stat = [&](const QString &name, const QString &value) {
             auto *box = new QFrame(card);
             box->setObjectName(QStringLiteral("feasibilityStat"));
-            setOutlinedPanel(box, 10, Ground::page());
+            Kit::outline(box, Kit::Panel::tile, Kit::Fill::page);
             auto *lines = new QVBoxLayout(box);
             lines->setContentsMargins(10, 8, 10, 8);
             lines->addWidget(roleLabel(name, TextRole::Muted, box));
@@ -182,7 +184,7 @@ private:
             QFont bold = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
             bold.setBold(true);
             heading->setFont(bold);
-            setLabelColor(heading, Tones::warning().bright.darker(140));
+            Look::text(heading, Tones::warning().bright.darker(140));
             lines->addWidget(heading);
             for (const QString &warning : warnings) {
                 auto *line = new QHBoxLayout;

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/kit/badge_look.h"
 #include "ui/kit/widgets.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/app_theme.h"
@@ -54,8 +55,7 @@ inline QToolButton *titleRow(QVBoxLayout *column, const QString &title, QWidget 
 inline QLabel *badge(const QString &text, bool fine, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
-    const QColor tone = fine ? Tones::positive().bright : Tones::negative().bright;
-    setLabelColor(l, tone, AppTheme::withAlpha(tone, 30));
+    Kit::asBadge(l, fine ? Kit::Role::positive : Kit::Role::negative);
     return l;
 }
 

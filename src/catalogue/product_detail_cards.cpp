@@ -5,6 +5,7 @@
 #include "core/format.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
+#include "ui/kit/badge_look.h"
 #include "ui/kit/busy_button.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
@@ -26,6 +27,7 @@ using ProductDetailParts::kThumbnail;
 using ProductDetailParts::styled;
 using ProductDetailParts::label;
 using ProductDetailParts::toneColor;
+using ProductDetailParts::toneRole;
 using ProductDetailParts::statusOf;
 using ProductDetailParts::SectionCard;
 
@@ -60,12 +62,12 @@ ProductHeroBanner::ProductHeroBanner(QWidget *parent) : Kit::BannerWash(kHeroMar
     titleFont.setPixelSize(26);
     titleFont.setWeight(QFont::Black);
     m_title->setFont(titleFont);
-    setLabelColor(m_title, Ink::title());
+    Look::text(m_title, Ink::title());
     column->addWidget(m_title);
     m_categoryChip = new QLabel(hero);
     m_categoryChip->setObjectName(QStringLiteral("categoryChip"));
     m_categoryChip->setFont(styled(AppTheme::TextStyle::LabelMedium, QFont::DemiBold));
-    setLabelColor(m_categoryChip, Ink::muted(), Ground::surface());
+    Kit::asBadge(m_categoryChip, Kit::Role::neutral, Kit::BadgeGround::outlined);
     column->addWidget(m_categoryChip, 0, Qt::AlignLeft);
 }
 
@@ -243,10 +245,9 @@ void ProductHeroBanner::showProduct(const ProductDetailState &state)
     m_thumbnail->setUrl(F::text(F::valueOf(record, "img_url")).trimmed());
 
     const QString status = statusOf(record);
-    const QColor tone = toneColor(F::bannerTone(status));
     m_statusChip->setText(status.toUpper());
     m_statusChip->setVisible(!status.isEmpty());
-    setLabelColor(m_statusChip, tone, AppTheme::withAlpha(tone, 31), AppTheme::withAlpha(tone, 77));
+    Kit::asBadge(m_statusChip, toneRole(F::bannerTone(status)), Kit::BadgeGround::edged);
     const Json &name = F::valueOf(record, "product_name");
     const QString title = name.is_null() ? QStringLiteral("Product Detail") : F::text(name);
     m_title->setText(title);
@@ -293,7 +294,7 @@ void ProductDetailCards::sync()
     const QString status = statusOf(record);
     const QColor badge = toneColor(F::badgeTone(status));
     m_detailRows[2]->setText(status.isEmpty() ? QStringLiteral("\u2014") : QStringLiteral("\u25CF ") + status.toUpper());
-    setLabelColor(m_detailRows[2], badge);
+    Look::text(m_detailRows[2], badge);
     m_detailRows[3]->setText(F::ratingText(record));
 
     const auto &toggles = ProductDetailState::toggles();

@@ -1,11 +1,11 @@
 #pragma once
 #include "catalogue/product_detail_format.h"
+#include "ui/kit/role.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/cached_network_image.h"
 #include "ui/kit/card.h"
-#include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
@@ -51,6 +51,21 @@ inline QLabel *label(const QString &text, AppTheme::TextStyle style, QFont::Weig
     return l;
 }
 
+inline Kit::Role toneRole(F::StatusTone tone)
+{
+    switch (tone) {
+    case F::StatusTone::Green:
+        return Kit::Role::positive;
+    case F::StatusTone::Amber:
+        return Kit::Role::warning;
+    case F::StatusTone::Red:
+        return Kit::Role::negative;
+    case F::StatusTone::Slate:
+        break;
+    }
+    return Kit::Role::neutral;
+}
+
 inline QColor toneColor(F::StatusTone tone)
 {
     switch (tone) {
@@ -73,7 +88,7 @@ class SectionCard : public Kit::Card
 {
 public:
     SectionCard(const QString &title, const QColor &accent, const QString &objectName, QWidget *parent)
-        : Kit::Card(objectName, parent, 16)
+        : Kit::Card(objectName, parent, Kit::Panel::large)
     {
         setTopBar(accent);
         // The card's 1px edge is inside its frame: the margins are measured from the outside, under the bar.

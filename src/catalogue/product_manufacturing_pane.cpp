@@ -132,7 +132,7 @@ void ProductManufacturingPane::shown()
 QWidget *ProductManufacturingPane::bomCard(const Json &bom)
 {
     using M = ManufacturingState;
-    auto *card = new Kit::Card(QStringLiteral("bomCard"), m_bomCardBox, 12);
+    auto *card = new Kit::Card(QStringLiteral("bomCard"), m_bomCardBox, Kit::Panel::panel);
     QVBoxLayout *column = card->body();
     column->setContentsMargins(kPad, 12, kPad, 12);
     column->setSpacing(6);

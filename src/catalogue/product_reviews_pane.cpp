@@ -4,6 +4,7 @@
 #include "catalogue/product_detail_parts.h"
 #include "catalogue/product_detail_state.h"
 #include "core/spawn.h"
+#include "ui/kit/badge_look.h"
 #include "ui/kit/busy_button.h"
 #include "ui/kit/state_panel.h"
 #include "ui/kit/widgets.h"
@@ -39,7 +40,7 @@ ProductReviewsPane::ProductReviewsPane(ProductDetailState *state, QWidget *paren
     m_reviewsChip = new QLabel(pane);
     m_reviewsChip->setObjectName(QStringLiteral("reviewCountChip"));
     m_reviewsChip->setFont(styled(AppTheme::TextStyle::LabelSmall, QFont::Bold));
-    setLabelColor(m_reviewsChip, Tones::warning().bright, AppTheme::withAlpha(Tones::warning().bright, 30));
+    Kit::asBadge(m_reviewsChip, Kit::Role::warning);
     header->addWidget(m_reviewsChip);
     column->addLayout(header);
     column->addWidget(dividerLine(pane));

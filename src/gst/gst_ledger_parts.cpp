@@ -1,6 +1,5 @@
 #include "gst/gst_ledger_parts.h"
 #include "ui/theme/app_theme.h"
-#include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/icons.h"
@@ -38,7 +37,7 @@ QLabel *boldLabel(const QString &text, const QColor &colour, int pointDelta, QWi
     QFont font = resized(label->font(), pointDelta);
     font.setBold(true);
     label->setFont(font);
-    setLabelColor(label, colour);
+    Look::text(label, colour);
     return label;
 }
 
@@ -46,7 +45,7 @@ QLabel *smallLabel(const QString &text, const QColor &colour, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(resized(label->font(), -1));
-    setLabelColor(label, colour);
+    Look::text(label, colour);
     return label;
 }
 

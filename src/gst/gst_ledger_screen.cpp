@@ -452,7 +452,7 @@ void GstLedgerScreen::showShowing()
     const QString more = m_state->morePagesError();
     if (!more.isEmpty()) {
         m_showing->setText(more);
-        setLabelColor(m_showing, Tones::negative().ink);
+        Look::text(m_showing, Tones::negative().ink);
     } else {
         QStringList lines;
         if (m_state->ledgerLoader()->hasNext())
@@ -460,7 +460,7 @@ void GstLedgerScreen::showShowing()
         if (const QString skipped = skippedText(m_state->skipped(Tab::Ledger)); !skipped.isEmpty())
             lines << skipped;
         m_showing->setText(lines.join(QLatin1Char('\n')));
-        setLabelColor(m_showing, Ink::muted());
+        Look::text(m_showing, Ink::muted());
     }
     m_showing->setVisible(!m_showing->text().isEmpty());
 }

@@ -84,7 +84,7 @@ GstReportsScreen::GstReportsScreen(QString storeId, QWidget *parent)
     tagFont.setBold(true);
     tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     tag->setFont(tagFont);
-    setLabelColor(tag, Tones::info().light);
+    Look::text(tag, Tones::info().light);
     auto *banner = new Kit::Banner(QStringLiteral("gstReportsBanner"), title(), tag, this);
     banner->addBack(this);
     setHeader(banner);

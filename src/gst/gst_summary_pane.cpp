@@ -3,6 +3,7 @@
 #include "gst/gst_ledger_parts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/looks.h"
@@ -104,7 +105,7 @@ void fill(QVBoxLayout *layoutInto, const Gst::GstSummaryData &data)
         for (const Gst::HsnSummaryItem &item : data.hsnSummary) {
             grid->addWidget(new QLabel(item.hsnCode, hsn), row, 0);
             QLabel *taxable = new QLabel(rupee(item.taxableValue), hsn);
-            setLabelColor(taxable, Ink::body());
+            Look::text(taxable, Ink::body());
             taxable->setAlignment(Qt::AlignRight);
             grid->addWidget(taxable, row, 1);
             QLabel *total = GstParts::boldLabel(rupee(item.totalGst), Tones::info().light, 0, hsn);

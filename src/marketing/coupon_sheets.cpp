@@ -2,6 +2,7 @@
 #include "core/spawn.h"
 #include "marketing/marketing_api.h"
 #include "ui/kit/form_fields.h"
+#include "ui/kit/panel.h"
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/date_picker_overlay.h"
 #include "ui/theme/icons.h"
@@ -68,15 +69,15 @@ void setPreviewChip(QFrame *chip, const QString &text, bool warning)
 }
 
 // An icon, a title and a text in a tinted box.
-QFrame *infoBox(QStringView icon, const QString &title, const QString &text, const QColor &color,
+QFrame *infoBox(QStringView icon, const QString &title, const QString &text, Kit::Role tone,
                 const QString &objectName, QWidget *parent)
 {
     auto *box = new QFrame(parent);
     box->setObjectName(objectName);
-    setOutlinedPanel(box, 12, AppTheme::withAlpha(color, 24));
+    Kit::outline(box, Kit::Panel::panel, tone);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
-    row->addWidget(iconLabel(icon, 22, color, box), 0, Qt::AlignTop);
+    row->addWidget(iconLabel(icon, 22, Tones::of(tone).light, box), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     auto *heading = new QLabel(title, box);
     QFont bold = heading->font();
@@ -146,7 +147,7 @@ void CouponSheet::buildBody()
     // The live preview.
     auto *preview = new QFrame(this);
     preview->setObjectName(QStringLiteral("couponPreview"));
-    setOutlinedPanel(preview, 16, AppTheme::withAlpha(accent(), 14));
+    Kit::outline(preview, Kit::Panel::large, Kit::Fill::page);
     auto *previewColumn = new QVBoxLayout(preview);
     previewColumn->setContentsMargins(16, 12, 16, 12);
     previewColumn->setSpacing(6);
@@ -170,7 +171,7 @@ void CouponSheet::buildBody()
     QFont big = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
     big.setBold(true);
     m_previewDiscount->setFont(big);
-    setLabelColor(m_previewDiscount, accent());
+    Look::text(m_previewDiscount, accent());
     discountRow->addWidget(m_previewDiscount);
     auto *off = new QLabel(QStringLiteral("OFF"), preview);
     QFont offFont = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
@@ -279,7 +280,7 @@ QWidget *CouponSheet::compactField(CouponField f, const QString &label, QWidget 
     layout->addWidget(roleLabel(label, TextRole::FieldLabel, column));
     auto *box = new QFrame(column);
     box->setObjectName(QStringLiteral("couponField%1Box").arg(int(f)));
-    setOutlinedPanel(box, 12, Ground::surface());
+    Kit::outline(box, Kit::Panel::panel);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(10, 4, 8, 4);
     row->setSpacing(4);
@@ -357,7 +358,7 @@ QWidget *CouponSheet::buildRulesTab()
     column->addWidget(Kit::sectionTitle(QStringLiteral("Discount Type"), page));
     auto *segments = new QFrame(page);
     segments->setObjectName(QStringLiteral("discountTypeControl"));
-    setOutlinedPanel(segments, 12, Ground::quiet());
+    Kit::outline(segments, Kit::Panel::panel, Kit::Fill::quiet);
     auto *segmentRow = new QHBoxLayout(segments);
     segmentRow->setContentsMargins(4, 4, 4, 4);
     segmentRow->setSpacing(4);
@@ -401,7 +402,7 @@ QWidget *CouponSheet::buildRulesTab()
     column->addWidget(infoBox(Icons::info, QStringLiteral("How it works"),
                               QStringLiteral("Customer must spend at least the minimum amount to use this coupon. The "
                                              "discount will be capped at the maximum value."),
-                              Tones::info().light, QStringLiteral("howItWorksBox"), page));
+                              Kit::Role::info, QStringLiteral("howItWorksBox"), page));
     column->addStretch();
     return page;
 }
@@ -437,7 +438,7 @@ QWidget *CouponSheet::buildLimitsTab()
     }
     column->addWidget(infoBox(Icons::lightbulb, QStringLiteral("Tip"),
                               QStringLiteral("Setting strict limits prevents coupon abuse and protects your margins."),
-                              Tones::warning().bright, QStringLiteral("tipBox"), page));
+                              Kit::Role::warning, QStringLiteral("tipBox"), page));
     column->addStretch();
     return page;
 }

@@ -5,6 +5,7 @@
 #include "core/spawn.h"
 #include "platform/chart_module.h"
 #include "platform/plugin_modules.h"
+#include "ui/kit/badge_look.h"
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/date_picker_overlay.h"
 #include "ui/theme/icons.h"
@@ -94,7 +95,7 @@ public:
         m_message->setObjectName(QStringLiteral("chartMessage"));
         m_message->setAlignment(Qt::AlignCenter);
         m_message->setFont(boldFont(AppTheme::TextStyle::TitleMedium));
-        setLabelColor(m_message, Ink::hint());
+        Look::text(m_message, Ink::hint());
         m_pages->addWidget(m_message);
         // Qt Charts loads with the first chart card; without it each card says why.
         try {
@@ -211,7 +212,7 @@ OverviewScreen::OverviewScreen(QString storeId, QString ownerName, Clock clock, 
     m_staleNote->setObjectName(QStringLiteral("staleNote"));
     m_staleNote->setWordWrap(true);
     m_staleNote->setText(QStringLiteral("These figures are from the last successful load and are not current."));
-    setLabelColor(m_staleNote, Tones::warning().deep, Tones::warning().fill, Tones::warning().deep);
+    Kit::asBadge(m_staleNote, Kit::Role::warning, Kit::BadgeGround::edged);
     m_staleNote->hide();
     column->addWidget(m_staleNote);
 
@@ -312,7 +313,7 @@ QWidget *OverviewScreen::buildBanner()
     QFont tagFont = boldFont(AppTheme::TextStyle::LabelSmall);
     tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     dateTag->setFont(tagFont);
-    setLabelColor(dateTag, Tones::info().bright, Tones::accent().fill);
+    Kit::asBadge(dateTag, Kit::Role::info, Kit::BadgeGround::fill);
     texts->addWidget(dateTag, 0, Qt::AlignLeft);
     row->addLayout(texts, 1);
 

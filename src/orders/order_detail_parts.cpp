@@ -1,5 +1,6 @@
 #include "orders/order_detail_parts.h"
 #include "ui/kit/info_row.h"
+#include "ui/kit/panel.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/icons.h"
 #include "ui/translated_text.h"
@@ -35,7 +36,7 @@ QVBoxLayout *addCard(QVBoxLayout *into, const QString &heading, const QString &o
     into->addWidget(title);
     auto *panel = new QFrame;
     panel->setObjectName(objectName);
-    setOutlinedPanel(panel, 16, Ground::surface());
+    Kit::outline(panel, Kit::Panel::large);
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(10);

@@ -2,8 +2,8 @@
 #include "orders/order_detail_parts.h"
 #include "orders/order_details_model.h"
 #include "orders/order_rules.h"
+#include "ui/kit/panel.h"
 #include "ui/kit/shimmer.h"
-#include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
@@ -26,7 +26,7 @@ QWidget *historyFailure(const QString &failure, OrderDetailsModel *model)
 {
     auto *box = new QFrame;
     box->setObjectName(QStringLiteral("statusHistoryFailure"));
-    setOutlinedPanel(box, 20, Ground::surface());
+    Kit::outline(box, Kit::Panel::large);
     auto *layout = new QHBoxLayout(box);
     layout->setContentsMargins(20, 16, 20, 16);
     layout->setSpacing(12);

@@ -1,4 +1,6 @@
 #include "parties/create_supplier_bottom_sheet.h"
+#include "ui/kit/badge_look.h"
+#include "ui/kit/panel.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/snack_bar_helper.h"
@@ -42,7 +44,7 @@ CreateSupplierBottomSheet::CreateSupplierBottomSheet(QString storeId, QWidget *p
     // The preview card follows the name and the city as they are typed.
     m_preview = new QFrame(this);
     m_preview->setObjectName(QStringLiteral("supplierPreview"));
-    setOutlinedPanel(m_preview, 12, Ground::page());
+    Kit::outline(m_preview, Kit::Panel::panel, Kit::Fill::page);
     auto *previewRow = new QHBoxLayout(m_preview);
     previewRow->setContentsMargins(14, 12, 14, 12);
     previewRow->setSpacing(12);
@@ -66,7 +68,7 @@ CreateSupplierBottomSheet::CreateSupplierBottomSheet(QString storeId, QWidget *p
     previewRow->addLayout(previewText, 1);
     m_gstChip = new QLabel(QStringLiteral("GST"), m_preview);
     m_gstChip->setObjectName(QStringLiteral("gstChip"));
-    setLabelColor(m_gstChip, Tones::positive().ink, Tones::positive().fill);
+    Kit::asBadge(m_gstChip, Kit::Role::positive, Kit::BadgeGround::fill);
     previewRow->addWidget(m_gstChip);
     layout->addWidget(m_preview);
 
@@ -224,8 +226,7 @@ void CreateSupplierBottomSheet::updatePreview()
     m_previewCity->setText(city.isEmpty() ? QStringLiteral("Location not set") : city);
     m_gstChip->setVisible(m_form->isGstRegistered());
     m_gstFields->setVisible(m_form->isGstRegistered());
-    setOutlinedPanel(m_gstCard, 12,
-                     m_form->isGstRegistered() ? Ground::page() : Ground::surface());
+    Kit::outline(m_gstCard, Kit::Panel::panel, m_form->isGstRegistered() ? Kit::Fill::page : Kit::Fill::surface);
 }
 
 void CreateSupplierBottomSheet::showProblems()

@@ -4,10 +4,12 @@
 #include "parties/party_card_delegate.h"
 #include "parties/party_colors.h"
 #include "parties/party_fields.h"
+#include "ui/kit/panel.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/navigation/navigator.h"
 #include "ui/kit/pull_to_refresh.h"
+#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/table_columns.h"
 #include "ui/kit/widgets.h"
@@ -30,6 +32,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <variant>
 
 using namespace PartyFields;
 
@@ -83,7 +86,7 @@ QFrame *profileCard(const QString &objectName, const QString &caption, QStringVi
 {
     auto *card = new QFrame(parent);
     card->setObjectName(objectName);
-    setOutlinedPanel(card, 12, Ground::surface());
+    Kit::outline(card, Kit::Panel::panel);
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(14, 12, 14, 12);
     layout->setSpacing(6);
@@ -102,30 +105,30 @@ QFrame *profileCard(const QString &objectName, const QString &caption, QStringVi
 
 QString escaped(const QString &text) { return text.toHtmlEscaped(); }
 
-// An aging bucket's colour and, for the oldest, its deeper ground.
+// An aging bucket's words and the wash of its card: a role's, or a hue's where no role fits (the
+// oldest on a deeper red than the one before).
 struct AgingLook
 {
-    QColor color;
     QColor text;
-    QColor fill;
+    std::variant<Kit::Role, Hue::Name> wash;
 };
 AgingLook agingLook(int bucket)
 {
     switch (bucket) {
     case 0:
-        return {Tones::info().ink, Tones::info().ink, {}};
+        return {Tones::info().ink, Kit::Role::info};
     case 1:
-        return {Tones::positive().ink, Tones::positive().ink, {}};
+        return {Tones::positive().ink, Kit::Role::positive};
     case 2:
-        return {Tones::warning().bright, Tones::warning().ink, {}};
+        return {Tones::warning().ink, Kit::Role::warning};
     case 3:
-        return {Hue::of(Hue::orangeWarm), Hue::of(Hue::orangeWarm), {}};
+        return {Hue::of(Hue::orangeWarm), Hue::orangeWarm};
     case 4:
-        return {Hue::of(Hue::orangeDeep), Hue::of(Hue::orangeDeep), {}};
+        return {Hue::of(Hue::orangeDeep), Hue::orangeDeep};
     case 5:
-        return {Tones::negative().ink, Tones::negative().ink, {}};
+        return {Tones::negative().ink, Kit::Role::negative};
     default:
-        return {Tones::negative().ink, Tones::negative().ink, Tones::negative().wash};
+        return {Tones::negative().ink, Hue::rose};
     }
 }
 } // namespace
@@ -195,14 +198,14 @@ PartyReportScreen::PartyReportScreen(PartyReport::Side side, QString storeId, Js
         const AgingLook look = agingLook(i);
         auto *card = new QFrame(agingCards);
         card->setObjectName(QStringLiteral("agingCard%1").arg(i));
-        setOutlinedPanel(card, 12, look.fill.isValid() ? look.fill : AppTheme::withAlpha(look.color, 20));
+        std::visit([card](auto wash) { Kit::outline(card, Kit::Panel::panel, wash); }, look.wash);
         auto *cardLayout = new QVBoxLayout(card);
         cardLayout->setContentsMargins(16, 14, 16, 14);
         auto *label = boldLabel(buckets[i].label, AppTheme::TextStyle::LabelMedium, card);
-        setLabelColor(label, look.text);
+        Look::text(label, look.text);
         auto *value = boldLabel(QString(), AppTheme::TextStyle::TitleLarge, card);
         value->setObjectName(QStringLiteral("agingValue%1").arg(i));
-        setLabelColor(value, look.text);
+        Look::text(value, look.text);
         cardLayout->addWidget(label);
         cardLayout->addWidget(value);
         card->setMinimumHeight(84);
@@ -239,7 +242,7 @@ QWidget *PartyReportScreen::buildHeader()
     const bool customer = m_report.side() == PartyReport::Side::Customer;
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("reportHeader"));
-    setOutlinedPanel(header, 0, Ground::page());
+    Kit::outline(header, Kit::Panel::band, Kit::Fill::page);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(12, 10, 16, 10);
     row->setSpacing(10);
@@ -320,14 +323,19 @@ QWidget *PartyReportScreen::buildLedger(QWidget *parent)
     for (int i = 0; i < 4; ++i) {
         auto *tile = new QFrame(m_tilesPanel);
         tile->setObjectName(QStringLiteral("ledgerTile%1").arg(i));
-        const bool tinted = i == 1 || i == 2;
-        setOutlinedPanel(tile, 10, tinted ? AppTheme::withAlpha(tiles[i].second, 18) : Ground::surface());
+        // The two movements' tiles are washed in their amounts' colours.
+        if (i == 1)
+            Kit::outline(tile, Kit::Panel::tile, Kit::Role::negative);
+        else if (i == 2)
+            Kit::outline(tile, Kit::Panel::tile, Kit::Role::positive);
+        else
+            Kit::outline(tile, Kit::Panel::tile);
         auto *tileLayout = new QVBoxLayout(tile);
         tileLayout->setContentsMargins(12, 10, 12, 10);
         auto *label = roleLabel(tiles[i].first, TextRole::Muted, tile);
         auto *value = boldLabel(QString(), AppTheme::TextStyle::TitleMedium, tile);
         value->setObjectName(QStringLiteral("tileValue%1").arg(i));
-        setLabelColor(value, tiles[i].second);
+        Look::text(value, tiles[i].second);
         tileLayout->addWidget(label);
         tileLayout->addWidget(value);
         m_tiles << tile;

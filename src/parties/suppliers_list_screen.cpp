@@ -5,10 +5,11 @@
 #include "parties/party_fields.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/badge.h"
+#include "ui/theme/look.h"
+#include "ui/theme/looks.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/banner.h"
 #include "ui/overlays/overlay_host.h"
-#include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/stat_box.h"
 #include <QHBoxLayout>
@@ -95,7 +96,7 @@ void SuppliersListScreen::updateStats()
     m_outstandingBox->setValue(PartyFields::withSide(total));
     const QColor color = total > 0 ? Tones::accent().ink
                                    : total < 0 ? PartyColors::credit() : Ink::title();
-    setLabelColor(m_outstandingBox->valueLabel(), color);
+    Look::text(m_outstandingBox->valueLabel(), color);
     m_thirdBox->setValue(QString::number(m_list->rowCount()));
 }
 

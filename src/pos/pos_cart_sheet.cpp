@@ -4,6 +4,7 @@
 #include "pos/pos_cart.h"
 #include "pos/pos_cart_line_list.h"
 #include "pos/pos_catalogue.h"
+#include "ui/kit/panel.h"
 #include "ui/theme/icons.h"
 #include "pos/pos_checkout_panel.h"
 #include "pos/pos_order_methods.h"
@@ -161,7 +162,7 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     footer->setSpacing(10);
     m_rows = new QFrame(m_footer);
     m_rows->setObjectName(QStringLiteral("cartSheetOptionRows"));
-    setOutlinedPanel(m_rows, 12);
+    Kit::outline(m_rows, Kit::Panel::panel, Kit::Fill::clear);
     new QVBoxLayout(m_rows);
     m_rows->layout()->setContentsMargins(6, 4, 6, 4);
     m_rows->layout()->setSpacing(0);
@@ -173,7 +174,7 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     m_summary = new TapFrame([this] { setSummaryOpen(!m_summaryOpen); }, m_footer);
     m_summary->setObjectName(QStringLiteral("orderSummaryBox"));
     m_summary->setCursor(Qt::PointingHandCursor);
-    setOutlinedPanel(m_summary, 12, Ground::surface());
+    Kit::outline(m_summary, Kit::Panel::panel);
     m_summaryLayout = new QVBoxLayout(m_summary);
     m_summaryLayout->setContentsMargins(12, 8, 12, 8);
     m_summaryLayout->setSpacing(6);

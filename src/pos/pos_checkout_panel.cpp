@@ -4,6 +4,7 @@
 #include "core/spawn.h"
 #include "pos/pos_cart.h"
 #include "pos/pos_catalogue.h"
+#include "ui/kit/panel.h"
 #include "ui/theme/icons.h"
 #include "pos/pos_order_methods.h"
 #include "pos/pos_order_option_views.h"
@@ -157,7 +158,7 @@ QPushButton *PosCheckoutPanel::buildOptionsCard(QVBoxLayout *footer, PosCart *ca
 {
     auto *optionsCard = new QFrame(m_footer);
     optionsCard->setObjectName(QStringLiteral("optionsCard"));
-    setOutlinedPanel(optionsCard, 12);
+    Kit::outline(optionsCard, Kit::Panel::panel, Kit::Fill::clear);
     auto *optionsColumn = new QVBoxLayout(optionsCard);
     optionsColumn->setContentsMargins(10, 6, 10, 8);
     optionsColumn->setSpacing(6);
@@ -213,7 +214,7 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
 
     auto *card = new QFrame(this);
     card->setObjectName(QStringLiteral("checkoutCard"));
-    setOutlinedPanel(card, 14, Ground::surface());
+    Kit::outline(card, Kit::Panel::card);
     row->addWidget(card, 1);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(12, 12, 12, 12);

@@ -2,6 +2,7 @@
 #include "core/spawn.h"
 #include "pos/pos_banner.h"
 #include "pos/pos_cart.h"
+#include "ui/kit/panel.h"
 #include "ui/kit/shown_text.h"
 #include "ui/theme/icons.h"
 #include "pos/pos_checkout_panel.h"
@@ -216,7 +217,7 @@ QWidget *PosOrderOptionsView::collapsibleRow(Row row, QStringView icon, const QC
 {
     auto *frame = new QFrame;
     frame->setObjectName(QStringLiteral("optionRow"));
-    setOutlinedPanel(frame, 10, Ground::surface());
+    Kit::outline(frame, Kit::Panel::tile);
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(8, 6, 8, 6);
     column->setSpacing(6);

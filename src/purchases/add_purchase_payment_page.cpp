@@ -2,7 +2,7 @@
 #include "core/format.h"
 #include "core/spawn.h"
 #include "purchases/purchase_wizard_state.h"
-#include "ui/kit/widgets.h"
+#include "ui/kit/panel.h"
 #include "ui/overlays/date_picker_overlay.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
@@ -98,7 +98,7 @@ AddPurchasePaymentPage::AddPurchasePaymentPage(PurchaseWizardState *state, QWidg
     dueLayout->addWidget(m_dueDate.box);
     auto *dueNote = new QFrame(m_dueBox);
     dueNote->setObjectName(QStringLiteral("remainingDueNote"));
-    setOutlinedPanel(dueNote, 8, AppTheme::withAlpha(Tones::warning().light, 28));
+    Kit::outline(dueNote, Kit::Panel::tile, Kit::Role::warning);
     auto *noteRow = new QHBoxLayout(dueNote);
     noteRow->setContentsMargins(12, 8, 12, 8);
     noteRow->addWidget(iconLabel(Icons::info, 18, Tones::warning().light, dueNote));

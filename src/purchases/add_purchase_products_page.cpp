@@ -2,6 +2,7 @@
 #include "core/spawn.h"
 #include "purchases/purchase_line_card.h"
 #include "purchases/purchase_wizard_state.h"
+#include "ui/kit/panel.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/widgets.h"
 #include "ui/product_template_generator.h"
@@ -46,7 +47,7 @@ AddPurchaseProductsPage::AddPurchaseProductsPage(PurchaseWizardState *state, QWi
 
     auto *list = new AddPurchase::BoundedList(AddPurchase::kProductListMaxHeight, page);
     list->setObjectName(QStringLiteral("productResults"));
-    setOutlinedPanel(list, 10, Ground::surface());
+    Kit::outline(list, Kit::Panel::tile);
     auto *rows = new QWidget;
     m_productRows = new QVBoxLayout(rows);
     m_productRows->setContentsMargins(4, 4, 4, 4);

@@ -1,6 +1,7 @@
 #include "purchases/add_purchase_review_page.h"
 #include "core/format.h"
 #include "purchases/purchase_wizard_state.h"
+#include "ui/kit/panel.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
@@ -49,7 +50,7 @@ void AddPurchaseReviewPage::refresh()
     const auto summaryCard = [&](QStringView icon, const QString &title, const QString &editName, int step) {
         auto *card = new QFrame(m_reviewContent);
         card->setObjectName(editName + QStringLiteral("Card"));
-        setOutlinedPanel(card, 12, Ground::surface());
+        Kit::outline(card, Kit::Panel::panel);
         auto *cardLayout = new QVBoxLayout(card);
         cardLayout->setContentsMargins(20, 12, 12, 16);
         auto *head = new QHBoxLayout;

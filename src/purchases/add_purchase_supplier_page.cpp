@@ -4,6 +4,7 @@
 #include "platform/file_picker.h"
 #include "purchases/create_store_dialog.h"
 #include "purchases/purchase_wizard_state.h"
+#include "ui/kit/panel.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/round_button.h"
@@ -104,7 +105,7 @@ AddPurchaseSupplierPage::AddPurchaseSupplierPage(PurchaseWizardState *state, QWi
     m_invoiceNote->setAlignment(Qt::AlignCenter);
     areaLayout->addWidget(m_invoiceNote);
     connect(m_invoiceArea, &QPushButton::clicked, this, [this] { spawn(pickInvoiceFile()); });
-    setOutlinedPanel(m_invoiceArea, 10, Ground::quiet());
+    Kit::outline(m_invoiceArea, Kit::Panel::tile, Kit::Fill::quiet);
     document->addWidget(m_invoiceArea);
     m_invoiceButtons = new QWidget(document->parentWidget());
     auto *buttons = new QHBoxLayout(m_invoiceButtons);

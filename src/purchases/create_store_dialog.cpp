@@ -1,6 +1,7 @@
 #include "purchases/create_store_dialog.h"
 #include "core/indian_states.h"
 #include "core/write_once.h"
+#include "ui/kit/panel.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
@@ -339,7 +340,7 @@ void CreateStoreDialog::refresh()
         const QSignalBlocker block(m_gstPanel);
         m_gstPanel->setChecked(gst);
     }
-    setOutlinedPanel(m_gstPanel, 10, gst ? Ground::page() : Ground::surface());
+    Kit::outline(m_gstPanel, Kit::Panel::tile, gst ? Kit::Fill::page : Kit::Fill::surface);
     m_gstPanelNote->setVisible(gst);
     m_gstCheck->setPixmap(svgIconPixmap(gst ? Icons::checkCircle : Icons::circle, 24,
                                         gst ? Tones::accent().ink : Ink::hint(),

@@ -5,10 +5,12 @@
 #include "platform/camera_capture.h"
 #include "platform/file_picker.h"
 #include "purchases/invoice_analysis.h"
+#include "ui/kit/badge_look.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
+#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/round_button.h"
@@ -132,7 +134,7 @@ IntelligenceUploadDialog::IntelligenceUploadDialog(QString storeId, QWidget *par
     tag->setFont(tagFont);
     QColor tagWash = Ground::surface();
     tagWash.setAlpha(40);
-    setLabelColor(tag, Ground::surface(), tagWash);
+    Kit::asBadgeOnColour(tag);
     top->addWidget(iconLabel(Icons::sparkle, 16, Ground::surface(), heading));
     top->addWidget(tag);
     top->addStretch();
@@ -146,11 +148,11 @@ IntelligenceUploadDialog::IntelligenceUploadDialog(QString storeId, QWidget *par
     top->addWidget(close);
     headingLayout->addLayout(top);
     auto *title = scannerBoldLabel(QStringLiteral("Invoice Scanner"), AppTheme::TextStyle::HeadlineSmall, heading);
-    setLabelColor(title, Ground::surface());
+    Look::text(title, Ground::surface());
     headingLayout->addWidget(title);
     auto *line = new QLabel(QStringLiteral("Upload an invoice and let AI extract the details."), heading);
     line->setWordWrap(true);
-    setLabelColor(line, Ground::surface());
+    Look::text(line, Ground::surface());
     headingLayout->addWidget(line);
     layout->addWidget(heading);
 

@@ -7,12 +7,14 @@
 #include "core/spawn.h"
 #include "core/write_once.h"
 #include "purchases/purchase_widgets.h"
+#include "ui/kit/panel.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/busy_button.h"
 #include "ui/overlays/date_picker_overlay.h"
 #include "ui/theme/icons.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/snack_bar_helper.h"
+#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
@@ -67,20 +69,18 @@ RoadBody roadBody(QWidget *strip, const QString &objectName)
     return {box, layout};
 }
 
-QFrame *noteBox(const QString &title, const QString &line, const QColor &color, const QString &objectName)
+QFrame *noteBox(const QString &title, const QString &line, Kit::Role tone, const QString &objectName)
 {
     auto *box = new QFrame;
     box->setObjectName(objectName);
-    QColor fill = color;
-    fill.setAlpha(30);
-    setOutlinedPanel(box, 12, fill);
+    Kit::outline(box, Kit::Panel::panel, tone);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(16, 12, 16, 12);
     auto *heading = new QLabel(title, box);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
     font.setWeight(QFont::Bold);
     heading->setFont(font);
-    setLabelColor(heading, color);
+    Look::text(heading, Tones::of(tone).ink);
     layout->addWidget(heading);
     auto *text = new QLabel(line, box);
     text->setWordWrap(true);
@@ -112,7 +112,7 @@ QWidget *summaryRow(const QString &label, const QString &value, const QString &o
     font.setWeight(QFont::Bold);
     text->setFont(font);
     if (valueColor.isValid())
-        setLabelColor(text, valueColor);
+        Look::text(text, valueColor);
     layout->addWidget(text);
     return row;
 }
@@ -200,7 +200,7 @@ PaymentInformationScreen::PaymentInformationScreen(Json purchaseData, QString st
     QVBoxLayout *body = road.layout;
     body->addWidget(noteBox(QStringLiteral("Payment Information"),
                             QStringLiteral("Enter payment details to complete this purchase entry."),
-                            Tones::accent().ink, QStringLiteral("paymentNote")));
+                            Kit::Role::accent, QStringLiteral("paymentNote")));
 
     auto *details = new QWidget;
     auto *form = new QVBoxLayout(details);
@@ -332,7 +332,7 @@ void PaymentInformationScreen::updateView()
     const double due = m_value.due();
     m_due->setText(QStringLiteral("₹ ") + Format::fixed(due, 2));
     const QColor dueColor = due > 0 ? Tones::negative().light : Tones::positive().light;
-    setLabelColor(m_due, dueColor);
+    Look::text(m_due, dueColor);
     m_dueIcon->setPixmap(svgIconPixmap(due > 0 ? Icons::reportProblem : Icons::checkCircle, 20, dueColor,
                                        devicePixelRatioF()));
     PurchaseWidgets::setPickText({m_dueDateBox, m_dueDate}, m_dueDateText, QStringLiteral("Select Date"));
@@ -379,7 +379,7 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
     QVBoxLayout *body = road.layout;
     body->addWidget(noteBox(QStringLiteral("Ready to Submit"),
                             QStringLiteral("Please verify all purchase details below before final submission."),
-                            Tones::positive().light, QStringLiteral("readyNote")));
+                            Kit::Role::positive, QStringLiteral("readyNote")));
 
     const Json response = UploadsApi::readingOf(m_purchase);
     const Json supplier = response.is_object() ? response.value("supplier_details", Json()) : Json();

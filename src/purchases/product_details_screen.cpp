@@ -1,5 +1,7 @@
 #include "purchases/product_details_screen.h"
 #include "core/loadable.h"
+#include "ui/kit/badge_look.h"
+#include "ui/kit/panel.h"
 #include "ui/kit/state_panel.h"
 #include "core/api_exception.h"
 #include "core/format.h"
@@ -98,7 +100,7 @@ public:
     {
         using namespace LineReviewView;
         setObjectName(QStringLiteral("lineCard%1").arg(index));
-        setOutlinedPanel(this, 14, Ground::surface());
+        Kit::outline(this, Kit::Panel::card);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(14, 12, 14, 12);
         layout->setSpacing(8);
@@ -133,7 +135,7 @@ public:
         m_rateTag = new QLabel(this);
         m_rateTag->setObjectName(QStringLiteral("rateTag"));
         for (QLabel *tag : {m_qtyTag, m_rateTag}) {
-            setLabelColor(tag, Ink::muted(), Ground::quiet());
+            Kit::asBadge(tag, Kit::Role::neutral, Kit::BadgeGround::fill);
             tags->addWidget(tag);
         }
         tags->addStretch();
@@ -331,9 +333,7 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
 
     m_banner = new QFrame(page);
     m_banner->setObjectName(QStringLiteral("smartLinkBanner"));
-    QColor bannerFill = Tones::accent().ink;
-    bannerFill.setAlpha(22);
-    setOutlinedPanel(m_banner, 12, bannerFill);
+    Kit::outline(m_banner, Kit::Panel::panel, Kit::Role::accent);
     auto *bannerLayout = new QHBoxLayout(m_banner);
     bannerLayout->setContentsMargins(14, 10, 14, 10);
     m_bannerSpinner = new Spinner(16, Tones::accent().ink, m_banner);

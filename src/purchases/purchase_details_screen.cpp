@@ -1,11 +1,13 @@
 #include "purchases/purchase_details_screen.h"
 #include "core/format.h"
+#include "ui/kit/panel.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/badge.h"
 #include "ui/kit/banner.h"
 #include "ui/kit/detail_page.h"
 #include "ui/kit/info_row.h"
+#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
@@ -39,7 +41,7 @@ QLabel *detailValueLabel(const QString &text, const QString &objectName, QWidget
     font.setWeight(bold ? QFont::Bold : QFont::Medium);
     label->setFont(font);
     if (color.isValid())
-        setLabelColor(label, color);
+        Look::text(label, color);
     return label;
 }
 
@@ -62,7 +64,7 @@ QWidget *detailSummaryRow(const QString &label, const QString &value, const QStr
         font.setWeight(QFont::Bold);
         name->setFont(font);
         amount->setFont(font);
-        setLabelColor(amount, Tones::accent().ink);
+        Look::text(amount, Tones::accent().ink);
     }
     layout->addWidget(name, 1);
     layout->addWidget(amount);
@@ -237,7 +239,7 @@ QWidget *PurchaseDetailsScreen::itemsCard()
         const Json &item = items[size_t(i)];
         auto *card = new QFrame(content);
         card->setObjectName(QStringLiteral("itemCard%1").arg(i));
-        setOutlinedPanel(card, 12, Ground::page());
+        Kit::outline(card, Kit::Panel::panel, Kit::Fill::page);
         auto *cardLayout = new QVBoxLayout(card);
         cardLayout->setContentsMargins(12, 10, 12, 10);
         cardLayout->setSpacing(6);

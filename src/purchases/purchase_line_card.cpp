@@ -1,6 +1,7 @@
 #include "purchases/purchase_line_card.h"
 #include "core/format.h"
 #include "core/spawn.h"
+#include "ui/kit/panel.h"
 #include "ui/overlays/date_picker_overlay.h"
 #include "purchases/purchase_widgets.h"
 #include "purchases/purchase_wizard_state.h"
@@ -218,7 +219,7 @@ void PurchaseLineCard::refresh()
     m_arrow->setPixmap(svgIconPixmap(open ? Icons::expandLess : Icons::expandMore, 24,
                                      Ink::muted(), devicePixelRatioF()));
     m_body->setVisible(open);
-    setOutlinedPanel(this, 12, open ? Ground::page() : Ground::surface());
+    Kit::outline(this, Kit::Panel::panel, open ? Kit::Fill::page : Kit::Fill::surface);
     selectData(m_unit, itemText(item, "unit_id"));
     selectData(m_godown, itemText(item, "godown_id"));
     fillRacks();

@@ -4,6 +4,8 @@
 #include "core/readable_records.h"
 #include "core/write_once.h"
 #include "core/spawn.h"
+#include "ui/kit/badge_look.h"
+#include "ui/kit/panel.h"
 #include "ui/navigation/drawer_service.h"
 #include "core/log.h"
 #include "purchases/intelligence_upload_dialog.h"
@@ -79,9 +81,7 @@ PurchaseScreen::PurchaseScreen(QString storeId, QString storeName, std::function
     QFont tagFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     tagFont.setWeight(QFont::Bold);
     tag->setFont(tagFont);
-    QColor wash = Tones::accent().ink;
-    wash.setAlpha(28);
-    setLabelColor(tag, Tones::accent().ink, wash);
+    Kit::asBadge(tag, Kit::Role::accent);
     Kit::Banner *banner = addBanner(QStringLiteral("purchasesBanner"), tag);
     QToolButton *menu = banner->setLeading(QStringLiteral("MENU"), Icons::menu, QStringLiteral("menuButton"), QStringLiteral("Menu"));
     connect(menu, &QToolButton::clicked, this, &PurchaseScreen::openMenu);
@@ -196,7 +196,7 @@ QWidget *PurchaseScreen::buildStats(QWidget *parent)
         stat.compactLabel = QString::fromLatin1(def.compact);
         auto *card = new QFrame(m_statsRow);
         card->setObjectName(QString::fromLatin1(def.name));
-        setOutlinedPanel(card, 12, Ground::surface());
+        Kit::outline(card, Kit::Panel::panel);
         auto *cardLayout = new QVBoxLayout(card);
         cardLayout->setContentsMargins(10, 8, 10, 8);
         cardLayout->setSpacing(2);
@@ -208,7 +208,7 @@ QWidget *PurchaseScreen::buildStats(QWidget *parent)
         valueFont.setWeight(QFont::Bold);
         stat.value->setFont(valueFont);
         stat.value->setAlignment(Qt::AlignCenter);
-        setLabelColor(stat.value, def.color);
+        Look::text(stat.value, def.color);
         cardLayout->addWidget(stat.label);
         cardLayout->addWidget(stat.value);
         stat.card = card;
@@ -371,9 +371,7 @@ QPushButton *addPurchaseOption(const QString &objectName, QStringView icon, cons
         QFont tagFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
         tagFont.setWeight(QFont::Bold);
         tagLabel->setFont(tagFont);
-        QColor wash = Tones::accent().ink;
-        wash.setAlpha(30);
-        setLabelColor(tagLabel, Tones::accent().ink, wash);
+        Kit::asBadge(tagLabel, Kit::Role::accent);
         titleRow->addWidget(tagLabel);
     }
     titleRow->addStretch();

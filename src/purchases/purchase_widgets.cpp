@@ -1,9 +1,11 @@
 #include "purchases/purchase_widgets.h"
+#include "ui/kit/badge_look.h"
 #include "ui/kit/shown_text.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/screen.h"
+#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/card.h"
 #include "ui/kit/widgets.h"
@@ -118,7 +120,7 @@ void setPickText(const PickField &field, const QString &text, const QString &hin
 
 QVBoxLayout *infoCard(const QString &title, const QString &objectName, QVBoxLayout *into, QWidget *parent)
 {
-    auto *card = new Kit::Card(objectName, parent, 12);
+    auto *card = new Kit::Card(objectName, parent, Kit::Panel::panel);
     QVBoxLayout *layout = card->body();
     layout->setContentsMargins(20, 16, 20, 20);
     layout->setSpacing(12);
@@ -165,9 +167,7 @@ QWidget *roadHeader(Screen *page, const QString &title, const QString &stepTag, 
     QFont tagFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     tagFont.setWeight(QFont::Bold);
     tag->setFont(tagFont);
-    QColor wash = Tones::positive().light;
-    wash.setAlpha(36);
-    setLabelColor(tag, Tones::positive().light, wash);
+    Kit::asBadge(tag, Kit::Role::positive);
     subRow->addWidget(tag);
     subRow->addWidget(roleLabel(caption, TextRole::Muted, header));
     subRow->addStretch();
@@ -214,7 +214,7 @@ QWidget *stepStrip(int current, QWidget *parent)
         QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
         font.setBold(active);
         label->setFont(font);
-        setLabelColor(label, done ? Tones::positive().light : active ? Ink::text() : Ink::hint());
+        Look::text(label, done ? Tones::positive().light : active ? Ink::text() : Ink::hint());
         layout->addWidget(label);
     }
     layout->addStretch();

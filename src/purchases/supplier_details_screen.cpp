@@ -2,7 +2,10 @@
 #include "core/loadable.h"
 #include "core/spawn.h"
 #include "purchases/supplier_review.h"
+#include "ui/kit/badge_look.h"
+#include "ui/kit/panel.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/icons.h"
 #include "ui/navigation/navigator.h"
@@ -39,9 +42,7 @@ QWidget *supplierInfoRow(const QString &label, const QString &value, const QStri
     font.setWeight(QFont::DemiBold);
     text->setFont(font);
     if (highlighted) {
-        QColor wash = Tones::accent().ink;
-        wash.setAlpha(28);
-        setLabelColor(text, Tones::accent().ink, wash);
+        Kit::asBadge(text, Kit::Role::accent);
         layout->addWidget(text, 0, Qt::AlignLeft);
     } else {
         layout->addWidget(text);
@@ -94,9 +95,7 @@ SupplierDetailsScreen::SupplierDetailsScreen(Json purchaseData, QString storeId,
     if (const auto note = m_review->reconciliationWarning()) {
         auto *warning = new QFrame(m_page);
         warning->setObjectName(QStringLiteral("reconciliationWarning"));
-        QColor fill = Tones::warning().light;
-        fill.setAlpha(30);
-        setOutlinedPanel(warning, 12, fill);
+        Kit::outline(warning, Kit::Panel::panel, Kit::Role::warning);
         auto *warningLayout = new QHBoxLayout(warning);
         warningLayout->setContentsMargins(14, 12, 14, 12);
         warningLayout->addWidget(iconLabel(Icons::reportProblem, 22, Tones::warning().light, warning), 0, Qt::AlignTop);
@@ -237,7 +236,7 @@ QWidget *SupplierDetailsScreen::buildStatusCard()
     auto *spinner = new Spinner(24, Tones::warning().light);
     spinner->setObjectName(QStringLiteral("statusSpinner"));
     auto *checkingTitle = new QLabel(QStringLiteral("Checking Database..."));
-    setLabelColor(checkingTitle, Tones::warning().light);
+    Look::text(checkingTitle, Tones::warning().light);
     panel->setLoadingView(statusRow(spinner, checkingTitle, new QLabel(QStringLiteral("Matching GSTIN with our records"))));
     m_statusIcon = new QLabel;
     m_statusIcon->setObjectName(QStringLiteral("statusIcon"));
@@ -278,11 +277,9 @@ void SupplierDetailsScreen::updateState()
     }
     const bool found = m_review->status() == SupplierReview::Status::Found;
     const QColor color = found ? Tones::positive().light : Tones::warning().light;
-    QColor fill = color;
-    fill.setAlpha(30);
-    setOutlinedPanel(m_statusCard, 12, fill);
+    Kit::outline(m_statusCard, Kit::Panel::panel, found ? Kit::Role::positive : Kit::Role::warning);
     m_statusTitle->setText(title);
-    setLabelColor(m_statusTitle, color);
+    Look::text(m_statusTitle, color);
     m_statusLine->setText(line);
     // Checking again over what an earlier lookup found: the panel's bar over it says so.
     const bool checking = m_review->status() == SupplierReview::Status::Checking;

@@ -4,6 +4,7 @@
 #include "sales/sales_api.h"
 #include "sales/sales_text.h"
 #include "sales/voucher_dialog_parts.h"
+#include "ui/kit/panel.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
@@ -127,7 +128,7 @@ QWidget *PaymentDetailsDialog::buildDetails(const Payments::PaymentDetail &detai
     layout->addWidget(VoucherDialogParts::sectionCaption(QStringLiteral("LEDGER ENTRIES"), content));
     auto *ledger = new QFrame(content);
     ledger->setObjectName(QStringLiteral("ledgerBox"));
-    setOutlinedPanel(ledger, 10);
+    Kit::outline(ledger, Kit::Panel::tile, Kit::Fill::clear);
     auto *grid = new QGridLayout(ledger);
     grid->setContentsMargins(12, 10, 12, 10);
     grid->setColumnStretch(0, 3);

@@ -6,6 +6,7 @@
 #include "ui/kit/banner.h"
 #include "ui/kit/detail_page.h"
 #include "ui/kit/info_row.h"
+#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/looks.h"
@@ -29,7 +30,7 @@ QWidget *receiptInfoRow(const QString &label, const QString &value, QStringView 
         valueLabel->setFont(font);
     }
     if (valueColor.isValid())
-        setLabelColor(valueLabel, valueColor);
+        Look::text(valueLabel, valueColor);
     return row;
 }
 
@@ -44,7 +45,7 @@ QLabel *ledgerCell(const QString &text, const QString &objectName, QWidget *pare
         font.setWeight(QFont::Bold);
     label->setFont(font);
     if (color.isValid())
-        setLabelColor(label, color);
+        Look::text(label, color);
     return label;
 }
 } // namespace

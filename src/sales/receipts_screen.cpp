@@ -1,6 +1,7 @@
 #include "sales/receipts_screen.h"
 #include "core/api_exception.h"
 #include "core/spawn.h"
+#include "ui/kit/badge_look.h"
 #include "ui/navigation/drawer_service.h"
 #include "sales/receipt_details_screen.h"
 #include "sales/receipt_table_model.h"
@@ -11,7 +12,6 @@
 #include "ui/kit/banner.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/snack_bar_helper.h"
-#include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
 #include <QLabel>
 #include <QLayout>
@@ -49,9 +49,7 @@ ReceiptsScreen::ReceiptsScreen(QString storeId, QString storeName, std::function
     QFont badgeFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     badgeFont.setWeight(QFont::Bold);
     m_badge->setFont(badgeFont);
-    QColor wash = Tones::positive().light;
-    wash.setAlpha(36);
-    setLabelColor(m_badge, Tones::positive().dark, wash);
+    Kit::asBadge(m_badge, Kit::Role::positive);
     Kit::Banner *banner = addBanner(QStringLiteral("receiptsBanner"), m_badge);
     QToolButton *menu = banner->setLeading(QStringLiteral("MENU"), Icons::menu, QStringLiteral("menuButton"), QStringLiteral("Menu"));
     connect(menu, &QToolButton::clicked, this, &ReceiptsScreen::openMenu);

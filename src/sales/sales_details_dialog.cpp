@@ -2,9 +2,12 @@
 #include "core/format.h"
 #include "sales/sales_text.h"
 #include "sales/voucher_dialog_parts.h"
+#include "ui/kit/badge_look.h"
+#include "ui/kit/panel.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
+#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/looks.h"
@@ -64,9 +67,7 @@ QWidget *SalesDetailsDialog::buildHeader()
         auto *chip = new QLabel(text, header);
         chip->setObjectName(QString::fromLatin1(name));
         chip->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelMedium));
-        QColor wash = Ground::surface();
-        wash.setAlpha(48);
-        setLabelColor(chip, Ground::surface(), wash);
+        Kit::asBadgeOnColour(chip);
         chips->addWidget(iconLabel(icon, 16, Ground::surface(), header));
         chips->addWidget(chip);
         chips->addSpacing(10);
@@ -94,7 +95,7 @@ QWidget *SalesDetailsDialog::buildBody()
     layout->addWidget(VoucherDialogParts::sectionCaption(QStringLiteral("ITEMS PURCHASED"), body));
     auto *items = new QFrame(body);
     items->setObjectName(QStringLiteral("itemsBox"));
-    setOutlinedPanel(items, 12);
+    Kit::outline(items, Kit::Panel::panel, Kit::Fill::clear);
     auto *itemsLayout = new QVBoxLayout(items);
     itemsLayout->setContentsMargins(0, 0, 0, 0);
     itemsLayout->setSpacing(0);
@@ -121,7 +122,7 @@ QWidget *SalesDetailsDialog::buildBody()
                             : new QLabel(Format::rupees(value), body);
         right->setObjectName(QString::fromLatin1(objectName));
         if (grand)
-            setLabelColor(right, Tones::accent().ink);
+            Look::text(right, Tones::accent().ink);
         summary->addWidget(left, row, 0);
         summary->addWidget(right, row, 1, Qt::AlignRight);
     };
@@ -148,7 +149,7 @@ QWidget *SalesDetailsDialog::itemEntry(const Sales::SalesItem &item)
     badge->setObjectName(QStringLiteral("quantityBadge"));
     badge->setAlignment(Qt::AlignCenter);
     badge->setMinimumWidth(40);
-    setLabelColor(badge, Tones::accent().ink, Tones::accent().fill);
+    Kit::asBadge(badge, Kit::Role::accent, Kit::BadgeGround::fill);
     row->addWidget(badge, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -192,7 +193,7 @@ QWidget *SalesDetailsDialog::taxBreakdown()
     const Sales::TaxBreakdown &tax = *m_voucher.taxBreakdown;
     auto *box = new QFrame;
     box->setObjectName(QStringLiteral("taxBreakdownBox"));
-    setOutlinedPanel(box, 12);
+    Kit::outline(box, Kit::Panel::panel, Kit::Fill::clear);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -229,7 +230,7 @@ QWidget *SalesDetailsDialog::taxBreakdown()
         auto *cellLayout = new QVBoxLayout(cell);
         cellLayout->setContentsMargins(8, 4, 8, 4);
         auto *caption = new QLabel(QStringLiteral("● ") + QString::fromLatin1(label), cell);
-        setLabelColor(caption, color);
+        Look::text(caption, color);
         cellLayout->addWidget(caption);
         auto *amount = boldLabel(Format::rupees(value), cell, AppTheme::TextStyle::BodyMedium);
         amount->setObjectName(QString::fromLatin1(label).toLower() + QStringLiteral("Total"));

@@ -3,6 +3,7 @@
 #include "ui/kit/round_button.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
@@ -57,7 +58,7 @@ QLabel *onHead(const QString &text, AppTheme::TextStyle style, bool bold, QWidge
     if (bold)
         font.setWeight(QFont::Bold);
     label->setFont(font);
-    setLabelColor(label, Ground::surface());
+    Look::text(label, Ground::surface());
     return label;
 }
 

@@ -74,7 +74,7 @@ QWidget *AlertsTab::buildGroups()
         font.setPointSizeF(std::max(6.0, font.pointSizeF() - 1.5));
         font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
         title->setFont(font);
-        setLabelColor(title, Ink::muted());
+        Look::text(title, Ink::muted());
         head->addWidget(title);
         head->addStretch(1);
         column->addLayout(head);
@@ -107,11 +107,11 @@ QWidget *AlertsTab::buildGroups()
             QFont bold = name->font();
             bold.setBold(true);
             name->setFont(bold);
-            setLabelColor(name, Ink::title());
+            Look::text(name, Ink::title());
             texts->addWidget(name);
             auto *subtitle = new QLabel(entry.subtitle, tile);
             subtitle->setWordWrap(true);
-            setLabelColor(subtitle, Ink::muted());
+            Look::text(subtitle, Ink::muted());
             texts->addWidget(subtitle);
             row->addLayout(texts, 1);
             auto *toggle = new ToggleSwitch(tile);

@@ -2,9 +2,11 @@
 #include "core/spawn.h"
 #include "settings/add_staff_flow.h"
 #include "settings/staff_roster.h"
+#include "ui/kit/badge_look.h"
 #include "ui/kit/busy_button.h"
 #include "ui/kit/form_fields.h"
 #include "ui/kit/otp_input_section.h"
+#include "ui/kit/panel.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/widgets.h"
 #include "ui/overlays/overlay_host.h"
@@ -98,7 +100,7 @@ void CreateStaffBottomSheet::buildContactStep(QVBoxLayout *column)
     QWidget *page = column->parentWidget();
     auto *preview = new QFrame(page);
     preview->setObjectName(QStringLiteral("staffPreview"));
-    setOutlinedPanel(preview, 14, Ground::quiet());
+    Kit::outline(preview, Kit::Panel::card, Kit::Fill::quiet);
     auto *previewRow = new QHBoxLayout(preview);
     previewRow->setContentsMargins(14, 12, 14, 12);
     previewRow->setSpacing(12);
@@ -113,11 +115,11 @@ void CreateStaffBottomSheet::buildContactStep(QVBoxLayout *column)
     previewText->addWidget(m_previewPhone);
     m_previewRole = new QLabel(preview);
     m_previewRole->setObjectName(QStringLiteral("previewRole"));
-    setLabelColor(m_previewRole, Tones::accent().ink, AppTheme::withAlpha(Tones::accent().ink, 24));
+    Kit::asBadge(m_previewRole, Kit::Role::accent);
     previewText->addWidget(m_previewRole, 0, Qt::AlignLeft);
     previewRow->addLayout(previewText, 1);
     auto *pending = new QLabel(QStringLiteral("PENDING"), preview);
-    setLabelColor(pending, Tones::warning().light, AppTheme::withAlpha(Tones::warning().light, 30));
+    Kit::asBadge(pending, Kit::Role::warning);
     previewRow->addWidget(pending);
     column->addWidget(preview);
 
@@ -158,7 +160,7 @@ QWidget *CreateStaffBottomSheet::buildAccountTab()
 
     m_refusalBox = new QFrame(page);
     m_refusalBox->setObjectName(QStringLiteral("staffRefusal"));
-    setOutlinedPanel(m_refusalBox, 12, AppTheme::withAlpha(Tones::warning().light, 26));
+    Kit::outline(m_refusalBox, Kit::Panel::panel, Kit::Role::warning);
     auto *refusalColumn = new QVBoxLayout(m_refusalBox);
     refusalColumn->setContentsMargins(14, 12, 14, 12);
     m_refusal = new QLabel(m_refusalBox);
@@ -179,7 +181,7 @@ QWidget *CreateStaffBottomSheet::buildAccountTab()
 
     auto *info = new QFrame(page);
     info->setObjectName(QStringLiteral("staffInfoBox"));
-    setOutlinedPanel(info, 12, Ground::page());
+    Kit::outline(info, Kit::Panel::panel, Kit::Fill::page);
     auto *infoColumn = new QVBoxLayout(info);
     infoColumn->setContentsMargins(14, 12, 14, 12);
     auto *infoTitle = new QLabel(QStringLiteral("How it works"), info);
@@ -250,7 +252,7 @@ void CreateStaffBottomSheet::buildCodeStep(QVBoxLayout *column)
     QWidget *page = column->parentWidget();
     auto *card = new QFrame(page);
     card->setObjectName(QStringLiteral("codeTargetCard"));
-    setOutlinedPanel(card, 14, Ground::quiet());
+    Kit::outline(card, Kit::Panel::card, Kit::Fill::quiet);
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(14, 12, 14, 12);
     cardRow->addWidget(iconLabel(Icons::phone, 24, Tones::accent().ink, card));
@@ -309,7 +311,7 @@ void CreateStaffBottomSheet::buildDetailsStep(QVBoxLayout *column)
     QWidget *page = column->parentWidget();
     auto *strip = new QFrame(page);
     strip->setObjectName(QStringLiteral("verifiedStrip"));
-    setOutlinedPanel(strip, 12, AppTheme::withAlpha(Tones::positive().dark, 24));
+    Kit::outline(strip, Kit::Panel::panel, Kit::Role::positive);
     auto *stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(12, 10, 12, 10);
     stripRow->addWidget(iconLabel(Icons::checkCircle, 20, Tones::positive().dark, strip));

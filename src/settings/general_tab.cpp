@@ -17,6 +17,7 @@
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/state_panel.h"
+#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
@@ -82,7 +83,7 @@ QWidget *readOnlyBadge(QWidget *parent)
     row->addWidget(iconLabel(Icons::lock, 11, Ink::muted(), box));
     auto *word = new QLabel(QStringLiteral("read-only"), box);
     word->setFont(smaller(word->font(), 2));
-    setLabelColor(word, Ink::muted());
+    Look::text(word, Ink::muted());
     row->addWidget(word);
     box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     box->setAccessibleName(QStringLiteral("read-only"));
@@ -113,7 +114,7 @@ QWidget *infoRow(const StoreProfile::InfoRow &row, QWidget *parent)
         QFont font = value->font();
         font.setItalic(true);
         value->setFont(font);
-        setLabelColor(value, Ink::faint());
+        Look::text(value, Ink::faint());
     } else {
         value = new QLabel(row.value);
         QFont font = value->font();
@@ -121,7 +122,7 @@ QWidget *infoRow(const StoreProfile::InfoRow &row, QWidget *parent)
         value->setFont(font);
         value->setWordWrap(true);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        setLabelColor(value, Ink::title());
+        Look::text(value, Ink::title());
     }
     value->setObjectName(QStringLiteral("infoValue"));
     // A text takes the rest of the row at its right and wraps only where the row is too narrow.
@@ -174,7 +175,7 @@ QFrame *cardFooter(const QString &text, QWidget *parent)
     row->setContentsMargins(12, 8, 8, 8);
     auto *line = new QLabel(text, footer);
     line->setWordWrap(true);
-    setLabelColor(line, Ink::muted());
+    Look::text(line, Ink::muted());
     row->addWidget(line, 1);
     row->addWidget(contactUsButton(footer));
     return footer;
@@ -215,7 +216,7 @@ QWidget *brandingTile(const QString &caption, const QString &url, bool circle, Q
     column->addWidget(picture, 0, circle ? Qt::AlignHCenter : Qt::Alignment());
     auto *label = new QLabel(caption, tile);
     label->setAlignment(Qt::AlignHCenter);
-    setLabelColor(label, Ink::muted());
+    Look::text(label, Ink::muted());
     column->addWidget(label);
     return tile;
 }
@@ -250,7 +251,7 @@ KycTile::KycTile(QString key, QString label, QWidget *parent) : QFrame(parent), 
     QFont font = name->font();
     font.setBold(true);
     name->setFont(font);
-    setLabelColor(name, Ink::title());
+    Look::text(name, Ink::title());
     column->addWidget(name);
     column->addStretch(1);
     m_button = new QPushButton(QStringLiteral("Upload"), this);
@@ -308,7 +309,7 @@ void KycTile::showDocument(const QString &pickedPath, const QString &url)
         QFont font = caption->font();
         font.setPointSizeF(std::max(6.0, font.pointSizeF() - 1.5));
         caption->setFont(font);
-        setLabelColor(caption, picked ? Hue::of(Hue::indigo) : Ink::muted());
+        Look::text(caption, picked ? Hue::of(Hue::indigo) : Ink::muted());
         inner->addWidget(caption);
         shown = box;
         markIcon = picked ? Icons::checkCircle : Icons::reportProblem;
@@ -406,7 +407,7 @@ QWidget *GeneralTab::buildPendingNotice()
     text->setTextFormat(Qt::RichText);
     text->setWordWrap(true);
     text->setText(QStringLiteral("Your store is <b>pending approval</b>. Upload all KYC documents to speed up verification."));
-    setLabelColor(text, Ink::title());
+    Look::text(text, Ink::title());
     row->addWidget(text, 1);
     auto *contact = new QPushButton(QStringLiteral("Contact Us"), notice);
     contact->setObjectName(QStringLiteral("noticeContactUs"));
@@ -581,11 +582,11 @@ QWidget *GeneralTab::buildWorkflowCard()
         texts->setSpacing(2);
         auto *title = new QLabel(option.title, row);
         title->setObjectName(QStringLiteral("workflowTitle"));
-        setLabelColor(title, Ink::title());
+        Look::text(title, Ink::title());
         texts->addWidget(title);
         auto *description = new QLabel(option.description, row);
         description->setWordWrap(true);
-        setLabelColor(description, Ink::muted());
+        Look::text(description, Ink::muted());
         texts->addWidget(description);
         layout->addLayout(texts, 1);
         row->setMinimumHeight(layout->sizeHint().height());

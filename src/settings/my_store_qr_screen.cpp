@@ -1,5 +1,6 @@
 #include "settings/my_store_qr_screen.h"
 #include "core/loadable.h"
+#include "ui/kit/badge_look.h"
 #include "ui/kit/state_panel.h"
 #include "core/spawn.h"
 #include "settings/fitted_card_view.h"
@@ -280,13 +281,13 @@ QWidget *MyStoreQrScreen::buildExpandedBanner()
     auto *title = new QLabel(QStringLiteral("Store QR Assets"), banner);
     title->setObjectName(QStringLiteral("qrTitle"));
     title->setFont(boldFont(AppTheme::TextStyle::HeadlineSmall));
-    setLabelColor(title, Ink::title());
+    Look::text(title, Ink::title());
     titles->addWidget(title);
     m_countTag = new QLabel(banner);
     m_countTag->setObjectName(QStringLiteral("qrCountTag"));
     m_countTag->setFont(boldFont(AppTheme::TextStyle::LabelSmall));
     m_countTag->setContentsMargins(2, 0, 2, 0);
-    setLabelColor(m_countTag, Tones::info().ink, Ground::surface(), Edge::line());
+    Kit::asBadge(m_countTag, Kit::Role::info, Kit::BadgeGround::outlined);
     titles->addWidget(m_countTag, 0, Qt::AlignLeft);
     row->addLayout(titles, 1);
 
@@ -295,7 +296,7 @@ QWidget *MyStoreQrScreen::buildExpandedBanner()
     auto *label = new QLabel(QStringLiteral("REGISTER"), banner);
     label->setFont(boldFont(AppTheme::TextStyle::LabelSmall));
     label->setAlignment(Qt::AlignHCenter);
-    setLabelColor(label, Tones::info().ink);
+    Look::text(label, Tones::info().ink);
     register_->addWidget(label, 0, Qt::AlignHCenter);
     QToolButton *add = Kit::roundButton(Kit::RoundKind::add, Kit::Stand::banner, QStringLiteral("Register a QR sticker"),
                                         QStringLiteral("registerQrButton"), banner, Kit::Role::info);
@@ -378,7 +379,7 @@ QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
     missingLayout->addWidget(iconLabel(Icons::qrCode, 64, Ink::faint(), missing), 0, Qt::AlignHCenter);
     auto *missingText = new QLabel(QStringLiteral("Sticker not available"), missing);
     missingText->setObjectName(QStringLiteral("stickerMissingText"));
-    setLabelColor(missingText, Ink::muted());
+    Look::text(missingText, Ink::muted());
     missingLayout->addWidget(missingText, 0, Qt::AlignHCenter);
     missingLayout->addStretch(1);
     m_picture->addWidget(missing);
@@ -416,7 +417,7 @@ QWidget *MyStoreQrScreen::buildLinkedQRsList(QWidget *parent)
     auto *title = new QLabel(QStringLiteral("LINKED QR UUIDS"), section);
     title->setObjectName(QStringLiteral("linkedHeader"));
     title->setFont(boldFont(AppTheme::TextStyle::LabelLarge));
-    setLabelColor(title, Ink::muted());
+    Look::text(title, Ink::muted());
     head->addWidget(title, 1);
     auto *refresh = new QToolButton(section);
     refresh->setObjectName(QStringLiteral("refreshLinksButton"));
@@ -445,10 +446,10 @@ QWidget *MyStoreQrScreen::buildLinkedQRsList(QWidget *parent)
     auto *emptyTitle = new QLabel(QStringLiteral("No tags linked"), m_noLinks);
     emptyTitle->setObjectName(QStringLiteral("noLinksTitle"));
     emptyTitle->setFont(boldFont(AppTheme::TextStyle::TitleMedium));
-    setLabelColor(emptyTitle, Ink::title());
+    Look::text(emptyTitle, Ink::title());
     empty->addWidget(emptyTitle, 0, Qt::AlignHCenter);
     auto *emptyText = new QLabel(QStringLiteral("Tap the + ADD icon above to register."), m_noLinks);
-    setLabelColor(emptyText, Ink::muted());
+    Look::text(emptyText, Ink::muted());
     empty->addWidget(emptyText, 0, Qt::AlignHCenter);
     listColumn->addWidget(m_noLinks);
     m_grid = new LinkedQrGrid(listBody);

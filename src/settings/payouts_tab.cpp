@@ -34,7 +34,7 @@ QLabel *boldLabel(const QString &text, QWidget *parent)
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
-    setLabelColor(label, Ink::title());
+    Look::text(label, Ink::title());
     return label;
 }
 
@@ -235,7 +235,7 @@ PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccount
         texts->addWidget(boldLabel(title, flags));
         auto *noteLabel = new QLabel(note, flags);
         noteLabel->setWordWrap(true);
-        setLabelColor(noteLabel, Ink::muted());
+        Look::text(noteLabel, Ink::muted());
         texts->addWidget(noteLabel);
         row->addLayout(texts, 1);
         auto *toggle = new ToggleSwitch(flags);

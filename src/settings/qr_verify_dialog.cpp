@@ -11,6 +11,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/info_row.h"
 #include "ui/kit/state_panel.h"
+#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/looks.h"
@@ -139,7 +140,7 @@ void QrVerifyDialog::showResult(const QrVerifyResult &result)
     QFont bold = line->font();
     bold.setBold(true);
     line->setFont(bold);
-    setLabelColor(line, tone);
+    Look::text(line, tone);
     statusRow->addWidget(line, 1);
     m_resultLayout->addWidget(status);
 
@@ -171,7 +172,7 @@ QWidget *QrVerifyDialog::infoRow(const QString &label, const QString &value, boo
         mono.setStyleHint(QFont::Monospace);
         text->setFont(mono);
     }
-    setLabelColor(text, Ink::title());
+    Look::text(text, Ink::title());
     auto *row = new Kit::InfoRow(label, text, {}, m_result);
     // A small bold caption close over the value; the rows stand tight in the result.
     QFont small = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
@@ -196,7 +197,7 @@ QWidget *QrVerifyDialog::badge(QStringView icon, const QString &text, AppTheme::
     row->addWidget(iconLabel(icon, 16, colour, pill));
     auto *label = new QLabel(text, pill);
     label->setObjectName(QStringLiteral("qrVerifyBadgeText"));
-    setLabelColor(label, colour);
+    Look::text(label, colour);
     row->addWidget(label);
     return pill;
 }

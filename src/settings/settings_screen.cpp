@@ -10,6 +10,7 @@
 #include "ui/kit/badge.h"
 #include "ui/kit/banner.h"
 #include "ui/kit/pull_to_refresh.h"
+#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/round_button.h"
@@ -39,7 +40,7 @@ public:
         auto *text = new QLabel(QStringLiteral("Shipping configuration coming soon"), this);
         text->setObjectName(QStringLiteral("shippingText"));
         text->setAlignment(Qt::AlignHCenter);
-        setLabelColor(text, Ink::muted());
+        Look::text(text, Ink::muted());
         column->addWidget(text);
     }
 };
@@ -165,11 +166,11 @@ QWidget *SettingsScreen::buildBanner()
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
     font.setBold(true);
     title->setFont(font);
-    setLabelColor(title, Ink::title());
+    Look::text(title, Ink::title());
     titles->addWidget(title);
     auto *subtitle = new QLabel(QStringLiteral("Configure Store Preferences"), banner);
     subtitle->setObjectName(QStringLiteral("settingsSubtitle"));
-    setLabelColor(subtitle, Ink::muted());
+    Look::text(subtitle, Ink::muted());
     titles->addWidget(subtitle);
     row->addLayout(titles, 1);
     return banner;

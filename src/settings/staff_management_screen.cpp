@@ -6,6 +6,7 @@
 #include "settings/face_registration_screen.h"
 #include "settings/staff_list_view.h"
 #include "settings/staff_roster.h"
+#include "ui/kit/badge_look.h"
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
@@ -342,7 +343,7 @@ QCoro::Task<> StaffManagementScreen::openRolePicker(int row)
         if (current) {
             auto *badge = new QLabel(QStringLiteral("CURRENT"), tile);
             badge->setObjectName(QStringLiteral("currentBadge"));
-            setLabelColor(badge, Ground::surface(), Tones::accent().ink);
+            Kit::asBadge(badge, Kit::Role::accent, Kit::BadgeGround::solid);
             badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             line->addWidget(badge, 0, Qt::AlignVCenter);
         }

@@ -5,6 +5,7 @@
 #include "stock/rack_batches_state.h"
 #include "stock/stock_format.h"
 #include "ui/kit/form_fields.h"
+#include "ui/kit/panel.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/cached_network_image.h"
 #include "ui/theme/icons.h"
@@ -44,7 +45,7 @@ QWidget *receiptSection(const QString &title, const QList<Row> &rows, const QStr
 {
     auto *section = new QFrame(parent);
     section->setObjectName(objectName);
-    setOutlinedPanel(section, 14, Ground::surface());
+    Kit::outline(section, Kit::Panel::card);
     auto *column = new QVBoxLayout(section);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(8);
@@ -222,7 +223,7 @@ QWidget *BatchDetailSheet::buildHead()
 {
     auto *head = new QFrame;
     head->setObjectName(QStringLiteral("batchHead"));
-    setOutlinedPanel(head, 16, Ground::surface());
+    Kit::outline(head, Kit::Panel::large);
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(14, 14, 14, 14);
     row->setSpacing(14);
@@ -280,7 +281,7 @@ QWidget *BatchDetailSheet::buildChannels()
     column->addWidget(Kit::sectionTitle(QStringLiteral("Sales Channels"), block));
     auto *box = new QFrame(block);
     box->setObjectName(QStringLiteral("channelsBox"));
-    setOutlinedPanel(box, 14, Ground::surface());
+    Kit::outline(box, Kit::Panel::card);
     auto *tiles = new QVBoxLayout(box);
     tiles->setContentsMargins(0, 0, 0, 0);
     tiles->setSpacing(0);

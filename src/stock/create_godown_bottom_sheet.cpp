@@ -3,6 +3,7 @@
 #include "stock/stock_api.h"
 #include "stock/stock_place_sheet.h"
 #include "ui/kit/form_fields.h"
+#include "ui/kit/panel.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
@@ -100,7 +101,7 @@ CreateGodownBottomSheet::CreateGodownBottomSheet(QString storeId, std::optional<
                                               QStringLiteral("activeSwitch"), settings));
     auto *tip = new QFrame(settings);
     tip->setObjectName(QStringLiteral("inventoryTip"));
-    setOutlinedPanel(tip, 12, AppTheme::withAlpha(Tones::warning().bright, 24));
+    Kit::outline(tip, Kit::Panel::panel, Kit::Role::warning);
     auto *tipRow = new QHBoxLayout(tip);
     tipRow->setContentsMargins(12, 10, 12, 10);
     tipRow->addWidget(iconLabel(Icons::lightbulb, 22, Tones::warning().bright, tip), 0, Qt::AlignTop);

@@ -7,6 +7,7 @@
 #include "stock/create_rack_bottom_sheet.h"
 #include "stock/rack_details_screen.h"
 #include "stock/stock_sheet_parts.h"
+#include "ui/kit/panel.h"
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/card_grid_view.h"
@@ -246,7 +247,7 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
     auto *card = new QFrame(parent);
     card->setObjectName(QStringLiteral("godownCard"));
     card->setAccessibleName(name);
-    setOutlinedPanel(card, 18, Ground::surface());
+    Kit::outline(card, Kit::Panel::large);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 14, 16, 12);
     column->setSpacing(10);
@@ -300,7 +301,10 @@ QHBoxLayout *InventoryScreen::buildCardHead(const Json &godown, QWidget *card)
     auto *iconBox = new QFrame(card);
     iconBox->setObjectName(QStringLiteral("godownIconBox"));
     iconBox->setFixedSize(48, 48);
-    setOutlinedPanel(iconBox, 12, primary ? Tones::accent().fill : Ground::page());
+    if (primary)
+        Kit::outline(iconBox, Kit::Panel::panel, Kit::Role::accent);
+    else
+        Kit::outline(iconBox, Kit::Panel::panel, Kit::Fill::page);
     auto *iconRow = new QHBoxLayout(iconBox);
     iconRow->setContentsMargins(0, 0, 0, 0);
     iconRow->addWidget(iconLabel(primary ? Icons::warehouse : Icons::store, 26, primary ? Tones::info().ink : Ink::muted(),
@@ -381,7 +385,7 @@ QWidget *InventoryScreen::buildRackArea(const QList<Json> &racks, QWidget *paren
         box->setObjectName(QStringLiteral("noRacks"));
         box->setAlignment(Qt::AlignCenter);
         box->setMinimumHeight(44);
-        setOutlinedPanel(box, 10, Ground::page());
+        Kit::outline(box, Kit::Panel::tile, Kit::Fill::page);
         setTextRole(box, TextRole::Muted);
         none->addWidget(box);
         none->addStretch();

@@ -5,6 +5,7 @@
 #include "stock/batch_detail_sheet.h"
 #include "stock/rack_batches_state.h"
 #include "stock/stock_format.h"
+#include "ui/kit/panel.h"
 #include "ui/record_list_model.h"
 #include "stock/stock_sheet_parts.h"
 #include "ui/navigation/app_bar.h"
@@ -137,7 +138,7 @@ void RackDetailsScreen::buildBanner()
     m_searchRow = new QFrame(banner);
     m_searchRow->setObjectName(QStringLiteral("batchSearchPill"));
     m_searchRow->setFixedHeight(44);
-    setOutlinedPanel(m_searchRow, 22, Ground::surface());
+    Kit::outline(m_searchRow, Kit::Panel::pill);
     auto *searchLine = new QHBoxLayout(m_searchRow);
     searchLine->setContentsMargins(14, 0, 14, 0);
     searchLine->addWidget(iconLabel(Icons::search, 18, Ink::faint(), m_searchRow));

@@ -1,5 +1,6 @@
 #include "stock/stock_place_sheet.h"
 #include "ui/kit/badge.h"
+#include "ui/kit/panel.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/svg_icon.h"
@@ -16,7 +17,7 @@ StockPlacePreview::StockPlacePreview(const QString &objectName, QStringView icon
 {
     QFrame *preview = this;
     preview->setObjectName(objectName);
-    setOutlinedPanel(preview, 16, Ground::surface());
+    Kit::outline(preview, Kit::Panel::large);
     auto *previewRow = new QHBoxLayout(preview);
     previewRow->setContentsMargins(14, 12, 14, 12);
     previewRow->setSpacing(12);

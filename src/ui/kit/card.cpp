@@ -10,6 +10,8 @@
 
 namespace Kit {
 
+Card::Card(const QString &objectName, QWidget *parent, Kit::Panel shape) : Card(objectName, parent, radiusOf(shape)) {}
+
 Card::Card(const QString &objectName, QWidget *parent, int radius) : QFrame(parent), m_radius(radius)
 {
     setObjectName(objectName);

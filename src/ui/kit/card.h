@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/kit/panel.h"
 #include "ui/kit/role.h"
 #include <QColor>
 #include <QFrame>
@@ -17,7 +18,9 @@ namespace Kit {
 class Card : public QFrame
 {
 public:
-    explicit Card(const QString &objectName, QWidget *parent = nullptr, int radius = 14);
+    explicit Card(const QString &objectName, QWidget *parent = nullptr, Kit::Panel shape = Kit::Panel::card);
+    // Corners by number, for the report cards that still name theirs.
+    Card(const QString &objectName, QWidget *parent, int radius);
     QVBoxLayout *body() const { return m_body; }
     // A bar of `color` along the top, inside the round corners (a card told apart by its hue).
     void setTopBar(const QColor &color);
