@@ -1,5 +1,6 @@
 #include "ui/kit/badge_look.h"
 #include "ui/kit/widgets.h"
+#include "ui/private/kit_paint.h"
 #include <QLabel>
 
 namespace Kit {

@@ -1,6 +1,7 @@
 #include "ui/kit/form_fields.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
+#include "ui/private/kit_paint.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"

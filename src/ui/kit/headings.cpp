@@ -1,6 +1,7 @@
 #include "ui/kit/headings.h"
 #include "ui/kit/badge.h"
 #include "ui/kit/widgets.h"
+#include "ui/private/kit_paint.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/svg_icon.h"

@@ -7,6 +7,7 @@
 #include "ui/kit/stat_box.h"
 #include "ui/kit/widgets.h"
 #include "ui/overlays/snack_bar_helper.h"
+#include "ui/private/kit_paint.h"
 #include "ui/record_list_model.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"

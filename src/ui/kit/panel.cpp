@@ -1,5 +1,6 @@
 #include "ui/kit/panel.h"
 #include "ui/kit/widgets.h"
+#include "ui/private/kit_paint.h"
 #include <QWidget>
 
 namespace Kit {

@@ -1,5 +1,6 @@
 #include "ui/kit/shown_label.h"
 #include "ui/kit/widgets.h"
+#include "ui/private/kit_paint.h"
 #include "ui/theme/app_theme.h"
 #include <QLabel>
 

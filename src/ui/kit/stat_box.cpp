@@ -1,4 +1,5 @@
 #include "ui/kit/stat_box.h"
+#include "ui/private/kit_paint.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"

@@ -1,4 +1,5 @@
 #include "ui/kit/widgets.h"
+#include "ui/private/kit_paint.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/tones.h"
 #include <QComboBox>

@@ -33,11 +33,6 @@ QFrame *dividerLine(QWidget *parent = nullptr);
 QFrame *separatorLine(bool vertical, QWidget *parent = nullptr);
 // The small bar a sheet is dragged by.
 QFrame *sheetGrip(QWidget *parent = nullptr);
-// Outlines a named frame in the divider colour with rounded corners, filled with `fill` when it is
-// valid. The rule names the frame, so frames inside it keep their own looks.
-void setOutlinedPanel(QWidget *frame, int radius, const QColor &fill = QColor());
-// A label's text colour and, when given, a rounded fill and border: badges and chips.
-void setLabelColor(QLabel *label, const QColor &color, const QColor &fill = QColor(), const QColor &border = QColor());
 
 // A drop-down whose entries open in a plain list under the field, each one whole.
 void prepareDropdown(QComboBox *combo);

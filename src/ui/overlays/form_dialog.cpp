@@ -1,6 +1,7 @@
 #include "ui/overlays/form_dialog.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
+#include "ui/private/kit_paint.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/busy_button.h"
 #include "ui/kit/fitting_scroll_area.h"

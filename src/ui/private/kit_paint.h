@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QStringView>
 
+class QLabel;
 class QToolButton;
 class QWidget;
 
@@ -14,3 +15,8 @@ QToolButton *roundIconButton(QStringView icon, int diameter, int iconSize, const
 // The same look given to a button already made (a part that is a QToolButton of its own).
 void paintRoundIconButton(QToolButton *button, QStringView icon, int diameter, int iconSize, const QColor &iconColor,
                           const QColor &fill);
+// Outlines a named frame in the divider colour with rounded corners, filled with `fill` when it is
+// valid. The rule names the frame, so frames inside it keep their own looks.
+void setOutlinedPanel(QWidget *frame, int radius, const QColor &fill = QColor());
+// A label's text colour and, when given, a rounded fill and border: badges and chips.
+void setLabelColor(QLabel *label, const QColor &color, const QColor &fill = QColor(), const QColor &border = QColor());
