@@ -153,8 +153,9 @@ protected:
         // The result alone sizes the dialog now.
         m_inputs->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         m_ended = true;
-        // The page hears first, so its stock is on its way while the result shows.
-        if (result.saved() && m_outcome) {
+        // The page hears first, so its stock is on its way while the result shows. A run answered,
+        // recorded or refused in the back-end's words, shows its result.
+        if (result.value && m_outcome) {
             if (m_outcome->success)
                 Q_EMIT ended(ProduceEnd::Recorded);
             QStringList rows;

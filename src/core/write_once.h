@@ -66,7 +66,7 @@ struct WriteResult
 {
     WriteEnd end = WriteEnd::Ignored;
     QString text;              // what the form shows: the refusal, or what became of the write
-    std::optional<T> value;    // what the write answered, when it ended Saved (or Refused with an outcome)
+    std::optional<T> value;    // what the write answered, when it ended Saved (or Refused with an answer)
 
     bool saved() const { return end == WriteEnd::Saved; }
     bool maybeSaved() const { return end == WriteEnd::MaybeSaved; }
@@ -126,8 +126,9 @@ public:
     // Runs `send` unless a write is under way or the form is locked (then Ignored, nothing sent). A send
     // that writes takes the road's pass (core/write_pass.h) and hands it to the area's write; a form's
     // own check takes none.
-    // An ApiCall::WriteOutcome (or Outcome<T>) that was not accepted ends Refused with its words. Safe to await
-    // after the owner is gone: nothing here touches it then.
+    // An ApiCall::WriteOutcome (or Outcome<T>) that was not accepted ends Refused with its words, and so
+    // does a form's own answer (std::optional<QString>: the refusal's words, none when saved) that holds
+    // words. Safe to await after the owner is gone: nothing here touches it then.
     template<typename T, typename Send>
     QCoro::Task<WriteResult<T>> run(Send send)
     {
@@ -154,6 +155,11 @@ public:
                 if (!result.value->accepted) {
                     result.end = WriteEnd::Refused;
                     result.text = result.value->message;
+                }
+            } else if constexpr (std::is_same_v<T, std::optional<QString>>) {
+                if (*result.value) {
+                    result.end = WriteEnd::Refused;
+                    result.text = **result.value;
                 }
             }
         } catch (...) {

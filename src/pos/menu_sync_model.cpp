@@ -128,12 +128,13 @@ QCoro::Task<std::optional<QString>> MenuSyncModel::uploadAndPoll(const WritePass
 void MenuSyncModel::uploadEnded(const WriteResult<std::optional<QString>> &result)
 {
     m_uploading = false;
-    const auto failed = [this](const QString &text) { m_error = QStringLiteral("Upload error: ") + text; };
+    // Refused with the upload's own answer: the file was taken as no job, and the back-end says why.
+    const auto failed = [this, answered = result.value.has_value()](const QString &text) {
+        m_error = answered ? text : QStringLiteral("Upload error: ") + text;
+    };
     // The job may be running: the dialog sends no other, and says so.
     const auto unanswered = [this](const QString &text) { markMaybeStarted(text); };
-    // Saved with words: the file was taken as no job, and the back-end says why.
-    if (settleWrite(result, {.unsaved = failed, .maybeSaved = unanswered}) && result.saved() && *result.value)
-        m_error = **result.value;
+    settleWrite(result, {.unsaved = failed, .maybeSaved = unanswered});
     Q_EMIT changed();
 }
 

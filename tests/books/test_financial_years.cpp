@@ -202,9 +202,8 @@ private Q_SLOTS:
         const auto outcome = awaitTask(write.run<std::optional<QString>>(form.creation()));
         QVERIFY(outcome.ok());
         const WriteResult<std::optional<QString>> &result = *outcome.value;
-        const bool refused = result.saved() && *result.value;
-        QTEST(refused ? int(WriteEnd::Refused) : int(result.end), "end");
-        QTEST(refused ? **result.value : result.text, "error");
+        QTEST(int(result.end), "end");
+        QTEST(result.text, "error");
         // A year that may have been made takes no second press.
         QCOMPARE(write.isLocked(), result.maybeSaved());
         QCOMPARE(jsonBytes(backend->requestsTo("POST", kOperations).first().json()),

@@ -186,7 +186,8 @@ private Q_SLOTS:
     }
 
     // While a save runs the dialog stays open with a busy, disabled button and ignores a second
-    // save; a refusal then shows inside and keeps what was typed, a success closes it with true.
+    // save; a refusal then shows inside and keeps what was typed, and the write ends Refused with its
+    // words (nothing reloads) and takes the next save; a success closes it with true.
     void savingAndItsOutcome_data()
     {
         QTest::addColumn<bool>("byReturn");
@@ -201,6 +202,8 @@ private Q_SLOTS:
         QFETCH(bool, byReturn);
         QFETCH(QString, refusal);
         open();
+        QList<std::pair<WriteEnd, QString>> ends;
+        connect(dialog->write(), &WriteOnce::ended, this, [&ends](WriteEnd end, const QString &text) { ends.append({end, text}); });
         dialog->answer = refusal.isEmpty() ? std::nullopt : std::optional<QString>(refusal);
         dialog->name->setText(QStringLiteral(" Asha "));
         submit(byReturn);
@@ -230,6 +233,16 @@ private Q_SLOTS:
         QCOMPARE(dialog->name->text(), QStringLiteral(" Asha "));
         QVERIFY(dialog->saveButton()->isEnabled());
         QVERIFY(!dialog->saveButton()->isBusy());
+        QCOMPARE(ends, (QList<std::pair<WriteEnd, QString>>{{WriteEnd::Refused, refusal}}));
+
+        dialog->answer = std::nullopt;
+        submit(byReturn);
+        QCOMPARE(dialog->sent.size(), 2);
+        gate->release();
+        QTRY_VERIFY(closed->finished);
+        QCOMPARE(closed->value->value().toBool(), true);
+        QCOMPARE(ends.size(), 2);
+        QCOMPARE(ends.constLast().first, WriteEnd::Saved);
     }
 
     // A form the check refuses sends nothing and says why inside; the next save clears that line.
@@ -393,29 +406,43 @@ private Q_SLOTS:
     }
 
     // The end page replaces the closing: it tells the end, its own button closes, and a form that
-    // may have written closes as written however it is closed.
+    // may have written closes as written however it is closed. A save answered in words ends there
+    // as refused, even in a form that keeps what was not saved on its page.
     void endsOnItsOwnPage_data()
     {
         QTest::addColumn<std::optional<FailureKind>>("failure");
+        QTest::addColumn<QString>("refusal");   // the save's own words
+        QTest::addColumn<bool>("keepsUnsaved");
         QTest::addColumn<bool>("closeByEscape");
         QTest::addColumn<QString>("told");
         QTest::addColumn<bool>("written");
-        QTest::newRow("saved, Close") << std::optional<FailureKind>() << false << QStringLiteral("Done") << true;
-        QTest::newRow("lost, Escape") << std::optional<FailureKind>(FailureKind::Timeout) << true
+        QTest::newRow("saved, Close") << std::optional<FailureKind>() << QString() << false << false
+                                      << QStringLiteral("Done") << true;
+        // Answered in words: nothing was written, and the answer is the end shown.
+        QTest::newRow("refused in words, Close") << std::optional<FailureKind>() << QStringLiteral("Year is closed")
+                                                 << false << false << QStringLiteral("Failed: Year is closed") << false;
+        QTest::newRow("refused in words, kept unsaved, Escape")
+            << std::optional<FailureKind>() << QStringLiteral("Year is closed") << true << true
+            << QStringLiteral("Failed: Year is closed") << false;
+        QTest::newRow("lost, Escape") << std::optional<FailureKind>(FailureKind::Timeout) << QString() << false << true
                                       << QStringLiteral("Unknown: ") << true;
-        QTest::newRow("not sent, Close") << std::optional<FailureKind>(FailureKind::Network) << false
-                                         << QStringLiteral("Failed: ") << false;
+        QTest::newRow("not sent, Close") << std::optional<FailureKind>(FailureKind::Network) << QString() << false
+                                         << false << QStringLiteral("Failed: ") << false;
     }
     void endsOnItsOwnPage()
     {
         QFETCH(std::optional<FailureKind>, failure);
+        QFETCH(QString, refusal);
+        QFETCH(bool, keepsUnsaved);
         QFETCH(bool, closeByEscape);
         QFETCH(QString, told);
         QFETCH(bool, written);
-        QPointer<EndingDialog> ending = new EndingDialog(gate);
+        QPointer<EndingDialog> ending = new EndingDialog(gate, keepsUnsaved);
         closed = startTask(f.host->showDialog(ending));
         QTRY_VERIFY(ending->isVisible());
         ending->failure = failure;
+        if (!refusal.isEmpty())
+            ending->answer = refusal;
         ending->name->setText(QStringLiteral("FY 2025-26"));
         ending->save();
         QVERIFY(ending->waiting->isVisible());

@@ -213,17 +213,15 @@ QCoro::Task<> FormDialog::runSave(Saving saving)
         co_return;
     if (m_waitPage >= 0 && m_stack->currentIndex() == m_waitPage)
         showPage(m_page);
-    if (m_endPage >= 0 && result.sent() && !(m_unsavedStays && result.retryable())) {
-        m_written = result.maybeSaved() || (result.saved() && !*result.value);
+    // A save answered in its own words (refused, with a value) is an end the page shows, even where
+    // what failed on its way stays on the page that sent it.
+    const bool stays = m_unsavedStays && result.retryable() && !result.value;
+    if (m_endPage >= 0 && result.sent() && !stays) {
+        m_written = result.saved() || result.maybeSaved();
         showEnd(result);
         showStackPage(m_endPage);
         if (m_written)
             setProperty(OverlayHost::kDismissResult, true);
-        co_return;
-    }
-    // Saved with a refusal text: the form's own refusal, shown inside as the road's are.
-    if (result.saved() && *result.value) {
-        setError(**result.value);
         co_return;
     }
     if (!showWriteEnd(this, result, [this](const QString &text) { setError(text); }))

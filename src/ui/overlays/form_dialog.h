@@ -52,8 +52,9 @@ class FormDialog : public QWidget
 public:
     enum class Shape { Dialog, Sheet, Bare };
 
-    // Saves what was checked: answers the refusal's text, or none when it was saved. Failures are
-    // left to raise: the write road tells a refusal from an answer that never came.
+    // Saves what was checked: answers the refusal's text (the write ends Refused with it), or none when
+    // it was saved. Failures are left to raise: the write road tells a refusal from an answer that
+    // never came.
     using Saving = std::function<QCoro::Task<std::optional<QString>>(const WritePass &pass)>;
 
     QLabel *titleLabel() const { return m_title; }
@@ -87,9 +88,9 @@ protected:
     QVBoxLayout *addWaitPage();
     // With an end page: fills it from how the sent write ended (settleWrite tells the ends apart).
     virtual void showEnd(const WriteResult<std::optional<QString>> &result);
-    // With an end page: a write refused, or one that never reached the back-end, keeps the page that
-    // sent it, its words shown as a form without an end page shows them; only a write saved or that
-    // may have been ends on the end page.
+    // With an end page: a write refused on its way, or one that never reached the back-end, keeps the
+    // page that sent it, its words shown as a form without an end page shows them; a write saved, one
+    // that may have been, or a save answered in its own words (refused) ends on the end page.
     void keepUnsavedOnPage() { m_unsavedStays = true; }
     // Another button that saves the form, or cancels it: a page's own, a card's.
     void saveFrom(QAbstractButton *button);
