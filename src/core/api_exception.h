@@ -11,9 +11,10 @@
 // that may have reached the back-end) from other failures tests the kind, never the words.
 enum class FailureKind
 {
-    Other,            // not a failure of the request road (a screen's own check, a parse of a field)
+    Other,            // not a failure of the request road (a screen's own check, a parse of a field, an
+                      // upload's file that could not be read: nothing was sent)
     Timeout,          // no whole answer within the bound: the request may have been carried out
-    Network,          // no answer at all (refused connection, unknown host, missing upload file)
+    Network,          // no answer at all (refused connection, unknown host)
     Refusal,          // the back-end answered no: an HTTP error status or an envelope status other than 200/201
     Authentication,   // the sign-in could not be repaired
     Malformed,        // an answer that is not what a call reads (not JSON, not a map, a list that is none)

@@ -13,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <memory>
 #include <qcoro/qcoronetworkreply.h>
 
 namespace {
@@ -34,14 +35,21 @@ void appendField(QHttpMultiPart *form, const QString &name, const QString &value
     form->append(part);
 }
 
-// False when the file is not there to read.
-bool appendFile(QHttpMultiPart *form, const QString &name, const QString &path)
+// A file of an upload that cannot be read: nothing is sent, and the words name the file.
+[[noreturn]] void unreadableFile(const QString &path)
+{
+    throw NetworkFailure(QStringLiteral("PathNotFoundException"),
+                         QStringLiteral("PathNotFoundException: The file could not be read: ")
+                             + ApiService::uploadFileName(path),
+                         FailureKind::Other);
+}
+
+// Raises (unreadableFile) when the file cannot be read: a form is never sent short of a file.
+void appendFile(QHttpMultiPart *form, const QString &name, const QString &path)
 {
     auto *file = new QFile(path, form);
-    if (!file->exists() || !file->open(QIODevice::ReadOnly)) {
-        delete file;
-        return false;
-    }
+    if (!file->open(QIODevice::ReadOnly))
+        unreadableFile(path);
     QHttpPart part;
     part.setHeader(QNetworkRequest::ContentDispositionHeader,
                    QStringLiteral("form-data; name=") + quoted(name) + QStringLiteral("; filename=")
@@ -49,7 +57,6 @@ bool appendFile(QHttpMultiPart *form, const QString &name, const QString &path)
     part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
     part.setBodyDevice(file);
     form->append(part);
-    return true;
 }
 
 QCoro::Task<QNetworkRequest> uploadRequest(const QString &endpoint)
@@ -95,13 +102,13 @@ QCoro::Task<ApiResult> ApiService::sendMultipart(QString endpoint, QByteArray ve
     const QNetworkRequest request = co_await uploadRequest(endpoint);
     // Named, not built inside the co_await: GCC 12 destroys such temporaries twice.
     const std::function<QNetworkReply *()> start = [&]() -> QNetworkReply * {
-        auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        auto form = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
         for (const auto &[name, value] : fields)
-            appendField(form, name, value);
+            appendField(form.get(), name, value);
         for (const auto &[name, path] : files)
-            appendFile(form, name, path);   // a file that is gone is left out
-        QNetworkReply *reply = network()->sendCustomRequest(request, verb, form);
-        form->setParent(reply);
+            appendFile(form.get(), name, path);
+        QNetworkReply *reply = network()->sendCustomRequest(request, verb, form.get());
+        form.release()->setParent(reply);
         return reply;
     };
     RawAnswer answer = co_await sendHeadBounded(start);
@@ -146,9 +153,8 @@ QCoro::Task<ApiResult> ApiService::putMultipart(FormFields fields, FormFiles fil
 QCoro::Task<ApiResult> ApiService::sendInvoice(FormFields fields, QString filePath, bool isReplay, HttpMetric &metric)
 {
     QFileInfo info(filePath);
-    if (!info.exists() || !info.isFile())
-        throw NetworkFailure(QStringLiteral("PathNotFoundException"),
-                             QStringLiteral("PathNotFoundException: Cannot open file ") + uploadFileName(filePath));
+    if (!info.isFile())
+        unreadableFile(filePath);
     const qint64 size = info.size();
     const QString fileName = uploadFileName(filePath);
     metric.requestPayloadSize(size);
@@ -159,20 +165,16 @@ QCoro::Task<ApiResult> ApiService::sendInvoice(FormFields fields, QString filePa
     QElapsedTimer clock;
     clock.start();
     qint64 headMs = -1;
-    bool fileMissing = false;
     const std::function<QNetworkReply *()> start = [&]() -> QNetworkReply * {
-        auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-        fileMissing = !appendFile(form, QStringLiteral("file"), filePath);
+        auto form = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+        appendFile(form.get(), QStringLiteral("file"), filePath);
         for (const auto &[name, value] : fields)
-            appendField(form, name, value);
-        QNetworkReply *reply = network()->post(request, form);
-        form->setParent(reply);
+            appendField(form.get(), name, value);
+        QNetworkReply *reply = network()->post(request, form.get());
+        form.release()->setParent(reply);
         return reply;
     };
     RawAnswer answer = co_await sendHeadBounded(start, &headMs);
-    if (fileMissing)
-        throw NetworkFailure(QStringLiteral("PathNotFoundException"),
-                             QStringLiteral("PathNotFoundException: Cannot open file ") + fileName);
     const qint64 totalMs = clock.elapsed();
     if (headMs < 0)
         headMs = totalMs;

@@ -1,4 +1,7 @@
+#include "core/api_call.h"
 #include "core/api_service.h"
+#include "core/failure_words.h"
+#include "core/write_once.h"
 #include "support/api_service_door.h"
 #include "support/write_pass.h"
 #include "core/preferences.h"
@@ -46,10 +49,9 @@ private Q_SLOTS:
     void multipartFieldsFilesAndHeaders()
     {
         const QString present = makeFile("face.mp4", "VIDEO");
-        const QString gone = dir.filePath("deleted.png");
         backend->on("POST", "/store-staff/face/", FakeResponse::json(201, Json{{"status", 201}}));
         auto outcome = awaitTask(ApiServiceForTests::postMultipart("/store-staff/face/", {{"store_id", "7"}, {"name", "A \"B\""}},
-                                                           {{"gone", gone}, {"video", present}}));
+                                                           {{"video", present}}));
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
         const RecordedRequest r = backend->requests().first();
         QVERIFY(r.header("content-type").startsWith("multipart/form-data; boundary="));
@@ -59,8 +61,43 @@ private Q_SLOTS:
         QVERIFY2(r.body.contains("name=\"name\"\r\n\r\nA \"B\"\r\n"), r.body.constData());
         QVERIFY(r.body.contains("name=\"video\"; filename=\"face.mp4\""));
         QVERIFY(r.body.contains("VIDEO"));
-        QVERIFY(!r.body.contains("name=\"gone\""));
         QVERIFY(!r.body.contains(dir.path().toUtf8()));   // no local path leaves the machine
+    }
+
+    // A file that cannot be read fails the upload before anything is sent, in words naming it: a
+    // form is never sent short of a file. A write ends refused (nothing was written), not "not sent".
+    void unreadableFileSendsNothing_data()
+    {
+        QTest::addColumn<bool>("asWrite");
+        QTest::newRow("upload") << false;
+        QTest::newRow("write") << true;
+    }
+    void unreadableFileSendsNothing()
+    {
+        QFETCH(bool, asWrite);
+        const QString present = makeFile("face.mp4", "VIDEO");
+        const QString gone = dir.filePath("deleted.png");
+        backend->on("POST", "/register-face/", FakeResponse::json(201, Json{{"status", 201}}));
+        const QString words = QStringLiteral("The file could not be read: deleted.png");
+        if (asWrite) {
+            WriteOnce write(QStringLiteral("face"));
+            auto send = [&](const WritePass &pass) {
+                return ApiCall::writeForm(pass, ApiCall::WriteVerb::Post, QStringLiteral("/register-face/"), {},
+                                          {{"video", present}, {"gone", gone}},
+                                          {.prefix = QStringLiteral("Failed to register face: ")});
+            };
+            const auto outcome = awaitTask(write.run<ApiCall::WriteOutcome>(send));
+            QVERIFY(outcome.ok());
+            QCOMPARE(int(outcome.value->end), int(WriteEnd::Refused));
+            QCOMPARE(outcome.value->text, QStringLiteral("Failed to register face: ") + words);
+        } else {
+            auto outcome = awaitTask(ApiServiceForTests::postMultipart("/register-face/", {{"store_id", "7"}},
+                                                                       {{"video", present}, {"gone", gone}}));
+            QVERIFY(!outcome.ok());
+            QCOMPARE(int(failureKind(outcome.error)), int(FailureKind::Other));
+            QCOMPARE(ownerText(outcome.error), words);
+        }
+        QCOMPARE(backend->requests().size(), 0);
     }
 
     void putMultipartFailureText()
