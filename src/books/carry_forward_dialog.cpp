@@ -139,16 +139,8 @@ void CarryForwardDialog::buildResultPage()
 QString CarryForwardDialog::checkYearId() const { return m_flow->targetId(); }
 QString CarryForwardDialog::checkYearLabel() const { return m_flow->targetLabel(); }
 
-// Only the confirmation sends: the flow moves on to the wait and hands the write over.
-std::variant<QString, FormDialog::Saving> CarryForwardDialog::prepareSave()
-{
-    if (currentPage() != Confirm)
-        return QString();
-    CarryForwardFlow::Send send = m_flow->transfer();
-    if (!send)
-        return QString();
-    return send;
-}
+// The flow moves on to the wait and hands the write over.
+FormDialog::Saving CarryForwardDialog::takeSend() { return m_flow->transfer(); }
 
 void CarryForwardDialog::showEnd(const WriteResult<std::optional<QString>> &result) { m_flow->settle(result); }
 

@@ -18,7 +18,7 @@ public:
     YearField *targetField() const { return m_target; }
 
 protected:
-    std::variant<QString, Saving> prepareSave() override;
+    Saving takeSend() override;
     void showEnd(const WriteResult<std::optional<QString>> &result) override;
     QString checkYearId() const override;
     QString checkYearLabel() const override;

@@ -75,16 +75,8 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
 QString GenerateVoucherDialog::checkYearId() const { return m_flow->chosenId(); }
 QString GenerateVoucherDialog::checkYearLabel() const { return m_flow->chosenLabel(); }
 
-// Only the confirmation sends: the flow moves on to the wait and hands the write over.
-std::variant<QString, FormDialog::Saving> GenerateVoucherDialog::prepareSave()
-{
-    if (currentPage() != Confirm)
-        return QString();
-    GenerateVoucherFlow::Send send = m_flow->process();
-    if (!send)
-        return QString();
-    return send;
-}
+// The flow moves on to the wait and hands the write over.
+FormDialog::Saving GenerateVoucherDialog::takeSend() { return m_flow->process(); }
 
 void GenerateVoucherDialog::showEnd(const WriteResult<std::optional<QString>> &result) { m_flow->settle(result); }
 

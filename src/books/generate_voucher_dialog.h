@@ -17,7 +17,7 @@ public:
     YearField *yearField() const { return m_field; }
 
 protected:
-    std::variant<QString, Saving> prepareSave() override;
+    Saving takeSend() override;
     void showEnd(const WriteResult<std::optional<QString>> &result) override;
     QString checkYearId() const override;
     QString checkYearLabel() const override;

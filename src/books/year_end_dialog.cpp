@@ -123,6 +123,17 @@ void YearEndDialog::addOutcomeHead(QVBoxLayout *column, QWidget *parent, const Q
     column->addWidget(m_headline);
 }
 
+// Only the confirmation sends; without a write to send, nothing is sent and nothing is said.
+std::variant<QString, FormDialog::Saving> YearEndDialog::prepareSave()
+{
+    if (currentPage() != Confirm)
+        return QString();
+    Saving send = takeSend();
+    if (!send)
+        return QString();
+    return send;
+}
+
 void YearEndDialog::showStep(int step)
 {
     // The same step again changes no page (and moves no focus); its texts may have changed its height.

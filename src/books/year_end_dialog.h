@@ -54,6 +54,10 @@ protected:
     QVBoxLayout *addResultPage();
     // The outcome's badge and headline, into `column` of a part of the panel.
     void addOutcomeHead(QVBoxLayout *column, QWidget *parent, const QString &headlineName);
+    // The flow's write, taken once: none when the flow has nothing to send (already sent, or no
+    // choice). Only the confirmation saves.
+    virtual Saving takeSend() = 0;
+    std::variant<QString, Saving> prepareSave() final;
     // The year a result that is unknown is checked in.
     virtual QString checkYearId() const = 0;
     virtual QString checkYearLabel() const = 0;
