@@ -66,7 +66,7 @@ void ReportScreen::buildTopBar()
     setHeader(bar);
 }
 
-// The base's spinner and error panel in the report's accent, the panel titled.
+// The base's spinner and error panel in the report's accent, the panel titled under its own icon.
 void ReportScreen::dressPanels()
 {
     statePanel()->setHue(m_shape.accent);
@@ -74,8 +74,6 @@ void ReportScreen::dressPanels()
     auto *layout = panel ? qobject_cast<QVBoxLayout *>(panel->layout()) : nullptr;
     if (!layout)
         return;
-    layout->insertWidget(1, iconLabel(Icons::errorOutline, 56, Tones::negative().ink, panel), 0,
-                         Qt::AlignHCenter);
     auto *heading = new QLabel(m_shape.errorTitle, panel);
     heading->setObjectName(QStringLiteral("errorHeading"));
     heading->setTextFormat(Qt::PlainText);

@@ -230,6 +230,14 @@ private Q_SLOTS:
         QVERIFY(screen);
         QTRY_COMPARE(screen->errorText(), fallback);
         QCOMPARE(errorHeading(), errorTitle);
+        // One icon heads the failure, above its title.
+        auto *panel = screen->findChild<QWidget *>(QStringLiteral("errorPanel"));
+        QList<QLabel *> icons;
+        for (QLabel *label : panel->findChildren<QLabel *>())
+            if (label->isVisible() && !label->pixmap().isNull())
+                icons << label;
+        QCOMPARE(icons.size(), 1);
+        QVERIFY(icons.first()->y() < screen->findChild<QLabel *>(QStringLiteral("errorHeading"))->y());
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("reportTitle"))->text(), title);
         QVERIFY(!screen->findChild<QLabel *>(QStringLiteral("reportLabel")));
         QCOMPARE(backend->countOf("POST", path), 1);
