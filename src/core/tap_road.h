@@ -11,7 +11,6 @@
 #include <memory>
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
-#include <type_traits>
 
 // The road of the counter's taps: add, plus, minus, a line's quantity, a discount, the card's Add.
 //
@@ -68,26 +67,12 @@ public:
         const QPointer<TapRoad> self(this);
         if (!co_await takeLine(tap.line))
             co_return WriteResult<T>{};
-        WriteResult<T> result;
-        std::exception_ptr failure;
-        try {
-            const WritePass pass;
-            result.value = co_await send(pass);
-            result.end = WriteEnd::Saved;
-            if constexpr (std::is_base_of_v<ApiCall::WriteOutcome, T>) {
-                if (!result.value->accepted) {
-                    result.end = WriteEnd::Refused;
-                    result.text = result.value->message;
-                }
-            }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            const WriteVerdict verdict = judgeWriteFailure(failure, tap.thing);
-            result.end = verdict.end;
-            result.text = verdict.maybeSaved() ? maybeDoneText(tap, failureKind(failure)) : verdict.text;
-        }
+        // Named first: GCC 12 destroys what is made inside a co_await's arguments twice.
+        QCoro::Task<WriteSend::Sent<T>> sending = WriteSend::send<T>(std::move(send), tap.thing);
+        WriteSend::Sent<T> sent = co_await std::move(sending);
+        WriteResult<T> result = std::move(sent.result);
+        if (result.maybeSaved())
+            result.text = maybeDoneText(tap, failureKind(sent.failure));
         if (!self)
             co_return result;
         if (result.maybeSaved())

@@ -2,6 +2,7 @@
 #include "core/api_call.h"
 #include "core/failure_words.h"
 #include "core/read_hold.h"
+#include "core/write_pass.h"
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -99,6 +100,60 @@ bool settleWrite(const Result &result, const WriteEnds &ends)
     return settleWrite(result.end, result.text, ends);
 }
 
+// The one send the write roads share (WriteOnce, TapRoad): the write goes out on a pass of its own and
+// how it ended is judged here, once. Only the roads call it.
+class WriteSend
+{
+    friend class WriteOnce;
+    friend class TapRoad;
+
+    template<typename T>
+    struct Sent
+    {
+        WriteResult<T> result;
+        std::exception_ptr failure;   // what the send raised: a road may word a lost answer its own way
+    };
+
+    // An ApiCall::WriteOutcome (or Outcome<T>) that was not accepted ends Refused with its words, and so
+    // does a form's own answer (std::optional<QString>: the refusal's words, none when saved) that holds
+    // words; a failure ends by its kind (judgeWriteFailure, `thing` naming what was written). A send that
+    // writes takes the pass; a form's own check takes none.
+    template<typename T, typename Send>
+    static QCoro::Task<Sent<T>> send(Send send, QString thing)
+    {
+        Sent<T> sent;
+        WriteResult<T> &result = sent.result;
+        try {
+            // The pass lives in this frame: the send's writes go out on it, and nothing else has one.
+            const WritePass pass;
+            if constexpr (std::is_invocable_v<Send &, const WritePass &>)
+                result.value = co_await send(pass);
+            else
+                result.value = co_await send();
+            result.end = WriteEnd::Saved;
+            if constexpr (std::is_base_of_v<ApiCall::WriteOutcome, T>) {
+                if (!result.value->accepted) {
+                    result.end = WriteEnd::Refused;
+                    result.text = result.value->message;
+                }
+            } else if constexpr (std::is_same_v<T, std::optional<QString>>) {
+                if (*result.value) {
+                    result.end = WriteEnd::Refused;
+                    result.text = **result.value;
+                }
+            }
+        } catch (...) {
+            sent.failure = std::current_exception();
+        }
+        if (sent.failure) {
+            const WriteVerdict verdict = judgeWriteFailure(sent.failure, thing);
+            result.end = verdict.end;
+            result.text = verdict.text;
+        }
+        co_return sent;
+    }
+};
+
 // One write in flight per form, and none after one that may have been carried out.
 //
 // While a write runs, the form that holds it cannot be left: the overlay host, the navigator and the
@@ -128,7 +183,7 @@ public:
     // own check takes none.
     // An ApiCall::WriteOutcome (or Outcome<T>) that was not accepted ends Refused with its words, and so
     // does a form's own answer (std::optional<QString>: the refusal's words, none when saved) that holds
-    // words. Safe to await after the owner is gone: nothing here touches it then.
+    // words (WriteSend). Safe to await after the owner is gone: nothing here touches it then.
     template<typename T, typename Send>
     QCoro::Task<WriteResult<T>> run(Send send)
     {
@@ -141,35 +196,9 @@ public:
         const Flight flight(this);
         // The page's reads under way, or begun meanwhile, may answer what stood before the write.
         std::optional<ReadHold::Held> reads(std::in_place, m_state->holder ? m_state->holder.data() : this);
-        WriteResult<T> result;
-        std::exception_ptr failure;
-        try {
-            // The pass lives in this frame: the send's writes go out on it, and nothing else has one.
-            const WritePass pass;
-            if constexpr (std::is_invocable_v<Send &, const WritePass &>)
-                result.value = co_await send(pass);
-            else
-                result.value = co_await send();
-            result.end = WriteEnd::Saved;
-            if constexpr (std::is_base_of_v<ApiCall::WriteOutcome, T>) {
-                if (!result.value->accepted) {
-                    result.end = WriteEnd::Refused;
-                    result.text = result.value->message;
-                }
-            } else if constexpr (std::is_same_v<T, std::optional<QString>>) {
-                if (*result.value) {
-                    result.end = WriteEnd::Refused;
-                    result.text = **result.value;
-                }
-            }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            const WriteVerdict verdict = judgeWriteFailure(failure, thing);
-            result.end = verdict.end;
-            result.text = verdict.text;
-        }
+        // Named first: GCC 12 destroys what is made inside a co_await's arguments twice.
+        QCoro::Task<WriteSend::Sent<T>> sending = WriteSend::send<T>(std::move(send), thing);
+        const WriteResult<T> result = (co_await std::move(sending)).result;
         state->busy = false;
         if (result.end == WriteEnd::MaybeSaved)
             state->locked = true;

@@ -1,11 +1,10 @@
 #pragma once
 
-class TapRoad;
-class WriteOnce;
+class WriteSend;
 struct WritePassForTests;
 
 // Proof that a write goes by the write road. Only the road makes one (a form's WriteOnce, the
-// counter's TapRoad) and hands it to the send it runs, so an area function that sends a write takes
+// counter's TapRoad, through their one WriteSend) and hands it to the send it runs, so an area function that sends a write takes
 // one, and code off the road has none to give: the compiler refuses the write. It cannot be copied
 // or kept past the send it was made for.
 class WritePass
@@ -18,7 +17,6 @@ public:
 
 private:
     WritePass() = default;
-    friend class WriteOnce;
-    friend class TapRoad;
+    friend class WriteSend;
     friend struct WritePassForTests;   // tests/support only
 };
