@@ -198,7 +198,8 @@ public:
         std::optional<ReadHold::Held> reads(std::in_place, m_state->holder ? m_state->holder.data() : this);
         // Named first: GCC 12 destroys what is made inside a co_await's arguments twice.
         QCoro::Task<WriteSend::Sent<T>> sending = WriteSend::send<T>(std::move(send), thing);
-        const WriteResult<T> result = (co_await std::move(sending)).result;
+        WriteSend::Sent<T> sent = co_await std::move(sending);
+        const WriteResult<T> result = std::move(sent.result);
         state->busy = false;
         if (result.end == WriteEnd::MaybeSaved)
             state->locked = true;
