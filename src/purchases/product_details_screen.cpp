@@ -416,21 +416,20 @@ QWidget *ProductDetailsScreen::buildInfoTab()
     sectionFont.setWeight(QFont::Bold);
     metaTitle->setFont(sectionFont);
     infoLayout->addWidget(metaTitle);
-    m_invoiceNumber = new QLineEdit(m_review->invoiceNumber());
-    m_invoiceNumber->setObjectName(QStringLiteral("invoiceNumberField"));
+    infoLayout->addWidget(Kit::labelledLine(QStringLiteral("Invoice Number"), {}, QString(), &m_invoiceNumber,
+                                            QStringLiteral("invoiceNumberField"), info));
+    m_invoiceNumber->setText(m_review->invoiceNumber());
     connect(m_invoiceNumber, &QLineEdit::textChanged, m_review, [this](const QString &text) {
         if (text != m_review->invoiceNumber())
             m_review->setInvoiceNumber(text);
     });
-    infoLayout->addWidget(LineReviewView::labelled(QStringLiteral("Invoice Number"), m_invoiceNumber, info));
-    m_invoiceDate = new QLineEdit(m_review->invoiceDate());
-    m_invoiceDate->setObjectName(QStringLiteral("invoiceDateField"));
-    m_invoiceDate->setPlaceholderText(QStringLiteral("yyyy-MM-dd"));
+    infoLayout->addWidget(Kit::labelledLine(QStringLiteral("Invoice Date"), {}, QStringLiteral("yyyy-MM-dd"),
+                                            &m_invoiceDate, QStringLiteral("invoiceDateField"), info));
+    m_invoiceDate->setText(m_review->invoiceDate());
     connect(m_invoiceDate, &QLineEdit::textChanged, m_review, [this](const QString &text) {
         if (text != m_review->invoiceDate())
             m_review->setInvoiceDate(text);
     });
-    infoLayout->addWidget(LineReviewView::labelled(QStringLiteral("Invoice Date"), m_invoiceDate, info));
     auto *supplierTitle = new QLabel(QStringLiteral("Supplier"), info);
     supplierTitle->setFont(sectionFont);
     infoLayout->addWidget(supplierTitle);
