@@ -161,6 +161,9 @@ private Q_SLOTS:
         Kit::showPicked(field.button, picked, QStringLiteral("Select Date"));
         QCOMPARE(field.button->text(), shown);
         QCOMPARE(field.button->accessibleDescription(), picked.isEmpty() ? QStringLiteral("Select Date") : picked);
+        // Written on the field's white, the hint as a line's placeholder is.
+        field.button->ensurePolished();
+        QCOMPARE(field.button->palette().color(QPalette::ButtonText), picked.isEmpty() ? Ink::hint() : Ink::text());
     }
 
     void toggleCardEdgeFollowsItsSwitch_data()

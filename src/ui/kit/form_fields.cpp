@@ -162,16 +162,24 @@ PickField pickField(const QString &label, QStringView icon, const QString &objec
 {
     PickField field;
     auto *column = new QWidget(parent);
-    field.button = new QPushButton(column);
+    QFrame *box = formFieldBox(objectName, column);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(icon.isEmpty() ? 4 : 12, 4, 8, 4);
+    if (!icon.isEmpty())
+        row->addWidget(iconLabel(icon, kFormFieldIcon, Ink::faint(), box));
+    field.button = new QPushButton(box);
+    new FocusFrame(box, field.button);
     field.button->setObjectName(objectName);
     field.button->setAccessibleName(label);
     field.button->setCursor(Qt::PointingHandCursor);
-    if (!icon.isEmpty()) {
-        field.button->setIcon(QIcon(svgIconPixmap(icon, kFormFieldIcon, Ink::faint(), field.button->devicePixelRatioF())));
-        field.button->setIconSize(QSize(kFormFieldIcon, kFormFieldIcon));
-    }
-    Look::formField(field.button);
-    field.box = labelledColumn(label, field.button, column);
+    setStyleProperty(field.button, "variant", QStringLiteral("bare"));
+    // As tall as a line field beside it.
+    QLineEdit line;
+    setStyleProperty(&line, "variant", QStringLiteral("bare"));
+    field.button->setMinimumHeight(line.sizeHint().height());
+    row->addWidget(field.button, 1);
+    field.box = labelledColumn(label, box, column);
+    showPicked(field.button, QString(), QString());
     return field;
 }
 
@@ -179,6 +187,9 @@ void showPicked(QPushButton *button, const QString &text, const QString &hint)
 {
     button->setText(shortcutFree(text.isEmpty() ? hint : text));
     button->setAccessibleDescription(text.isEmpty() ? hint : text);
+    // Set in the field as a line's text is, the hint in a placeholder's ink.
+    Look::box(button, {.padding = Pad::of(Pad::wide), .words = {.ink = text.isEmpty() ? Ink::hint() : Ink::text(), .weight = 400},
+                       .textLeft = true});
 }
 
 QWidget *toggleCard(const QString &title, const QString &line, QStringView icon, const QColor &accent,
