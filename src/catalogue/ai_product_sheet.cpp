@@ -6,6 +6,8 @@
 #include "core/write_pass.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/fitting_scroll_area.h"
+#include "ui/kit/form_fields.h"
+#include "ui/kit/note_box.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
@@ -82,13 +84,13 @@ QWidget *AiProductBottomSheet::buildInput()
     auto *column = new QVBoxLayout(view);
     column->setContentsMargins(0, 4, 0, 4);
     column->setSpacing(12);
-    m_errorBox = AiSheetParts::notice(QStringLiteral("aiErrorBox"), Icons::errorOutline, QString(), AppTheme::Role::negative, view);
-    m_errorText = m_errorBox->findChild<QLabel *>(QStringLiteral("aiErrorBoxText"));
+    auto *errorBox = new Kit::NoteBox(QStringLiteral("aiErrorBox"), QString(), Kit::Role::negative, Icons::errorOutline, view);
+    m_errorBox = errorBox;
+    m_errorText = errorBox->textLabel();
     column->addWidget(m_errorBox);
-    m_description = AiSheetParts::textArea(QStringLiteral("aiDescriptionField"), QStringLiteral("Describe the product"),
-                                           3, view);
-    m_description->setPlaceholderText(QStringLiteral("e.g. 2 Litre Coke, Red Basmati Rice 5kg..."));
-    column->addWidget(AiSheetParts::labelled(QStringLiteral("Describe the product"), m_description, view));
+    column->addWidget(Kit::labelledText(QStringLiteral("Describe the product"), {},
+                                        QStringLiteral("e.g. 2 Litre Coke, Red Basmati Rice 5kg..."), &m_description,
+                                        QStringLiteral("aiDescriptionField"), view));
     m_generate = AiSheetParts::generateButton(Icons::sparkle, Hue::of(Hue::purpleBright), Ground::surface(),
                                               m_description, [this](const QString &text) { spawn(m_draft->generate(text)); },
                                               view);
@@ -104,25 +106,13 @@ QWidget *AiProductBottomSheet::buildReview()
     auto *column = new QVBoxLayout(view);
     column->setContentsMargins(0, 4, 0, 4);
     column->setSpacing(12);
-    column->addWidget(notice(QStringLiteral("aiGeneratedNotice"), Icons::checkCircle,
-                             QStringLiteral("Product generated successfully! You can edit the fields below before adding."),
-                             AppTheme::Role::positive, view));
-    m_editors.name = lineField(QStringLiteral("product_name"), QStringLiteral("Product Name"), view);
-    m_editors.brand = lineField(QStringLiteral("brand"), QStringLiteral("Brand"), view);
-    m_editors.hsn = lineField(QStringLiteral("hsn_code"), QStringLiteral("HSN Code"), view);
-    // Never sent: the code shows what the AI found.
-    m_editors.hsn->setReadOnly(true);
-    m_editors.parent = lineField(QStringLiteral("parent_category"), QStringLiteral("Parent Category"), view);
-    m_editors.child = lineField(QStringLiteral("child_category"), QStringLiteral("Child Category"), view);
-    m_editors.slug = lineField(QStringLiteral("slug"), QStringLiteral("Slug"), view);
-    m_editors.description = textArea(QStringLiteral("product_description"), QStringLiteral("Product Description"), 3, view);
-    column->addWidget(pair(labelled(QStringLiteral("Product Name"), m_editors.name, view),
-                           labelled(QStringLiteral("Brand"), m_editors.brand, view), view));
-    column->addWidget(pair(labelled(QStringLiteral("HSN Code"), m_editors.hsn, view),
-                           labelled(QStringLiteral("Parent Category"), m_editors.parent, view), view));
-    column->addWidget(pair(labelled(QStringLiteral("Child Category"), m_editors.child, view),
-                           labelled(QStringLiteral("Slug"), m_editors.slug, view), view));
-    column->addWidget(labelled(QStringLiteral("Product Description"), m_editors.description, view));
+    column->addWidget(new Kit::NoteBox(
+        QStringLiteral("aiGeneratedNotice"),
+        QStringLiteral("Product generated successfully! You can edit the fields below before adding."),
+        Kit::Role::positive, Icons::checkCircle, view));
+    m_editors = TemplateEditors::lines(column, view);
+    column->addWidget(Kit::labelledText(QStringLiteral("Product Description"), {}, QString(), &m_editors.description,
+                                        QStringLiteral("product_description"), view));
     const InfoBox info = infoBox(true, view);
     m_model = info.model;
     m_variations = info.variations;

@@ -1,4 +1,5 @@
 #include "catalogue/ai_sheet_parts.h"
+#include "ui/kit/form_fields.h"
 #include "ui/kit/panel.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
@@ -59,58 +60,6 @@ AiSheetParts::Header AiSheetParts::header(const QString &title, const QString &s
                                     QStringLiteral("aiSheetCloseButton"), header.widget);
     row->addWidget(header.close, 0, Qt::AlignTop);
     return header;
-}
-
-QFrame *AiSheetParts::notice(const QString &objectName, QStringView icon, const QString &text, AppTheme::Role tone,
-                             QWidget *parent)
-{
-    auto *box = new QFrame(parent);
-    box->setObjectName(objectName);
-    Look::statBox(box, tone);
-    const QColor color = Tones::of(tone).dark;
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(12, 10, 12, 10);
-    row->setSpacing(10);
-    row->addWidget(iconLabel(icon, 20, color, box), 0, Qt::AlignTop);
-    auto *label = styledLabel(text, AppTheme::TextStyle::BodyMedium, box);
-    label->setObjectName(objectName + QStringLiteral("Text"));
-    Look::text(label, color);
-    row->addWidget(label, 1);
-    return box;
-}
-
-QWidget *AiSheetParts::labelled(const QString &label, QWidget *field, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    QLabel *caption = roleLabel(label, TextRole::FieldLabel, box);
-    caption->setBuddy(field);
-    column->addWidget(caption);
-    field->setParent(box);
-    column->addWidget(field);
-    return box;
-}
-
-QLineEdit *AiSheetParts::lineField(const QString &objectName, const QString &name, QWidget *parent)
-{
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(objectName);
-    field->setAccessibleName(name);
-    field->setMinimumHeight(40);
-    return field;
-}
-
-QPlainTextEdit *AiSheetParts::textArea(const QString &objectName, const QString &name, int lines, QWidget *parent)
-{
-    auto *field = new QPlainTextEdit(parent);
-    field->setObjectName(objectName);
-    field->setAccessibleName(name);
-    field->setTabChangesFocus(true);
-    const int lineHeight = field->fontMetrics().lineSpacing();
-    field->setFixedHeight(lineHeight * lines + 20);
-    return field;
 }
 
 QWidget *AiSheetParts::pair(QWidget *left, QWidget *right, QWidget *parent)
@@ -227,6 +176,22 @@ void AiActionButton::applyStyle()
         Look::outlined(this);
     else
         Look::panel(this, m_fill);
+}
+
+AiSheetParts::TemplateEditors AiSheetParts::TemplateEditors::lines(QVBoxLayout *column, QWidget *parent)
+{
+    TemplateEditors editors;
+    const auto line = [parent](const QString &label, const char *name, QLineEdit **edit) {
+        return Kit::labelledLine(label, {}, QString(), edit, QString::fromLatin1(name), parent);
+    };
+    column->addWidget(pair(line(QStringLiteral("Product Name"), "product_name", &editors.name),
+                           line(QStringLiteral("Brand"), "brand", &editors.brand), parent));
+    column->addWidget(pair(line(QStringLiteral("HSN Code"), "hsn_code", &editors.hsn),
+                           line(QStringLiteral("Parent Category"), "parent_category", &editors.parent), parent));
+    column->addWidget(pair(line(QStringLiteral("Child Category"), "child_category", &editors.child),
+                           line(QStringLiteral("Slug"), "slug", &editors.slug), parent));
+    editors.hsn->setReadOnly(true);
+    return editors;
 }
 
 void AiSheetParts::TemplateEditors::fill(const TemplateFields &fields) const

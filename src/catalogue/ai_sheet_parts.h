@@ -15,8 +15,8 @@ class QToolButton;
 class QVBoxLayout;
 class Spinner;
 
-// Pieces the two AI template sheets share: header, notices, labelled fields, the info box and
-// their action buttons.
+// Pieces the two AI template sheets share: header, the template's fields, the info box and their
+// action buttons.
 namespace AiSheetParts {
 struct Header
 {
@@ -28,14 +28,6 @@ struct Header
 // A sparkle badge, the title over its line, and a close button at the right.
 Header header(const QString &title, const QString &subtitle, QWidget *parent);
 
-// A box in a tone with an icon and a wrapping text in its dark ink.
-QFrame *notice(const QString &objectName, QStringView icon, const QString &text, AppTheme::Role tone,
-               QWidget *parent);
-
-// A field's label over the field.
-QWidget *labelled(const QString &label, QWidget *field, QWidget *parent);
-QLineEdit *lineField(const QString &objectName, const QString &name, QWidget *parent);
-QPlainTextEdit *textArea(const QString &objectName, const QString &name, int lines, QWidget *parent);
 // Two widgets side by side, sharing the width.
 QWidget *pair(QWidget *left, QWidget *right, QWidget *parent);
 
@@ -52,6 +44,11 @@ InfoBox infoBox(bool variationsBesideModel, QWidget *parent);
 // The seven fields of a generated template, as both sheets show them.
 struct TemplateEditors
 {
+    // The six line fields in pairs (name and brand, HSN code and parent category, child category and
+    // slug) added to `column`; the HSN code is read-only, never sent, as the AI found it. The
+    // description is the sheet's own.
+    static TemplateEditors lines(QVBoxLayout *column, QWidget *parent);
+
     QLineEdit *name = nullptr;
     QLineEdit *brand = nullptr;
     QLineEdit *hsn = nullptr;

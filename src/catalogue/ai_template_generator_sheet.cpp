@@ -6,6 +6,8 @@
 #include "core/write_pass.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/fitting_scroll_area.h"
+#include "ui/kit/form_fields.h"
+#include "ui/kit/note_box.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/navigation/screen_names.h"
@@ -102,15 +104,15 @@ QWidget *AiProductTemplateGeneratorSheet::buildInput(const QString &storeId)
     auto *column = new QVBoxLayout(view);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
-    m_description = textArea(QStringLiteral("aiDescriptionField"), QStringLiteral("Product Description"), 5, view);
-    m_description->setPlaceholderText(QStringLiteral(
-        "e.g., Nike Air Max 270 Running Shoes - Black/White - Size 8, 9, 10, 11 - Men's Athletic Footwear"));
-    column->addWidget(labelled(QStringLiteral("Product Description"), m_description, view));
-    QLineEdit *store = lineField(QStringLiteral("aiStoreIdField"), QStringLiteral("Store ID"), view);
+    column->addWidget(Kit::labelledText(
+        QStringLiteral("Product Description"), {},
+        QStringLiteral("e.g., Nike Air Max 270 Running Shoes - Black/White - Size 8, 9, 10, 11 - Men's Athletic Footwear"),
+        &m_description, QStringLiteral("aiDescriptionField"), view, Kit::TextSpace::passage));
+    QLineEdit *store = nullptr;
+    column->addWidget(Kit::labelledLine(QStringLiteral("Store ID"), {}, QString(), &store, QStringLiteral("aiStoreIdField"), view));
     store->setText(storeId);
     store->setReadOnly(true);
     Look::text(store, Ink::hint());
-    column->addWidget(labelled(QStringLiteral("Store ID"), store, view));
     m_generate = AiSheetParts::generateButton(Icons::robot, Ground::quiet(), Ink::text(),
                                 m_description, [this](const QString &text) { spawn(m_draft->generate(text)); }, view);
     column->addWidget(m_generate);
@@ -125,32 +127,18 @@ QWidget *AiProductTemplateGeneratorSheet::buildGenerated()
     auto *column = new QVBoxLayout(view);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
-    column->addWidget(notice(
-        QStringLiteral("aiGeneratedNotice"), Icons::checkCircle,
+    column->addWidget(new Kit::NoteBox(
+        QStringLiteral("aiGeneratedNotice"),
         QStringLiteral("Product template generated successfully! You can edit the fields below before publishing."),
-        AppTheme::Role::positive, view));
-    m_editors.name = lineField(QStringLiteral("product_name"), QStringLiteral("Product Name"), view);
-    m_editors.brand = lineField(QStringLiteral("brand"), QStringLiteral("Brand"), view);
-    m_editors.hsn = lineField(QStringLiteral("hsn_code"), QStringLiteral("HSN Code"), view);
-    // Never published: the template hands back only a code the catalogue holds.
-    m_editors.hsn->setReadOnly(true);
-    m_editors.parent = lineField(QStringLiteral("parent_category"), QStringLiteral("Parent Category"), view);
-    m_editors.child = lineField(QStringLiteral("child_category"), QStringLiteral("Child Category"), view);
-    m_editors.slug = lineField(QStringLiteral("slug"), QStringLiteral("Slug"), view);
-    column->addWidget(pair(labelled(QStringLiteral("Product Name"), m_editors.name, view),
-                           labelled(QStringLiteral("Brand"), m_editors.brand, view), view));
-    column->addWidget(pair(labelled(QStringLiteral("HSN Code"), m_editors.hsn, view),
-                           labelled(QStringLiteral("Parent Category"), m_editors.parent, view), view));
-    column->addWidget(pair(labelled(QStringLiteral("Child Category"), m_editors.child, view),
-                           labelled(QStringLiteral("Slug"), m_editors.slug, view), view));
-    m_type = new QComboBox(view);
+        Kit::Role::positive, Icons::checkCircle, view));
+    m_editors = TemplateEditors::lines(column, view);
+    m_type = new QComboBox;
     m_type->setObjectName(QStringLiteral("aiProductTypeBox"));
-    m_type->setAccessibleName(QStringLiteral("Product Type"));
     m_type->addItems({QString::fromLatin1(ProductTemplateForm::kPhysical), QString::fromLatin1(ProductTemplateForm::kDigital)});
     connect(m_type, &QComboBox::currentTextChanged, m_draft, &AiTemplateDraft::setProductType);
-    column->addWidget(pair(labelled(QStringLiteral("Product Type"), m_type, view), nullptr, view));
-    m_editors.description = textArea(QStringLiteral("product_description"), QStringLiteral("Product Description"), 4, view);
-    column->addWidget(labelled(QStringLiteral("Product Description"), m_editors.description, view));
+    column->addWidget(pair(Kit::labelledDropdown(QStringLiteral("Product Type"), m_type, view), nullptr, view));
+    column->addWidget(Kit::labelledText(QStringLiteral("Product Description"), {}, QString(), &m_editors.description,
+                                        QStringLiteral("product_description"), view));
     const InfoBox info = infoBox(false, view);
     m_model = info.model;
     m_variations = info.variations;

@@ -1,9 +1,9 @@
 #include "catalogue/manufacturing_dialogs.h"
 #include "catalogue/manufacturing_dialog_parts.h"
-#include "catalogue/ai_sheet_parts.h"
 #include "catalogue/catalogue_api.h"
 #include "catalogue/manufacturing_forms.h"
 #include "core/spawn.h"
+#include "ui/kit/note_box.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/shown_text.h"
 #include "ui/theme/app_theme.h"
@@ -353,10 +353,9 @@ public:
                 m_shownCards.last()->searchField()->setFocus();
         });
         form->addWidget(m_add, 0, Qt::AlignLeft);
-        m_errorBox = AiSheetParts::notice(QStringLiteral("createBomError"), Icons::errorOutline, QString(),
-                                          AppTheme::Role::negative, page);
-        m_errorText = m_errorBox->findChild<QLabel *>(QStringLiteral("createBomErrorText"));
-        m_errorText->setWordWrap(true);
+        auto *errorBox = new Kit::NoteBox(QStringLiteral("createBomError"), QString(), Kit::Role::negative, Icons::errorOutline, page);
+        m_errorBox = errorBox;
+        m_errorText = errorBox->textLabel();
         m_errorBox->hide();
         form->addWidget(m_errorBox);
         form->addStretch();

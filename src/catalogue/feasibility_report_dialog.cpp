@@ -1,9 +1,9 @@
 #include "catalogue/manufacturing_dialogs.h"
 #include "catalogue/manufacturing_dialog_parts.h"
-#include "catalogue/ai_sheet_parts.h"
 #include "catalogue/manufacturing_forms.h"
 #include "core/spawn.h"
 #include "core/write_once.h"
+#include "ui/kit/note_box.h"
 #include "ui/kit/panel.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/busy_button.h"
@@ -80,10 +80,9 @@ public:
         m_generate->setObjectName(QStringLiteral("generateReportButton"));
         connect(m_generate, &QPushButton::clicked, this, [this] { spawn(m_form->generate()); });
         m_page->addWidget(m_generate);
-        m_error = AiSheetParts::notice(QStringLiteral("feasibilityError"), Icons::errorOutline, QString(),
-                                       AppTheme::Role::negative, page);
-        m_errorText = m_error->findChild<QLabel *>(QStringLiteral("feasibilityErrorText"));
-        m_errorText->setWordWrap(true);
+        auto *errorBox = new Kit::NoteBox(QStringLiteral("feasibilityError"), QString(), Kit::Role::negative, Icons::errorOutline, page);
+        m_error = errorBox;
+        m_errorText = errorBox->textLabel();
         m_page->addWidget(m_error);
         m_page->addStretch();
         m_scroll->setWidget(page);

@@ -7,6 +7,7 @@
 #include "core/write_once.h"
 #include "ui/kit/badge_look.h"
 #include "ui/kit/busy_button.h"
+#include "ui/kit/card.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
@@ -29,11 +30,19 @@ using ProductDetailParts::label;
 using ProductDetailParts::toneColor;
 using ProductDetailParts::toneRole;
 using ProductDetailParts::statusOf;
-using ProductDetailParts::SectionCard;
 
 // A pale blue running into violet, with a large faint inventory mark turned in its corner.
 const Kit::BannerWash::Mark kHeroMark{.icon = Icons::inventoryBox, .size = 120, .fromRight = 50, .top = 40,
                                       .angle = -22.5, .role = Kit::Role::info};
+
+// Rows parted by lines stand close, without the card's spacing between its parts.
+QVBoxLayout *rowsOf(Kit::SectionCard *card)
+{
+    auto *rows = new QVBoxLayout;
+    rows->setSpacing(0);
+    card->body()->addLayout(rows);
+    return rows;
+}
 } // namespace
 
 ProductHeroBanner::ProductHeroBanner(QWidget *parent) : Kit::BannerWash(kHeroMark, parent)
@@ -79,7 +88,8 @@ ProductDetailCards::ProductDetailCards(ProductDetailState *state, QWidget *paren
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
-    auto *inventory = new SectionCard(QStringLiteral("Inventory Summary"), Tones::positive().bright, QStringLiteral("inventorySummaryCard"), details);
+    auto *inventory = new Kit::SectionCard(QStringLiteral("Inventory Summary"), QStringLiteral("inventorySummaryCard"), details);
+    inventory->setAccent(Kit::Role::positive);
     auto *stats = new QHBoxLayout;
     const QStringList statLabels{QStringLiteral("BOUGHT"), QStringLiteral("SOLD"), QStringLiteral("IN STOCK")};
     const QStringList statNames{QStringLiteral("statBought"), QStringLiteral("statSold"), QStringLiteral("statInStock")};
@@ -98,19 +108,21 @@ ProductDetailCards::ProductDetailCards(ProductDetailState *state, QWidget *paren
         item->addWidget(caption);
         stats->addLayout(item, 1);
     }
-    inventory->content()->addLayout(stats);
+    inventory->body()->addLayout(stats);
     column->addWidget(inventory);
 
     column->addWidget(buildPricing());
 
-    auto *specifications = new SectionCard(QStringLiteral("Specifications"), Hue::of(Hue::violetBright), QStringLiteral("specificationsCard"), details);
+    auto *specifications = new Kit::SectionCard(QStringLiteral("Specifications"), QStringLiteral("specificationsCard"), details);
+    specifications->setAccent(Hue::violetBright);
+    QVBoxLayout *specificationRows = rowsOf(specifications);
     const QStringList rowLabels{QStringLiteral("Format"), QStringLiteral("Dietary"), QStringLiteral("Status"),
                                  QStringLiteral("Rating")};
     const QStringList rowNames{QStringLiteral("rowFormat"), QStringLiteral("rowDietary"), QStringLiteral("rowStatus"),
                                 QStringLiteral("rowRating")};
     for (int i = 0; i < 4; ++i) {
         if (i > 0)
-            specifications->content()->addWidget(dividerLine(specifications));
+            specificationRows->addWidget(dividerLine(specifications));
         auto *row = new QHBoxLayout;
         row->setContentsMargins(0, 10, 0, 10);
         row->addWidget(label(rowLabels[i], AppTheme::TextStyle::BodyMedium, QFont::Normal, Ink::muted(), specifications));
@@ -119,7 +131,7 @@ ProductDetailCards::ProductDetailCards(ProductDetailState *state, QWidget *paren
         m_detailRows[size_t(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_detailRows[size_t(i)]->setMinimumWidth(40);
         row->addWidget(m_detailRows[size_t(i)], 1);
-        specifications->content()->addLayout(row);
+        specificationRows->addLayout(row);
     }
     column->addWidget(specifications);
     column->addWidget(buildAccess());
@@ -127,12 +139,13 @@ ProductDetailCards::ProductDetailCards(ProductDetailState *state, QWidget *paren
 
 QWidget *ProductDetailCards::buildPricing()
 {
-    auto *card = new SectionCard(QStringLiteral("Pricing"), Tones::warning().bright, QStringLiteral("pricingCard"), this);
+    auto *card = new Kit::SectionCard(QStringLiteral("Pricing"), QStringLiteral("pricingCard"), this);
+    card->setAccent(Kit::Role::warning);
     m_editPrices = new QPushButton(card);
     m_editPrices->setObjectName(QStringLiteral("editPricesButton"));
     m_editPrices->setCursor(Qt::PointingHandCursor);
     connect(m_editPrices, &QPushButton::clicked, this, [this] { m_state->toggleEditing(); });
-    card->setAction(m_editPrices);
+    card->titleRow()->addWidget(m_editPrices);
 
     auto *columns = new QWidget(card);
     columns->setObjectName(QStringLiteral("priceColumns"));
@@ -153,7 +166,7 @@ QWidget *ProductDetailCards::buildPricing()
         item->addWidget(m_priceColumns[size_t(i)]);
         row->addLayout(item, 1);
     }
-    card->content()->addWidget(columns);
+    card->body()->addWidget(columns);
     m_priceView = columns;
 
     // Shown in place of the columns; the card is as tall as what it shows.
@@ -206,7 +219,7 @@ QWidget *ProductDetailCards::buildPricing()
     connect(m_savePrices, &QPushButton::clicked, this, [this] { spawn(m_state->updatePrices()); });
     bindWriteButton(m_state->pricesWrite(), m_savePrices);
     fields->addWidget(m_savePrices);
-    card->content()->addWidget(editor);
+    card->body()->addWidget(editor);
     m_priceEditor = editor;
     editor->hide();
     return card;
@@ -214,11 +227,13 @@ QWidget *ProductDetailCards::buildPricing()
 
 QWidget *ProductDetailCards::buildAccess()
 {
-    auto *card = new SectionCard(QStringLiteral("Access & Controls"), Tones::negative().bright, QStringLiteral("accessCard"), this);
+    auto *card = new Kit::SectionCard(QStringLiteral("Access & Controls"), QStringLiteral("accessCard"), this);
+    card->setAccent(Kit::Role::negative);
+    QVBoxLayout *rows = rowsOf(card);
     bool first = true;
     for (const ProductDetailState::Toggle &toggle : ProductDetailState::toggles()) {
         if (!first)
-            card->content()->addWidget(dividerLine(card));
+            rows->addWidget(dividerLine(card));
         first = false;
         auto *row = new QHBoxLayout;
         row->setContentsMargins(0, 8, 0, 8);
@@ -234,7 +249,7 @@ QWidget *ProductDetailCards::buildAccess()
         connect(sw, &ToggleSwitch::clicked, this, [this, key](bool checked) { spawn(m_state->updateToggle(key, checked)); });
         row->addWidget(sw, 0, Qt::AlignVCenter);
         m_toggles << sw;
-        card->content()->addLayout(row);
+        rows->addLayout(row);
     }
     return card;
 }

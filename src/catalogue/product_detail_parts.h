@@ -5,7 +5,6 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/cached_network_image.h"
-#include "ui/kit/card.h"
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
@@ -82,39 +81,6 @@ inline QColor toneColor(F::StatusTone tone)
 }
 
 inline QString statusOf(const Json &record) { return F::cap(F::text(F::valueOf(record, "status"))); }
-
-// A kit card with a bar of its accent colour along the top, a dot of it and the title.
-class SectionCard : public Kit::Card
-{
-public:
-    SectionCard(const QString &title, const QColor &accent, const QString &objectName, QWidget *parent)
-        : Kit::Card(objectName, parent, Kit::Panel::large)
-    {
-        setTopBar(accent);
-        // The card's 1px edge is inside its frame: the margins are measured from the outside, under the bar.
-        body()->setContentsMargins(kPad - 1, kPad + 2, kPad - 1, kPad - 1);
-        body()->setSpacing(12);
-        m_header = new QHBoxLayout;
-        m_header->setSpacing(8);
-        auto *dot = new QWidget(this);
-        dot->setFixedSize(8, 8);
-        dot->setObjectName(QStringLiteral("sectionDot"));
-        Look::panel(dot, accent, Corner::tiny);
-        m_header->addWidget(dot);
-        m_header->addWidget(label(title, AppTheme::TextStyle::TitleSmall, QFont::Bold, Ink::title(), this));
-        m_header->addStretch();
-        body()->addLayout(m_header);
-        m_content = new QVBoxLayout;
-        m_content->setSpacing(0);
-        body()->addLayout(m_content);
-    }
-    void setAction(QWidget *action) { m_header->addWidget(action); }
-    QVBoxLayout *content() const { return m_content; }
-
-private:
-    QHBoxLayout *m_header = nullptr;
-    QVBoxLayout *m_content = nullptr;
-};
 
 // The fade of the header picture's lower edge into the page.
 class HeaderFade : public QWidget

@@ -1,5 +1,6 @@
 #include "pos/pos_choice_sheet.h"
 #include "ui/kit/icon_button.h"
+#include "ui/kit/widgets.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/overlay_host.h"
@@ -45,25 +46,13 @@ private:
 };
 } // namespace
 
-void addHandle(QVBoxLayout *layout, QWidget *parent)
-{
-    auto *handle = new QWidget(parent);
-    handle->setObjectName(QStringLiteral("sheetHandle"));
-    handle->setFixedSize(40, 4);
-    handle->setAutoFillBackground(true);
-    QPalette palette = handle->palette();
-    palette.setColor(QPalette::Window, Edge::divider());
-    handle->setPalette(palette);
-    layout->addWidget(handle, 0, Qt::AlignHCenter);
-}
-
 QVBoxLayout *sheetLayout(QWidget *sheet, const QString &title, const QString &titleObjectName,
                          const QString &closeObjectName)
 {
     auto *layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(20, 12, 20, 20);
     layout->setSpacing(10);
-    addHandle(layout, sheet);
+    layout->addWidget(sheetGrip(sheet), 0, Qt::AlignHCenter);
     auto *head = new QHBoxLayout;
     head->addWidget(label(title, int(AppTheme::TextStyle::TitleLarge), Ink::text(), sheet,
                           titleObjectName),

@@ -12,12 +12,10 @@ class QVBoxLayout;
 class QWidget;
 
 // What the counter's choice sheets and dialogs share (order type, table, payment mode, the
-// customer workflow): the grab handle, plain labels, and the row of one choice, tinted with the
+// customer workflow): the sheet frame, plain labels, and the row of one choice, tinted with the
 // accent colour and ending in a check mark while it is the chosen one.
 namespace PosChoiceSheet {
 
-// The small grey bar at the top of a sheet.
-void addHandle(QVBoxLayout *layout, QWidget *parent);
 // A choice sheet's frame: margins, the grab handle and the title, with a close icon (named
 // `closeObjectName`) that closes the sheet when a name is given. Answers the sheet's layout.
 QVBoxLayout *sheetLayout(QWidget *sheet, const QString &title, const QString &titleObjectName,

@@ -46,7 +46,7 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     QVBoxLayout *layout = formLayout();
     layout->setContentsMargins(24, 12, 24, 24);
     layout->setSpacing(12);
-    PosChoiceSheet::addHandle(layout, this);
+    layout->addWidget(sheetGrip(this), 0, Qt::AlignHCenter);
 
     auto *avatar = new QLabel(this);
     avatar->setFixedSize(kAvatarSize, kAvatarSize);

@@ -2,6 +2,8 @@
 #include "core/format.h"
 #include "core/spawn.h"
 #include "purchases/purchase_wizard_state.h"
+#include "ui/kit/card.h"
+#include "ui/kit/form_fields.h"
 #include "ui/kit/panel.h"
 #include "ui/overlays/date_picker_overlay.h"
 #include "ui/theme/app_theme.h"
@@ -47,9 +49,9 @@ AddPurchasePaymentPage::AddPurchasePaymentPage(PurchaseWizardState *state, QWidg
         Look::text(label, Ground::surface());
     layout->addWidget(payable);
 
-    QVBoxLayout *status = PurchaseWidgets::infoCard(QStringLiteral("Payment Status"), QStringLiteral("paymentStatusCard"),
-                                                    layout, page);
-    QWidget *statusCard = status->parentWidget();
+    auto *statusCard = new Kit::SectionCard(QStringLiteral("Payment Status"), QStringLiteral("paymentStatusCard"), page);
+    layout->addWidget(statusCard);
+    QVBoxLayout *status = statusCard->body();
     auto *tiles = new QHBoxLayout;
     const struct
     {
@@ -77,9 +79,9 @@ AddPurchasePaymentPage::AddPurchasePaymentPage(PurchaseWizardState *state, QWidg
     m_amountBox = new QWidget(statusCard);
     auto *amountLayout = new QVBoxLayout(m_amountBox);
     amountLayout->setContentsMargins(0, 0, 0, 0);
-    auto amount = PurchaseWidgets::textField(QStringLiteral("Amount Paid (\u20B9)"), Icons::wallet,
-                                             QStringLiteral("Enter amount..."), QStringLiteral("amountPaidField"), false,
-                                             m_amountBox);
+    const Kit::LineField amount = Kit::lineField(QStringLiteral("Amount Paid (\u20B9)"), Icons::wallet,
+                                                 QStringLiteral("Enter amount..."), QString(),
+                                                 QStringLiteral("amountPaidField"), m_amountBox);
     m_amountPaid = amount.edit;
     m_amountPaid->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(m_amountPaid, &QLineEdit::textChanged, m_state, [this](const QString &text) {
@@ -92,8 +94,8 @@ AddPurchasePaymentPage::AddPurchasePaymentPage(PurchaseWizardState *state, QWidg
     m_dueBox = new QWidget(statusCard);
     auto *dueLayout = new QVBoxLayout(m_dueBox);
     dueLayout->setContentsMargins(0, 0, 0, 0);
-    m_dueDate = PurchaseWidgets::pickField(QStringLiteral("Payment Due Date"), Icons::calendar,
-                                           QStringLiteral("dueDateField"), m_dueBox);
+    m_dueDate = Kit::pickField(QStringLiteral("Payment Due Date"), Icons::calendar, QStringLiteral("dueDateField"),
+                               m_dueBox);
     connect(m_dueDate.button, &QPushButton::clicked, this, [this] { spawn(pickDueDate()); });
     dueLayout->addWidget(m_dueDate.box);
     auto *dueNote = new QFrame(m_dueBox);
@@ -108,18 +110,19 @@ AddPurchasePaymentPage::AddPurchasePaymentPage(PurchaseWizardState *state, QWidg
     dueLayout->addWidget(dueNote);
     status->addWidget(m_dueBox);
 
-    QVBoxLayout *details = PurchaseWidgets::infoCard(QStringLiteral("Payment Details"),
-                                                     QStringLiteral("paymentDetailsCard"), layout, page);
-    auto method = PurchaseWidgets::choiceField(QStringLiteral("Payment Method"), Icons::business,
-                                               QStringLiteral("Select"), QStringLiteral("paymentMethodChoice"),
-                                               details->parentWidget());
-    m_paymentMethod = method.combo;
+    auto *detailsCard = new Kit::SectionCard(QStringLiteral("Payment Details"), QStringLiteral("paymentDetailsCard"), page);
+    layout->addWidget(detailsCard);
+    QVBoxLayout *details = detailsCard->body();
+    m_paymentMethod = new QComboBox;
+    m_paymentMethod->setObjectName(QStringLiteral("paymentMethodChoice"));
+    m_paymentMethod->setPlaceholderText(QStringLiteral("Select"));
     connect(m_paymentMethod, &QComboBox::activated, this,
             [this](int i) { m_state->setBankAccountId(m_paymentMethod->itemData(i).toString()); });
-    details->addWidget(method.box);
-    auto transaction = PurchaseWidgets::textField(QStringLiteral("Transaction ID (Optional)"), Icons::receipt,
-                                                  QStringLiteral("Enter transaction ID..."),
-                                                  QStringLiteral("transactionIdField"), false, details->parentWidget());
+    details->addWidget(Kit::labelledDropdown(QStringLiteral("Payment Method"), m_paymentMethod, detailsCard));
+    const Kit::LineField transaction =
+        Kit::lineField(QStringLiteral("Transaction ID (Optional)"), Icons::receipt,
+                       QStringLiteral("Enter transaction ID..."), QString(), QStringLiteral("transactionIdField"),
+                       detailsCard);
     m_transactionId = transaction.edit;
     connect(m_transactionId, &QLineEdit::textChanged, m_state, &State::setTransactionId);
     details->addWidget(transaction.box);
@@ -152,7 +155,7 @@ void AddPurchasePaymentPage::refresh()
         m_amountPaid->setText(m_state->amountPaidText());
     m_dueBox->setVisible(status != State::kPaid);
     const std::optional<QDate> due = m_state->dueDate();
-    PurchaseWidgets::setPickText(m_dueDate, due ? Format::date(*due) : QString(), QStringLiteral("Select Date"));
+    Kit::showPicked(m_dueDate.button, due ? Format::date(*due) : QString(), QStringLiteral("Select Date"));
     m_remainingDue->setText(QStringLiteral("Remaining Due: ") + Format::rupees(total - m_state->amountPaid()));
 
     const QSignalBlocker block(m_paymentMethod);

@@ -1,6 +1,6 @@
 #pragma once
 #include "purchases/add_purchase_parts.h"
-#include "purchases/purchase_widgets.h"
+#include "ui/kit/form_fields.h"
 #include <QList>
 #include <qcoro/qcorotask.h>
 
@@ -27,7 +27,7 @@ private:
     QWidget *m_amountBox = nullptr;
     QLineEdit *m_amountPaid = nullptr;
     QWidget *m_dueBox = nullptr;
-    PurchaseWidgets::PickField m_dueDate;
+    Kit::PickField m_dueDate;
     QLabel *m_remainingDue = nullptr;
     QComboBox *m_paymentMethod = nullptr;
     QLineEdit *m_transactionId = nullptr;

@@ -4,6 +4,8 @@
 #include "platform/file_picker.h"
 #include "purchases/create_store_dialog.h"
 #include "purchases/purchase_wizard_state.h"
+#include "ui/kit/card.h"
+#include "ui/kit/form_fields.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/widgets.h"
@@ -35,10 +37,10 @@ AddPurchaseSupplierPage::AddPurchaseSupplierPage(PurchaseWizardState *state, QWi
     layout->setContentsMargins(0, 16, 0, 24);
     layout->setSpacing(16);
 
-    QVBoxLayout *supplier = PurchaseWidgets::infoCard(QStringLiteral("Supplier"), QStringLiteral("supplierCard"),
-                                                      layout, page);
-    QWidget *card = supplier->parentWidget();
-    supplier->addWidget(PurchaseWidgets::labelRow(QStringLiteral("Search Supplier"), Icons::search, false, card));
+    auto *card = new Kit::SectionCard(QStringLiteral("Supplier"), QStringLiteral("supplierCard"), page);
+    layout->addWidget(card);
+    QVBoxLayout *supplier = card->body();
+    supplier->addWidget(roleLabel(QStringLiteral("Search Supplier"), TextRole::FieldLabel, card));
     auto *searchRow = new QHBoxLayout;
     m_supplierSearch = new QLineEdit(card);
     m_supplierSearch->setObjectName(QStringLiteral("supplierSearchField"));
@@ -73,21 +75,24 @@ AddPurchaseSupplierPage::AddPurchaseSupplierPage(PurchaseWizardState *state, QWi
     m_supplierResults = list;
     supplier->addWidget(AddPurchase::searchPanel(QStringLiteral("supplierSearch"), list, m_state->supplierSearchState(), card));
 
-    QVBoxLayout *invoice = PurchaseWidgets::infoCard(QStringLiteral("Invoice Details"), QStringLiteral("invoiceCard"),
-                                                     layout, page);
-    auto number = PurchaseWidgets::textField(QStringLiteral("Invoice Number"), Icons::receipt, QString(),
-                                             QStringLiteral("invoiceNumberField"), false, invoice->parentWidget());
+    auto *invoiceCard = new Kit::SectionCard(QStringLiteral("Invoice Details"), QStringLiteral("invoiceCard"), page);
+    layout->addWidget(invoiceCard);
+    QVBoxLayout *invoice = invoiceCard->body();
+    const Kit::LineField number = Kit::lineField(QStringLiteral("Invoice Number"), Icons::receipt, QString(), QString(),
+                                                 QStringLiteral("invoiceNumberField"), invoiceCard);
     m_invoiceNumber = number.edit;
     connect(m_invoiceNumber, &QLineEdit::textChanged, m_state, &State::setInvoiceNumber);
     invoice->addWidget(number.box);
-    m_purchaseDate = PurchaseWidgets::pickField(QStringLiteral("Purchase Date"), Icons::calendar,
-                                                QStringLiteral("purchaseDateField"), invoice->parentWidget());
+    m_purchaseDate = Kit::pickField(QStringLiteral("Purchase Date"), Icons::calendar,
+                                    QStringLiteral("purchaseDateField"), invoiceCard);
     connect(m_purchaseDate.button, &QPushButton::clicked, this, [this] { spawn(pickPurchaseDateAndKeep()); });
     invoice->addWidget(m_purchaseDate.box);
 
-    QVBoxLayout *document = PurchaseWidgets::infoCard(QStringLiteral("Invoice Document"),
-                                                      QStringLiteral("invoiceDocumentCard"), layout, page);
-    m_invoiceArea = new QPushButton(document->parentWidget());
+    auto *documentCard = new Kit::SectionCard(QStringLiteral("Invoice Document"), QStringLiteral("invoiceDocumentCard"),
+                                              page);
+    layout->addWidget(documentCard);
+    QVBoxLayout *document = documentCard->body();
+    m_invoiceArea = new QPushButton(documentCard);
     m_invoiceArea->setObjectName(QStringLiteral("invoiceFileArea"));
     setStyleProperty(m_invoiceArea, "variant", QStringLiteral("bare"));
     m_invoiceArea->setMinimumHeight(110);
@@ -107,7 +112,7 @@ AddPurchaseSupplierPage::AddPurchaseSupplierPage(PurchaseWizardState *state, QWi
     connect(m_invoiceArea, &QPushButton::clicked, this, [this] { spawn(pickInvoiceFile()); });
     Kit::outline(m_invoiceArea, Kit::Panel::tile, Kit::Fill::quiet);
     document->addWidget(m_invoiceArea);
-    m_invoiceButtons = new QWidget(document->parentWidget());
+    m_invoiceButtons = new QWidget(documentCard);
     auto *buttons = new QHBoxLayout(m_invoiceButtons);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch();
@@ -177,7 +182,7 @@ void AddPurchaseSupplierPage::refresh()
 
     if (m_invoiceNumber->text() != m_state->invoiceNumber())
         m_invoiceNumber->setText(m_state->invoiceNumber());
-    PurchaseWidgets::setPickText(m_purchaseDate, m_state->purchaseDateText(), QString());
+    Kit::showPicked(m_purchaseDate.button, m_state->purchaseDateText(), QString());
     const QString file = m_state->invoiceFile();
     m_invoiceIcon->setPixmap(svgIconPixmap(file.isEmpty() ? Icons::download : Icons::checkCircle, 32,
                                            file.isEmpty() ? Tones::accent().ink

@@ -1,6 +1,6 @@
 #pragma once
 #include "purchases/add_purchase_parts.h"
-#include "purchases/purchase_widgets.h"
+#include "ui/kit/form_fields.h"
 #include <qcoro/qcorotask.h>
 
 class QLabel;
@@ -32,7 +32,7 @@ private:
     QVBoxLayout *m_supplierRows = nullptr;
     QLabel *m_chosenSupplier = nullptr;
     QLineEdit *m_invoiceNumber = nullptr;
-    PurchaseWidgets::PickField m_purchaseDate;
+    Kit::PickField m_purchaseDate;
     QPushButton *m_invoiceArea = nullptr;
     QLabel *m_invoiceIcon = nullptr;
     QLabel *m_invoiceTitle = nullptr;

@@ -1,6 +1,7 @@
 #include "purchases/create_store_dialog.h"
 #include "core/indian_states.h"
 #include "core/write_once.h"
+#include "ui/kit/form_fields.h"
 #include "ui/kit/panel.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
@@ -106,11 +107,12 @@ QWidget *CreateStoreDialog::buildStepBar()
 void CreateStoreDialog::addField(Field which, QVBoxLayout *layout, QWidget *page, const QString &label,
                                  QStringView icon, const QString &hint, const QString &objectName, bool required)
 {
-    m_fields[which] = PurchaseWidgets::textField(label, icon, hint, objectName, required, page);
+    m_fields[which] = Kit::lineField(label, icon, hint, QString(), objectName, page,
+                                     required ? Kit::Need::required : Kit::Need::optional);
     layout->addWidget(m_fields[which].box);
     QLineEdit *edit = m_fields[which].edit;
     connect(edit, &QLineEdit::textChanged, this, [this, which](const QString &text) {
-        PurchaseWidgets::setFieldError(m_fields[which], QString());
+        m_fields[which].setError(QString());
         m_form->setText(which, text);
     });
     // Return goes through Next as a press would: "Finish" just shown takes no held or second Return.
@@ -157,15 +159,15 @@ QWidget *CreateStoreDialog::buildLocation()
              QStringLiteral("cityField"), true);
     addField(Field::Area, layout, page, QStringLiteral("Area / Locality"), Icons::map, QStringLiteral("Enter area"),
              QStringLiteral("areaField"), false);
-    const auto state = PurchaseWidgets::choiceField(QStringLiteral("State"), Icons::map, QStringLiteral("Select State"),
-                                                    QStringLiteral("stateChoice"), page);
-    m_state = state.combo;
+    m_state = new QComboBox;
+    m_state->setObjectName(QStringLiteral("stateChoice"));
+    m_state->setPlaceholderText(QStringLiteral("Select State"));
     m_state->addItems(indianStates());
     m_state->setCurrentIndex(-1);
     connect(m_state, &QComboBox::activated, this, [this](int index) {
         m_form->setSelectedState(m_state->itemText(index));
     });
-    layout->addWidget(state.box);
+    layout->addWidget(Kit::labelledDropdown(QStringLiteral("State"), m_state, page));
     layout->addStretch();
     return page;
 }
@@ -229,25 +231,23 @@ QWidget *CreateStoreDialog::buildGst()
     inputs->setSpacing(14);
     addField(Field::GstIn, inputs, m_gstInputs, QStringLiteral("GSTIN"), Icons::receipt,
              QStringLiteral("22AAAAA0000A1Z5"), QStringLiteral("gstInField"), true);
-    const auto registered = PurchaseWidgets::choiceField(QStringLiteral("Registered State"), Icons::map,
-                                                         QStringLiteral("Select State"),
-                                                         QStringLiteral("registeredStateChoice"), m_gstInputs);
-    m_registeredState = registered.combo;
+    m_registeredState = new QComboBox;
+    m_registeredState->setObjectName(QStringLiteral("registeredStateChoice"));
+    m_registeredState->setPlaceholderText(QStringLiteral("Select State"));
     m_registeredState->addItems(indianStates());
     m_registeredState->setCurrentIndex(-1);
     connect(m_registeredState, &QComboBox::activated, this, [this](int index) {
         m_form->setRegisteredState(m_registeredState->itemText(index));
     });
-    inputs->addWidget(registered.box);
-    const auto type = PurchaseWidgets::choiceField(QStringLiteral("Registration Type"), Icons::badge,
-                                                   QStringLiteral("Select Type"),
-                                                   QStringLiteral("registrationTypeChoice"), m_gstInputs);
-    m_registrationType = type.combo;
+    inputs->addWidget(Kit::labelledDropdown(QStringLiteral("Registered State"), m_registeredState, m_gstInputs));
+    m_registrationType = new QComboBox;
+    m_registrationType->setObjectName(QStringLiteral("registrationTypeChoice"));
+    m_registrationType->setPlaceholderText(QStringLiteral("Select Type"));
     m_registrationType->addItems(PartnerStoreForm::registrationTypes());
     connect(m_registrationType, &QComboBox::activated, this, [this](int index) {
         m_form->setRegistrationType(m_registrationType->itemText(index));
     });
-    inputs->addWidget(type.box);
+    inputs->addWidget(Kit::labelledDropdown(QStringLiteral("Registration Type"), m_registrationType, m_gstInputs));
     layout->addWidget(m_gstInputs);
     layout->addStretch();
     return page;
@@ -257,7 +257,7 @@ void CreateStoreDialog::showFieldProblems()
 {
     const auto problems = m_form->fieldProblems(m_form->currentStep());
     for (const auto &[which, message] : problems)
-        PurchaseWidgets::setFieldError(m_fields[which], message);
+        m_fields[which].setError(message);
     if (!problems.isEmpty())
         m_fields[problems.front().first].edit->setFocus();
 }

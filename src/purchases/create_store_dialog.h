@@ -1,6 +1,6 @@
 #pragma once
 #include "purchases/partner_store_form.h"
-#include "purchases/purchase_widgets.h"
+#include "ui/kit/form_fields.h"
 #include "ui/overlays/form_dialog.h"
 #include <QList>
 #include <QString>
@@ -49,7 +49,7 @@ private:
     void refresh();
 
     PartnerStoreForm *m_form = nullptr;
-    std::array<PurchaseWidgets::Field, PartnerStoreForm::kFieldCount> m_fields;
+    std::array<Kit::LineField, PartnerStoreForm::kFieldCount> m_fields;
     QToolButton *m_back = nullptr;
     QList<QPushButton *> m_stepTabs;
     Spinner *m_pinSpinner = nullptr;

@@ -7,6 +7,7 @@
 #include "core/spawn.h"
 #include "core/write_once.h"
 #include "purchases/purchase_widgets.h"
+#include "ui/kit/form_fields.h"
 #include "ui/kit/panel.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/busy_button.h"
@@ -223,8 +224,8 @@ PaymentInformationScreen::PaymentInformationScreen(Json purchaseData, QString st
     m_transaction->setPlaceholderText(QStringLiteral("e.g. UPI/NEFT Ref No."));
     caption(QStringLiteral("Transaction ID (Optional)"), m_transaction);
     form->addWidget(m_transaction);
-    const PurchaseWidgets::PickField due =
-        PurchaseWidgets::pickField(QStringLiteral("Payment Due Date"), Icons::calendar, QStringLiteral("dueDateField"), details);
+    const Kit::PickField due =
+        Kit::pickField(QStringLiteral("Payment Due Date"), Icons::calendar, QStringLiteral("dueDateField"), details);
     m_dueDate = due.button;
     m_dueDateBox = due.box;
     form->addWidget(due.box);
@@ -335,7 +336,7 @@ void PaymentInformationScreen::updateView()
     Look::text(m_due, dueColor);
     m_dueIcon->setPixmap(svgIconPixmap(due > 0 ? Icons::reportProblem : Icons::checkCircle, 20, dueColor,
                                        devicePixelRatioF()));
-    PurchaseWidgets::setPickText({m_dueDateBox, m_dueDate}, m_dueDateText, QStringLiteral("Select Date"));
+    Kit::showPicked(m_dueDate, m_dueDateText, QStringLiteral("Select Date"));
 }
 
 void PaymentInformationScreen::reviewAndConfirm()

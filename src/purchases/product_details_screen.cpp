@@ -1,6 +1,7 @@
 #include "purchases/product_details_screen.h"
 #include "core/loadable.h"
 #include "ui/kit/badge_look.h"
+#include "ui/kit/form_fields.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/state_panel.h"
 #include "core/api_exception.h"
@@ -42,20 +43,6 @@
 
 namespace LineReviewView {
 namespace {
-
-QWidget *labelled(const QString &label, QWidget *control, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    // The same caption as the date fields' (PurchaseWidgets::pickField), without an icon.
-    layout->addWidget(PurchaseWidgets::labelRow(label, {}, false, box));
-    control->setParent(box);
-    control->setAccessibleName(label);
-    layout->addWidget(control);
-    return box;
-}
 
 // A unit, godown or rack as its drop-down shows it.
 QString choiceLabel(const Json &record)
@@ -169,9 +156,10 @@ public:
         grid->setContentsMargins(0, 4, 0, 0);
         grid->setHorizontalSpacing(10);
         grid->setVerticalSpacing(8);
-        const auto numberField = [this, review, index](InvoiceLineReview::Field field, const QString &name) {
-            auto *edit = new QLineEdit;
-            edit->setObjectName(name);
+        const auto numberField = [this, review, index](InvoiceLineReview::Field field, const QString &label,
+                                                       const QString &name) {
+            QLineEdit *edit = nullptr;
+            QWidget *box = Kit::labelledLine(label, {}, QString(), &edit, name, m_details);
             edit->setInputMethodHints(field == InvoiceLineReview::Hsn || field == InvoiceLineReview::Barcode
                                           ? Qt::ImhNone
                                           : Qt::ImhFormattedNumbersOnly);
@@ -181,7 +169,7 @@ public:
                     review->setField(index, field, text);
             });
             m_edits[field] = edit;
-            return edit;
+            return box;
         };
         const auto combo = [](const QString &name) {
             auto *box = new QComboBox;
@@ -200,7 +188,7 @@ public:
                          [this, review, index]() { review->setRack(index, m_rack->currentData().toString()); });
         const auto dateField = [this, review, index, screen](InvoiceLineReview::Field field, const QString &label,
                                                              const QString &name) {
-            const PurchaseWidgets::PickField pick = PurchaseWidgets::pickField(label, Icons::calendar, name, m_details);
+            const Kit::PickField pick = Kit::pickField(label, Icons::calendar, name, m_details);
             QObject::connect(pick.button, &QPushButton::clicked, this, [review, index, field, screen]() {
                 spawn([](QPointer<ProductDetailsScreen> page, InvoiceLineReview *r, int i,
                          InvoiceLineReview::Field f) -> QCoro::Task<> {
@@ -212,20 +200,20 @@ public:
                         r->setField(i, f, Format::date(*picked));
                 }(screen, review, index, field));
             });
-            m_dates[field == InvoiceLineReview::MfgDate ? 0 : 1] = pick;
+            m_dates[field == InvoiceLineReview::MfgDate ? 0 : 1] = pick.button;
             return pick.box;
         };
-        grid->addWidget(labelled(QStringLiteral("Quantity"), numberField(InvoiceLineReview::Quantity, QStringLiteral("quantityField")), m_details), 0, 0);
-        grid->addWidget(labelled(QStringLiteral("Unit"), m_unit, m_details), 0, 1);
-        grid->addWidget(labelled(QStringLiteral("Cost Price"), numberField(InvoiceLineReview::Rate, QStringLiteral("costField")), m_details), 0, 2);
-        grid->addWidget(labelled(QStringLiteral("MRP"), numberField(InvoiceLineReview::Mrp, QStringLiteral("mrpField")), m_details), 1, 0);
-        grid->addWidget(labelled(QStringLiteral("Sell Price"), numberField(InvoiceLineReview::SellingPrice, QStringLiteral("sellField")), m_details), 1, 1);
-        grid->addWidget(labelled(QStringLiteral("HSN"), numberField(InvoiceLineReview::Hsn, QStringLiteral("hsnField")), m_details), 1, 2);
+        grid->addWidget(numberField(InvoiceLineReview::Quantity, QStringLiteral("Quantity"), QStringLiteral("quantityField")), 0, 0);
+        grid->addWidget(Kit::labelledDropdown(QStringLiteral("Unit"), m_unit, m_details), 0, 1);
+        grid->addWidget(numberField(InvoiceLineReview::Rate, QStringLiteral("Cost Price"), QStringLiteral("costField")), 0, 2);
+        grid->addWidget(numberField(InvoiceLineReview::Mrp, QStringLiteral("MRP"), QStringLiteral("mrpField")), 1, 0);
+        grid->addWidget(numberField(InvoiceLineReview::SellingPrice, QStringLiteral("Sell Price"), QStringLiteral("sellField")), 1, 1);
+        grid->addWidget(numberField(InvoiceLineReview::Hsn, QStringLiteral("HSN"), QStringLiteral("hsnField")), 1, 2);
         grid->addWidget(dateField(InvoiceLineReview::MfgDate, QStringLiteral("Mfg Date"), QStringLiteral("mfgDateField")), 2, 0);
         grid->addWidget(dateField(InvoiceLineReview::ExpiryDate, QStringLiteral("Exp Date"), QStringLiteral("expDateField")), 2, 1);
-        grid->addWidget(labelled(QStringLiteral("Godown"), m_godown, m_details), 3, 0);
-        grid->addWidget(labelled(QStringLiteral("Rack"), m_rack, m_details), 3, 1);
-        grid->addWidget(labelled(QStringLiteral("Barcode"), numberField(InvoiceLineReview::Barcode, QStringLiteral("barcodeField")), m_details), 4, 0, 1, 3);
+        grid->addWidget(Kit::labelledDropdown(QStringLiteral("Godown"), m_godown, m_details), 3, 0);
+        grid->addWidget(Kit::labelledDropdown(QStringLiteral("Rack"), m_rack, m_details), 3, 1);
+        grid->addWidget(numberField(InvoiceLineReview::Barcode, QStringLiteral("Barcode"), QStringLiteral("barcodeField")), 4, 0, 1, 3);
         for (int column = 0; column < 3; ++column)
             grid->setColumnStretch(column, 1);
         m_details->setVisible(false);
@@ -262,7 +250,7 @@ public:
         }
         for (int d = 0; d < 2; ++d) {
             const QString text = r->field(i, d == 0 ? InvoiceLineReview::MfgDate : InvoiceLineReview::ExpiryDate);
-            PurchaseWidgets::setPickText(m_dates[d], text, QStringLiteral("Select"));
+            Kit::showPicked(m_dates[d], text, QStringLiteral("Select"));
         }
     }
 
@@ -290,7 +278,7 @@ private:
     QComboBox *m_unit = nullptr;
     QComboBox *m_godown = nullptr;
     QComboBox *m_rack = nullptr;
-    PurchaseWidgets::PickField m_dates[2];
+    QPushButton *m_dates[2] = {};
 };
 
 ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QString> supplierStoreId, QString storeId,
@@ -428,21 +416,20 @@ QWidget *ProductDetailsScreen::buildInfoTab()
     sectionFont.setWeight(QFont::Bold);
     metaTitle->setFont(sectionFont);
     infoLayout->addWidget(metaTitle);
-    m_invoiceNumber = new QLineEdit(m_review->invoiceNumber());
-    m_invoiceNumber->setObjectName(QStringLiteral("invoiceNumberField"));
+    infoLayout->addWidget(Kit::labelledLine(QStringLiteral("Invoice Number"), {}, QString(), &m_invoiceNumber,
+                                            QStringLiteral("invoiceNumberField"), info));
+    m_invoiceNumber->setText(m_review->invoiceNumber());
     connect(m_invoiceNumber, &QLineEdit::textChanged, m_review, [this](const QString &text) {
         if (text != m_review->invoiceNumber())
             m_review->setInvoiceNumber(text);
     });
-    infoLayout->addWidget(LineReviewView::labelled(QStringLiteral("Invoice Number"), m_invoiceNumber, info));
-    m_invoiceDate = new QLineEdit(m_review->invoiceDate());
-    m_invoiceDate->setObjectName(QStringLiteral("invoiceDateField"));
-    m_invoiceDate->setPlaceholderText(QStringLiteral("yyyy-MM-dd"));
+    infoLayout->addWidget(Kit::labelledLine(QStringLiteral("Invoice Date"), {}, QStringLiteral("yyyy-MM-dd"),
+                                            &m_invoiceDate, QStringLiteral("invoiceDateField"), info));
+    m_invoiceDate->setText(m_review->invoiceDate());
     connect(m_invoiceDate, &QLineEdit::textChanged, m_review, [this](const QString &text) {
         if (text != m_review->invoiceDate())
             m_review->setInvoiceDate(text);
     });
-    infoLayout->addWidget(LineReviewView::labelled(QStringLiteral("Invoice Date"), m_invoiceDate, info));
     auto *supplierTitle = new QLabel(QStringLiteral("Supplier"), info);
     supplierTitle->setFont(sectionFont);
     infoLayout->addWidget(supplierTitle);

@@ -1,9 +1,9 @@
 #include "purchases/purchase_line_card.h"
 #include "core/format.h"
 #include "core/spawn.h"
+#include "ui/kit/form_fields.h"
 #include "ui/kit/panel.h"
 #include "ui/overlays/date_picker_overlay.h"
-#include "purchases/purchase_widgets.h"
 #include "purchases/purchase_wizard_state.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
@@ -24,15 +24,6 @@
 
 namespace {
 using State = PurchaseWizardState;
-
-QLabel *sectionTitle(const QString &text, QWidget *parent)
-{
-    auto *label = roleLabel(text, TextRole::Muted, parent);
-    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
 
 QString itemText(const Json &item, const char *key)
 {
@@ -98,9 +89,8 @@ QWidget *PurchaseLineCard::buildBody()
     const Json item = m_state->items().value(m_index);
 
     const auto numberField = [this, body](State::LineField field, const QString &label) {
-        auto parts = PurchaseWidgets::textField(label, {}, QStringLiteral("0"),
-                                                QStringLiteral("line") + QString::fromLatin1(State::lineKey(field)),
-                                                false, body);
+        const Kit::LineField parts = Kit::lineField(label, {}, QStringLiteral("0"), QString(),
+                                                    QStringLiteral("line") + QString::fromLatin1(State::lineKey(field)), body);
         QLineEdit *edit = parts.edit;
         edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         edit->setText(m_state->lineNumberText(m_index, field));
@@ -112,20 +102,25 @@ QWidget *PurchaseLineCard::buildBody()
         return parts.box;
     };
 
-    layout->addWidget(sectionTitle(QStringLiteral("QUANTITY & UNIT"), body));
+    const auto dropdown = [](const QString &objectName) {
+        auto *combo = new QComboBox;
+        combo->setObjectName(objectName);
+        combo->setPlaceholderText(QStringLiteral("Select"));
+        return combo;
+    };
+
+    layout->addWidget(Kit::sectionTitle(QStringLiteral("QUANTITY & UNIT"), body));
     auto *quantityRow = new QHBoxLayout;
     quantityRow->addWidget(numberField(State::Quantity, QStringLiteral("Quantity")), 3);
-    auto unit = PurchaseWidgets::choiceField(QStringLiteral("Unit"), {}, QStringLiteral("Select"),
-                                             QStringLiteral("lineUnit"), body);
-    m_unit = unit.combo;
+    m_unit = dropdown(QStringLiteral("lineUnit"));
     for (const Json &u : m_state->units())
         m_unit->addItem(State::unitLabel(u), jsonText(u.value("id", Json())));
     connect(m_unit, &QComboBox::activated, this,
             [this](int i) { m_state->setLineUnit(m_index, m_unit->itemData(i).toString()); });
-    quantityRow->addWidget(unit.box, 2, Qt::AlignBottom);
+    quantityRow->addWidget(Kit::labelledDropdown(QStringLiteral("Unit"), m_unit, body), 2, Qt::AlignBottom);
     layout->addLayout(quantityRow);
 
-    layout->addWidget(sectionTitle(QStringLiteral("PRICING DETAILS"), body));
+    layout->addWidget(Kit::sectionTitle(QStringLiteral("PRICING DETAILS"), body));
     auto *priceRow = new QHBoxLayout;
     priceRow->addWidget(numberField(State::Mrp, QStringLiteral("MRP")));
     priceRow->addWidget(numberField(State::Cost, QStringLiteral("Cost")));
@@ -137,26 +132,22 @@ QWidget *PurchaseLineCard::buildBody()
             [this](bool on) { m_state->setLineTaxInclusive(m_index, on); });
     layout->addWidget(m_taxInclusive);
 
-    layout->addWidget(sectionTitle(QStringLiteral("STORAGE & OTHER"), body));
+    layout->addWidget(Kit::sectionTitle(QStringLiteral("STORAGE & OTHER"), body));
     auto *placeRow = new QHBoxLayout;
-    auto godown = PurchaseWidgets::choiceField(QStringLiteral("Godown"), {}, QStringLiteral("Select"),
-                                               QStringLiteral("lineGodown"), body);
-    m_godown = godown.combo;
+    m_godown = dropdown(QStringLiteral("lineGodown"));
     for (const Json &g : m_state->godowns())
         m_godown->addItem(jsonString(g, "name"), jsonText(g.value("id", Json())));
     connect(m_godown, &QComboBox::activated, this,
             [this](int i) { m_state->setLineGodown(m_index, m_godown->itemData(i).toString()); });
-    placeRow->addWidget(godown.box);
-    auto rack = PurchaseWidgets::choiceField(QStringLiteral("Rack"), {}, QStringLiteral("Select"),
-                                             QStringLiteral("lineRack"), body);
-    m_rack = rack.combo;
+    placeRow->addWidget(Kit::labelledDropdown(QStringLiteral("Godown"), m_godown, body));
+    m_rack = dropdown(QStringLiteral("lineRack"));
     connect(m_rack, &QComboBox::activated, this,
             [this](int i) { m_state->setLineRack(m_index, m_rack->itemData(i).toString()); });
-    placeRow->addWidget(rack.box);
+    placeRow->addWidget(Kit::labelledDropdown(QStringLiteral("Rack"), m_rack, body));
     layout->addLayout(placeRow);
 
-    auto barcode = PurchaseWidgets::textField(QStringLiteral("Barcode (Auto-generated if empty)"), {}, QString(),
-                                              QStringLiteral("lineBarcode"), false, body);
+    const Kit::LineField barcode = Kit::lineField(QStringLiteral("Barcode (Auto-generated if empty)"), {}, QString(),
+                                                  QString(), QStringLiteral("lineBarcode"), body);
     m_barcode = barcode.edit;
     m_barcode->setText(itemText(item, "barcode"));
     connect(m_barcode, &QLineEdit::textChanged, this,
@@ -170,7 +161,7 @@ QWidget *PurchaseLineCard::buildBody()
     layout->addLayout(barcodeRow);
 
     auto *dateRow = new QHBoxLayout;
-    auto mfg = PurchaseWidgets::pickField(QStringLiteral("Mfg Date"), {}, QStringLiteral("lineMfgDate"), body);
+    const Kit::PickField mfg = Kit::pickField(QStringLiteral("Mfg Date"), {}, QStringLiteral("lineMfgDate"), body);
     m_mfgDate = mfg.button;
     connect(m_mfgDate, &QPushButton::clicked, this, [this] {
         spawn([](QPointer<PurchaseLineCard> self) -> QCoro::Task<> {
@@ -181,7 +172,7 @@ QWidget *PurchaseLineCard::buildBody()
         }(this));
     });
     dateRow->addWidget(mfg.box);
-    auto expiry = PurchaseWidgets::pickField(QStringLiteral("Exp Date"), {}, QStringLiteral("lineExpiryDate"), body);
+    const Kit::PickField expiry = Kit::pickField(QStringLiteral("Exp Date"), {}, QStringLiteral("lineExpiryDate"), body);
     m_expiryDate = expiry.button;
     connect(m_expiryDate, &QPushButton::clicked, this, [this] {
         spawn([](QPointer<PurchaseLineCard> self) -> QCoro::Task<> {
@@ -227,6 +218,6 @@ void PurchaseLineCard::refresh()
         const QSignalBlocker block(m_taxInclusive);
         m_taxInclusive->setChecked(item.value("tax_inclusive", Json(false)) == Json(true));
     }
-    PurchaseWidgets::setPickText({nullptr, m_mfgDate}, itemText(item, "mfg_date"), QStringLiteral("Select"));
-    PurchaseWidgets::setPickText({nullptr, m_expiryDate}, itemText(item, "expiry_date"), QStringLiteral("Select"));
+    Kit::showPicked(m_mfgDate, itemText(item, "mfg_date"), QStringLiteral("Select"));
+    Kit::showPicked(m_expiryDate, itemText(item, "expiry_date"), QStringLiteral("Select"));
 }

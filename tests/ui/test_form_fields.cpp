@@ -10,11 +10,13 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QtTest>
 #include <memory>
 
 // The form parts of a sheet: a labelled field is found and read by its label, a line field says what is
-// wrong under it, and a toggle card's edge and icon follow its switch.
+// wrong under it and marks a required one, a box of lines shows a passage taller than a note, a pick
+// field shows what was picked or its hint, and a toggle card's edge and icon follow its switch.
 
 namespace test_form_fields {
 
@@ -94,6 +96,74 @@ private Q_SLOTS:
         QFocusEvent out(QEvent::FocusOut);
         QCoreApplication::sendEvent(field.edit, &out);
         QCOMPARE(pixelAt(box, edge), Edge::divider());
+    }
+
+    // A required field's label ends in a red star; its name for assistive technology stays the label.
+    void requiredFieldIsStarred_data()
+    {
+        QTest::addColumn<bool>("required");
+        QTest::newRow("optional") << false;
+        QTest::newRow("required") << true;
+    }
+    void requiredFieldIsStarred()
+    {
+        QFETCH(bool, required);
+        QWidget page;
+        const Kit::LineField field = Kit::lineField(QStringLiteral("Store Name"), {}, QString(), QString(),
+                                                    QStringLiteral("storeName"), &page,
+                                                    required ? Kit::Need::required : Kit::Need::optional);
+        QLabel *caption = nullptr;
+        for (QLabel *label : field.box->findChildren<QLabel *>())
+            if (label->text().startsWith(QStringLiteral("Store Name")))
+                caption = label;
+        QVERIFY(caption);
+        QCOMPARE(caption->text().contains(QStringLiteral("*")), required);
+        if (required) {
+            QVERIFY(caption->text().contains(AppTheme::css(Tones::negative().deep)));
+            QCOMPARE(caption->accessibleName(), QStringLiteral("Store Name"));
+        }
+        QCOMPARE(field.edit->accessibleName(), QStringLiteral("Store Name"));
+    }
+
+    void passageShowsMoreLinesThanANote()
+    {
+        QWidget page;
+        QPlainTextEdit *note = nullptr;
+        QPlainTextEdit *passage = nullptr;
+        Kit::labelledText(QStringLiteral("Notes"), {}, QString(), &note, QStringLiteral("notes"), &page);
+        Kit::labelledText(QStringLiteral("Description"), {}, QString(), &passage, QStringLiteral("description"), &page,
+                          Kit::TextSpace::passage);
+        const int line = passage->fontMetrics().lineSpacing();
+        QVERIFY(passage->height() >= 5 * line);
+        QVERIFY(note->height() >= 3 * line);
+        QVERIFY(note->height() < passage->height());
+    }
+
+    // A pick field's button shows the value, else the hint; read after its name as a line's text is.
+    void pickFieldShowsWhatWasPicked_data()
+    {
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("nothing yet") << QString() << QStringLiteral("Select Date");
+        QTest::newRow("a date") << QStringLiteral("01-12-2026") << QStringLiteral("01-12-2026");
+        QTest::newRow("an ampersand stays a letter") << QStringLiteral("R&D") << QStringLiteral("R&&D");
+    }
+    void pickFieldShowsWhatWasPicked()
+    {
+        QFETCH(QString, picked);
+        QFETCH(QString, shown);
+        QWidget page;
+        const Kit::PickField field = Kit::pickField(QStringLiteral("Due Date"), {}, QStringLiteral("dueDate"), &page);
+        QCOMPARE(field.button->objectName(), QStringLiteral("dueDate"));
+        QCOMPARE(field.button->accessibleName(), QStringLiteral("Due Date"));
+        QVERIFY(field.box->isAncestorOf(field.button));
+        QVERIFY(labelTexts(field.box).contains(QStringLiteral("Due Date")));
+        Kit::showPicked(field.button, picked, QStringLiteral("Select Date"));
+        QCOMPARE(field.button->text(), shown);
+        QCOMPARE(field.button->accessibleDescription(), picked.isEmpty() ? QStringLiteral("Select Date") : picked);
+        // Written on the field's white, the hint as a line's placeholder is.
+        field.button->ensurePolished();
+        QCOMPARE(field.button->palette().color(QPalette::ButtonText), picked.isEmpty() ? Ink::hint() : Ink::text());
     }
 
     void toggleCardEdgeFollowsItsSwitch_data()

@@ -238,6 +238,42 @@ private Q_SLOTS:
         QVERIFY(colourNear(pixelAt(card, emblem->geometry().topLeft() + QPoint(6, 6)), overWhite(AppTheme::withAlpha(Hue::of(Hue::indigo), 28))));
     }
 
+    // A card told apart by a colour: a bar of it along the top, and a dot of it before a bare title or its
+    // icon in it; a role gives its bright ink, a hue itself.
+    void sectionCardAccentMarksTheCard_data()
+    {
+        QTest::addColumn<bool>("byHue");
+        QTest::addColumn<bool>("withIcon");
+        QTest::newRow("role, bare title") << false << false;
+        QTest::newRow("hue, bare title") << true << false;
+        QTest::newRow("role, icon") << false << true;
+    }
+    void sectionCardAccentMarksTheCard()
+    {
+        QFETCH(bool, byHue);
+        QFETCH(bool, withIcon);
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *card = new Kit::SectionCard(QStringLiteral("Pricing"), QStringLiteral("pricing"), &window,
+                                          withIcon ? Icons::store : QStringView());
+        const QColor accent = byHue ? Hue::of(Hue::violetBright) : Tones::warning().bright;
+        if (byHue)
+            card->setAccent(Hue::violetBright);
+        else
+            card->setAccent(Role::warning);
+        column->addWidget(card);
+        window.resize(400, 160);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(colourNear(pixelAt(card, {card->width() / 2, 1}), accent));
+        auto *dot = card->findChild<QFrame *>(QStringLiteral("pricingDot"));
+        QCOMPARE(dot != nullptr, !withIcon);
+        if (dot) {
+            QVERIFY(dot->geometry().right() < card->titleLabel()->geometry().left());
+            QVERIFY(colourNear(pixelAt(card, dot->geometry().center()), accent));
+        }
+    }
+
     // Beside: the caption at the left; a text value takes the rest of the row, a badge keeps its width at
     // the right.
     void infoRowBesideSetsTheValueRightOfTheCaption_data()

@@ -97,4 +97,24 @@ void SectionCard::setEmblem(const QColor &hue)
     m_head->setAlignment(m_icon, Qt::AlignTop);
 }
 
+void SectionCard::setAccent(Role role) { accentBy(Tones::of(role).bright); }
+
+void SectionCard::setAccent(Hue::Name hue) { accentBy(Hue::of(hue)); }
+
+void SectionCard::accentBy(const QColor &color)
+{
+    setTopBar(color);
+    if (m_icon) {
+        m_icon->setPixmap(svgIconPixmap(m_iconPath, 20, color, devicePixelRatioF()));
+        return;
+    }
+    if (!m_dot) {
+        m_dot = new QFrame(this);
+        m_dot->setObjectName(objectName() + QStringLiteral("Dot"));
+        m_dot->setFixedSize(8, 8);
+        m_head->insertWidget(0, m_dot);
+    }
+    Look::box(m_dot, {.fill = color, .radius = 4});
+}
+
 } // namespace Kit

@@ -47,13 +47,20 @@ public:
     QLabel *setSubtitle(const QString &text);
     // The icon larger, on a square tinted with `hue`, beside the title and its subtitle.
     void setEmblem(const QColor &hue);
+    // A card told apart by a colour (a role's bright ink, or a hue): a bar of it along the top and a dot
+    // of it before the title, or the icon in it.
+    void setAccent(Role role);
+    void setAccent(Hue::Name hue);
 
 private:
+    void accentBy(const QColor &color);
+
     QLabel *m_title = nullptr;
     QHBoxLayout *m_head = nullptr;
     QHBoxLayout *m_titleRow = nullptr;
     QVBoxLayout *m_texts = nullptr;
     QLabel *m_icon = nullptr;
+    QFrame *m_dot = nullptr;
     QString m_iconPath;
 };
 

@@ -1,4 +1,5 @@
 #include "ui/kit/form_fields.h"
+#include "ui/kit/shown_text.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/private/kit_paint.h"
@@ -15,17 +16,25 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kFormFieldIcon = 18;
 
-QWidget *labelledColumn(const QString &label, QWidget *box, QWidget *column)
+QWidget *labelledColumn(const QString &label, QWidget *box, QWidget *column, Kit::Need need = Kit::Need::optional)
 {
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 4, 0, 4);
     layout->setSpacing(4);
-    layout->addWidget(roleLabel(label, TextRole::FieldLabel, column));
+    QLabel *caption = roleLabel(label, TextRole::FieldLabel, column);
+    if (need == Kit::Need::required) {
+        caption->setTextFormat(Qt::RichText);
+        caption->setText(label.toHtmlEscaped() + QStringLiteral("<span style=\"color:%1\"> *</span>")
+                                                      .arg(AppTheme::css(Tones::negative().deep)));
+        caption->setAccessibleName(label);
+    }
+    layout->addWidget(caption);
     layout->addWidget(box);
     return column;
 }
@@ -56,21 +65,9 @@ public:
 private:
     QFrame *m_box;
 };
-} // namespace
 
-namespace Kit {
-
-QLabel *sectionTitle(const QString &text, QWidget *parent)
-{
-    auto *label = roleLabel(text, TextRole::Muted, parent);
-    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
-QWidget *labelledLine(const QString &label, QStringView icon, const QString &hint, QLineEdit **field,
-                                       const QString &objectName, QWidget *parent)
+QWidget *lineColumn(const QString &label, QStringView icon, const QString &hint, QLineEdit **field,
+                    const QString &objectName, QWidget *parent, Kit::Need need)
 {
     auto *column = new QWidget(parent);
     QFrame *box = formFieldBox(objectName, column);
@@ -85,7 +82,25 @@ QWidget *labelledLine(const QString &label, QStringView icon, const QString &hin
     (*field)->setAccessibleName(label);
     setStyleProperty(*field, "variant", QStringLiteral("bare"));
     row->addWidget(*field, 1);
-    return labelledColumn(label, box, column);
+    return labelledColumn(label, box, column, need);
+}
+} // namespace
+
+namespace Kit {
+
+QLabel *sectionTitle(const QString &text, QWidget *parent)
+{
+    auto *label = roleLabel(text, TextRole::Muted, parent);
+    QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QWidget *labelledLine(const QString &label, QStringView icon, const QString &hint, QLineEdit **field,
+                      const QString &objectName, QWidget *parent)
+{
+    return lineColumn(label, icon, hint, field, objectName, parent, Need::optional);
 }
 
 void LineField::setError(const QString &text) const
@@ -95,10 +110,10 @@ void LineField::setError(const QString &text) const
 }
 
 LineField lineField(const QString &label, QStringView icon, const QString &hint, const QString &text,
-                    const QString &objectName, QWidget *parent)
+                    const QString &objectName, QWidget *parent, Need need)
 {
     LineField field;
-    field.box = labelledLine(label, icon, hint, &field.edit, objectName, parent);
+    field.box = lineColumn(label, icon, hint, &field.edit, objectName, parent, need);
     field.edit->setText(text);
     field.error = roleLabel(QString(), TextRole::Error, field.box);
     field.error->setObjectName(objectName + QStringLiteral("Error"));
@@ -119,14 +134,15 @@ QWidget *labelledDropdown(const QString &label, QComboBox *combo, QWidget *paren
     return labelledColumn(label, combo, column);
 }
 
-QWidget *labelledText(const QString &label, QStringView icon, const QString &hint,
-                                       QPlainTextEdit **field, const QString &objectName, QWidget *parent)
+QWidget *labelledText(const QString &label, QStringView icon, const QString &hint, QPlainTextEdit **field,
+                      const QString &objectName, QWidget *parent, TextSpace space)
 {
     auto *column = new QWidget(parent);
     QFrame *box = formFieldBox(objectName, column);
     auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(12, 8, 8, 8);
-    row->addWidget(iconLabel(icon, kFormFieldIcon, Ink::faint(), box), 0, Qt::AlignTop);
+    row->setContentsMargins(icon.isEmpty() ? 4 : 12, 8, 8, 8);
+    if (!icon.isEmpty())
+        row->addWidget(iconLabel(icon, kFormFieldIcon, Ink::faint(), box), 0, Qt::AlignTop);
     *field = new QPlainTextEdit(box);
     new FocusFrame(box, *field);
     (*field)->setObjectName(objectName);
@@ -136,10 +152,44 @@ QWidget *labelledText(const QString &label, QStringView icon, const QString &hin
     (*field)->setFrameShape(QFrame::NoFrame);
     // The box around it is the field's frame.
     Look::box(*field, {});
-    const int lines = 3;
+    const int lines = space == TextSpace::passage ? 5 : 3;
     (*field)->setFixedHeight((*field)->fontMetrics().lineSpacing() * lines + 12);
     row->addWidget(*field, 1);
     return labelledColumn(label, box, column);
+}
+
+PickField pickField(const QString &label, QStringView icon, const QString &objectName, QWidget *parent)
+{
+    PickField field;
+    auto *column = new QWidget(parent);
+    QFrame *box = formFieldBox(objectName, column);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(icon.isEmpty() ? 4 : 12, 4, 8, 4);
+    if (!icon.isEmpty())
+        row->addWidget(iconLabel(icon, kFormFieldIcon, Ink::faint(), box));
+    field.button = new QPushButton(box);
+    new FocusFrame(box, field.button);
+    field.button->setObjectName(objectName);
+    field.button->setAccessibleName(label);
+    field.button->setCursor(Qt::PointingHandCursor);
+    setStyleProperty(field.button, "variant", QStringLiteral("bare"));
+    // As tall as a line field beside it.
+    QLineEdit line;
+    setStyleProperty(&line, "variant", QStringLiteral("bare"));
+    field.button->setMinimumHeight(line.sizeHint().height());
+    row->addWidget(field.button, 1);
+    field.box = labelledColumn(label, box, column);
+    showPicked(field.button, QString(), QString());
+    return field;
+}
+
+void showPicked(QPushButton *button, const QString &text, const QString &hint)
+{
+    button->setText(shortcutFree(text.isEmpty() ? hint : text));
+    button->setAccessibleDescription(text.isEmpty() ? hint : text);
+    // Set in the field as a line's text is, the hint in a placeholder's ink.
+    Look::box(button, {.padding = Pad::of(Pad::wide), .words = {.ink = text.isEmpty() ? Ink::hint() : Ink::text(), .weight = 400},
+                       .textLeft = true});
 }
 
 QWidget *toggleCard(const QString &title, const QString &line, QStringView icon, const QColor &accent,
