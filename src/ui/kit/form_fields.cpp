@@ -172,7 +172,6 @@ PickField pickField(const QString &label, QStringView icon, const QString &objec
     field.button->setObjectName(objectName);
     field.button->setAccessibleName(label);
     field.button->setCursor(Qt::PointingHandCursor);
-    setStyleProperty(field.button, "variant", QStringLiteral("bare"));
     // As tall as a line field beside it.
     QLineEdit line;
     setStyleProperty(&line, "variant", QStringLiteral("bare"));
@@ -188,8 +187,8 @@ void showPicked(QPushButton *button, const QString &text, const QString &hint)
     button->setText(shortcutFree(text.isEmpty() ? hint : text));
     button->setAccessibleDescription(text.isEmpty() ? hint : text);
     // Set in the field as a line's text is, the hint in a placeholder's ink.
-    Look::box(button, {.padding = Pad::of(Pad::wide), .words = {.ink = text.isEmpty() ? Ink::hint() : Ink::text(), .weight = 400},
-                       .textLeft = true});
+    const QColor ink = text.isEmpty() ? Ink::hint() : Ink::text();
+    Look::box(button, {.padding = Pad::of(Pad::wide), .words = {.ink = ink, .weight = 400}, .textLeft = true});
 }
 
 QWidget *toggleCard(const QString &title, const QString &line, QStringView icon, const QColor &accent,

@@ -43,8 +43,8 @@ QWidget *labelledDropdown(const QString &label, QComboBox *combo, QWidget *paren
 QWidget *labelledText(const QString &label, QStringView icon, const QString &hint, QPlainTextEdit **field,
                       const QString &objectName, QWidget *parent, TextSpace space = TextSpace::note);
 // A label over a button drawn as the form's fields, for a value picked elsewhere (a date from a
-// calendar); showPicked sets what it shows. The button is named objectName and takes the label as its
-// name for assistive technology.
+// calendar), in the box a line field has; showPicked sets what it shows. The button is named
+// objectName, its box objectName + "Box", and takes the label as its name for assistive technology.
 struct PickField
 {
     QWidget *box = nullptr;
