@@ -138,26 +138,6 @@ endforeach()
 foreach(area IN LISTS DORMEK_AREAS)
   dormek_layer(${area} USES core platform ui ${DORMEK_AREA_USES_${area}})
 endforeach()
-
-# The files still to move onto the kit's parts by kind (ui/kit/control_look.h, box_look.h, badge_look.h)
-# call the named looks ui/ keeps to itself (ui/private/named_looks.h); they alone are given that header
-# until they move. Each file named here is one still to move: the list only shrinks.
-set(DORMEK_NAMED_LOOKS_UNMOVED
-  books/year_end_dialog.cpp
-  books/year_end_dialog_parts.cpp
-  catalogue/create_bom_dialog.cpp
-  catalogue/feasibility_report_dialog.cpp
-  catalogue/product_detail_cards.cpp
-  pos/pos_choice_sheet.cpp
-  purchases/add_purchase_payment_page.cpp
-  purchases/payment_review_screens.cpp
-  purchases/product_details_screen.cpp
-  purchases/purchase_widgets.cpp)
-foreach(file IN LISTS DORMEK_NAMED_LOOKS_UNMOVED)
-  string(REGEX REPLACE "/.*" "" area ${file})
-  set_source_files_properties(${CMAKE_SOURCE_DIR}/src/${file} TARGET_DIRECTORY dormek_${area}_objects
-    PROPERTIES COMPILE_OPTIONS "-include;${CMAKE_SOURCE_DIR}/src/ui/private/named_looks.h")
-endforeach()
 dormek_layer(app USES core platform ui ${DORMEK_AREAS})
 
 # The application: main.cpp and every layer's objects.
