@@ -39,6 +39,7 @@ dormek_layer_check(tables SEES core/api_call.h core/answer_parts.h REFUSES core/
 dormek_layer_check(ui SEES core/api_call.h REFUSES core/private/envelope.h)
 # The kit's raw painting is ui's alone: an area names a part and its role, never a size or a colour.
 dormek_layer_check(tables SEES ui/kit/round_button.h ui/theme/look.h REFUSES ui/private/kit_paint.h)
+dormek_layer_check(tables SEES ui/kit/control_look.h ui/kit/box_look.h REFUSES ui/private/named_looks.h)
 
 # What the types forbid an area (a failure's text form on a label, ...): each plant, compiled with an
 # area's own compile line, must fail with the error named (scripts/test-check-rules.py TypePlants).

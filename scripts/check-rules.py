@@ -22,8 +22,8 @@
   write-end     no file outside core and ui tells a write's ends apart itself (a case or a comparison on
                 a WriteEnd, or `using enum WriteEnd`): core's settleWrite does, and ui/kit's showWriteEnd
                 shows them; WRITE_END_OWN names the branches kept, with why
-  look          an area asks for a look by name (ui/theme/looks.h) and a colour by meaning
-                (ui/theme/tones.h): a raw Look::box, a radius or padding set by hand (".radius =",
+  look          an area asks for a look by kind (a kit part, or ui/theme/looks.h's plain boxes) and a colour
+                by meaning (ui/theme/tones.h): a raw Look::box, a radius or padding set by hand (".radius =",
                 ".padding =") and a colour taken from the palette's fields (AppTheme::palette()) are
                 counted per file
   paging        a list that grows pages through ui/kit/page_follower.h: no file outside ui asks a page from

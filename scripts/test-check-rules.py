@@ -168,7 +168,7 @@ class PlantedViolations(unittest.TestCase):
 # a source without one of its includes, whose batch neighbour carries that header. CTest runs this
 # class in a tree that has the check (DORMEK_INCLUDE_CHECK_BUILD); without one it is skipped.
 PLANT_SOURCE = "src/ui/kit/choice_sheet.cpp"
-PLANT_INCLUDE = '#include "ui/theme/looks.h"'
+PLANT_INCLUDE = '#include "ui/private/named_looks.h"'
 
 
 class IncludeCheckPlant(unittest.TestCase):
@@ -274,6 +274,15 @@ TYPE_PLANTS = [
      '#include "ui/kit/widgets.h"\n#include <QLabel>\nvoid f(QLabel *l) { setLabelColor(l, QColor(), QColor()); }',
      '#include "ui/kit/badge_look.h"\n#include <QLabel>\nvoid f(QLabel *l) { Kit::asBadge(l, Kit::Role::positive, Kit::BadgeGround::wash); }',
      r"setLabelColor. was not declared in this scope"),
+    ("button_drawn_by_hand",
+     '#include "ui/theme/looks.h"\n#include <QPushButton>\nvoid f(QPushButton *b) { Look::button(b, Look::Button::primary); }',
+     '#include "ui/kit/control_look.h"\n#include <QPushButton>\n'
+     'void f(QPushButton *b) { Kit::asButton(b, Kit::ButtonKind::primary, Kit::Role::accent); }',
+     r"button. is not a member of .Look."),
+    ("chip_drawn_by_hand",
+     '#include "ui/theme/looks.h"\n#include <QPushButton>\nvoid f(QPushButton *c) { Look::chip(c); }',
+     '#include "ui/kit/control_look.h"\n#include <QPushButton>\nvoid f(QPushButton *c) { Kit::asChip(c, Kit::Role::accent, true); }',
+     r"chip. is not a member of .Look."),
     ("envelope_read_by_hand",
      '#include "core/api_call.h"\nbool f(const ApiResult &r) { return r.envelope() != nullptr; }',
      '#include "core/api_call.h"\nbool f(const Json &a) { return ApiCall::answerOf(a, {}).accepted; }',

@@ -4,6 +4,8 @@
 #include "core/spawn.h"
 #include "ui/overlays/alert_dialog.h"
 #include "ui/theme/app_theme.h"
+#include "ui/kit/control_look.h"
+#include "ui/kit/box_look.h"
 #include "ui/theme/looks.h"
 #include "ui/navigation/navigator.h"
 #include "ui/keyboard/onscreen_keyboard_controller.h"
@@ -200,7 +202,7 @@ LocationSelectionScreen::LocationSelectionScreen(bool forStoreCreation, QWidget 
     m_useCurrent->setCursor(Qt::PointingHandCursor);
     m_useCurrent->setFixedHeight(40);
     m_useCurrent->setIcon(QIcon(svgIconPixmap(Icons::myLocation, 18, Tones::accent().ink, devicePixelRatioF())));
-    Look::button(m_useCurrent, Look::Button::secondary);
+    Kit::asButton(m_useCurrent, Kit::ButtonKind::secondary);
     connect(m_useCurrent, &QPushButton::clicked, m_model, &LocationPickerModel::useCurrentLocation);
     addShadow(m_useCurrent);
 
@@ -284,7 +286,7 @@ QWidget *LocationSelectionScreen::buildPanel(QWidget *parent)
 {
     auto *panel = new QFrame(parent);
     panel->setObjectName(QStringLiteral("confirmPanel"));
-    Look::sheet(panel);
+    Kit::asSheet(panel);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(20, 10, 20, 20);
     column->setSpacing(12);

@@ -12,6 +12,8 @@
 #include "ui/overlays/alert_dialog.h"
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
+#include "ui/kit/control_look.h"
+#include "ui/kit/box_look.h"
 #include "ui/theme/looks.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
@@ -315,7 +317,7 @@ QWidget *SavedAddressesScreen::buildAddRow(QWidget *parent)
     row->setAccessibleName(QStringLiteral("Add address"));
     row->setCursor(Qt::PointingHandCursor);
     row->setMinimumHeight(52);
-    Look::card(row, Corner::medium);
+    Kit::asCard(row, Kit::Panel::panel);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(14, 0, 14, 0);
     auto *plus = new QLabel(row);
@@ -463,7 +465,7 @@ QCoro::Task<> SavedAddressesScreen::showAddressOptions()
         row->setObjectName(objectName);
         row->setProperty("variant", QStringLiteral("text"));
         row->setIcon(QIcon(svgIconPixmap(icon, 22, color, menu->devicePixelRatioF())));
-        Look::listRow(row);
+        Kit::asListRow(row);
         row->setCursor(Qt::PointingHandCursor);
         QObject::connect(row, &QPushButton::clicked, menu, [menu, value] { OverlayHost::close(menu, value); });
         column->addWidget(row);

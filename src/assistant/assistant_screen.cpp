@@ -12,6 +12,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
@@ -388,7 +389,7 @@ QToolButton *AssistantScreen::buildFloatingButton(const QString &label, QStringV
     button->setAccessibleName(label);
     const QColor &white = Ground::surface();
     Look::panel(button, AppTheme::withAlpha(white, 38), Corner::huge);
-    Look::focusRing(button, white);
+    Kit::focusRingOnColour(button);
     auto *shadow = new QGraphicsDropShadowEffect(button);
     shadow->setBlurRadius(16);
     shadow->setOffset(0, 4);

@@ -5,6 +5,7 @@
 #include "auth/signup_screen.h"
 #include "core/api_service.h"
 #include "ui/theme/app_theme.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/navigation/navigator.h"
 #include "ui/kit/widgets.h"
@@ -56,7 +57,7 @@ AuthLandingScreen::AuthLandingScreen(QWidget *parent) : Screen(parent)
     login->setObjectName(QStringLiteral("loginButton"));
     login->setCursor(Qt::PointingHandCursor);
     login->setMinimumHeight(48);
-    Look::button(login, Look::Button::secondary);
+    Kit::asButton(login, Kit::ButtonKind::secondary);
     column->addWidget(login);
     outer->addWidget(holder, 1, Qt::AlignHCenter);
     holder->setMinimumWidth(320);

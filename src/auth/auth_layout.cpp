@@ -2,6 +2,7 @@
 #include "ui/theme/dormek_logo.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/app_theme.h"
+#include "ui/kit/box_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
@@ -317,7 +318,7 @@ QWidget *AuthLayout::buildMobileLayout()
 
     auto *card = new QFrame(content);
     card->setObjectName(QStringLiteral("authCard"));
-    Look::card(card, Corner::huge);
+    Kit::asCard(card, Kit::Panel::large);
     card->setMaximumWidth(480);
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *shadow = new QGraphicsDropShadowEffect(card);

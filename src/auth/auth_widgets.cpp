@@ -2,6 +2,8 @@
 #include "ui/kit/country_code_picker.h"
 #include "auth/resend_countdown.h"
 #include "ui/theme/app_theme.h"
+#include "ui/kit/control_look.h"
+#include "ui/kit/box_look.h"
 #include "ui/theme/looks.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/screen_names.h"
@@ -63,7 +65,7 @@ ResendRow::ResendRow(const QString &prompt, const QString &linkText, Qt::Alignme
     m_link->setFlat(true);
     m_link->setProperty("variant", QStringLiteral("text"));
     m_link->setCursor(Qt::PointingHandCursor);
-    Look::button(m_link, Look::Button::text);
+    Kit::asButton(m_link, Kit::ButtonKind::text);
     connect(m_link, &QPushButton::clicked, this, &ResendRow::resendClicked);
     row->addWidget(m_link);
     m_countdownLabel = new QLabel(this);
@@ -134,7 +136,7 @@ PhoneNumberRow::PhoneNumberRow(CountryCodePicker *picker, const QString &hint, Q
 void PhoneNumberRow::setErrorLook(bool error)
 {
     if (error)
-        Look::statBox(this, Look::Role::negative);
+        Kit::asToneBox(this, Kit::Role::negative);
     else
         Look::outlined(this, Corner::small);
 }

@@ -7,6 +7,7 @@
 #include "core/stack_trace.h"
 #include "core/web_url.h"
 #include "ui/theme/app_theme.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/kit/cached_network_image.h"
 #include "ui/navigation/navigator.h"
@@ -264,7 +265,7 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : Screen(parent)
     m_nextButton->setMinimumHeight(56);
     m_nextButton->setLayoutDirection(Qt::RightToLeft);   // the icon after the text
     m_nextButton->setIconSize(QSize(20, 20));
-    Look::button(m_nextButton, Look::Button::primary);
+    Kit::asButton(m_nextButton, Kit::ButtonKind::primary);
     QFont nextFont = m_nextButton->font();
     nextFont.setPixelSize(16);
     m_nextButton->setFont(nextFont);

@@ -8,7 +8,7 @@
 #include "auth/simple_otp_verification_screen.h"
 #include "core/spawn.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/control_look.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/widgets.h"
@@ -55,7 +55,7 @@ SignupScreen::SignupScreen(QWidget *parent) : Screen(parent)
     login->setFlat(true);
     login->setProperty("variant", QStringLiteral("text"));
     login->setCursor(Qt::PointingHandCursor);
-    Look::button(login, Look::Button::text);
+    Kit::asButton(login, Kit::ButtonKind::text);
     row->addWidget(login);
     row->addStretch();
     column->addWidget(loginRow);

@@ -3,7 +3,8 @@
 #include "ui/theme/app_theme.h"
 #include "ui/kit/badge.h"
 #include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/control_look.h"
+#include "ui/kit/box_look.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -26,7 +27,7 @@ QFrame *card(const QString &name, QWidget *parent)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(name);
-    Look::card(frame, Corner::medium);
+    Kit::asCard(frame, Kit::Panel::panel);
     return frame;
 }
 
@@ -36,7 +37,7 @@ QPushButton *rowButton(const QString &accessible, QWidget *parent, QHBoxLayout *
     row->setAccessibleName(accessible);
     row->setCursor(Qt::PointingHandCursor);
     setStyleProperty(row, "variant", QStringLiteral("bare"));
-    Look::listRow(row);
+    Kit::asListRow(row);
     // The row is as wide as the list, whatever its cells would ask.
     row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
     row->setMinimumWidth(1);

@@ -19,6 +19,8 @@
 #include "ui/kit/headings.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/badge.h"
+#include "ui/kit/control_look.h"
+#include "ui/kit/box_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
@@ -166,7 +168,7 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
         tile->setObjectName(QStringLiteral("category_%1").arg(QLatin1String(category.key)));
         tile->setAccessibleName(category.title);
         tile->setCursor(Qt::PointingHandCursor);
-        Look::cardButton(tile);
+        Kit::asCardButton(tile);
         auto *row = new QHBoxLayout(tile);
         row->setContentsMargins(14, 10, 14, 10);
         row->setSpacing(12);
@@ -246,7 +248,7 @@ void AccountingProScreen::sync()
     if (!rows.isEmpty()) {
         auto *panel = new QFrame(m_yearsBox);
         panel->setObjectName(QStringLiteral("yearsPanel"));
-        Look::card(panel, Corner::medium);
+        Kit::asCard(panel, Kit::Panel::panel);
         auto *inside = new QVBoxLayout(panel);
         inside->setContentsMargins(14, 10, 14, 10);
         inside->setSpacing(0);

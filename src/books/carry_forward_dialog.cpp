@@ -10,6 +10,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/look.h"
+#include "ui/kit/box_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
@@ -60,7 +61,7 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
                                                         "close this window while operating."),
                                          select);
     notice->setObjectName(QStringLiteral("carryNotice"));
-    Look::note(notice, AppTheme::Role::warning);
+    Kit::asNote(notice, AppTheme::Role::warning);
     selectColumn->addWidget(notice);
     auto *cancel = cancelButton(select);
     m_initiate = YearEndParts::actionButton(QStringLiteral("INITIATE TRANSFER"), QStringLiteral("carryInitiate"), AppTheme::Role::info, select);
@@ -117,11 +118,11 @@ void CarryForwardDialog::buildResultPage()
     m_profit = stat(QStringLiteral("Net Profit rolled:"), QStringLiteral("carryProfit"));
     m_voucherDone = new QLabel(QStringLiteral("\u2713 OB Voucher auto-generated successfully."), m_success);
     m_voucherDone->setObjectName(QStringLiteral("carryVoucherDone"));
-    Look::note(m_voucherDone, AppTheme::Role::positive);
+    Kit::asNote(m_voucherDone, AppTheme::Role::positive);
     ok->addWidget(m_voucherDone);
     m_voucherError = YearEndParts::wrapped(QString(), m_success);
     m_voucherError->setObjectName(QStringLiteral("carryVoucherError"));
-    Look::note(m_voucherError, AppTheme::Role::negative);
+    Kit::asNote(m_voucherError, AppTheme::Role::negative);
     ok->addWidget(m_voucherError);
     panel->addWidget(m_success);
     m_failure = new QWidget(box);

@@ -9,6 +9,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/app_theme.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
@@ -100,7 +101,7 @@ QPushButton *CreateYearSheet::dateField(const QString &label, const QString &nam
     field->setObjectName(name);
     field->setAccessibleName(label);
     field->setIcon(svgIconPixmap(Icons::calendar, 18, Ink::body()));
-    Look::field(field);
+    Kit::asField(field);
     connect(field, &QPushButton::clicked, this, [this, start] { spawn(pick(start)); });
     column->addWidget(field);
     return field;

@@ -18,6 +18,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include <QComboBox>
 #include <QFrame>
@@ -400,7 +401,7 @@ void DayBookScreen::sync()
         const bool on = button == m_prev ? m_state->hasPrev() : m_state->hasNext();
         button->setEnabled(on);
         button->setIcon(QIcon(svgIconPixmap(button->property("pagerIcon").toString(), 20, on ? Tones::info().ink : Edge::field())));
-        Look::button(button, Look::Button::icon, Look::Role::info);
+        Kit::asButton(button, Kit::ButtonKind::icon, Kit::Role::info);
     }
 }
 

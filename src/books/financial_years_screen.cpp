@@ -24,7 +24,8 @@
 #include "ui/kit/write_button.h"
 #include "ui/kit/badge.h"
 #include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/control_look.h"
+#include "ui/kit/box_look.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -107,7 +108,7 @@ FinancialYearsScreen::FinancialYearsScreen(QString storeId, QWidget *parent)
     for (const auto &[label, colour] : figures) {
         auto *card = new QFrame(body);
         card->setObjectName(QStringLiteral("figureCard%1").arg(m_figures.size()));
-        Look::card(card, Corner::medium);
+        Kit::asCard(card, Kit::Panel::panel);
         auto *inside = new QVBoxLayout(card);
         inside->addWidget(roleLabel(label, TextRole::Muted, card));
         auto *figure = new QLabel(card);
@@ -245,7 +246,7 @@ void FinancialYearsScreen::sync()
         auto *card = new QPushButton(m_cards);
         card->setObjectName(QStringLiteral("yearCard"));
         card->setAccessibleName(y.displayName());
-        Look::cardButton(card, y.isActive);
+        Kit::asCardButton(card, y.isActive);
         auto *inside = new QVBoxLayout(card);
         inside->setContentsMargins(14, 10, 14, 10);
         auto *badges = new QHBoxLayout;

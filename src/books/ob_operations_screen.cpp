@@ -18,7 +18,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/kit/badge.h"
 #include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <optional>
 
 OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId, QString label, QWidget *parent)
     : Screen(parent), m_storeId(std::move(storeId))
@@ -61,28 +62,28 @@ OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId,
         QString title;
         QString description;
         QString action;
-        bool highlighted;
+        std::optional<Hue::Name> lead;   // the card that leads its section, ringed in its hue
         std::function<void()> tap;
     };
     const QList<Card> lifecycle{
         {"generateVoucherCard", Icons::restore, Tones::warning().ink, QStringLiteral("Generate OB Voucher"),
          QStringLiteral("Compiles all your pending raw Opening Balance records (Accounts + Inventory) and injects them "
                         "as a verified OPENING_BALANCE voucher for the current FY."),
-         QStringLiteral("GENERATE VOUCHER"), false, [this] { spawn(showGenerateVoucher()); }},
+         QStringLiteral("GENERATE VOUCHER"), std::nullopt, [this] { spawn(showGenerateVoucher()); }},
         {"carryForwardCard", Icons::fastForward, Hue::of(Hue::violet), QStringLiteral("Carry Forward to New Year"),
          QStringLiteral("End of Year step: Take all Closing Balances from current FY (Accounts + Stock) and insert them "
                         "as Opening Balances in the next Financial Year."),
-         QStringLiteral("INITIATE CARRY FORWARD"), true, [this] { spawn(showCarryForward()); }},
+         QStringLiteral("INITIATE CARRY FORWARD"), Hue::violet, [this] { spawn(showCarryForward()); }},
     };
     const QList<Card> reporting{
         {"trialBalanceCard", Icons::analytics, Tones::info().ink, QStringLiteral("Trial Balance"),
          QStringLiteral("The ultimate checksum. Group-wise Trial Balance confirming Arithmetic accuracy of your books "
                         "for the current FY."),
-         QStringLiteral("VIEW TRIAL BALANCE"), false, [this] { spawn(showTrialBalancePicker()); }},
+         QStringLiteral("VIEW TRIAL BALANCE"), std::nullopt, [this] { spawn(showTrialBalancePicker()); }},
         {"ledgerStatementCard", Icons::receipt, Ink::muted(), QStringLiteral("Account Ledger Statement"),
          QStringLiteral("Running balance statement reflecting every micro-transaction applied to an account (Gateway "
                         "Explorer)."),
-         QStringLiteral("VIEW LEDGER"), false,
+         QStringLiteral("VIEW LEDGER"), std::nullopt,
          [this] {
              showSnackMessage(this, QStringLiteral("Account Ledger Statement \u2014 Coming Soon"), SnackKind::Plain,
                               std::chrono::milliseconds(2000));
@@ -98,8 +99,8 @@ OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId,
             const Card &card = cards.at(i);
             QPushButton *button = BookWidgets::reportCard(QLatin1String(card.name), card.icon, card.accent, card.title,
                                                           card.description, false, body, card.action);
-            if (card.highlighted)
-                Look::cardButton(button, true, Corner::large, card.accent);
+            if (card.lead)
+                Kit::asCardButton(button, true, Kit::Panel::large, *card.lead);
             // The cards keep the height of their texts; the page's free space stays below them.
             button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             connect(button, &QPushButton::clicked, this, card.tap);

@@ -11,6 +11,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/badge.h"
 #include "ui/theme/look.h"
+#include "ui/kit/box_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
@@ -348,7 +349,7 @@ TrialBalanceTable::TrialBalanceTable(TrialBalanceModel *model, QWidget *parent) 
     column->addWidget(m_view, 1);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_header->horizontalScrollBar(),
             &QScrollBar::setValue);
-    Look::card(this);
+    Kit::asCard(this);
     setAttribute(Qt::WA_StyledBackground);
 }
 
@@ -422,7 +423,7 @@ void OBTrialBalanceScreen::apply(Json data)
     const bool balanced = m_model->isBalanced();
     m_badge->setText(balanced ? QStringLiteral("Books are balanced \u2713")
                               : QStringLiteral("Books are NOT balanced \u2014 Please review."));
-    Look::note(m_badge, balanced ? AppTheme::Role::positive : AppTheme::Role::negative);
+    Kit::asNote(m_badge, balanced ? AppTheme::Role::positive : AppTheme::Role::negative);
     // The model holds the answer; the screen keeps no second copy of it.
     Screen::apply(Json());
 }

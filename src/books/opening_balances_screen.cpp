@@ -18,7 +18,9 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/badge.h"
 #include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/control_look.h"
+#include "ui/kit/box_look.h"
+#include "ui/kit/badge_look.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -209,7 +211,7 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
     for (int i = 0; i < 3; ++i) {
         auto *card = new QFrame(body);
         card->setObjectName(QStringLiteral("openingCard%1").arg(i));
-        Look::statBox(card, looks[i].tone);
+        Kit::asToneBox(card, looks[i].tone);
         auto *inside = new QVBoxLayout(card);
         inside->setContentsMargins(14, 10, 14, 12);
         QLabel *caption = BookWidgets::caption(QString::fromLatin1(looks[i].caption), card);
@@ -252,7 +254,7 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
 
     m_emptyCard = new QFrame(body);
     m_emptyCard->setObjectName(QStringLiteral("openingEmpty"));
-    Look::card(m_emptyCard, Corner::medium);
+    Kit::asCard(m_emptyCard, Kit::Panel::panel);
     auto *empty = new QVBoxLayout(m_emptyCard);
     empty->setContentsMargins(20, 24, 20, 24);
     empty->addWidget(iconLabel(Icons::wallet, 36, Ink::faint(), m_emptyCard), 0, Qt::AlignHCenter);
@@ -330,7 +332,7 @@ void OpeningBalancesScreen::apply(Json data)
     }
     m_badge->setText(summary.balanced ? QStringLiteral("\u2713 Balanced") : QStringLiteral("\u26A0 Unbalanced"));
     m_badge->setAccessibleName(summary.balanced ? QStringLiteral("Balanced") : QStringLiteral("Unbalanced"));
-    Look::badge(m_badge, summary.balanced ? AppTheme::Role::positive : AppTheme::Role::negative);
+    Kit::asBadge(m_badge, summary.balanced ? AppTheme::Role::positive : AppTheme::Role::negative, Kit::BadgeGround::toned);
     const bool empty = m_model->rowCount() == 0;
     m_table->setFixedHeight(m_table->horizontalHeader()->sizeHint().height() + 2 * m_table->frameWidth() +
                             m_model->rowCount() * m_table->verticalHeader()->defaultSectionSize());
@@ -379,7 +381,7 @@ QCoro::Task<> OpeningBalancesScreen::pickYear()
         tile->setAutoDefault(true);
         tile->setAccessibleName(label.isEmpty() ? id : label);
         tile->setCursor(Qt::PointingHandCursor);
-        Look::cardButton(tile, selected);
+        Kit::asCardButton(tile, selected);
         auto *inside = new QHBoxLayout(tile);
         inside->setContentsMargins(12, 10, 12, 10);
         auto *name = new QLabel(label.isEmpty() ? id : label, tile);

@@ -14,6 +14,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/look.h"
 #include "ui/kit/badge.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
@@ -111,7 +112,7 @@ void PartyDetailScreen::apply(Json data)
                                       m_content);
     m_accountButton->setObjectName(QStringLiteral("linkedAccountButton"));
     m_accountButton->setCursor(Qt::PointingHandCursor);
-    Look::button(m_accountButton, Look::Button::secondary, Look::Role::info);
+    Kit::asButton(m_accountButton, Kit::ButtonKind::secondary, Kit::Role::info);
     m_accountButton->setEnabled(!m_detail.accountId.isEmpty());
     connect(m_accountButton, &QPushButton::clicked, this, &PartyDetailScreen::openAccount);
     inner->addWidget(m_accountButton, 0, Qt::AlignLeft);

@@ -1,4 +1,5 @@
 #include "books/year_end_dialog.h"
+#include "ui/kit/box_look.h"
 #include "books/book_widgets.h"
 #include "books/year_end_dialog_parts.h"
 #include "ui/kit/write_button.h"
@@ -47,7 +48,7 @@ QLabel *YearEndDialog::earlierNote(const QStringList &notes, QWidget *page)
 {
     auto *note = YearEndParts::wrapped(notes.join(QLatin1Char('\n')), page);
     note->setObjectName(m_prefix + QStringLiteral("UnknownNote"));
-    Look::note(note, AppTheme::Role::warning);
+    Kit::asNote(note, Kit::Role::warning);
     note->setVisible(!note->text().isEmpty());
     return note;
 }

@@ -1,4 +1,6 @@
 #include "books/year_end_dialog_parts.h"
+#include "ui/kit/box_look.h"
+#include "ui/kit/control_look.h"
 #include "books/book_widgets.h"
 #include "ui/kit/spinner.h"
 #include "ui/theme/app_theme.h"
@@ -52,7 +54,7 @@ QPushButton *actionButton(const QString &text, const QString &name, AppTheme::Ro
     button->setObjectName(name);
     button->setAutoDefault(true);
     button->setCursor(Qt::PointingHandCursor);
-    Look::button(button, Look::Button::primary, role);
+    Kit::asButton(button, Kit::ButtonKind::primary, role);
     return button;
 }
 
@@ -102,7 +104,7 @@ void setOutcomeBadge(QLabel *badge, Outcome outcome)
 
 void setPanel(QWidget *panel, Outcome outcome)
 {
-    Look::statBox(panel, outcome == Outcome::Success   ? AppTheme::Role::positive
+    Kit::asToneBox(panel, outcome == Outcome::Success   ? AppTheme::Role::positive
                          : outcome == Outcome::Failure ? AppTheme::Role::negative
                                                        : AppTheme::Role::warning);
 }

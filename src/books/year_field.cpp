@@ -5,6 +5,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QComboBox>
@@ -101,7 +102,7 @@ YearField::YearField(YearListLoader *years, const QString &hint, bool withCurren
     m_pages->addWidget(loading);
     m_retry = new QPushButton(m_pages);
     m_retry->setObjectName(QStringLiteral("yearFieldRetry"));
-    Look::button(m_retry, Look::Button::secondary, AppTheme::Role::negative);
+    Kit::asButton(m_retry, Kit::ButtonKind::secondary, AppTheme::Role::negative);
     connect(m_retry, &QPushButton::clicked, this, [this] { m_years->load(); });
     m_pages->addWidget(m_retry);
     m_box = new QComboBox(m_pages);

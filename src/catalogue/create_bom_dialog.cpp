@@ -1,4 +1,5 @@
 #include "catalogue/manufacturing_dialogs.h"
+#include "ui/kit/control_look.h"
 #include "catalogue/manufacturing_dialog_parts.h"
 #include "catalogue/catalogue_api.h"
 #include "catalogue/manufacturing_forms.h"
@@ -124,7 +125,7 @@ public:
         m_chip->setLayoutDirection(Qt::RightToLeft);   // the close mark after the name
         m_chip->setIcon(svgIconPixmap(Icons::close, 16, Tones::accent().ink));
         // The chosen component, drawn as a chosen chip.
-        Look::chip(m_chip, AppTheme::Role::accent, true);
+        Kit::asChip(m_chip, Kit::Role::accent, true);
         connect(m_chip, &QPushButton::clicked, this, [this] {
             m_form->clearChoice(index());
             m_search->setFocus();
@@ -300,7 +301,7 @@ public:
         finished->setReadOnly(true);
         finished->setFocusPolicy(Qt::NoFocus);
         // Greyed as a value that cannot change (it never takes the keyboard).
-        Look::field(finished, true);
+        Kit::asField(finished, true);
         form->addWidget(labelledField(QStringLiteral("Finished Product Combination"), finished, page));
         form->addWidget(roleLabel(QStringLiteral("Combination is autofilled and cannot be changed."), TextRole::Hint, page));
 

@@ -1,4 +1,5 @@
 #include "catalogue/manufacturing_dialogs.h"
+#include "ui/kit/box_look.h"
 #include "catalogue/manufacturing_dialog_parts.h"
 #include "catalogue/manufacturing_forms.h"
 #include "core/spawn.h"
@@ -176,7 +177,7 @@ private:
         if (!warnings.isEmpty()) {
             auto *box = new QFrame(card);
             box->setObjectName(QStringLiteral("feasibilityWarnings"));
-            Look::statBox(box, AppTheme::Role::warning);
+            Kit::asToneBox(box, Kit::Role::warning);
             auto *lines = new QVBoxLayout(box);
             lines->setContentsMargins(12, 10, 12, 10);
             auto *heading = new QLabel(QStringLiteral("WARNINGS"), box);
@@ -202,7 +203,7 @@ private:
             auto *box = new QFrame(card);
             box->setObjectName(QStringLiteral("feasibilityComponent"));
             // An insufficient component's card is in the negative tone.
-            Look::statBox(box, sufficient ? AppTheme::Role::neutral : AppTheme::Role::negative);
+            Kit::asToneBox(box, sufficient ? AppTheme::Role::neutral : AppTheme::Role::negative);
             auto *lines = new QVBoxLayout(box);
             lines->setContentsMargins(12, 10, 12, 10);
             auto *top = new QHBoxLayout;

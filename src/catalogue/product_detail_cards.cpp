@@ -1,4 +1,5 @@
 #include "catalogue/product_detail_cards.h"
+#include "ui/kit/control_look.h"
 #include "catalogue/product_detail_format.h"
 #include "catalogue/product_detail_parts.h"
 #include "catalogue/product_detail_state.h"
@@ -287,7 +288,7 @@ void ProductDetailCards::sync()
     const QString action = s.isEditingPrices() ? QStringLiteral("Cancel") : QStringLiteral("Edit");
     if (m_editPrices->text() != action) {
         m_editPrices->setText(action);
-        Look::chip(m_editPrices, s.isEditingPrices() ? Look::Role::negative : Look::Role::info, true);
+        Kit::asChip(m_editPrices, s.isEditingPrices() ? Kit::Role::negative : Kit::Role::info, true);
     }
     m_priceView->setVisible(!s.isEditingPrices());
     m_priceEditor->setVisible(s.isEditingPrices());

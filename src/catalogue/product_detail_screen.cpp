@@ -19,6 +19,8 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/look.h"
+#include "ui/kit/control_look.h"
+#include "ui/kit/box_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
@@ -142,7 +144,7 @@ QWidget *ProductDetailScreen::buildNarrowPage()
 
     auto *sheet = new QFrame(content);
     sheet->setObjectName(QStringLiteral("detailSheet"));
-    Look::sheet(sheet, Ground::page());
+    Kit::asSheet(sheet, Kit::Fill::page);
     m_sheet = new QVBoxLayout(sheet);
     m_sheet->setContentsMargins(kPad, 24, kPad, 40);
     m_sheet->setSpacing(16);
@@ -156,7 +158,7 @@ QWidget *ProductDetailScreen::buildNarrowPage()
         pill->setObjectName(QStringLiteral("tabPill%1").arg(i));
         pill->setCheckable(true);
         pill->setCursor(Qt::PointingHandCursor);
-        Look::chip(pill);
+        Kit::asChip(pill);
         // Room for the chosen pill's bold text.
         QFont bold = pill->font();
         bold.setBold(true);
@@ -178,7 +180,7 @@ QWidget *ProductDetailScreen::buildNarrowPage()
     m_pinnedBar = new QWidget(page);
     m_pinnedBar->setObjectName(QStringLiteral("pinnedBar"));
     m_pinnedBar->setAttribute(Qt::WA_StyledBackground);
-    Look::headerBar(m_pinnedBar, Ground::page());
+    Kit::asHeaderBar(m_pinnedBar, Kit::Fill::page);
     auto *barRow = new QHBoxLayout(m_pinnedBar);
     barRow->setContentsMargins(64, 0, kPad, 0);
     auto *barTitle = label(QString(), AppTheme::TextStyle::TitleMedium, QFont::Bold, Ink::title(), m_pinnedBar);

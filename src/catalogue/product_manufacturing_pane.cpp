@@ -14,7 +14,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -149,10 +149,10 @@ QWidget *ProductManufacturingPane::bomCard(const Json &bom)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     // Small buttons: two outlined (grey, blue), the production filled.
-    const auto button = [&](const QString &text, const char *name, QStringView icon, Look::Role role, bool filled) {
+    const auto button = [&](const QString &text, const char *name, QStringView icon, Kit::Role role, bool filled) {
         auto *b = new QPushButton(text, card);
         b->setObjectName(QLatin1String(name));
-        Look::button(b, filled ? Look::Button::primary : Look::Button::secondary, role);
+        Kit::asButton(b, filled ? Kit::ButtonKind::primary : Kit::ButtonKind::secondary, role);
         if (!icon.isEmpty())
             b->setIcon(svgIconPixmap(icon, 16, filled ? Ground::surface() : Tones::of(role).ink));
         buttons->addWidget(b);
@@ -160,11 +160,11 @@ QWidget *ProductManufacturingPane::bomCard(const Json &bom)
     };
     const QString id = M::bomId(bom);
     const QString output = M::outputQuantity(bom);
-    connect(button(QStringLiteral("GET REPORT"), "bomReportButton", {}, Look::Role::neutral, false), &QPushButton::clicked, this,
+    connect(button(QStringLiteral("GET REPORT"), "bomReportButton", {}, Kit::Role::neutral, false), &QPushButton::clicked, this,
             [this, id, output] { spawn(openFeasibilityReport(this, m_storeId, id, output)); });
-    connect(button(QStringLiteral("MATERIALS"), "bomMaterialsButton", Icons::visibility, Look::Role::accent, false),
+    connect(button(QStringLiteral("MATERIALS"), "bomMaterialsButton", Icons::visibility, Kit::Role::accent, false),
             &QPushButton::clicked, this, [this, id] { spawn(openBomDetails(this, id)); });
-    QPushButton *produce = button(QStringLiteral("PRODUCE"), "bomProduceButton", Icons::settings, Look::Role::accent, true);
+    QPushButton *produce = button(QStringLiteral("PRODUCE"), "bomProduceButton", Icons::settings, Kit::Role::accent, true);
     // After a run whose result is unknown, none is offered until the stock was read again.
     produce->setEnabled(!m_manufacturing->isProductionHeld());
     if (m_manufacturing->isProductionHeld())

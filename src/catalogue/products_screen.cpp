@@ -21,6 +21,7 @@
 #include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/badge_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/page_follower.h"
@@ -239,7 +240,7 @@ void ProductsScreen::buildBanner()
     QFont chipFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     chipFont.setBold(true);
     m_chip->setFont(chipFont);
-    Look::badge(m_chip, AppTheme::Role::accent);
+    Kit::asBadge(m_chip, AppTheme::Role::accent, Kit::BadgeGround::toned);
     titles->addWidget(m_chip, 0, Qt::AlignLeft);
     m_titleOrSearch->addWidget(titleBlock);
 

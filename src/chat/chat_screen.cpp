@@ -13,6 +13,9 @@
 #include "ui/kit/icon_button.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/round_button.h"
+#include "ui/kit/control_look.h"
+#include "ui/kit/box_look.h"
+#include "ui/kit/badge_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
@@ -46,7 +49,7 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     m_header = new QWidget(this);
     m_header->setObjectName(QStringLiteral("chatHeader"));
     m_header->setAttribute(Qt::WA_StyledBackground);
-    Look::headerBar(m_header);
+    Kit::asHeaderBar(m_header);
     auto *headerColumn = new QVBoxLayout(m_header);
     headerColumn->setContentsMargins(0, 0, 0, 0);
     headerColumn->setSpacing(0);
@@ -91,7 +94,7 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     m_unreachable->setWordWrap(true);
     m_unreachable->setContentsMargins(16, 8, 16, 8);
     m_unreachable->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
-    Look::badge(m_unreachable, AppTheme::Role::negative);
+    Kit::asBadge(m_unreachable, AppTheme::Role::negative, Kit::BadgeGround::toned);
     m_unreachable->hide();
     headerColumn->addWidget(m_unreachable);
 
@@ -120,7 +123,7 @@ ChatScreen::ChatScreen(QString orderId, QWidget *parent) : Screen(parent), m_ord
     m_replyField->setAccessibleName(QStringLiteral("Reply"));
     m_replyField->setPlaceholderText(QStringLiteral("Type a response..."));
     m_replyField->setMinimumHeight(40);
-    Look::field(m_replyField);
+    Kit::asField(m_replyField);
     connect(m_replyField, &QLineEdit::returnPressed, this, &ChatScreen::sendMessage);
     composerRow->addWidget(m_replyField, 1);
     m_sendButton = Kit::roundButton(Kit::RoundKind::send, Kit::Stand::bar, QStringLiteral("Send"),

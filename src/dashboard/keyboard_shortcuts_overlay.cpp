@@ -1,7 +1,8 @@
 #include "dashboard/keyboard_shortcuts_overlay.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/box_look.h"
+#include "ui/kit/badge_look.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
@@ -46,7 +47,7 @@ KeyboardShortcutsOverlay::KeyboardShortcutsOverlay(std::function<void()> onClose
     panel->setObjectName(QStringLiteral("keyboardShortcutsPanel"));
     panel->setFixedWidth(kPanelWidth);
     panel->setMaximumHeight(kPanelMaxHeight);
-    Look::card(panel);
+    Kit::asCard(panel);
     auto *outer = new QVBoxLayout(panel);
     outer->setContentsMargins(20, 16, 20, 16);
     outer->setSpacing(8);
@@ -122,7 +123,7 @@ void KeyboardShortcutsOverlay::shortcutRow(QVBoxLayout *list, const QString &act
     auto *cap = new QLabel(keys, row);
     cap->setProperty("role", QStringLiteral("keyCap"));
     cap->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    Look::badge(cap, AppTheme::Role::neutral);
+    Kit::asBadge(cap, AppTheme::Role::neutral, Kit::BadgeGround::toned);
     layout->addWidget(cap);
     list->addWidget(row);
 }

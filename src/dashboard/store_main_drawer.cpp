@@ -16,6 +16,8 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/badge.h"
 #include "ui/theme/look.h"
+#include "ui/kit/control_look.h"
+#include "ui/kit/box_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QEvent>
@@ -39,9 +41,9 @@ QIcon icon(QStringView path, int size, const QColor &color) { return QIcon(svgIc
 void menuRowLook(QPushButton *row, bool destructive, bool small)
 {
     if (destructive)
-        Look::toneRow(row, AppTheme::Role::negative);
+        Kit::asListRow(row, AppTheme::Role::negative);
     else
-        Look::listRow(row);
+        Kit::asListRow(row);
     if (small) {
         QFont font = row->font();
         font.setPixelSize(13);
@@ -270,7 +272,7 @@ QWidget *StoreMainDrawer::buildHeader()
     close->setFlat(true);
     close->setCursor(Qt::PointingHandCursor);
     close->setIcon(icon(Icons::close, 22, Ink::text()));
-    Look::button(close, Look::Button::text, AppTheme::Role::neutral);
+    Kit::asButton(close, Kit::ButtonKind::text, AppTheme::Role::neutral);
     connect(close, &QPushButton::clicked, this, &StoreMainDrawer::closeMenu);
     layout->addWidget(close);
     return header;
@@ -283,7 +285,7 @@ QWidget *StoreMainDrawer::buildStoreCard()
     outerLayout->setContentsMargins(16, 4, 16, 8);
     auto *card = new QFrame(outer);
     card->setObjectName(QStringLiteral("storeCard"));
-    Look::sectionCard(card);
+    Kit::asSectionCard(card);
     auto *layout = new QHBoxLayout(card);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(12);

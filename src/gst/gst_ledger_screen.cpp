@@ -9,6 +9,7 @@
 #include "gst/gst_summary_pane.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/look.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/kit/card_list.h"
 #include "ui/overlays/date_picker_overlay.h"
@@ -77,7 +78,7 @@ QComboBox *chip(const QString &name, const QString &accessible, const QList<QPai
         box->addItem(label, value);
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // A picker drawn as every field, at a field's own height: a lower one cuts its words.
-    Look::field(box);
+    Kit::asField(box);
     return box;
 }
 

@@ -4,7 +4,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/badge.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/box_look.h"
 #include "ui/theme/tones.h"
 #include "core/readable_records.h"
 #include <QFrame>
@@ -34,7 +34,7 @@ void fill(QVBoxLayout *layoutInto, const Gst::PartyWiseReportData &data, bool wi
     if (wide) {
         auto *table = new QFrame(parent);
         table->setObjectName(QStringLiteral("partiesTable"));
-        Look::card(table, Corner::medium);
+        Kit::asCard(table, Kit::Panel::panel);
         auto *grid = new QGridLayout(table);
         grid->setContentsMargins(12, 8, 12, 8);
         grid->setHorizontalSpacing(10);
@@ -67,7 +67,7 @@ void fill(QVBoxLayout *layoutInto, const Gst::PartyWiseReportData &data, bool wi
         for (const Gst::PartyItem &party : data.parties) {
             auto *card = new QFrame(parent);
             card->setObjectName(QStringLiteral("partyCard"));
-            Look::card(card, Corner::medium);
+            Kit::asCard(card, Kit::Panel::panel);
             auto *layout = new QVBoxLayout(card);
             layout->setContentsMargins(14, 10, 14, 10);
             layout->setSpacing(6);

@@ -3,7 +3,8 @@
 #include "gst/gst_ledger_parts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/control_look.h"
+#include "ui/kit/box_look.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
@@ -18,7 +19,7 @@
 GstPeriodCard::GstPeriodCard(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("gstPeriodCard"));
-    Look::card(this, Corner::medium);
+    Kit::asCard(this, Kit::Panel::panel);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(12, 10, 12, 10);
     outer->setSpacing(8);
@@ -58,7 +59,7 @@ GstPeriodCard::GstPeriodCard(QWidget *parent) : QFrame(parent)
         button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 16, Ink::muted(), 2.0)));
         button->setLayoutDirection(Qt::RightToLeft);
         button->setMinimumHeight(50);
-        Look::field(button);
+        Kit::asField(button);
         connect(button, &QPushButton::clicked, this, &GstPeriodCard::pickRequested);
         return button;
     };
@@ -69,7 +70,7 @@ GstPeriodCard::GstPeriodCard(QWidget *parent) : QFrame(parent)
         auto *button = new QPushButton(label, m_fields);
         button->setObjectName(name);
         button->setMinimumHeight(36);
-        Look::button(button, Look::Button::secondary, AppTheme::Role::info);
+        Kit::asButton(button, Kit::ButtonKind::secondary, AppTheme::Role::info);
         connect(button, &QPushButton::clicked, this, [this, thisMonth]() { Q_EMIT monthRequested(thisMonth); });
         return button;
     };

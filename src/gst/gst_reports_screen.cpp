@@ -19,6 +19,8 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/kit/control_look.h"
+#include "ui/kit/box_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFontDatabase>
@@ -166,7 +168,7 @@ QWidget *GstReportsScreen::buildPeriod(QWidget *parent)
 {
     auto *card = new QFrame(parent);
     card->setObjectName(QStringLiteral("periodCard"));
-    Look::card(card, Corner::medium);
+    Kit::asCard(card, Kit::Panel::panel);
     auto *layout = new QBoxLayout(QBoxLayout::LeftToRight, card);
     m_periodLayout = layout;
     layout->setContentsMargins(12, 12, 12, 12);
@@ -178,7 +180,7 @@ QWidget *GstReportsScreen::buildPeriod(QWidget *parent)
         button->setMinimumHeight(56);
         button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 20, Tones::accent().ink, 2.0)));
         button->setIconSize(QSize(20, 20));
-        Look::field(button);
+        Kit::asField(button);
         return button;
     };
     m_startButton = makeField(QStringLiteral("startDateField"));
@@ -208,7 +210,7 @@ QWidget *GstReportsScreen::buildOutputs(QWidget *parent)
         button->setMinimumHeight(44);
         button->setIcon(QIcon(svgIconPixmap(output.view ? Icons::eye : Icons::download, 18, tints.at(index), 2.0)));
         // "View" is filled; the file outputs are outlined.
-        Look::button(button, output.view ? Look::Button::primary : Look::Button::secondary);
+        Kit::asButton(button, output.view ? Kit::ButtonKind::primary : Kit::ButtonKind::secondary);
         connect(button, &QPushButton::clicked, this, [this, output]() { spawn(generate(output)); });
         layout->addWidget(button);
         m_outputs << button;

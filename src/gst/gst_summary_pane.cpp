@@ -6,7 +6,7 @@
 #include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/box_look.h"
 #include "ui/theme/tones.h"
 #include "core/readable_records.h"
 #include <QFrame>
@@ -89,7 +89,7 @@ void fill(QVBoxLayout *layoutInto, const Gst::GstSummaryData &data)
     if (!data.hsnSummary.isEmpty()) {
         auto *hsn = new QFrame(parent);
         hsn->setObjectName(QStringLiteral("hsnSummaryCard"));
-        Look::card(hsn, Corner::medium);
+        Kit::asCard(hsn, Kit::Panel::panel);
         auto *grid = new QGridLayout(hsn);
         grid->setContentsMargins(14, 10, 14, 10);
         grid->setHorizontalSpacing(12);

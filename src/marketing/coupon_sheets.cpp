@@ -14,6 +14,7 @@
 #include "ui/kit/badge.h"
 #include "ui/kit/round_button.h"
 #include "ui/theme/look.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
@@ -320,7 +321,7 @@ QWidget *CouponSheet::buildGeneralTab()
     m_expiryButton->setIcon(QIcon(svgIconPixmap(Icons::calendar, kFieldIcon, Ink::faint(), 2.0)));
     m_expiryButton->setMinimumHeight(44);
     m_expiryButton->setCursor(Qt::PointingHandCursor);
-    Look::formField(m_expiryButton);   // drawn as the form's own fields beside it
+    Kit::asFormField(m_expiryButton);   // drawn as the form's own fields beside it
     auto *drop = new QHBoxLayout(m_expiryButton);
     drop->setContentsMargins(0, 0, 10, 0);
     drop->addStretch();

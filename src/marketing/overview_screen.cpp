@@ -18,6 +18,8 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/round_button.h"
 #include "ui/theme/look.h"
+#include "ui/kit/control_look.h"
+#include "ui/kit/box_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QBoxLayout>
@@ -60,7 +62,7 @@ QFrame *cardFrame(QWidget *parent, const QString &objectName)
 {
     auto *card = new QFrame(parent);
     card->setObjectName(objectName);
-    Look::card(card);
+    Kit::asCard(card);
     return card;
 }
 
@@ -76,7 +78,7 @@ public:
         : QFrame(parent)
     {
         setObjectName(objectName);
-        Look::card(this);
+        Kit::asCard(this);
         setFixedHeight(kChartCardHeight);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(16, 16, 16, 12);
@@ -283,7 +285,7 @@ QWidget *OverviewScreen::buildBanner()
 {
     auto *banner = new QFrame(this);
     banner->setObjectName(QStringLiteral("overviewBanner"));
-    Look::headerBar(banner);
+    Kit::asHeaderBar(banner);
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(12, 10, 16, 10);
     row->setSpacing(12);
@@ -348,7 +350,7 @@ QWidget *OverviewScreen::buildCustomCard(QWidget *parent)
         button->setAccessibleName(caption);
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(40);
-        Look::field(button);
+        Kit::asField(button);
         connect(button, &QPushButton::clicked, this, [this, start]() { spawn(pickCustomDate(start)); });
         box->addWidget(button);
         fields->addLayout(box, 1);

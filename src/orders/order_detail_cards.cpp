@@ -5,7 +5,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/translated_text.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/badge_look.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -131,7 +131,7 @@ void OrderDetailCards::buildTransactionHistoryCard(QVBoxLayout *into, const Json
     auto *badge = OrderDetailParts::text(due ? QStringLiteral("Due:  ") + money(*due) : QStringLiteral("Paid"), AppTheme::TextStyle::LabelLarge,
                        badgeColor, QFont::Bold);
     badge->setObjectName(QStringLiteral("dueBadge"));
-    Look::badge(badge, due ? AppTheme::Role::negative : AppTheme::Role::positive);
+    Kit::asBadge(badge, due ? AppTheme::Role::negative : AppTheme::Role::positive, Kit::BadgeGround::toned);
     card->addWidget(badge, 0, Qt::AlignRight);
     for (const Json &entry : list) {
         const bool incoming = isIncoming(entry);

@@ -25,6 +25,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/round_button.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QApplication>
@@ -181,13 +182,13 @@ QWidget *OrderDetailsScreen::buildBottomBar()
     m_invoiceButton->setObjectName(QStringLiteral("invoiceButton"));
     m_invoiceButton->setIcon(QIcon(svgIconPixmap(Icons::download, 20, Tones::accent().ink, 2.0)));
     m_invoiceButton->setMinimumHeight(48);
-    Look::button(m_invoiceButton, Look::Button::secondary);
+    Kit::asButton(m_invoiceButton, Kit::ButtonKind::secondary);
     connect(m_invoiceButton, &QPushButton::clicked, this, [this]() { (void)launchInvoice(); });
     row->addWidget(m_invoiceButton, 1);
     m_statusButton = new QPushButton(QStringLiteral("Update Status"), m_bottomBar);
     m_statusButton->setObjectName(QStringLiteral("updateStatusButton"));
     m_statusButton->setMinimumHeight(48);
-    Look::button(m_statusButton, Look::Button::primary);
+    Kit::asButton(m_statusButton, Kit::ButtonKind::primary);
     connect(m_statusButton, &QPushButton::clicked, this, [this]() {
         if (!m_model->isLoadingStatusOptions())
             spawn(showUpdateStatusSheet());

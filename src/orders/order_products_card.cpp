@@ -9,6 +9,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
@@ -91,7 +92,7 @@ void OrderProductsCard::build(QVBoxLayout *into, OrderDetailsModel &model)
         toggle->setObjectName(QStringLiteral("taxSummaryToggle"));
         toggle->setCheckable(true);
         toggle->setIcon(QIcon(svgIconPixmap(Icons::receiptLong, 16, Ink::muted(), 2.0)));
-        Look::field(toggle);
+        Kit::asField(toggle);
         card->addWidget(toggle);
         auto *panel = new QFrame;
         panel->setObjectName(QStringLiteral("taxSummary"));

@@ -9,6 +9,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/theme/look.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
@@ -79,7 +80,7 @@ QWidget *orderIdPill(QWidget *box, const QString &shown, const std::function<voi
     pill->setIcon(QIcon(svgIconPixmap(Icons::copy, 16, Tones::neutral().ink, 2.0)));
     pill->setLayoutDirection(Qt::RightToLeft);
     pill->setCursor(Qt::PointingHandCursor);
-    Look::button(pill, Look::Button::secondary, AppTheme::Role::neutral);
+    Kit::asButton(pill, Kit::ButtonKind::secondary, AppTheme::Role::neutral);
     QObject::connect(pill, &QPushButton::clicked, pill, onCopy);
     return pill;
 }

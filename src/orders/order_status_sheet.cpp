@@ -14,6 +14,7 @@
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QComboBox>
@@ -65,7 +66,7 @@ OrderStatusSheet::OrderStatusSheet(OrderDetailsModel *model, bool wide, QWidget 
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("sheetCancelButton"));
     cancel->setMinimumHeight(44);
-    Look::button(cancel, Look::Button::secondary, AppTheme::Role::neutral);
+    Kit::asButton(cancel, Kit::ButtonKind::secondary, AppTheme::Role::neutral);
     cancelFrom(cancel);
     layout->addWidget(cancel);
 
@@ -277,7 +278,7 @@ QWidget *OrderStatusSheet::buildOption(int index, const Json &option)
     auto *confirmButton = new BusyButton(QStringLiteral("Confirm Update"), card);
     confirmButton->setObjectName(QStringLiteral("confirmUpdateButton"));
     confirmButton->setMinimumHeight(40);
-    Look::button(confirmButton, Look::Button::primary);
+    Kit::asButton(confirmButton, Kit::ButtonKind::primary);
     connect(confirmButton, &QPushButton::clicked, this, [this, id]() { m_pressed = id; });
     saveFrom(confirmButton);
     // Disabled while another card's change runs; the spinner is the sent card's alone.
@@ -340,7 +341,7 @@ QCoro::Task<bool> OrderStatusSheet::confirm(const QString &title, const QString 
     connect(back, &QPushButton::clicked, back, [back]() { OverlayHost::close(back, QVariant(false)); });
     auto *yes = new QPushButton(QStringLiteral("Yes, Confirm"), content);
     yes->setObjectName(QStringLiteral("confirmYesButton"));
-    Look::button(yes, Look::Button::primary, role);
+    Kit::asButton(yes, Kit::ButtonKind::primary, role);
     connect(yes, &QPushButton::clicked, yes, [yes]() { OverlayHost::close(yes, QVariant(true)); });
     // The press that opened the question must not answer it.
     guardConfirmButton(yes);

@@ -22,6 +22,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/badge.h"
 #include "ui/kit/icon_button.h"
+#include "ui/kit/box_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QDateTime>
@@ -190,7 +191,7 @@ QWidget *OrdersListScreen::buildBanner()
 {
     auto *banner = new QFrame(this);
     banner->setObjectName(QStringLiteral("ordersBanner"));
-    Look::headerBar(banner);
+    Kit::asHeaderBar(banner);
     auto *column = new QVBoxLayout(banner);
     column->setContentsMargins(16, 12, 16, 10);
     column->setSpacing(10);

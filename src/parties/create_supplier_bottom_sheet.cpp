@@ -12,7 +12,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include "ui/theme/looks.h"
+#include "ui/kit/control_look.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -206,7 +206,7 @@ QWidget *CreateSupplierBottomSheet::fieldBox(Field field, const QString &label, 
         input = edit;
     }
     input->setAccessibleName(label);
-    Look::formField(input);
+    Kit::asFormField(input);
     caption->setBuddy(input);
     layout->addWidget(input);
     auto *error = roleLabel(QString(), TextRole::Error, box);

@@ -3,7 +3,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/translated_text.h"
 #include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/badge_look.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -186,7 +186,7 @@ PosBanner::PosBanner(const QString &storeName, QWidget *parent) : QWidget(parent
     tagFont.setWeight(QFont::Bold);
     tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     tag->setFont(tagFont);
-    Look::badge(tag, AppTheme::Role::accent);
+    Kit::asBadge(tag, AppTheme::Role::accent, Kit::BadgeGround::toned);
     store->addWidget(tag, 0, Qt::AlignLeft);
     store->addStretch();
     title->addSpacing(4);

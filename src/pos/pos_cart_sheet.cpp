@@ -18,7 +18,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/round_button.h"
 #include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/badge_look.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -131,7 +131,7 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     header->addWidget(title, 0);
     m_count = plainLabel(QString(), {}, this);
     m_count->setObjectName(QStringLiteral("cartSheetCount"));
-    Look::badge(m_count, AppTheme::Role::accent);
+    Kit::asBadge(m_count, AppTheme::Role::accent, Kit::BadgeGround::toned);
     header->addWidget(m_count);
     header->addStretch();
     QToolButton *closeButton = Kit::roundButton(Kit::RoundKind::close, Kit::Stand::bar, QStringLiteral("Close"),

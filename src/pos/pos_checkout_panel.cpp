@@ -16,6 +16,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/badge.h"
 #include "ui/theme/look.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
@@ -75,7 +76,7 @@ QPushButton *posPlaceOrderButton(const QString &objectName, int height, QWidget 
     button->setLayoutDirection(Qt::RightToLeft);   // the arrow after the text
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(height);
-    Look::button(button, Look::Button::primary, AppTheme::Role::positive);
+    Kit::asButton(button, Kit::ButtonKind::primary, AppTheme::Role::positive);
     return button;
 }
 

@@ -1,4 +1,5 @@
 #include "pos/pos_choice_sheet.h"
+#include "ui/kit/control_look.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/icons.h"
@@ -181,7 +182,7 @@ void ChoiceRow::restyle()
     font.setBold(m_chosen);
     m_titleLabel->setFont(font);
     m_check->setVisible(m_chosen);
-    Look::listRow(this, m_chosen);
+    Kit::asListRow(this, m_chosen);
 }
 
 } // namespace PosChoiceSheet

@@ -3,6 +3,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/keyboard/onscreen_keyboard_aware_field.h"
 #include "ui/theme/look.h"
+#include "ui/kit/badge_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
@@ -34,7 +35,7 @@ QLabel *keyHint(const QString &label, QWidget *parent)
 {
     auto *cap = new QLabel(label, parent);
     cap->setFont(hintFont(true));
-    Look::badge(cap, AppTheme::Role::neutral);
+    Kit::asBadge(cap, AppTheme::Role::neutral, Kit::BadgeGround::toned);
     return cap;
 }
 

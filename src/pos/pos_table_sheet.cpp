@@ -7,7 +7,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/state_panel.h"
 #include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/tones.h"
 #include <QGridLayout>
 #include <QLabel>
@@ -50,7 +50,7 @@ PosTableChip::PosTableChip(const Json &table, bool chosen, const QString &object
         layout->addWidget(seatsLabel);
     }
     setMinimumHeight(layout->sizeHint().height());
-    Look::chip(this, AppTheme::Role::accent, chosen);
+    Kit::asChip(this, AppTheme::Role::accent, chosen);
 }
 
 PosTableSheet::PosTableSheet(PosOrderMethods *orderMethods, QWidget *parent)

@@ -11,6 +11,8 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/kit/control_look.h"
+#include "ui/kit/badge_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
@@ -48,7 +50,7 @@ QPushButton *makeTile(const QString &name, QWidget *parent)
 void styleTile(QPushButton *tile, bool chosen)
 {
     tile->setChecked(chosen);
-    Look::listRow(tile, chosen);
+    Kit::asListRow(tile, chosen);
     auto *text = tile->findChild<QLabel *>(QStringLiteral("tileText"));
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
     font.setBold(chosen);
@@ -108,7 +110,7 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent)
             auto *badge = new QLabel(QStringLiteral("Required"), this);
             badge->setObjectName(QStringLiteral("variantRequiredBadge"));
             badge->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall));
-            Look::badge(badge, AppTheme::Role::negative);
+            Kit::asBadge(badge, AppTheme::Role::negative, Kit::BadgeGround::toned);
             headingRow->addWidget(badge);
         }
         headingRow->addStretch();

@@ -18,6 +18,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/theme/look.h"
+#include "ui/kit/badge_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
@@ -221,7 +222,7 @@ void PosPrintOptionsDialog::buildView()
         chip->setAlignment(Qt::AlignCenter);
         // The pill is the translated text's inner label.
         if (auto *pill = chip->findChild<QLabel *>(QStringLiteral("translatedTextLabel")))
-            Look::badge(pill, AppTheme::Role::accent);
+            Kit::asBadge(pill, AppTheme::Role::accent, Kit::BadgeGround::toned);
         column->addWidget(chip, 0, Qt::AlignHCenter);
     }
 

@@ -5,7 +5,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -121,7 +121,7 @@ void PrintChoiceRow::setMarked(bool marked, const QColor &accent)
 void PrintChoiceRow::restyle()
 {
     const QColor accent = m_accent.isValid() ? m_accent : Tones::accent().ink;
-    Look::listRow(this, m_marked);
+    Kit::asListRow(this, m_marked);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
     font.setWeight(m_marked ? QFont::Bold : QFont::Medium);
     m_text->setFont(font);

@@ -20,7 +20,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -182,7 +182,7 @@ void AddPurchaseOrderScreen::showState()
         const bool current = i == step;
         const QColor ink = current ? Tones::accent().ink : i < step ? Tones::positive().dark : Ink::hint();
         tab->setIcon(QIcon(svgIconPixmap(i < step ? Icons::checkCircle : AddPurchase::kStepIcons[i], 18, ink, devicePixelRatioF())));
-        Look::chip(tab, Look::Role::accent, current);
+        Kit::asChip(tab, Kit::Role::accent, current);
         tab->setAccessibleName(State::stepTitles().at(i) + (current ? QStringLiteral(", current step") : QString()));
     }
     m_totalLabel->setText(Format::rupees(m_state->total()));
@@ -196,7 +196,7 @@ void AddPurchaseOrderScreen::showState()
     const bool submitting = m_state->isSubmitting();
     m_stepButton->setIcon(submitting ? QIcon(Spinner::pixmap(18, Ground::surface(), 0))
                                      : QIcon(svgIconPixmap(last ? Icons::check : Icons::arrowForward, 18, Ground::surface())));
-    Look::button(m_stepButton, Look::Button::primary, last ? Look::Role::positive : Look::Role::accent);
+    Kit::asButton(m_stepButton, Kit::ButtonKind::primary, last ? Kit::Role::positive : Kit::Role::accent);
 
     m_steps.at(step)->refresh();
 }

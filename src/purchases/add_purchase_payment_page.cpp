@@ -1,4 +1,5 @@
 #include "purchases/add_purchase_payment_page.h"
+#include "ui/kit/control_look.h"
 #include "core/format.h"
 #include "core/spawn.h"
 #include "purchases/purchase_wizard_state.h"
@@ -141,14 +142,14 @@ void AddPurchasePaymentPage::refresh()
     const QString status = m_state->paymentStatus();
     for (QPushButton *tile : m_statusTiles) {
         const QString tileStatus = tile->property("status").toString();
-        const Look::Role role = tileStatus == State::kPaid      ? Look::Role::positive
-                                : tileStatus == State::kPartial ? Look::Role::warning
-                                                                : Look::Role::negative;
+        const Kit::Role role = tileStatus == State::kPaid      ? Kit::Role::positive
+                                : tileStatus == State::kPartial ? Kit::Role::warning
+                                                                : Kit::Role::negative;
         const bool chosen = tileStatus == status;
         tile->setChecked(chosen);
         const QColor shown = chosen ? Tones::of(role).ink : Ink::hint();
         tile->setIcon(QIcon(svgIconPixmap(tile->property("statusIcon").toString(), 20, shown, devicePixelRatioF())));
-        Look::chip(tile, role, chosen);
+        Kit::asChip(tile, role, chosen);
     }
     m_amountBox->setVisible(status != State::kCredit);
     if (m_amountPaid->text() != m_state->amountPaidText())

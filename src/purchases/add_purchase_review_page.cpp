@@ -7,6 +7,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/kit/badge_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
@@ -163,7 +164,7 @@ void AddPurchaseReviewPage::refresh()
     payment->addWidget(dividerLine(payment->parentWidget()));
     const QString status = m_state->paymentStatus();
     QLabel *badge = reviewRow(payment, QStringLiteral("Status"), status, QStringLiteral("reviewStatus"));
-    Look::badge(badge, status == State::kPaid ? Look::Role::positive : Look::Role::warning);
+    Kit::asBadge(badge, status == State::kPaid ? Kit::Role::positive : Kit::Role::warning, Kit::BadgeGround::toned);
     reviewRow(payment, QStringLiteral("Method"), m_state->methodLabel(), QStringLiteral("reviewMethod"));
     if (!m_state->transactionId().isEmpty())
         reviewRow(payment, QStringLiteral("Transaction ID"), m_state->transactionId(),

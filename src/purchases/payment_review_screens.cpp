@@ -1,4 +1,6 @@
 #include "purchases/payment_review_screens.h"
+#include "ui/kit/badge_look.h"
+#include "ui/kit/control_look.h"
 #include "core/store_lists_api.h"
 #include "core/api_call.h"
 #include "core/api_exception.h"
@@ -329,7 +331,7 @@ void PaymentInformationScreen::updateView()
     const bool paid = status == PaymentStepValue::kPaid;
     m_amountPaid->setReadOnly(paid);
     // Paid in full, the amount is the total's and greyed as a value that cannot change.
-    Look::field(m_amountPaid, paid);
+    Kit::asField(m_amountPaid, paid);
     const double due = m_value.due();
     m_due->setText(QStringLiteral("₹ ") + Format::fixed(due, 2));
     const QColor dueColor = due > 0 ? Tones::negative().light : Tones::positive().light;
@@ -415,7 +417,7 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
         square->setObjectName(QStringLiteral("quantitySquare"));
         square->setMinimumSize(40, 40);
         square->setAlignment(Qt::AlignCenter);
-        Look::badge(square, AppTheme::Role::accent);
+        Kit::asBadge(square, Kit::Role::accent, Kit::BadgeGround::toned);
         rowLayout->addWidget(square);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
@@ -473,7 +475,7 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
     confirm->setObjectName(QStringLiteral("confirmPurchaseButton"));
     confirm->setIcon(QIcon(svgIconPixmap(Icons::check, 18, Ground::surface(), 2.0)));
     confirm->setMinimumHeight(48);
-    Look::button(confirm, Look::Button::primary, AppTheme::Role::positive);
+    Kit::asButton(confirm, Kit::ButtonKind::primary, Kit::Role::positive);
     connect(confirm, &QPushButton::clicked, this, [this]() { spawn(submit()); });
     m_write = new WriteOnce(QStringLiteral("purchase"), this);
     bindWriteButton(m_write, confirm);

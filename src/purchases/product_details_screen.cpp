@@ -1,4 +1,6 @@
 #include "purchases/product_details_screen.h"
+#include "ui/kit/box_look.h"
+#include "ui/kit/control_look.h"
 #include "core/loadable.h"
 #include "ui/kit/badge_look.h"
 #include "ui/kit/form_fields.h"
@@ -63,15 +65,15 @@ void fillChoices(QComboBox *combo, const QList<Json> &records, const std::option
     combo->setCurrentIndex(selected ? combo->findData(*selected) : -1);
 }
 
-QPushButton *linkButton(const QString &text, QStringView icon, Look::Button kind, AppTheme::Role role,
+QPushButton *linkButton(const QString &text, QStringView icon, Kit::ButtonKind kind, AppTheme::Role role,
                         const QString &objectName, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(objectName);
-    const QColor ink = kind == Look::Button::primary ? Ground::surface() : Tones::of(role).ink;
+    const QColor ink = kind == Kit::ButtonKind::primary ? Ground::surface() : Tones::of(role).ink;
     button->setIcon(QIcon(svgIconPixmap(icon, 16, ink, 2.0)));
     button->setMinimumHeight(36);
-    Look::button(button, kind, role);
+    Kit::asButton(button, kind, role);
     return button;
 }
 
@@ -128,14 +130,14 @@ public:
         tags->addStretch();
         layout->addLayout(tags);
 
-        using Look::Button;
-        m_linked = linkButton(QStringLiteral("Linked — Tap to unlink"), Icons::checkCircle, Button::secondary,
+        using Kit::ButtonKind;
+        m_linked = linkButton(QStringLiteral("Linked — Tap to unlink"), Icons::checkCircle, ButtonKind::secondary,
                               AppTheme::Role::positive, QStringLiteral("unlinkButton"), this);
-        m_quick = linkButton(QStringLiteral("Quick Link"), Icons::sparkle, Button::primary, AppTheme::Role::accent,
+        m_quick = linkButton(QStringLiteral("Quick Link"), Icons::sparkle, ButtonKind::primary, AppTheme::Role::accent,
                              QStringLiteral("quickLinkButton"), this);
-        m_search = linkButton(QStringLiteral("Search"), Icons::search, Button::secondary, AppTheme::Role::neutral,
+        m_search = linkButton(QStringLiteral("Search"), Icons::search, ButtonKind::secondary, AppTheme::Role::neutral,
                               QStringLiteral("searchButton"), this);
-        m_searchLink = linkButton(QStringLiteral("Search && Link Product"), Icons::link, Button::secondary,
+        m_searchLink = linkButton(QStringLiteral("Search && Link Product"), Icons::link, ButtonKind::secondary,
                                   AppTheme::Role::neutral, QStringLiteral("searchLinkButton"), this);
         auto *links = new QHBoxLayout;
         links->setSpacing(8);
@@ -465,7 +467,7 @@ void ProductDetailsScreen::updateView()
     m_continue->setText(ready ? QStringLiteral("Continue to Payment") : QStringLiteral("Link all the products"));
     m_continue->setIcon(QIcon(svgIconPixmap(ready ? Icons::arrowForward : Icons::link, 18, Ground::surface(), 2.0)));
     // Pressed before every line is linked, it says which are not: greyed, yet it stays pressable.
-    Look::button(m_continue, Look::Button::primary, ready ? AppTheme::Role::accent : AppTheme::Role::neutral);
+    Kit::asButton(m_continue, Kit::ButtonKind::primary, ready ? AppTheme::Role::accent : AppTheme::Role::neutral);
 }
 
 void ProductDetailsScreen::continueToPayment()
@@ -669,8 +671,8 @@ void ProductSearchSheet::showResults()
         const Json &templ = m_results.at(row);
         auto *card = new QPushButton(m_body);
         card->setObjectName(QStringLiteral("templateCard%1").arg(row));
-        Look::card(card, Corner::medium);
-        Look::focusRing(card, Tones::accent().ink);
+        Kit::asCard(card, Kit::Panel::panel);
+        Kit::focusRing(card, Kit::Role::accent);
         auto *cardLayout = new QHBoxLayout(card);
         cardLayout->setContentsMargins(12, 10, 12, 10);
         cardLayout->setSpacing(12);

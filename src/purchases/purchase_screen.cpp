@@ -30,6 +30,8 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/kit/control_look.h"
+#include "ui/kit/box_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QButtonGroup>
@@ -345,8 +347,8 @@ QPushButton *addPurchaseOption(const QString &objectName, QStringView icon, cons
     option->setProperty("variant", QStringLiteral("bare"));
     option->setFocusPolicy(Qt::StrongFocus);
     option->setAccessibleName(title);
-    Look::card(option);
-    Look::focusRing(option, Tones::accent().ink);
+    Kit::asCard(option);
+    Kit::focusRing(option, Kit::Role::accent);
     auto *row = new QHBoxLayout(option);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(14);

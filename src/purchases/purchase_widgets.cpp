@@ -1,4 +1,5 @@
 #include "purchases/purchase_widgets.h"
+#include "ui/kit/box_look.h"
 #include "ui/kit/badge_look.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
@@ -22,7 +23,7 @@ QWidget *roadHeader(Screen *page, const QString &title, const QString &stepTag, 
 {
     auto *header = new QFrame(page);
     header->setObjectName(QStringLiteral("roadHeader"));
-    Look::headerBar(header);
+    Kit::asHeaderBar(header);
     auto *layout = new QHBoxLayout(header);
     layout->setContentsMargins(16, 10, 16, 10);
     layout->setSpacing(12);

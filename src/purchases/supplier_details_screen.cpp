@@ -6,7 +6,8 @@
 #include "ui/kit/panel.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/control_look.h"
+#include "ui/kit/box_look.h"
 #include "ui/theme/icons.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/snack_bar_helper.h"
@@ -175,7 +176,7 @@ QWidget *SupplierDetailsScreen::buildHeader()
 {
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("supplierHeader"));
-    Look::headerBar(header);
+    Kit::asHeaderBar(header);
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(16, 10, 16, 10);
     headerLayout->setSpacing(12);
@@ -301,7 +302,7 @@ void SupplierDetailsScreen::updateState()
         break;
     }
     const bool create = m_review->action() == SupplierReview::Action::CreateSupplier;
-    Look::button(m_action, Look::Button::primary, create ? AppTheme::Role::warning : AppTheme::Role::accent);
+    Kit::asButton(m_action, Kit::ButtonKind::primary, create ? AppTheme::Role::warning : AppTheme::Role::accent);
     m_action->setEnabled(m_review->actionEnabled());
 }
 

@@ -10,6 +10,7 @@
 #include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QGridLayout>
@@ -205,7 +206,7 @@ QWidget *SalesDetailsDialog::taxBreakdown()
     m_taxToggle->setCheckable(true);
     m_taxToggle->setIcon(QIcon(svgIconPixmap(Icons::percent, 20, Tones::accent().ink, 2.0)));
     m_taxToggle->setText(QStringLiteral("Total Tax    ") + Format::rupees(tax.totalTax));
-    Look::listRow(m_taxToggle);
+    Kit::asListRow(m_taxToggle);
     m_taxToggle->setAccessibleName(QStringLiteral("Total Tax ") + Format::rupees(tax.totalTax));
     connect(m_taxToggle, &QToolButton::clicked, this, &SalesDetailsDialog::toggleTax);
     auto *top = new QHBoxLayout;

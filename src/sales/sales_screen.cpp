@@ -7,7 +7,7 @@
 #include "sales/sales_api.h"
 #include "sales/sales_table_model.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/control_look.h"
 #include "ui/overlays/date_picker_overlay.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/banner.h"
@@ -93,7 +93,7 @@ QPushButton *dateField(const QString &objectName, QWidget *parent)
     button->setIconSize(QSize(20, 20));
     button->setLayoutDirection(Qt::RightToLeft);
     button->setMinimumHeight(52);
-    Look::field(button);
+    Kit::asField(button);
     return button;
 }
 } // namespace

@@ -13,6 +13,7 @@
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
@@ -43,7 +44,7 @@ QPushButton *darkButton(const QString &text, const QString &objectName, QWidget 
     auto *button = new QPushButton(text, parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
-    Look::button(button, Look::Button::primary);
+    Kit::asButton(button, Kit::ButtonKind::primary);
     return button;
 }
 
@@ -414,7 +415,7 @@ void CreateStaffBottomSheet::sync()
                               && role["id"] == *m_flow->selectedRoleId();
         QPushButton *tile = m_roleTiles[i];
         tile->setChecked(selected);
-        Look::chip(tile, Look::Role::accent, selected);
+        Kit::asChip(tile, Kit::Role::accent, selected);
         if (auto *tick = tile->findChild<QLabel *>(QStringLiteral("roleTick")))
             tick->setVisible(selected);
     }

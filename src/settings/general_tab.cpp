@@ -21,6 +21,8 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
+#include "ui/kit/control_look.h"
+#include "ui/kit/box_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QGridLayout>
@@ -160,7 +162,7 @@ QPushButton *contactUsButton(QWidget *parent)
     button->setObjectName(QStringLiteral("contactUsButton"));
     button->setIcon(QIcon(svgIconPixmap(Icons::chat, 16, Tones::info().ink, 2.0)));
     button->setCursor(Qt::PointingHandCursor);
-    Look::button(button, Look::Button::secondary, Look::Role::info);
+    Kit::asButton(button, Kit::ButtonKind::secondary, Kit::Role::info);
     QObject::connect(button, &QPushButton::clicked, button, [] { openSupportPage(); });
     return button;
 }
@@ -227,7 +229,7 @@ QWidget *brandingTile(const QString &caption, const QString &url, bool circle, Q
 KycTile::KycTile(QString key, QString label, QWidget *parent) : QFrame(parent), m_key(std::move(key)), m_label(label)
 {
     setObjectName(QStringLiteral("kyc_") + m_key);
-    Look::card(this, Corner::medium);
+    Kit::asCard(this, Kit::Panel::panel);
     setMinimumWidth(110);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
@@ -320,7 +322,7 @@ void KycTile::showDocument(const QString &pickedPath, const QString &url)
     const bool view = state == State::Uploaded;
     m_button->setText(view ? QStringLiteral("View") : QStringLiteral("Upload"));
     m_button->setAccessibleName(m_button->text() + QStringLiteral(" ") + m_label);
-    Look::button(m_button, Look::Button::secondary, view ? Look::Role::positive : Look::Role::info);
+    Kit::asButton(m_button, Kit::ButtonKind::secondary, view ? Kit::Role::positive : Kit::Role::info);
 }
 
 // ---- the tab ----
@@ -397,7 +399,7 @@ QWidget *GeneralTab::buildPendingNotice()
 {
     auto *notice = new QFrame(this);
     notice->setObjectName(QStringLiteral("pendingNotice"));
-    Look::statBox(notice, Look::Role::warning);
+    Kit::asToneBox(notice, Kit::Role::warning);
     auto *row = new QHBoxLayout(notice);
     row->setContentsMargins(14, 10, 10, 10);
     row->setSpacing(10);
@@ -508,7 +510,7 @@ QWidget *GeneralTab::buildKycCard()
     m_submit = new QPushButton(QStringLiteral("Submit"), footer);
     m_submit->setObjectName(QStringLiteral("kycSubmit"));
     m_submit->setCursor(Qt::PointingHandCursor);
-    Look::button(m_submit, Look::Button::primary, Look::Role::positive);
+    Kit::asButton(m_submit, Kit::ButtonKind::primary, Kit::Role::positive);
     connect(m_submit, &QPushButton::clicked, this, [this] { spawn(m_profile->submit()); });
     bindWriteButton(m_profile->submitWrite(), m_submit);
     row->addWidget(m_submit);
@@ -603,7 +605,7 @@ void GeneralTab::showWorkflow()
     for (QPushButton *row : std::as_const(m_workflowRows)) {
         const bool chosen = row->property("value").toString() == m_workflow->workflow();
         row->setProperty("chosen", chosen);
-        Look::chip(row, Look::Role::info, chosen);
+        Kit::asChip(row, Kit::Role::info, chosen);
         auto *marker = row->findChild<QLabel *>(QStringLiteral("workflowMarker"));
         marker->setPixmap(chosen ? svgIconPixmap(Icons::checkCircle, 22, Tones::info().ink, devicePixelRatioF())
                                  : svgIconPixmap(Icons::radioUnchecked, 22, Ink::faint(), devicePixelRatioF()));

@@ -14,6 +14,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/theme/look.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QCheckBox>
@@ -61,7 +62,7 @@ QCoro::Task<std::optional<QString>> sendMethod(const WritePass &pass, MethodKind
 void paintSaveButton(FormDialog *sheet, const QString &objectName)
 {
     sheet->saveButton()->setObjectName(objectName);
-    Look::button(sheet->saveButton(), Look::Button::primary);
+    Kit::asButton(sheet->saveButton(), Kit::ButtonKind::primary);
 }
 } // namespace
 

@@ -24,6 +24,8 @@
 #include "ui/kit/write_button.h"
 #include "ui/kit/round_button.h"
 #include "ui/theme/look.h"
+#include "ui/kit/control_look.h"
+#include "ui/kit/box_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QEvent>
@@ -348,13 +350,13 @@ QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
 {
     auto *card = new QFrame(parent);
     card->setObjectName(QStringLiteral("stickerCard"));
-    Look::card(card);
+    Kit::asCard(card);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 16);
     column->setSpacing(12);
 
     auto *headBox = new QFrame(card);
-    Look::sheet(headBox, Tones::accent().fill);
+    Kit::asSheet(headBox, Kit::Role::accent);
     auto *headRow = new QHBoxLayout(headBox);
     headRow->setContentsMargins(0, 0, 0, 0);
     auto *head = new QLabel(QStringLiteral("ACTIVE STORE STICKER"), headBox);
@@ -396,7 +398,7 @@ QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
     m_save->setObjectName(QStringLiteral("saveStickerButton"));
     m_save->setCursor(Qt::PointingHandCursor);
     m_save->setMinimumHeight(44);
-    Look::button(m_save, Look::Button::primary, Look::Role::info);
+    Kit::asButton(m_save, Kit::ButtonKind::primary, Kit::Role::info);
     connect(m_save, &QPushButton::clicked, this, [this] { spawn(m_model->downloadSticker()); });
     auto *saveRow = new QHBoxLayout;
     saveRow->setContentsMargins(16, 0, 16, 0);

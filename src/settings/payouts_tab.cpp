@@ -14,6 +14,7 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QComboBox>
@@ -170,7 +171,7 @@ PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccount
     setThing(QStringLiteral("payout account"));
     titleLabel()->setObjectName(QStringLiteral("sheetTitle"));
     saveButton()->setObjectName(QStringLiteral("savePayoutButton"));
-    Look::button(saveButton(), Look::Button::primary);
+    Kit::asButton(saveButton(), Kit::ButtonKind::primary);
     QVBoxLayout *body = formLayout();
     QWidget *bodyWidget = body->parentWidget();
 

@@ -14,6 +14,8 @@
 #include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/box_look.h"
+#include "ui/kit/badge_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
@@ -25,11 +27,11 @@
 
 namespace {
 // A box in a tone around a row of content.
-QFrame *tintedBox(const QString &objectName, Look::Role tone, QWidget *parent)
+QFrame *tintedBox(const QString &objectName, Kit::Role tone, QWidget *parent)
 {
     auto *box = new QFrame(parent);
     box->setObjectName(objectName);
-    Look::statBox(box, tone);
+    Kit::asToneBox(box, tone);
     return box;
 }
 } // namespace
@@ -126,7 +128,7 @@ void QrVerifyDialog::showResult(const QrVerifyResult &result)
 {
     const QColor tone = result.matches ? Tones::positive().ink : Tones::warning().ink;
     QFrame *status = tintedBox(QStringLiteral("qrVerifyStatusBox"),
-                               result.matches ? Look::Role::positive : Look::Role::warning, m_result);
+                               result.matches ? Kit::Role::positive : Kit::Role::warning, m_result);
     auto *statusRow = new QHBoxLayout(status);
     statusRow->setContentsMargins(12, 10, 12, 10);
     statusRow->setSpacing(10);
@@ -151,10 +153,10 @@ void QrVerifyDialog::showResult(const QrVerifyResult &result)
 
     auto *badges = new QHBoxLayout;
     badges->setSpacing(8);
-    badges->addWidget(result.active ? badge(Icons::checkCircle, QStringLiteral("Active"), Look::Role::positive)
-                                    : badge(Icons::crossedCircle, QStringLiteral("Inactive"), Look::Role::neutral));
-    badges->addWidget(result.matches ? badge(Icons::store, QStringLiteral("Matches this store"), Look::Role::accent)
-                                     : badge(Icons::storefront, QStringLiteral("Wrong store"), Look::Role::warning));
+    badges->addWidget(result.active ? badge(Icons::checkCircle, QStringLiteral("Active"), Kit::Role::positive)
+                                    : badge(Icons::crossedCircle, QStringLiteral("Inactive"), Kit::Role::neutral));
+    badges->addWidget(result.matches ? badge(Icons::store, QStringLiteral("Matches this store"), Kit::Role::accent)
+                                     : badge(Icons::storefront, QStringLiteral("Wrong store"), Kit::Role::warning));
     badges->addStretch(1);
     m_resultLayout->addLayout(badges);
 }
@@ -190,7 +192,7 @@ QWidget *QrVerifyDialog::badge(QStringView icon, const QString &text, AppTheme::
     pill->setObjectName(QStringLiteral("qrVerifyBadge"));
     pill->setAccessibleName(text);
     pill->setFixedHeight(28);
-    Look::badge(pill, tone);
+    Kit::asBadgeFrame(pill, tone);
     auto *row = new QHBoxLayout(pill);
     row->setContentsMargins(10, 2, 12, 2);
     row->setSpacing(6);

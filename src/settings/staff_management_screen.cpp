@@ -21,6 +21,7 @@
 #include "ui/kit/write_button.h"
 #include "ui/kit/round_button.h"
 #include "ui/theme/look.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
@@ -78,7 +79,7 @@ QToolButton *roundButton(QStringView icon, const QString &name, const QString &o
     button->setIconSize(QSize(kSize / 2, kSize / 2));
     button->setIcon(QIcon(svgIconPixmap(icon, kSize / 2, ink, 2.0)));
     Look::panel(button, fill, Corner::huge);
-    Look::focusRing(button, Ink::text());
+    Kit::focusRing(button, Kit::Role::neutral);
     return button;
 }
 
@@ -185,7 +186,7 @@ QWidget *StaffManagementScreen::buildBanner()
     titles->addWidget(title, 0, Qt::AlignLeft);
     auto *tag = smallLabel(QStringLiteral("MANAGEMENT"), banner);
     tag->setObjectName(QStringLiteral("staffTag"));
-    Look::badge(tag, Look::Role::accent);
+    Kit::asBadgeFrame(tag, Kit::Role::accent);
     titles->addWidget(tag, 0, Qt::AlignLeft);
     titles->addStretch();
     row->addLayout(titles, 1);
@@ -324,7 +325,7 @@ QCoro::Task<> StaffManagementScreen::openRolePicker(int row)
         tile->setCursor(Qt::PointingHandCursor);
         const QString name = StaffRoster::roleName(role, QStringLiteral("Unknown"));
         tile->setAccessibleName(current ? name + QStringLiteral(", current") : name);
-        Look::chip(tile, Look::Role::accent, current);
+        Kit::asChip(tile, Kit::Role::accent, current);
         auto *line = new QHBoxLayout(tile);
         line->setContentsMargins(14, 10, 14, 10);
         line->setSpacing(12);

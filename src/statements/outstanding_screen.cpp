@@ -7,6 +7,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/badge.h"
 #include "ui/theme/look.h"
+#include "ui/kit/box_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
@@ -124,7 +125,7 @@ QWidget *OutstandingScreen::buildContent()
     // The summary card.
     auto *summary = new QFrame(content);
     summary->setObjectName(QStringLiteral("summaryCard"));
-    Look::card(summary);
+    Kit::asCard(summary);
     auto *summaryColumn = new QVBoxLayout(summary);
     summaryColumn->setContentsMargins(16, 10, 16, 8);
     summaryColumn->setSpacing(6);

@@ -11,6 +11,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
 #include "ui/kit/badge.h"
+#include "ui/kit/box_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
@@ -97,7 +98,7 @@ void TdsReportScreen::addSummaryCard(const TaxReports::SummaryCard &card, QStrin
     frame->setObjectName(name);
     // The highlighted total stands out as a box of one figure in the accent.
     if (highlighted)
-        Look::statBox(frame, Look::Role::accent);
+        Kit::asToneBox(frame, Kit::Role::accent);
     else
         Look::outlined(frame, Corner::large, fill);
     auto *row = new QHBoxLayout(frame);

@@ -19,7 +19,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/control_look.h"
 #include "ui/kit/badge.h"
 #include "ui/kit/round_button.h"
 #include "ui/theme/tones.h"
@@ -269,7 +269,7 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
     addRack->setObjectName(QStringLiteral("addRackButton"));
     addRack->setAccessibleName(QStringLiteral("Add rack to %1").arg(name));
     addRack->setCursor(Qt::PointingHandCursor);
-    Look::button(addRack, Look::Button::text);
+    Kit::asButton(addRack, Kit::ButtonKind::text);
     const QString godownId = idText(godown, "id");
     connect(addRack, &QPushButton::clicked, this, [this, godownId] { openRackSheet(godownId); });
     rackHead->addWidget(addRack);
@@ -418,7 +418,7 @@ QWidget *InventoryScreen::buildRackArea(const QList<Json> &racks, QWidget *paren
             chip->setAccessibleName(accessible);
             chip->setText(QString());
             chip->setMinimumSize(chipRow->sizeHint());
-            Look::chip(chip);
+            Kit::asChip(chip);
             connect(chip, &QPushButton::clicked, this, [this, rack] { openRack(rack); });
             flow->addWidget(chip);
         }

@@ -23,7 +23,7 @@
 #include "ui/kit/choice_sheet.h"
 #include "ui/kit/round_button.h"
 #include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,7 +59,7 @@ QPushButton *chip(const QString &text, QStringView icon, const QString &objectNa
     button->setCheckable(checkable);
     if (!icon.isEmpty())
         button->setIcon(svgIconPixmap(icon, 16, Ink::title()));
-    Look::focusRing(button, Tones::accent().ink);
+    Kit::focusRing(button, Kit::Role::accent);
     return button;
 }
 } // namespace

@@ -19,6 +19,7 @@
 #include "ui/navigation/screen_registry.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/write_button.h"
+#include "ui/kit/badge_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QGraphicsOpacityEffect>
@@ -112,7 +113,7 @@ QWidget *CreateStoreScreen::buildHeader()
     m_stepLabel = new QLabel(header);
     m_stepLabel->setObjectName(QStringLiteral("stepLabel"));
     m_stepLabel->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelMedium));
-    Look::badge(m_stepLabel, Look::Role::accent);
+    Kit::asBadge(m_stepLabel, Kit::Role::accent, Kit::BadgeGround::toned);
     labelRow->addWidget(m_stepLabel);
     labelRow->addStretch();
     column->addLayout(labelRow);

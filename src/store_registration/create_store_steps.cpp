@@ -13,6 +13,7 @@
 #include "core/loadable.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QAbstractItemView>
@@ -98,7 +99,7 @@ QLineEdit *buildTextField(QVBoxLayout *column, const QString &label, QStringView
     field->setInputMethodHints(hints);
     field->setMinimumHeight(50);
     // No length limit and no filter: the main button checks what was typed.
-    Look::field(field);
+    Kit::asField(field);
     if (!icon.isEmpty())
         field->addAction(QIcon(svgIconPixmap(icon, 20, Ink::muted(), parent->devicePixelRatioF())),
                          QLineEdit::LeadingPosition);

@@ -10,6 +10,7 @@
 #include "stores/stores_api.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/look.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
@@ -303,7 +304,7 @@ QWidget *StoreSelectionScreen::buildCreativeHeader()
     m_searchField->setPlaceholderText(QStringLiteral("Search for an outlet..."));
     m_searchField->setClearButtonEnabled(true);
     m_searchField->setMinimumHeight(44);
-    Look::field(m_searchField);
+    Kit::asField(m_searchField);
     m_searchField->addAction(QIcon(svgIconPixmap(Icons::search, 20, Ink::faint(), 2.0)),
                              QLineEdit::LeadingPosition);
     layout->addWidget(m_searchField);

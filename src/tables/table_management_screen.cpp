@@ -13,6 +13,8 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/round_button.h"
+#include "ui/kit/box_look.h"
+#include "ui/kit/badge_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
@@ -116,7 +118,7 @@ TableManagementScreen::TableManagementScreen(QString storeId, QWidget *parent)
 
     auto *sheet = new QFrame(this);
     sheet->setObjectName(QStringLiteral("tablesSheet"));
-    Look::sheet(sheet);
+    Kit::asSheet(sheet);
     auto *sheetLayout = new QVBoxLayout(sheet);
     // With half a gap around every card, the grid's margin comes to one whole gap.
     constexpr int kHalfGap = TableCardDelegate::kGap / 2;
@@ -178,7 +180,7 @@ QWidget *TableManagementScreen::buildBanner()
     QFont chipFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     chipFont.setBold(true);
     m_countChip->setFont(chipFont);
-    Look::badge(m_countChip, AppTheme::Role::accent);
+    Kit::asBadge(m_countChip, AppTheme::Role::accent, Kit::BadgeGround::toned);
     m_countChip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     titles->addWidget(m_countChip, 0, Qt::AlignLeft);
     titles->addStretch();

@@ -16,7 +16,8 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/look.h"
 #include "ui/theme/tones.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/control_look.h"
+#include "ui/private/named_looks.h"
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
@@ -381,8 +382,8 @@ private Q_SLOTS:
             chip.adjustSize();
             return pixelAt(&chip, QPoint(6, chip.height() / 2));
         };
-        const QColor plain = ground([](QPushButton *c) { Look::chip(c, Role::warning, false); });
-        const QColor chosen = ground([](QPushButton *c) { Look::chip(c, Role::warning, true); });
+        const QColor plain = ground([](QPushButton *c) { Kit::asChip(c, Role::warning, false); });
+        const QColor chosen = ground([](QPushButton *c) { Kit::asChip(c, Role::warning, true); });
         QVERIFY(!colourNear(plain, chosen));
         QVERIFY2(colourNear(ground([](QPushButton *c) { Look::chipBetween(c, Role::warning, 0); }), plain), "plain");
         QVERIFY2(colourNear(ground([](QPushButton *c) { Look::chipBetween(c, Role::warning, 1); }), chosen), "chosen");
@@ -484,11 +485,11 @@ private Q_SLOTS:
     // its size while it has the keyboard.
     void buttonsShowTheKeyboardsPlace_data()
     {
-        QTest::addColumn<int>("shape");   // -1: the theme's button, else a Look::Button
+        QTest::addColumn<int>("shape");   // -1: the theme's button, else a Kit::ButtonKind
         QTest::newRow("theme") << -1;
-        QTest::newRow("primary") << int(Look::Button::primary);
-        QTest::newRow("secondary") << int(Look::Button::secondary);
-        QTest::newRow("text") << int(Look::Button::text);
+        QTest::newRow("primary") << int(Kit::ButtonKind::primary);
+        QTest::newRow("secondary") << int(Kit::ButtonKind::secondary);
+        QTest::newRow("text") << int(Kit::ButtonKind::text);
     }
     void buttonsShowTheKeyboardsPlace()
     {
@@ -500,7 +501,7 @@ private Q_SLOTS:
         auto *button = new QPushButton(QStringLiteral("Place Order"), &window);
         auto *other = new QPushButton(QStringLiteral("Cancel"), &window);
         if (shape >= 0)
-            Look::button(button, Look::Button(shape), Look::Role::accent);
+            Kit::asButton(button, Kit::ButtonKind(shape), Kit::Role::accent);
         layout->addWidget(button);
         layout->addWidget(other);
         window.show();

@@ -8,6 +8,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/look.h"
+#include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QImage>
@@ -141,7 +142,7 @@ private Q_SLOTS:
         Look::gradientHead(head, Tones::negative().ink, Tones::negative().ink);
         auto *field = new QPushButton(QStringLiteral("12 Dec"), &page);
         field->setGeometry(0, 80, 160, 48);
-        Look::field(field);
+        Kit::asField(field);
         const QColor ground = page.palette().window().color();
         QImage shot = shotOnWhite(&page);
         QVERIFY(colourNear(shot.pixelColor(1, 1), ground, 6));
@@ -149,7 +150,7 @@ private Q_SLOTS:
         QVERIFY(colourNear(shot.pixelColor(41, 1), ground, 6));
         QVERIFY(colourNear(shot.pixelColor(41, 58), Tones::negative().ink, 6));
         QVERIFY(colourNear(shot.pixelColor(80, 84), Ground::quiet(), 6));
-        Look::field(field, true);
+        Kit::asField(field, true);
         shot = shotOnWhite(&page);
         QVERIFY(colourNear(shot.pixelColor(80, 84), Edge::line(), 6));
     }

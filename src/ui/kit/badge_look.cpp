@@ -1,6 +1,7 @@
 #include "ui/kit/badge_look.h"
 #include "ui/kit/widgets.h"
 #include "ui/private/kit_paint.h"
+#include "ui/private/named_looks.h"
 #include <QLabel>
 
 namespace Kit {
@@ -29,21 +30,29 @@ void draw(QLabel *label, const QColor &ink, const QColor &fill, BadgeGround grou
     case BadgeGround::outlined:
         setLabelColor(label, ink, Ground::surface(), Edge::line());
         return;
+    case BadgeGround::toned:
+        break;   // drawn from the whole tone, by the callers
     }
 }
 } // namespace
 
 void asBadge(QLabel *label, Role role, BadgeGround ground)
 {
+    if (ground == BadgeGround::toned)
+        return Look::badge(label, role);
     const ToneColors &tone = Tones::of(role);
     draw(label, tone.ink, tone.fill, ground);
 }
 
 void asBadge(QLabel *label, Hue::Name hue, BadgeGround ground)
 {
+    if (ground == BadgeGround::toned)
+        return Look::badge(label, hue);
     const QColor ink = Hue::of(hue);
     draw(label, ink, AppTheme::withAlpha(ink, kHueFill), ground);
 }
+
+void asBadgeFrame(QWidget *frame, Role role) { Look::badge(frame, role); }
 
 void asBadgeOnColour(QLabel *label)
 {

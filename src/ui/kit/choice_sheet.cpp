@@ -1,4 +1,5 @@
 #include "ui/kit/choice_sheet.h"
+#include "ui/private/named_looks.h"
 #include "ui/kit/widgets.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/icons.h"

@@ -1,5 +1,6 @@
 #include "ui/kit/form_fields.h"
 #include "ui/kit/shown_text.h"
+#include "ui/private/named_looks.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/private/kit_paint.h"

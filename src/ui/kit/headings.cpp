@@ -1,4 +1,5 @@
 #include "ui/kit/headings.h"
+#include "ui/private/named_looks.h"
 #include "ui/kit/badge.h"
 #include "ui/kit/widgets.h"
 #include "ui/private/kit_paint.h"

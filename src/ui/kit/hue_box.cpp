@@ -1,4 +1,5 @@
 #include "ui/kit/hue_box.h"
+#include "ui/private/named_looks.h"
 #include "ui/theme/looks.h"
 
 namespace Kit {

@@ -1,4 +1,5 @@
 #include "ui/kit/icon_button.h"
+#include "ui/private/named_looks.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/svg_icon.h"
 #include <QIcon>

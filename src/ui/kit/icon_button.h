@@ -9,7 +9,7 @@ class QWidget;
 namespace Kit {
 
 // How an icon button stands: the icon alone (a close or a stepper's minus), or framed as every icon
-// button of a bar is (Look::Button::icon).
+// button of a bar is (Kit::ButtonKind::icon).
 enum class IconFrame { flat, framed };
 
 // A button showing one icon in its role's ink (neutral: the text's), named for assistive technology

@@ -1,4 +1,5 @@
 #include "ui/kit/note_box.h"
+#include "ui/private/named_looks.h"
 #include "ui/kit/shown_label.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/svg_icon.h"

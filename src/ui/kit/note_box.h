@@ -10,7 +10,7 @@ namespace Kit {
 
 // A note that stands apart under a report or a form (a disclaimer, a check still to make): the tone's
 // box with an icon in its bright ink at the left and the words beside it, wrapping. Its words are
-// named after the box ("<objectName>Text"). Look::note is the plain line of a note in a form.
+// named after the box ("<objectName>Text"). Kit::asNote is the plain line of a note in a form.
 class NoteBox : public QFrame
 {
 public:

@@ -7,21 +7,6 @@ namespace Kit {
 
 namespace {
 constexpr int kWash = 28;   // the alpha of a role's or hue's wash
-
-QColor colourOf(Fill fill)
-{
-    switch (fill) {
-    case Fill::surface:
-        return Ground::surface();
-    case Fill::page:
-        return Ground::page();
-    case Fill::quiet:
-        return Ground::quiet();
-    case Fill::clear:
-        break;
-    }
-    return {};
-}
 } // namespace
 
 int radiusOf(Panel shape, const QWidget *frame)
@@ -43,7 +28,7 @@ int radiusOf(Panel shape, const QWidget *frame)
     return Corner::square;
 }
 
-void outline(QWidget *frame, Panel shape, Fill fill) { setOutlinedPanel(frame, radiusOf(shape, frame), colourOf(fill)); }
+void outline(QWidget *frame, Panel shape, Fill fill) { setOutlinedPanel(frame, radiusOf(shape, frame), fillColour(fill)); }
 
 void outline(QWidget *frame, Panel shape, Role wash)
 {
@@ -56,3 +41,18 @@ void outline(QWidget *frame, Panel shape, Hue::Name wash)
 }
 
 } // namespace Kit
+
+QColor fillColour(Kit::Fill fill)
+{
+    switch (fill) {
+    case Kit::Fill::surface:
+        return Ground::surface();
+    case Kit::Fill::page:
+        return Ground::page();
+    case Kit::Fill::quiet:
+        return Ground::quiet();
+    case Kit::Fill::clear:
+        break;
+    }
+    return {};
+}

@@ -1,4 +1,5 @@
 #include "ui/kit/round_button.h"
+#include "ui/private/named_looks.h"
 #include "ui/private/kit_paint.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/look.h"

@@ -1,4 +1,5 @@
 #include "ui/kit/state_panel.h"
+#include "ui/private/named_looks.h"
 #include "core/loadable.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/kit/panel.h"
 #include <QColor>
 #include <QStringView>
 
@@ -20,3 +21,5 @@ void paintRoundIconButton(QToolButton *button, QStringView icon, int diameter, i
 void setOutlinedPanel(QWidget *frame, int radius, const QColor &fill = QColor());
 // A label's text colour and, when given, a rounded fill and border: badges and chips.
 void setLabelColor(QLabel *label, const QColor &color, const QColor &fill = QColor(), const QColor &border = QColor());
+// The colour of a named fill; invalid for a clear one.
+QColor fillColour(Kit::Fill fill);

@@ -1,4 +1,5 @@
 #include "ui/theme/look.h"
+#include "ui/private/named_looks.h"
 #include "ui/theme/app_theme.h"
 
 #include <QStringList>

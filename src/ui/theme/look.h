@@ -73,9 +73,6 @@ struct Box
 };
 void box(QWidget *widget, const Box &box);
 
-// A ring while the widget has the keyboard, added to the look it has (a kit part's, which says none).
-void focusRing(QWidget *widget, const QColor &ring, int width = 2);
-
 // The sheets the two write, for a caller that must add a state the look cannot say.
 QString textSheet(const Text &text);
 QString boxSheet(QWidget *widget, const Box &box);

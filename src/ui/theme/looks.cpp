@@ -1,5 +1,6 @@
 #include "ui/theme/looks.h"
 #include <QComboBox>
+#include "ui/private/named_looks.h"
 #include "ui/theme/look.h"
 #include <QAbstractButton>
 
@@ -47,6 +48,12 @@ void buttonIn(QAbstractButton *button, Button kind, const ToneColors &tone)
                      .focusBorderWidth = 2});
         return;
     }
+}
+
+void badgeIn(QWidget *label, const ToneColors &colors)
+{
+    box(label, {.fill = colors.fill, .radius = Corner::small, .border = colors.edge, .padding = QStringLiteral("3px 8px"),
+                .words = {.ink = colors.ink, .weight = 700}});
 }
 
 void statBoxIn(QWidget *widget, const QColor &fill, const QColor &edge)
@@ -100,9 +107,9 @@ void button(QAbstractButton *button, Button kind, Hue::Name hue)
     buttonIn(button, kind, Tones::of(hue));
 }
 
-void card(QWidget *widget, Corner::Size corner)
+void card(QWidget *widget, int radius)
 {
-    box(widget, {.fill = Ground::surface(), .radius = corner, .border = Edge::line()});
+    box(widget, {.fill = Ground::surface(), .radius = radius, .border = Edge::line()});
 }
 
 void sectionCard(QWidget *widget)
@@ -110,12 +117,9 @@ void sectionCard(QWidget *widget)
     box(widget, {.fill = Ground::page(), .radius = Corner::medium, .border = Edge::line()});
 }
 
-void badge(QWidget *label, Role tone)
-{
-    const ToneColors &colors = Tones::of(tone);
-    box(label, {.fill = colors.fill, .radius = Corner::small, .border = colors.edge, .padding = QStringLiteral("3px 8px"),
-                .words = {.ink = colors.ink, .weight = 700}});
-}
+void badge(QWidget *label, Role tone) { badgeIn(label, Tones::of(tone)); }
+
+void badge(QWidget *label, Hue::Name hue) { badgeIn(label, Tones::of(hue)); }
 
 void sheet(QWidget *widget, const QColor &ground)
 {
@@ -206,12 +210,12 @@ void dropZone(QWidget *zone, bool holding)
                .border = ring, .borderWidth = 2, .focusBorder = ring, .dashed = true});
 }
 
-void cardButton(QAbstractButton *button, bool chosen, Corner::Size corner, const QColor &hue)
+void cardButton(QAbstractButton *button, bool chosen, int radius, const QColor &hue)
 {
     // A card in a hue of its own is set apart in that hue, so its icon and its ground agree.
     const QColor ink = hue.isValid() ? hue : Tones::accent().ink;
     const QColor fill = hue.isValid() ? AppTheme::withAlpha(hue, 20) : Tones::accent().fill;
-    box(button, {.fill = chosen ? fill : Ground::surface(), .radius = corner, .border = chosen ? ink : Edge::line(),
+    box(button, {.fill = chosen ? fill : Ground::surface(), .radius = radius, .border = chosen ? ink : Edge::line(),
                  .padding = Pad::of(Pad::none), .hoverFill = chosen ? QColor() : Ground::quiet(), .focusBorder = ink,
                  .textLeft = true, .focusBorderWidth = 2});
 }

@@ -1,0 +1,21 @@
+#include "ui/kit/box_look.h"
+#include "ui/private/kit_paint.h"
+#include "ui/private/named_looks.h"
+
+namespace Kit {
+
+void asCard(QWidget *widget, Panel shape) { Look::card(widget, radiusOf(shape, widget)); }
+
+void asSectionCard(QWidget *widget) { Look::sectionCard(widget); }
+
+void asToneBox(QWidget *widget, Role tone) { Look::statBox(widget, tone); }
+
+void asNote(QWidget *label, Role tone) { Look::note(label, tone); }
+
+void asSheet(QWidget *widget, Fill ground) { Look::sheet(widget, fillColour(ground)); }
+
+void asSheet(QWidget *widget, Role fill) { Look::sheet(widget, Tones::of(fill).fill); }
+
+void asHeaderBar(QWidget *widget, Fill ground) { Look::headerBar(widget, fillColour(ground)); }
+
+} // namespace Kit

@@ -1,0 +1,28 @@
+#pragma once
+#include "ui/kit/panel.h"
+#include "ui/kit/role.h"
+
+class QWidget;
+
+// Boxes of an area's own drawn as every one of their kind: the look is the widget's own, whatever its
+// name, so boxes inside it keep theirs. (Kit::outline draws a named frame in the divider's line.)
+namespace Kit {
+
+// A white card in the cards' thin edge, in its shape's corners.
+void asCard(QWidget *widget, Panel shape = Panel::large);
+// A card that heads a section of a page: the page's pale ground, a panel's corners.
+void asSectionCard(QWidget *widget);
+// A box in a tone (a figure, a warning told apart by its colour): the tone's pale fill inside its faint
+// edge; neutral, white inside the cards' edge. Kit::HueBox is the one in a hue.
+void asToneBox(QWidget *widget, Role tone = Role::neutral);
+// The line of a note in a form or a page (a warning, a refusal, what is still unknown): the tone's deep
+// ink on its fill, a faint edge, room around the words. Kit::NoteBox is the note with an icon.
+void asNote(QWidget *label, Role tone);
+// A sheet's or dialog's face: rounded on top, on its fill, or on the role's pale fill (a head in the
+// accent's).
+void asSheet(QWidget *widget, Fill ground = Fill::surface);
+void asSheet(QWidget *widget, Role fill);
+// A bar across the top of a page or a sheet: its ground with a divider under it.
+void asHeaderBar(QWidget *widget, Fill ground = Fill::surface);
+
+} // namespace Kit
