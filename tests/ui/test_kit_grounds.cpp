@@ -11,6 +11,7 @@
 #include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -109,6 +110,44 @@ private Q_SLOTS:
         QTRY_VERIFY(button->hasFocus());
         QVERIFY(colourNear(shotOnWhite(button).pixelColor(20, 1), Tones::accent().ink, 40));
         QVERIFY(colourNear(shotOnWhite(button).pixelColor(8, 20), Ground::surface(), 12));
+    }
+
+    // A button in a box that names no look of its own for the keyboard still shows when it has it: the
+    // accent's ring round its edge, and none while the keyboard is elsewhere.
+    void aBoxedButtonShowsTheKeyboard_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::newRow("outlined round") << 0;
+        QTest::newRow("filled round") << 1;
+        QTest::newRow("filled square") << 2;
+    }
+    void aBoxedButtonShowsTheKeyboard()
+    {
+        QFETCH(int, box);
+        QWidget window;
+        window.resize(160, 80);
+        auto *button = new QToolButton(&window);
+        button->setFixedSize(48, 48);
+        button->move(10, 10);
+        if (box == 0)
+            Look::outlined(button, Corner::huge);
+        else if (box == 1)
+            Look::panel(button, Tones::negative().ink, Corner::huge);
+        else
+            Look::panel(button, Ground::quiet(), Corner::square);
+        auto *other = new QPushButton(QStringLiteral("Other"), &window);
+        other->move(70, 20);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        const QPoint edge(24, 0);
+        QVERIFY(!colourNear(shotOnWhite(button).pixelColor(edge), Tones::accent().ink, 40));
+        button->setFocus();
+        QTRY_VERIFY(button->hasFocus());
+        QVERIFY2(colourNear(shotOnWhite(button).pixelColor(edge), Tones::accent().ink, 40),
+                 qPrintable(shotOnWhite(button).pixelColor(edge).name()));
     }
 
     // A theme button ruled under its words keeps the theme's look but draws the rule straight out to the

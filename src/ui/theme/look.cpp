@@ -1,7 +1,9 @@
 #include "ui/theme/look.h"
 #include "ui/private/named_looks.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/tones.h"
 
+#include <QAbstractButton>
 #include <QStringList>
 #include <QVariant>
 #include <utility>
@@ -126,6 +128,10 @@ QString boxSheet(QWidget *widget, const Box &box)
     if (box.focusBorder.isValid())
         state(QStringLiteral("focus"), box.focusFill, box.focusBorder, {},
               box.focusBorderWidth > 0 ? box.focusBorderWidth : box.borderWidth, 0, box.focusPadding);
+    else if (!box.focusFill.isValid() && !box.focusLikeHover && qobject_cast<const QAbstractButton *>(widget))
+        // A button the keyboard reaches shows that it is there, even where its box names no focus look:
+        // unmarked, a Return meant for something else would press it unseen.
+        state(QStringLiteral("focus"), {}, Tones::accent().ink, {}, 2, 0, box.focusPadding);
     else
         state(QStringLiteral("focus"), box.focusFill, {}, {}, 0, 0, box.focusPadding);
     return sheet;
