@@ -18,6 +18,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/round_button.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,7 +88,7 @@ AddressDetailsBottomSheet::AddressDetailsBottomSheet(QString displayName, QStrin
     QWidget *form = column->parentWidget();
     auto *card = new QFrame(form);
     card->setObjectName(QStringLiteral("placeCard"));
-    Look::panel(card, Ground::page(), Corner::medium);
+    Kit::ground(card, Kit::Panel::panel, Kit::Fill::page);
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(12, 12, 12, 12);
     cardRow->addWidget(iconLabel(Icons::locationPin, 24, Tones::accent().ink, card), 0, Qt::AlignTop);

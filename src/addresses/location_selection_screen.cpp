@@ -193,7 +193,7 @@ LocationSelectionScreen::LocationSelectionScreen(bool forStoreCreation, QWidget 
     m_pinHint->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_pinHint->setAlignment(Qt::AlignCenter);
     m_pinHint->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelMedium));
-    Look::panel(m_pinHint, AppTheme::withAlpha(Ground::surface(), 220), Corner::small);
+    Kit::ground(m_pinHint, Kit::Panel::chip, Kit::Fill::veil);
     m_pinHint->setAttribute(Qt::WA_StyledBackground);
     addShadow(m_pinHint);
 
@@ -251,7 +251,7 @@ QWidget *LocationSelectionScreen::buildTopBar(QWidget *parent)
     auto *box = new QFrame(bar);
     box->setObjectName(QStringLiteral("searchBox"));
     box->setFixedHeight(48);
-    Look::panel(box, Ground::surface(), Corner::huge);
+    Kit::ground(box, Kit::Panel::round, Kit::Fill::surface);
     auto *inner = new QHBoxLayout(box);
     inner->setContentsMargins(16, 0, 10, 0);
     auto *icon = new QLabel(box);
@@ -299,7 +299,7 @@ QWidget *LocationSelectionScreen::buildPanel(QWidget *parent)
 
     auto *card = new QFrame(panel);
     card->setObjectName(QStringLiteral("pickerPlaceCard"));
-    Look::panel(card, Ground::page(), Corner::medium);
+    Kit::ground(card, Kit::Panel::panel, Kit::Fill::page);
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(12, 12, 12, 12);
     auto *pin = new QLabel(card);

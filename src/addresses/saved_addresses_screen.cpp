@@ -226,7 +226,7 @@ SavedAddressesScreen::SavedAddressesScreen(QWidget *parent) : Screen(parent)
 
     auto *searchBox = new QFrame(page);
     searchBox->setObjectName(QStringLiteral("addressSearchBox"));
-    Look::outlined(searchBox, Corner::medium, Ground::quiet());
+    Kit::asCard(searchBox, Kit::Panel::panel, Kit::Fill::quiet);
     auto *searchRow = new QHBoxLayout(searchBox);
     searchRow->setContentsMargins(12, 4, 6, 4);
     auto *searchIcon = new QLabel(searchBox);
@@ -236,7 +236,7 @@ SavedAddressesScreen::SavedAddressesScreen(QWidget *parent) : Screen(parent)
     m_searchField->setObjectName(QStringLiteral("addressSearchField"));
     m_searchField->setAccessibleName(QStringLiteral("Search addresses"));
     m_searchField->setPlaceholderText(QStringLiteral("Search for area, street name..."));
-    Look::plain(m_searchField);
+    Kit::bare(m_searchField);
     searchRow->addWidget(m_searchField, 1);
     m_clearButton = new QToolButton(searchBox);
     m_clearButton->setObjectName(QStringLiteral("clearAddressSearch"));

@@ -18,6 +18,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
 #include <QApplication>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
@@ -417,7 +418,7 @@ QWidget *AssistantScreen::buildErrorWidget()
     badge->setFixedSize(72, 72);
     badge->setAlignment(Qt::AlignCenter);
     badge->setPixmap(svgIconPixmap(Icons::error, 40, Tones::negative().bright, devicePixelRatioF()));
-    Look::panel(badge, Tones::negative().wash, Corner::huge);
+    Kit::ground(badge, Kit::Panel::round, Kit::Role::negative, Kit::Shade::wash);
     column->addWidget(badge, 0, Qt::AlignHCenter);
     column->addSpacing(4);
 

@@ -10,6 +10,7 @@
 #include "ui/navigation/navigator.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,7 +25,7 @@ AuthLandingScreen::AuthLandingScreen(QWidget *parent) : Screen(parent)
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("landingPage"));
     page->setAttribute(Qt::WA_StyledBackground);
-    Look::panel(page, Ground::page(), Corner::square);
+    Kit::ground(page, Kit::Panel::band, Kit::Fill::page);
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(24, 48, 24, 48);
     auto *holder = new QWidget(page);

@@ -133,7 +133,7 @@ QScrollArea *transparentScroll(QWidget *content, QWidget *parent)
     auto *scroll = new QScrollArea(parent);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    Look::plain(scroll);
+    Kit::bare(scroll);
     // Nothing in the scroll area paints a background: the decorated panel below shows through.
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(content);
@@ -269,7 +269,7 @@ QWidget *AuthLayout::buildDesktopLayout()
     auto *right = new QWidget(page);
     right->setObjectName(QStringLiteral("authDesktopRight"));
     right->setAttribute(Qt::WA_StyledBackground);
-    Look::panel(right, Ground::surface(), Corner::square);
+    Kit::ground(right, Kit::Panel::band, Kit::Fill::surface);
     auto *rightOuter = new QVBoxLayout(right);
     rightOuter->setContentsMargins(0, 0, 0, 0);
     auto *rightContent = new QWidget;

@@ -138,7 +138,7 @@ void PhoneNumberRow::setErrorLook(bool error)
     if (error)
         Kit::asToneBox(this, Kit::Role::negative);
     else
-        Look::outlined(this, Corner::small);
+        Kit::asCard(this, Kit::Panel::chip);
 }
 
 QScrollArea *makeCentredPage(const QString &objectName, const QMargins &margins, int spacing, QWidget *parent,
@@ -149,7 +149,7 @@ QScrollArea *makeCentredPage(const QString &objectName, const QMargins &margins,
     scroll->setFrameShape(QFrame::NoFrame);
     auto *page = new QWidget;
     page->setObjectName(objectName);
-    Look::panel(page, Ground::surface(), Corner::square);
+    Kit::ground(page, Kit::Panel::band, Kit::Fill::surface);
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(margins);
     outer->addStretch();

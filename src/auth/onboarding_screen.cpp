@@ -14,6 +14,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPropertyAnimation>
@@ -221,7 +222,7 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : Screen(parent)
     setProperty("screenName", QStringLiteral("OnboardingScreen"));
     setTitle(QStringLiteral("Onboarding"));
     setAttribute(Qt::WA_StyledBackground);
-    Look::panel(this, Ground::scrim(), Corner::square);
+    Kit::ground(this, Kit::Panel::band, Kit::Fill::scrim);
 
     initializePages();
 

@@ -14,6 +14,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/box_look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,7 +62,7 @@ CreateYearSheet::CreateYearSheet(const QString &storeId)
 
     auto *preview = new QFrame(this);
     preview->setObjectName(QStringLiteral("yearPreview"));
-    Look::outlined(preview, Corner::medium, Tones::info().fill);
+    Kit::asCard(preview, Kit::Panel::panel, Kit::Role::info);
     auto *inside = new QVBoxLayout(preview);
     inside->addWidget(roleLabel(QStringLiteral("PREVIEW"), TextRole::Muted, preview));
     m_previewTitle = new QLabel(preview);
@@ -78,7 +79,7 @@ CreateYearSheet::CreateYearSheet(const QString &storeId)
 
     auto *switches = new QFrame(this);
     switches->setObjectName(QStringLiteral("yearSwitches"));
-    Look::outlined(switches);
+    Kit::asCard(switches, Kit::Panel::panel);
     auto *rows = new QVBoxLayout(switches);
     addSwitch(rows, QStringLiteral("Active Status"), QStringLiteral("Mark as current fiscal year"),
               QStringLiteral("activeSwitch"), true, [this](bool on) { m_form->setActive(on); });

@@ -20,6 +20,7 @@
 #include "ui/theme/tones.h"
 #include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
+#include "ui/kit/box_look.h"
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -149,7 +150,7 @@ DayBookScreen::DayBookScreen(QString storeId, DayBookState::Clock clock, QWidget
     // The banner of a failed reload over the page kept; closing it leaves the page as it was.
     m_banner = new QFrame(page);
     m_banner->setObjectName(QStringLiteral("dayBookBanner"));
-    Look::outlined(m_banner, Corner::medium, Tones::negative().fill);
+    Kit::asCard(m_banner, Kit::Panel::panel, Kit::Role::negative);
     auto *bannerRow = new QHBoxLayout(m_banner);
     bannerRow->setContentsMargins(12, 8, 6, 8);
     bannerRow->addWidget(iconLabel(Icons::errorOutline, 20, Tones::negative().ink, m_banner), 0, Qt::AlignTop);

@@ -16,6 +16,7 @@
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -134,7 +135,7 @@ PartiesScreen::PartiesScreen(QString storeId, QString financialYearId, QString l
     column->setSpacing(0);
     auto *heading = new QWidget(place);
     heading->setObjectName(QStringLiteral("partiesHeading"));
-    Look::panel(heading, Ground::page(), Corner::square);
+    Kit::ground(heading, Kit::Panel::band, Kit::Fill::page);
     heading->setAttribute(Qt::WA_StyledBackground);
     auto *titles = new QHBoxLayout(heading);
     titles->setContentsMargins(16, 10, 16, 10);

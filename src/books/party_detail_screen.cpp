@@ -84,7 +84,7 @@ void PartyDetailScreen::apply(Json data)
 
     auto *band = new QFrame(m_content);
     band->setObjectName(QStringLiteral("partyBand"));
-    Look::panel(band, Ground::page(), Corner::square);
+    Kit::ground(band, Kit::Panel::band, Kit::Fill::page);
     auto *bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(20, 16, 20, 16);
     auto *who = new QVBoxLayout;

@@ -94,12 +94,16 @@ QLabel *outcomeBadge(QWidget *parent)
 
 void setOutcomeBadge(QLabel *badge, Outcome outcome)
 {
-    const QColor colour = headlineColour(outcome);
     const QStringView mark = outcome == Outcome::Success   ? Icons::check
                              : outcome == Outcome::Failure ? Icons::close
                                                            : Icons::info;
     badge->setPixmap(svgIconPixmap(mark, 28, Ground::surface()));
-    Look::panel(badge, colour, Corner::huge);
+    // The headline's colour: the role's ink, the warning's darker one.
+    if (outcome == Outcome::Success || outcome == Outcome::Failure)
+        Kit::ground(badge, Kit::Panel::round, outcome == Outcome::Success ? Kit::Role::positive : Kit::Role::negative,
+                    Kit::Shade::ink);
+    else
+        Kit::ground(badge, Kit::Panel::round, Kit::Role::warning, Kit::Shade::dark);
 }
 
 void setPanel(QWidget *panel, Outcome outcome)

@@ -8,6 +8,7 @@
 #include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/box_look.h"
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -95,7 +96,7 @@ YearField::YearField(YearListLoader *years, const QString &hint, bool withCurren
     m_pages = new QStackedWidget(this);
     auto *loading = new QFrame(m_pages);
     loading->setObjectName(QStringLiteral("yearFieldLoading"));
-    Look::outlined(loading, Corner::small);
+    Kit::asCard(loading, Kit::Panel::chip);
     auto *loadingRow = new QHBoxLayout(loading);
     loadingRow->setContentsMargins(0, 6, 0, 6);
     loadingRow->addWidget(new Spinner(18, accent, loading), 0, Qt::AlignCenter);

@@ -10,6 +10,7 @@
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/box_look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,7 +45,7 @@ AiSheetParts::Header AiSheetParts::header(const QString &title, const QString &s
     badge->setFixedSize(kBadgeSize, kBadgeSize);
     badge->setAlignment(Qt::AlignCenter);
     badge->setObjectName(QStringLiteral("aiSheetBadge"));
-    Look::panel(badge, AppTheme::withAlpha(accent, 28), Corner::medium);
+    Kit::ground(badge, Kit::Panel::panel, Hue::purpleBright, Kit::Shade::wash);
     row->addWidget(badge, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -173,7 +174,7 @@ void AiActionButton::applyStyle()
     m_spinner->setColor(m_ink);
     Look::text(m_text, m_ink);
     if (m_outlined)
-        Look::outlined(this);
+        Kit::asCard(this, Kit::Panel::panel);
     else
         Look::panel(this, m_fill);
 }

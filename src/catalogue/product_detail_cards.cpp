@@ -17,6 +17,7 @@
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/box_look.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,7 +57,7 @@ ProductHeroBanner::ProductHeroBanner(QWidget *parent) : Kit::BannerWash(kHeroMar
     column->setSpacing(10);
     auto *top = new QHBoxLayout;
     top->setSpacing(12);
-    m_thumbnail = new ImageSlot(Corner::medium, 28, hero);
+    m_thumbnail = new ImageSlot(Kit::Panel::panel, 28, hero);
     m_thumbnail->setFixedSize(kThumbnail, kThumbnail);
     top->addWidget(m_thumbnail);
     m_statusChip = new QLabel(hero);
@@ -187,7 +188,7 @@ QWidget *ProductDetailCards::buildPricing()
         line->addWidget(caption);
         auto *box = new QFrame(editor);
         box->setObjectName(QStringLiteral("priceBox"));
-        Look::outlined(box, Corner::medium, Ground::quiet());
+        Kit::asCard(box, Kit::Panel::panel, Kit::Fill::quiet);
         auto *boxRow = new QHBoxLayout(box);
         boxRow->setContentsMargins(10, 4, 10, 4);
         const bool percent = field == ProductDetailState::MaxDiscount;

@@ -5,6 +5,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/cached_network_image.h"
+#include "ui/kit/panel.h"
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
@@ -132,7 +133,7 @@ protected:
 class ImageSlot : public QWidget
 {
 public:
-    ImageSlot(Corner::Size corner, int iconSize, QWidget *parent) : QWidget(parent), m_corner(corner), m_iconSize(iconSize)
+    ImageSlot(Kit::Panel shape, int iconSize, QWidget *parent) : QWidget(parent), m_shape(shape), m_iconSize(iconSize)
     {
         m_layout = new QVBoxLayout(this);
         m_layout->setContentsMargins(0, 0, 0, 0);
@@ -149,13 +150,13 @@ public:
             auto *panel = new QWidget(this);
             panel->setObjectName(QStringLiteral("imagePlaceholder"));
             panel->setAttribute(Qt::WA_StyledBackground);
-            Look::panel(panel, Ground::quiet(), m_corner);
+            Kit::ground(panel, m_shape, Kit::Fill::quiet);
             auto *column = new QVBoxLayout(panel);
             column->addWidget(iconLabel(Icons::inventoryBox, m_iconSize, Ink::muted(), panel), 0,
                               Qt::AlignCenter);
             m_child = panel;
         } else {
-            m_child = new CustomCachedNetworkImage(url, std::nullopt, std::nullopt, m_corner,
+            m_child = new CustomCachedNetworkImage(url, std::nullopt, std::nullopt, Kit::radiusOf(m_shape),
                                                    Qt::KeepAspectRatioByExpanding, this);
             m_child->setObjectName(QStringLiteral("productImage"));
         }
@@ -163,7 +164,7 @@ public:
     }
 
 private:
-    Corner::Size m_corner;
+    Kit::Panel m_shape;
     int m_iconSize;
     QString m_url;
     QVBoxLayout *m_layout = nullptr;

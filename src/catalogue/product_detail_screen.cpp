@@ -126,7 +126,7 @@ QWidget *ProductDetailScreen::buildNarrowPage()
     m_narrowScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("narrowContent"));
-    Look::panel(content, Ground::page(), Corner::square);
+    Kit::ground(content, Kit::Panel::band, Kit::Fill::page);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -134,7 +134,7 @@ QWidget *ProductDetailScreen::buildNarrowPage()
 
     // The header picture lies behind the sheet's rounded top, which overlaps it.
     auto *header = new QWidget(content);
-    m_headerImage = new ImageSlot(Corner::square, 96, header);
+    m_headerImage = new ImageSlot(Kit::Panel::band, 96, header);
     auto *headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(0, 0, 0, 0);
     headerColumn->addWidget(m_headerImage);
@@ -222,7 +222,7 @@ QWidget *ProductDetailScreen::buildWidePage()
     m_widePage = new QWidget(this);
     m_widePage->setObjectName(QStringLiteral("wideLayout"));
     m_widePage->setAttribute(Qt::WA_StyledBackground);
-    Look::panel(m_widePage, Ground::page(), Corner::square);
+    Kit::ground(m_widePage, Kit::Panel::band, Kit::Fill::page);
     auto *column = new QVBoxLayout(m_widePage);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -241,11 +241,11 @@ QWidget *ProductDetailScreen::buildWidePage()
     leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *left = new QWidget;
     left->setObjectName(QStringLiteral("wideLeftContent"));
-    Look::panel(left, Ground::page(), Corner::square);
+    Kit::ground(left, Kit::Panel::band, Kit::Fill::page);
     m_leftColumn = new QVBoxLayout(left);
     m_leftColumn->setContentsMargins(kPad, kPad, kPad, kLeftColumnBottom);
     m_leftColumn->setSpacing(16);
-    m_wideImage = new ImageSlot(Corner::large, 96, left);
+    m_wideImage = new ImageSlot(Kit::Panel::large, 96, left);
     m_leftColumn->addWidget(m_wideImage);
     m_leftColumn->addStretch();
     leftScroll->setWidget(left);

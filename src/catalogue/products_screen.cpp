@@ -26,6 +26,7 @@
 #include "ui/theme/tones.h"
 #include "ui/kit/page_follower.h"
 #include "ui/kit/round_button.h"
+#include "ui/kit/box_look.h"
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -248,7 +249,7 @@ void ProductsScreen::buildBanner()
     auto *pill = new QFrame(m_titleOrSearch);
     pill->setObjectName(QStringLiteral("productSearchPill"));
     pill->setFixedHeight(48);
-    Look::outlined(pill, Corner::huge);
+    Kit::asCard(pill, Kit::Panel::pill);
     auto *pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(16, 0, 8, 0);
     pillRow->setSpacing(8);

@@ -237,8 +237,7 @@ void ChatScreen::setConnected(bool connected)
 {
     m_isConnected = connected;
     m_statusText->setText(connected ? QStringLiteral("Live Chat") : QStringLiteral("Connecting..."));
-    const QColor dot = connected ? Tones::positive().light : Tones::warning().light;
-    Look::panel(m_statusDot, dot, Corner::huge);
+    Kit::ground(m_statusDot, Kit::Panel::round, connected ? Kit::Role::positive : Kit::Role::warning, Kit::Shade::light);
     if (connected)
         m_unreachable->hide();
     layoutBars();

@@ -104,7 +104,7 @@ StoreMainDrawer::StoreMainDrawer(QString storeId, QString storeName, NavigateHan
 {
     setObjectName(QStringLiteral("storeMainDrawer"));
     setAttribute(Qt::WA_StyledBackground);
-    Look::panel(this, Ground::surface(), Corner::square);
+    Kit::ground(this, Kit::Panel::band, Kit::Fill::surface);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

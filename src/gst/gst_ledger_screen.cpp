@@ -25,6 +25,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/round_button.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/box_look.h"
 #include <QButtonGroup>
 #include <algorithm>
 #include <QComboBox>
@@ -286,7 +287,7 @@ QWidget *GstLedgerScreen::buildLedgerContent()
 
     m_tableHeader = new QFrame(content);
     m_tableHeader->setObjectName(QStringLiteral("ledgerTableHeader"));
-    Look::outlined(m_tableHeader, Corner::small, Ground::quiet());
+    Kit::asCard(m_tableHeader, Kit::Panel::chip, Kit::Fill::quiet);
     auto *header = new QHBoxLayout(m_tableHeader);
     header->setContentsMargins(12, 8, 12 + 14, 8);
     header->setSpacing(6);

@@ -353,7 +353,7 @@ QWidget *reportViewBody(const GstReports::ReportView &view)
     if (view.hasPeriod) {
         auto *period = new QFrame(body);
         period->setObjectName(QStringLiteral("reportPeriod"));
-        Look::panel(period, Ground::page(), Corner::small);
+        Kit::ground(period, Kit::Panel::chip, Kit::Fill::page);
         auto *periodLayout = new QVBoxLayout(period);
         periodLayout->setContentsMargins(12, 10, 12, 10);
         auto *line = new QLabel(view.periodLine, period);
@@ -400,7 +400,7 @@ QWidget *reportViewBody(const GstReports::ReportView &view)
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSize(11);
     raw->setFont(mono);
-    Look::outlined(raw, Corner::small, Ground::page());
+    Kit::asCard(raw, Kit::Panel::chip, Kit::Fill::page);
     raw->setMargin(8);
     layout->addWidget(raw);
 

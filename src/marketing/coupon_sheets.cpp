@@ -60,7 +60,7 @@ QFrame *previewChip(QStringView icon, const QString &objectName, QWidget *parent
 void setPreviewChip(QFrame *chip, const QString &text, bool warning)
 {
     const QColor color = warning ? Tones::warning().bright : Ink::muted();
-    Look::panel(chip, warning ? Tones::warning().fill : Tones::neutral().fill, Corner::small);
+    Kit::ground(chip, Kit::Panel::chip, warning ? Kit::Role::warning : Kit::Role::neutral);
     auto *icon = chip->findChild<QLabel *>(QStringLiteral("chipIcon"));
     icon->setPixmap(svgIconPixmap(icon->property("iconPath").toString(), 14, color, icon->devicePixelRatioF()));
     auto *words = chip->findChild<QLabel *>(QStringLiteral("chipText"));
@@ -578,7 +578,7 @@ EditCouponBottomSheet::EditCouponBottomSheet(const Coupon &coupon, CouponForm::C
     auto *tile = new QFrame(header);
     tile->setObjectName(QStringLiteral("editTile"));
     tile->setFixedSize(44, 44);
-    Look::panel(tile, Tones::info().fill, Corner::medium);
+    Kit::ground(tile, Kit::Panel::panel, Kit::Role::info);
     auto *tileLayout = new QHBoxLayout(tile);
     tileLayout->setContentsMargins(0, 0, 0, 0);
     tileLayout->addWidget(iconLabel(Icons::edit, 22, accent(), tile), 0, Qt::AlignCenter);

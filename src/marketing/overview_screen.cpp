@@ -6,6 +6,7 @@
 #include "platform/chart_module.h"
 #include "platform/plugin_modules.h"
 #include "ui/kit/badge_look.h"
+#include "ui/kit/panel.h"
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/date_picker_overlay.h"
 #include "ui/theme/icons.h"
@@ -225,10 +226,10 @@ OverviewScreen::OverviewScreen(QString storeId, QString ownerName, Clock clock, 
     m_cardsRow = new QBoxLayout(QBoxLayout::LeftToRight);
     m_cardsRow->setSpacing(kGap);
     m_cardsRow->addWidget(buildStatCard(body, QStringLiteral("revenueCard"), Icons::wallet, Tones::info().bright,
-                                        Tones::accent().fill, &m_revenueLabel, &m_revenueValue, &m_revenueShimmer),
+                                        Kit::Role::accent, &m_revenueLabel, &m_revenueValue, &m_revenueShimmer),
                           1);
     m_cardsRow->addWidget(buildStatCard(body, QStringLiteral("ordersCard"), Icons::shoppingBag, Hue::of(Hue::orange),
-                                        Tones::warning().fill, &m_ordersLabel, &m_ordersValue, &m_ordersShimmer),
+                                        Kit::Role::warning, &m_ordersLabel, &m_ordersValue, &m_ordersShimmer),
                           1);
     column->addLayout(m_cardsRow);
 
@@ -370,7 +371,7 @@ QWidget *OverviewScreen::buildCustomCard(QWidget *parent)
 }
 
 QWidget *OverviewScreen::buildStatCard(QWidget *parent, const QString &objectName, QStringView icon,
-                                       const QColor &color, const QColor &fill, QLabel **label, QLabel **value,
+                                       const QColor &color, Kit::Role fill, QLabel **label, QLabel **value,
                                        ShimmerBox **shimmer)
 {
     QFrame *card = cardFrame(parent, objectName);
@@ -381,7 +382,7 @@ QWidget *OverviewScreen::buildStatCard(QWidget *parent, const QString &objectNam
     square->setFixedSize(48, 48);
     square->setAlignment(Qt::AlignCenter);
     square->setObjectName(objectName + QStringLiteral("Icon"));
-    Look::panel(square, fill, Corner::medium);
+    Kit::ground(square, Kit::Panel::panel, fill);
     row->addWidget(square);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);

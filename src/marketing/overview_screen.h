@@ -1,5 +1,6 @@
 #pragma once
 #include "marketing/sales_overview.h"
+#include "ui/kit/role.h"
 #include "ui/navigation/screen.h"
 #include <QDateTime>
 #include <functional>
@@ -66,7 +67,7 @@ private:
     QWidget *buildBanner();
     QWidget *buildCustomCard(QWidget *parent);
     QWidget *buildStatCard(QWidget *parent, const QString &objectName, QStringView icon, const QColor &color,
-                           const QColor &fill, QLabel **label, QLabel **value, ShimmerBox **shimmer);
+                           Kit::Role fill, QLabel **label, QLabel **value, ShimmerBox **shimmer);
     QCoro::Task<> pickCustomDate(bool start);
     void updateCustomCard();
     void updateLayout();

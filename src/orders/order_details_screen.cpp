@@ -28,6 +28,7 @@
 #include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -76,7 +77,7 @@ OrderDetailsScreen::OrderDetailsScreen(QString orderId, QString storeId, QWidget
     follow(m_model->orderLoad());
 
     setAttribute(Qt::WA_StyledBackground);
-    Look::panel(this, Ground::page(), Corner::square);
+    Kit::ground(this, Kit::Panel::band, Kit::Fill::page);
     // The banners stay while the order loads or failed to load: Back and the bottom bar's rules hold.
     setHeader(buildTopBanner());
 
@@ -120,7 +121,7 @@ QWidget *OrderDetailsScreen::buildTopBanner()
 {
     auto *banner = new QFrame;
     banner->setObjectName(QStringLiteral("orderTopBanner"));
-    Look::panel(banner, Ground::page(), Corner::square);
+    Kit::ground(banner, Kit::Panel::band, Kit::Fill::page);
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(12);

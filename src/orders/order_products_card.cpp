@@ -12,6 +12,7 @@
 #include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,7 +65,7 @@ void OrderProductsCard::build(QVBoxLayout *into, OrderDetailsModel &model)
             placeholder->setFixedSize(72, 72);
             placeholder->setAlignment(Qt::AlignCenter);
             placeholder->setPixmap(svgIconPixmap(Icons::box, 32, Tones::accent().ink, 2.0).scaled(32, 32));
-            Look::panel(placeholder, Tones::accent().fill, Corner::medium);
+            Kit::ground(placeholder, Kit::Panel::panel, Kit::Role::accent);
             rowLayout->addWidget(placeholder, 0, Qt::AlignTop);
         }
         auto *middle = new QVBoxLayout;

@@ -52,7 +52,7 @@ QWidget *statusHeader(QWidget *box, const Json &current, bool expanded, const st
     header->setObjectName(QStringLiteral("statusBannerHeader"));
     header->setFlat(true);
     header->setCursor(Qt::PointingHandCursor);
-    Look::panel(header, Qt::transparent, Corner::square);
+    Kit::ground(header, Kit::Panel::band, Kit::Fill::clear);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->addWidget(iconLabel(Icons::timeline, 24, onColor, header));

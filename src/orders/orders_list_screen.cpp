@@ -239,10 +239,10 @@ QWidget *OrdersListScreen::buildBanner()
     scroll->viewport()->installEventFilter(this);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFixedHeight(48);
-    Look::panel(scroll, Qt::transparent, Corner::square);
+    Kit::ground(scroll, Kit::Panel::band, Kit::Fill::clear);
     m_statusRow = new QWidget;
     m_statusRow->setObjectName(QStringLiteral("statusRow"));
-    Look::panel(m_statusRow, Qt::transparent, Corner::square);
+    Kit::ground(m_statusRow, Kit::Panel::band, Kit::Fill::clear);
     m_statusLayout = new QHBoxLayout(m_statusRow);
     m_statusLayout->setContentsMargins(0, 2, 0, 2);
     m_statusLayout->setSpacing(8);

@@ -135,7 +135,7 @@ QWidget *emptyCart(QWidget *parent)
     auto *circle = new QLabel(empty);
     circle->setFixedSize(72, 72);
     circle->setAlignment(Qt::AlignCenter);
-    Look::panel(circle, Ground::quiet(), Corner::huge);
+    Kit::ground(circle, Kit::Panel::round, Kit::Fill::quiet);
     circle->setPixmap(svgIconPixmap(Icons::cart, 34, Ink::hint(), empty->devicePixelRatioF()));
     emptyColumn->addWidget(circle, 0, Qt::AlignHCenter);
     auto *emptyTitle = new TranslatedText(QStringLiteral("Your cart is empty"), empty);
@@ -228,7 +228,7 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     header->addWidget(title, 1);
     auto *badge = new QWidget(card);
     badge->setObjectName(QStringLiteral("countBadge"));
-    Look::panel(badge, Tones::accent().fill, Corner::small);
+    Kit::ground(badge, Kit::Panel::chip, Kit::Role::accent);
     auto *badgeRow = new QHBoxLayout(badge);
     badgeRow->setContentsMargins(8, 3, 8, 3);
     badgeRow->setSpacing(4);

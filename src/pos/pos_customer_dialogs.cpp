@@ -13,6 +13,7 @@
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,7 +99,7 @@ PosCustomerProfileDialog::PosCustomerProfileDialog(PosCustomerCapture *capture, 
                             QStringLiteral("profileInitial"));
     initial->setFixedSize(kInitialSize, kInitialSize);
     initial->setAlignment(Qt::AlignCenter);
-    Look::panel(initial, Tones::accent().ink, Corner::huge);
+    Kit::ground(initial, Kit::Panel::round, Kit::Role::accent, Kit::Shade::ink);
     layout->addWidget(initial, 0, Qt::AlignHCenter);
 
     QLabel *name = label(QString(), int(AppTheme::TextStyle::TitleLarge), Ink::text(), this,
@@ -111,7 +112,7 @@ PosCustomerProfileDialog::PosCustomerProfileDialog(PosCustomerCapture *capture, 
 
     auto *pill = new QFrame(this);
     pill->setObjectName(QStringLiteral("profilePhonePill"));
-    Look::panel(pill, Ground::quiet(), Corner::large);
+    Kit::ground(pill, Kit::Panel::large, Kit::Fill::quiet);
     auto *pillLayout = new QHBoxLayout(pill);
     pillLayout->setContentsMargins(12, 4, 12, 4);
     auto *phoneIcon = new QLabel(pill);

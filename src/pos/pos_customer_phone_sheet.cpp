@@ -20,6 +20,8 @@
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/box_look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,7 +54,7 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     avatar->setFixedSize(kAvatarSize, kAvatarSize);
     avatar->setAlignment(Qt::AlignCenter);
     avatar->setPixmap(svgIconPixmap(Icons::person, 30, Tones::accent().ink, devicePixelRatioF()));
-    Look::panel(avatar, Tones::accent().fill, Corner::huge);
+    Kit::ground(avatar, Kit::Panel::round, Kit::Role::accent);
     layout->addWidget(avatar, 0, Qt::AlignHCenter);
     TranslatedText *title = PosChoiceSheet::translatedLabel(QStringLiteral("Customer Details"),
                                                             int(AppTheme::TextStyle::TitleLarge), Ink::text(), this,
@@ -69,7 +71,7 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     // The input row: dial code | phone | scan.
     auto *row = new QFrame(this);
     row->setObjectName(QStringLiteral("customerPhoneRow"));
-    Look::outlined(row);
+    Kit::asCard(row, Kit::Panel::panel);
     auto *rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(4, 2, 4, 2);
     m_picker = new CountryCodePicker({}, QStringLiteral("Search"), row);

@@ -14,6 +14,7 @@
 #include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -125,7 +126,7 @@ PosLineEditDialog::PosLineEditDialog(PosLineEditModel *model, bool useOnscreenKe
     // The product.
     auto *product = new QFrame(this);
     product->setObjectName(QStringLiteral("editCartItemProduct"));
-    Look::panel(product, Ground::quiet(), Corner::small);
+    Kit::ground(product, Kit::Panel::chip, Kit::Fill::quiet);
     auto *productBox = new QVBoxLayout(product);
     productBox->setContentsMargins(12, 10, 12, 10);
     QLabel *name = label(m_model->productName(), AppTheme::TextStyle::TitleMedium, product, true);

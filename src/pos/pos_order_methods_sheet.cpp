@@ -12,6 +12,7 @@
 #include "ui/theme/looks.h"
 #include "ui/kit/state_panel.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -30,7 +31,7 @@ QWidget *imageBox(const Json &method, QWidget *parent)
     box->setFixedSize(kImageBox, kImageBox);
     box->setAlignment(Qt::AlignCenter);
     box->setPixmap(svgIconPixmap(Icons::inventory, 24, Ink::muted(), parent->devicePixelRatioF()));
-    Look::panel(box, Ground::quiet(), Corner::small);
+    Kit::ground(box, Kit::Panel::chip, Kit::Fill::quiet);
     return box;
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "ui/kit/badge_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -93,7 +94,7 @@ PosSearchOverlay::PosSearchOverlay(QWidget *parent) : QWidget(parent)
     QFont fieldFont = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
     fieldFont.setPixelSize(17);
     m_field->setFont(fieldFont);
-    Look::panel(m_field, Qt::transparent, Corner::square);
+    Kit::ground(m_field, Kit::Panel::band, Kit::Fill::clear);
     m_field->setTextMargins(0, 6, 0, 6);
     m_field->installEventFilter(this);
     row->addWidget(m_field, 1);

@@ -15,6 +15,7 @@
 #include "ui/kit/badge_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/box_look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -128,7 +129,7 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent)
     form->addWidget(dividerLine(this));
     auto *stepper = new QFrame(this);
     stepper->setObjectName(QStringLiteral("variantStepper"));
-    Look::outlined(stepper, Corner::small);
+    Kit::asCard(stepper, Kit::Panel::chip);
     auto *stepperRow = new QHBoxLayout(stepper);
     stepperRow->setContentsMargins(4, 4, 4, 4);
     m_minus =

@@ -21,6 +21,7 @@
 #include "ui/kit/badge_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -288,7 +289,7 @@ void PosPrintOptionsDialog::buildView()
     m_veil = new QWidget(this);
     m_veil->setObjectName(QStringLiteral("processingVeil"));
     m_veil->setAttribute(Qt::WA_StyledBackground);
-    Look::panel(m_veil, AppTheme::withAlpha(Ground::surface(), 220), Corner::square);
+    Kit::ground(m_veil, Kit::Panel::band, Kit::Fill::veil);
     auto *veilBox = new QVBoxLayout(m_veil);
     veilBox->addStretch(1);
     veilBox->addWidget(new Spinner(36, Tones::accent().ink, m_veil), 0, Qt::AlignHCenter);

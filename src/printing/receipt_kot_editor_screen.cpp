@@ -16,6 +16,7 @@
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/box_look.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -522,7 +523,7 @@ void LayoutEditorPage::rebuildSections()
         item->setObjectName(QStringLiteral("section_") + section.id);
         item->setProperty("sectionId", section.id);
         item->setAttribute(Qt::WA_StyledBackground);
-        Look::outlined(item, Corner::medium, section.enabled ? Ground::surface() : Ground::hover());
+        Kit::asCard(item, Kit::Panel::panel, section.enabled ? Kit::Fill::surface : Kit::Fill::hover);
         auto *column = new QVBoxLayout(item);
         column->setContentsMargins(8, 6, 10, 6);
         column->setSpacing(2);

@@ -8,6 +8,7 @@
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/box_look.h"
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -52,7 +53,7 @@ SectionSettingsSheet::SectionSettingsSheet(const ReceiptSection &section,
         case SectionSettingsModel::Control::Kind::Switch: {
             auto *row = new QFrame(controls);
             row->setObjectName(QStringLiteral("settingRow"));
-            Look::outlined(row, Corner::small);
+            Kit::asCard(row, Kit::Panel::chip);
             auto *box = new QHBoxLayout(row);
             box->setContentsMargins(12, 8, 12, 8);
             box->addWidget(new QLabel(control.label, row), 1);

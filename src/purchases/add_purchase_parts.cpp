@@ -7,6 +7,7 @@
 #include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -87,7 +88,7 @@ QPushButton *resultRow(const QString &objectName, const QString &initial, const 
     square->setAlignment(Qt::AlignCenter);
     square->setFixedSize(36, 36);
     square->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium));
-    Look::panel(square, Tones::accent().fill, Corner::small, Tones::accent().ink);
+    Kit::ground(square, Kit::Panel::chip, Kit::Role::accent, Kit::Shade::marked);
     layout->addWidget(square);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);

@@ -36,7 +36,7 @@ AddPurchasePaymentPage::AddPurchasePaymentPage(PurchaseWizardState *state, QWidg
 
     auto *payable = new QFrame(page);
     payable->setObjectName(QStringLiteral("totalPayableCard"));
-    Look::panel(payable, Tones::accent().ink, Corner::medium);
+    Kit::ground(payable, Kit::Panel::panel, Kit::Role::accent, Kit::Shade::ink);
     auto *payableRow = new QHBoxLayout(payable);
     payableRow->setContentsMargins(20, 16, 20, 16);
     auto *payableTexts = new QVBoxLayout;

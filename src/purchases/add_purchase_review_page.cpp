@@ -129,7 +129,7 @@ void AddPurchaseReviewPage::refresh()
         auto *position = new QLabel(QString::number(i + 1), lines->parentWidget());
         position->setFixedSize(28, 28);
         position->setAlignment(Qt::AlignCenter);
-        Look::panel(position, Tones::accent().fill, Corner::small);
+        Kit::ground(position, Kit::Panel::chip, Kit::Role::accent);
         row->addWidget(position);
         auto *texts = new QVBoxLayout;
         texts->addWidget(AddPurchase::strongLabel(item.contains("product_name") && !item["product_name"].is_null()

@@ -306,7 +306,7 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("linesPage"));
-    Look::panel(page, Ground::quiet(), Corner::square);
+    Kit::ground(page, Kit::Panel::band, Kit::Fill::quiet);
     auto *columns = new QHBoxLayout(page);
     columns->setContentsMargins(16, 16, 16, 24);
     columns->setSpacing(16);
@@ -377,7 +377,7 @@ QWidget *ProductDetailsScreen::buildHeader()
                                                         QStringLiteral("Edit & Verify")));
     auto *summary = new QFrame(headerBox);
     summary->setObjectName(QStringLiteral("lineSummary"));
-    Look::panel(summary, Ground::page(), Corner::square);
+    Kit::ground(summary, Kit::Panel::band, Kit::Fill::page);
     auto *summaryLayout = new QHBoxLayout(summary);
     summaryLayout->setContentsMargins(20, 10, 20, 10);
     auto *totalBox = new QVBoxLayout;

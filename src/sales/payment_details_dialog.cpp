@@ -14,6 +14,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/box_look.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -171,7 +172,7 @@ QWidget *PaymentDetailsDialog::buildDetails(const Payments::PaymentDetail &detai
         box->setObjectName(QStringLiteral("narrationText"));
         box->setWordWrap(true);
         box->setMargin(12);
-        Look::outlined(box);
+        Kit::asCard(box, Kit::Panel::panel);
         layout->addWidget(box);
     }
     layout->addStretch();

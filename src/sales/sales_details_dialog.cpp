@@ -172,7 +172,7 @@ QWidget *SalesDetailsDialog::itemEntry(const Sales::SalesItem &item)
     if (item.taxDetails) {
         auto *strip = new QFrame(entry);
         strip->setObjectName(QStringLiteral("taxStrip"));
-        Look::panel(strip, Ground::quiet(), Corner::square);
+        Kit::ground(strip, Kit::Panel::band, Kit::Fill::quiet);
         auto *stripLayout = new QHBoxLayout(strip);
         stripLayout->setContentsMargins(12, 6, 12, 6);
         const Sales::TaxDetails &tax = *item.taxDetails;

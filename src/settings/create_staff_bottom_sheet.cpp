@@ -66,11 +66,11 @@ CreateStaffBottomSheet::CreateStaffBottomSheet(QString storeId, QList<Json> role
     m_progressRow->setObjectName(QStringLiteral("staffStepProgress"));
     m_progressRow->setFixedHeight(4);
     m_progressRow->setAttribute(Qt::WA_StyledBackground);
-    Look::panel(m_progressRow, Ground::hover(), Corner::square);
+    Kit::ground(m_progressRow, Kit::Panel::band, Kit::Fill::hover);
     m_progressFill = new QWidget(m_progressRow);
     m_progressFill->setObjectName(QStringLiteral("staffStepFill"));
     m_progressFill->setAttribute(Qt::WA_StyledBackground);
-    Look::panel(m_progressFill, Tones::accent().ink, Corner::square);
+    Kit::ground(m_progressFill, Kit::Panel::band, Kit::Role::accent, Kit::Shade::ink);
     formLayout()->addWidget(m_progressRow);
 
     buildContactStep(addPage(QStringLiteral("Add")));

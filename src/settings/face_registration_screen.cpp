@@ -16,6 +16,7 @@
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -60,7 +61,7 @@ FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffNam
     auto *preview = new QWidget(body);
     preview->setObjectName(QStringLiteral("facePreviewArea"));
     preview->setAttribute(Qt::WA_StyledBackground);
-    Look::panel(preview, Ground::scrim(), Corner::square);
+    Kit::ground(preview, Kit::Panel::band, Kit::Fill::scrim);
     m_previewPages = new QStackedLayout(preview);
     m_previewSpinner = new QWidget(preview);
     auto *spinnerColumn = new QVBoxLayout(m_previewSpinner);
@@ -83,7 +84,7 @@ FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffNam
     auto *panel = new QWidget(body);
     panel->setObjectName(QStringLiteral("faceControlPanel"));
     panel->setAttribute(Qt::WA_StyledBackground);
-    Look::panel(panel, Ground::surface(), Corner::square);
+    Kit::ground(panel, Kit::Panel::band, Kit::Fill::surface);
     auto *panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(24, 20, 24, 24);
     panelColumn->setSpacing(16);

@@ -78,7 +78,7 @@ QWidget *readOnlyBadge(QWidget *parent)
 {
     auto *box = new QFrame(parent);
     box->setObjectName(QStringLiteral("readOnlyBadge"));
-    Look::panel(box, Ground::quiet(), Corner::small);
+    Kit::ground(box, Kit::Panel::chip, Kit::Fill::quiet);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(6, 2, 8, 2);
     row->setSpacing(3);
@@ -172,7 +172,7 @@ QFrame *cardFooter(const QString &text, QWidget *parent)
 {
     auto *footer = new QFrame(parent);
     footer->setObjectName(QStringLiteral("cardFooter"));
-    Look::panel(footer, Ground::page(), Corner::medium);
+    Kit::ground(footer, Kit::Panel::panel, Kit::Fill::page);
     auto *row = new QHBoxLayout(footer);
     row->setContentsMargins(12, 8, 8, 8);
     auto *line = new QLabel(text, footer);
@@ -211,7 +211,7 @@ QWidget *brandingTile(const QString &caption, const QString &url, bool circle, Q
         emblem->setFixedHeight(kHeight);
         if (circle)
             emblem->setFixedWidth(kHeight);
-        Look::panel(emblem, Ground::quiet(), circle ? Corner::huge : Corner::medium);
+        Kit::ground(emblem, circle ? Kit::Panel::round : Kit::Panel::panel, Kit::Fill::quiet);
         picture = emblem;
     }
     picture->setAccessibleName(caption);
@@ -292,8 +292,7 @@ void KycTile::showDocument(const QString &pickedPath, const QString &url)
     } else {
         auto *box = new QFrame(m_picture);
         box->setObjectName(QStringLiteral("kycPlaceholder"));
-        const QColor fill = state == State::Picked ? Tones::accent().fill : Ground::quiet();
-        Look::panel(box, fill, Corner::small);
+        Kit::ground(box, Kit::Panel::chip, state == State::Picked ? Kit::Role::accent : Kit::Role::neutral);
         auto *inner = new QVBoxLayout(box);
         inner->setContentsMargins(4, 6, 4, 6);
         inner->setSpacing(2);

@@ -17,6 +17,7 @@
 #include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -240,7 +241,7 @@ PaymentMethodSheet::PaymentMethodSheet(MethodSettingsModel *model, std::optional
     QVBoxLayout *body = formLayout();
     auto *box = new QFrame(this);
     box->setObjectName(QStringLiteral("passChargesBox"));
-    Look::panel(box, Tones::accent().fill, Corner::medium);
+    Kit::ground(box, Kit::Panel::panel, Kit::Role::accent);
     auto *boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(12, 10, 12, 10);
     m_passCharges = new QCheckBox(QStringLiteral("Pass gateway charges to customer"), box);

@@ -247,7 +247,7 @@ MyStoreQrScreen::MyStoreQrScreen(QString storeId, QString storeName, QWidget *pa
     setObjectName(QStringLiteral("MyStoreQrScreen"));
     setTitle(QStringLiteral("Store QR Assets"));
     setAttribute(Qt::WA_StyledBackground);
-    Look::panel(this, Tones::accent().fill, Corner::square);
+    Kit::ground(this, Kit::Panel::band, Kit::Role::accent);
     m_records = new LinkedQrListModel(this);
     setHeader(buildExpandedBanner());
     setContent(buildBody());
@@ -328,8 +328,8 @@ QWidget *MyStoreQrScreen::buildBody()
     auto *panel = new BodyPanel(m_scroll);
     panel->setObjectName(QStringLiteral("qrPanel"));
     // The panel paints its own rounded ground: the area and the panel's box stay clear.
-    Look::plain(m_scroll);
-    Look::plain(panel);
+    Kit::bare(m_scroll);
+    Kit::bare(panel);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(kPageMargin, kPageMargin + 4, kPageMargin, kPageMargin);
     m_cards = new QGridLayout;

@@ -17,6 +17,7 @@
 #include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -226,7 +227,7 @@ PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccount
 
     auto *flags = new QFrame(bodyWidget);
     flags->setObjectName(QStringLiteral("payoutFlags"));
-    Look::panel(flags, Ground::quiet(), Corner::medium);
+    Kit::ground(flags, Kit::Panel::panel, Kit::Fill::quiet);
     auto *flagColumn = new QVBoxLayout(flags);
     flagColumn->setContentsMargins(14, 8, 14, 8);
     const auto flagRow = [flags, flagColumn](const QString &title, const QString &note, const QString &name, bool on) {

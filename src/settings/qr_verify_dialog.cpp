@@ -49,7 +49,7 @@ QrVerifyDialog::QrVerifyDialog(QString qrId, QString storeId, QWidget *parent)
     auto *emblem = iconLabel(Icons::verified, 22, Hue::of(Hue::indigo), this);
     emblem->setFixedSize(40, 40);
     emblem->setAlignment(Qt::AlignCenter);
-    Look::panel(emblem, Tones::accent().fill, Corner::huge);
+    Kit::ground(emblem, Kit::Panel::round, Kit::Role::accent);
     titleRow->addWidget(emblem);
     auto *title = new QLabel(QStringLiteral("QR Verification"), this);
     title->setObjectName(QStringLiteral("qrVerifyTitle"));

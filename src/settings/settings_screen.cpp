@@ -16,6 +16,7 @@
 #include "ui/kit/round_button.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,7 +58,7 @@ SettingsScreen::SettingsScreen(QString storeId, QWidget *parent) : Screen(parent
     setObjectName(QStringLiteral("SettingsScreen"));
     setTitle(QStringLiteral("Settings"));
     setAttribute(Qt::WA_StyledBackground);
-    Look::panel(this, Ground::page(), Corner::square);
+    Kit::ground(this, Kit::Panel::band, Kit::Fill::page);
     setHeader(buildBanner());
 
     m_scroll = new QScrollArea(this);
@@ -67,7 +68,7 @@ SettingsScreen::SettingsScreen(QString storeId, QWidget *parent) : Screen(parent
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *column = new QWidget(m_scroll);
     column->setObjectName(QStringLiteral("settingsColumn"));
-    Look::panel(column, Ground::page(), Corner::square);
+    Kit::ground(column, Kit::Panel::band, Kit::Fill::page);
     auto *inner = new QVBoxLayout(column);
     inner->setContentsMargins(16, 12, 16, 0);
     inner->setSpacing(14);
@@ -203,7 +204,7 @@ QWidget *SettingsScreen::buildChips(QWidget *parent)
     area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     area->setFixedHeight(row->sizeHint().height() + 14);
     // The page shows through the area and the row it scrolls.
-    Look::plain(area);
-    Look::plain(row);
+    Kit::bare(area);
+    Kit::bare(row);
     return area;
 }

@@ -15,6 +15,10 @@
 #include "ui/theme/look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/box_look.h"
+#include <optional>
+#include "ui/kit/box_look.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,7 +47,7 @@ QWidget *EWayBillScreen::buildContent()
     auto *content = new QWidget(this);
     content->setObjectName(QStringLiteral("ewayContent"));
     content->setAttribute(Qt::WA_StyledBackground);
-    Look::panel(content, Ground::page(), Corner::square);
+    Kit::ground(content, Kit::Panel::band, Kit::Fill::page);
     auto *outer = new QHBoxLayout(content);
     outer->setContentsMargins(16, 12, 16, 0);
     auto *inner = new QWidget(content);
@@ -73,17 +77,20 @@ QWidget *EWayBillScreen::buildContent()
     {
         const char *label;
         QColor colour;
-        QColor fill;
-    } countChips[] = {{"TOTAL", Ink::body(), Ground::quiet()},
-                      {"ACTIVE", Tones::positive().deep, Tones::positive().fill},
-                      {"EXPIRED", Tones::negative().ink, Tones::negative().fill},
-                      {"CANCELLED", Ink::faint(), Ground::page()}};
+        std::optional<Kit::Role> tone;   // none: the page's ground
+    } countChips[] = {{"TOTAL", Ink::body(), Kit::Role::neutral},
+                      {"ACTIVE", Tones::positive().deep, Kit::Role::positive},
+                      {"EXPIRED", Tones::negative().ink, Kit::Role::negative},
+                      {"CANCELLED", Ink::faint(), std::nullopt}};
     for (const auto &chip : countChips) {
         auto *box = new QFrame(inner);
         const QString name = QStringLiteral("count_") + QLatin1String(chip.label);
         box->setObjectName(name);
         // Outlined, so the pale cancelled count stands out from the page.
-        Look::outlined(box, Corner::medium, chip.fill);
+        if (chip.tone)
+            Kit::asCard(box, Kit::Panel::panel, *chip.tone);
+        else
+            Kit::asCard(box, Kit::Panel::panel, Kit::Fill::page);
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(8, 8, 8, 8);
         layout->setSpacing(0);
@@ -110,8 +117,8 @@ QWidget *EWayBillScreen::buildContent()
                                     QString::fromLatin1(TaxReports::kAll), shape().accent, QMargins(0, 2, 0, 2),
                                     [this] { refresh(); }, chipScroll);
     // The page shows through the area and the row it scrolls.
-    Look::plain(chipScroll);
-    Look::plain(m_chips);
+    Kit::bare(chipScroll);
+    Kit::bare(m_chips);
     chipScroll->setWidget(m_chips);
     chipScroll->setFixedHeight(m_chips->sizeHint().height() + 4);
     column->addWidget(chipScroll);
@@ -135,7 +142,7 @@ QWidget *EWayBillScreen::buildContent()
     emptyColumn->setContentsMargins(0, 6, 0, 0);
     auto *empty = new QFrame(emptyHolder);
     empty->setObjectName(QStringLiteral("ewayEmpty"));
-    Look::outlined(empty, Corner::large);
+    Kit::asCard(empty, Kit::Panel::large);
     auto *emptyLayout = new QVBoxLayout(empty);
     emptyLayout->setContentsMargins(16, 28, 16, 28);
     emptyLayout->setSpacing(6);

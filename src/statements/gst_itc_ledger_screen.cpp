@@ -9,6 +9,7 @@
 #include "ui/kit/hue_box.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,7 +67,7 @@ void GstItcLedgerScreen::addCreditTable()
         auto *row = new QFrame(card);
         row->setObjectName(name);
         if (head)
-            Look::panel(row, Ground::page(), Corner::small);
+            Kit::ground(row, Kit::Panel::chip, Kit::Fill::page);
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(6, 10, 6, 10);
         layout->setSpacing(8);

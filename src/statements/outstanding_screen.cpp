@@ -84,7 +84,7 @@ QWidget *OutstandingScreen::buildContent()
     auto *content = new QWidget(this);
     content->setObjectName(QStringLiteral("outstandingContent"));
     content->setAttribute(Qt::WA_StyledBackground);
-    Look::panel(content, Ground::page(), Corner::square);
+    Kit::ground(content, Kit::Panel::band, Kit::Fill::page);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 10, 16, 8);
     column->setSpacing(8);

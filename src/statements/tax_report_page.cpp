@@ -2,6 +2,7 @@
 #include "statements/statement_view.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -16,7 +17,7 @@ TaxReportPage::TaxReportPage(const QString &name, QWidget *parent) : QScrollArea
     auto *body = new QWidget(this);
     body->setObjectName(name + QStringLiteral("Body"));
     body->setAttribute(Qt::WA_StyledBackground);
-    Look::panel(body, Ground::page(), Corner::square);
+    Kit::ground(body, Kit::Panel::band, Kit::Fill::page);
     auto *outer = new QHBoxLayout(body);
     outer->setContentsMargins(16, 12, 16, 40);
     outer->addStretch(0);

@@ -71,9 +71,9 @@ void TdsReportScreen::showReport(const Json &report)
     m_page->clear(kKeptItems);
     m_period->setText(m_view.period);
     m_period->setVisible(!m_view.period.isEmpty());
-    addSummaryCard(m_view.cards[0], Icons::arrowDownward, Tones::negative().fill, false);
-    addSummaryCard(m_view.cards[1], Icons::arrowUpward, Tones::positive().fill, false);
-    addSummaryCard(m_view.cards[2], Icons::bank, Ground::page(), true);
+    addSummaryCard(m_view.cards[0], Icons::arrowDownward, Kit::Role::negative, false);
+    addSummaryCard(m_view.cards[1], Icons::arrowUpward, Kit::Role::positive, false);
+    addSummaryCard(m_view.cards[2], Icons::bank, Kit::Role::accent, true);
     if (m_view.sections.isEmpty()) {
         addEmptyCard();
     } else {
@@ -89,7 +89,7 @@ void TdsReportScreen::showReport(const Json &report)
     m_chips->reportShown();
 }
 
-void TdsReportScreen::addSummaryCard(const TaxReports::SummaryCard &card, QStringView icon, const QColor &fill,
+void TdsReportScreen::addSummaryCard(const TaxReports::SummaryCard &card, QStringView icon, Kit::Role ground,
                                      bool highlighted)
 {
     const QColor accent = toneColor(card.accent);
@@ -100,7 +100,7 @@ void TdsReportScreen::addSummaryCard(const TaxReports::SummaryCard &card, QStrin
     if (highlighted)
         Kit::asToneBox(frame, Kit::Role::accent);
     else
-        Look::outlined(frame, Corner::large, fill);
+        Kit::asCard(frame, Kit::Panel::large, ground);
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(14, 12, 16, 12);
     row->setSpacing(12);
@@ -122,7 +122,7 @@ void TdsReportScreen::addSection(const TaxReports::TdsSection &section)
 {
     auto *card = new QFrame(m_page);
     card->setObjectName(QStringLiteral("tdsSection"));
-    Look::outlined(card, Corner::large);
+    Kit::asCard(card, Kit::Panel::large);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(10);
@@ -179,7 +179,7 @@ void TdsReportScreen::addEmptyCard()
 {
     auto *card = new QFrame(m_page);
     card->setObjectName(QStringLiteral("tdsEmpty"));
-    Look::outlined(card, Corner::large);
+    Kit::asCard(card, Kit::Panel::large);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 24, 16, 24);
     column->setSpacing(6);

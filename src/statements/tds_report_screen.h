@@ -1,6 +1,7 @@
 #pragma once
 #include "statements/report_screen.h"
 #include "statements/tax_reports.h"
+#include "ui/kit/role.h"
 
 class QLabel;
 class QPushButton;
@@ -25,7 +26,7 @@ protected:
     void showReport(const Json &report) override;
 
 private:
-    void addSummaryCard(const TaxReports::SummaryCard &card, QStringView icon, const QColor &fill, bool highlighted);
+    void addSummaryCard(const TaxReports::SummaryCard &card, QStringView icon, Kit::Role ground, bool highlighted);
     void addSection(const TaxReports::TdsSection &section);
     void addEmptyCard();
 

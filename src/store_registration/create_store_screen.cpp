@@ -22,6 +22,7 @@
 #include "ui/kit/badge_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,7 +62,7 @@ CreateStoreScreen::CreateStoreScreen(QWidget *parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     auto *page = new QWidget(m_scroll);
     page->setObjectName(QStringLiteral("stepPage"));
-    Look::panel(page, Ground::quiet(), Corner::square);
+    Kit::ground(page, Kit::Panel::band, Kit::Fill::quiet);
     auto *pageRow = new QHBoxLayout(page);
     pageRow->setContentsMargins(24, 24, 24, 40);
     auto *steps = new QWidget(page);

@@ -16,6 +16,7 @@
 #include "ui/kit/control_look.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
@@ -53,7 +54,7 @@ QFrame *whiteCard(QWidget *parent, const QString &objectName)
 {
     auto *card = new QFrame(parent);
     card->setObjectName(objectName);
-    Look::panel(card, Ground::surface(), Corner::large);
+    Kit::ground(card, Kit::Panel::large, Kit::Fill::surface);
     return card;
 }
 
@@ -312,7 +313,7 @@ CreateStoreBrandingStep::CreateStoreBrandingStep(CreateStoreModel *model, std::f
     column->addSpacing(32);
     auto *tip = new QFrame(step);
     tip->setObjectName(QStringLiteral("proTip"));
-    Look::panel(tip, Tones::accent().fill, Corner::medium);
+    Kit::ground(tip, Kit::Panel::panel, Kit::Role::accent);
     auto *tipRow = new QHBoxLayout(tip);
     tipRow->setContentsMargins(16, 14, 16, 14);
     tipRow->setSpacing(12);

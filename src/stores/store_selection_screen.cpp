@@ -20,6 +20,8 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/box_look.h"
 #include <QAction>
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -239,9 +241,9 @@ QWidget *StoreSelectionScreen::buildActionButton(const QString &label, QStringVi
     button->setIconSize(QSize(22, 22));
     button->setIcon(QIcon(svgIconPixmap(icon, 22, isPrimary ? Ground::surface() : Tones::negative().ink, 2.0)));
     if (isPrimary)
-        Look::panel(button, Tones::info().ink, Corner::huge);
+        Kit::ground(button, Kit::Panel::round, Kit::Role::info, Kit::Shade::ink);
     else
-        Look::outlined(button, Corner::huge);
+        Kit::asCard(button, Kit::Panel::round);
     connect(button, &QToolButton::clicked, this, [onTap = std::move(onTap)]() { onTap(); });
     layout->addWidget(button, 0, Qt::AlignHCenter);
     return column;
@@ -271,7 +273,7 @@ QWidget *StoreSelectionScreen::buildCreativeHeader()
     auto *chip = new QWidget(m_header);
     chip->setObjectName(QStringLiteral("dateChip"));
     chip->setAttribute(Qt::WA_StyledBackground);
-    Look::outlined(chip, Corner::small);
+    Kit::asCard(chip, Kit::Panel::chip);
     auto *chipLayout = new QHBoxLayout(chip);
     chipLayout->setContentsMargins(8, 2, 8, 2);
     chipLayout->setSpacing(4);

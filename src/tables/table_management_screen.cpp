@@ -112,7 +112,7 @@ TableManagementScreen::TableManagementScreen(QString storeId, QWidget *parent)
     setObjectName(QStringLiteral("TableManagementScreen"));
     setTitle(QStringLiteral("Table Management"));
     setAttribute(Qt::WA_StyledBackground);
-    Look::panel(this, Ground::quiet(), Corner::square);
+    Kit::ground(this, Kit::Panel::band, Kit::Fill::quiet);
 
     m_banner = buildBanner();
 

@@ -1,14 +1,17 @@
 #include "support/pixels.h"
 #include "support/test_main.h"
 #include "ui/kit/banner.h"
+#include "ui/kit/box_look.h"
 #include "ui/kit/card.h"
 #include "ui/kit/round_button.h"
 #include "ui/kit/stat_box.h"
 #include "ui/kit/widgets.h"
+#include "ui/private/named_looks.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/look.h"
 #include "ui/kit/control_look.h"
+#include "ui/kit/panel.h"
 #include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include <QScopeGuard>
 #include <QToolButton>
 #include <QtTest>
+#include <functional>
 
 // Grounds and edges of the kit parts a page tells apart by hue: a card's top bar, a banner's fading
 // rounded ground, a stat box without an icon, a round part's keyboard ring, a ruled tab, and the
@@ -148,6 +152,60 @@ private Q_SLOTS:
         QTRY_VERIFY(button->hasFocus());
         QVERIFY2(colourNear(shotOnWhite(button).pixelColor(edge), Tones::accent().ink, 40),
                  qPrintable(shotOnWhite(button).pixelColor(edge).name()));
+    }
+
+    // A ground or a card named by its shape and fill draws the very pixels of the box it names by
+    // corner and colour: a circle for a round widget of fixed size, a pill's ends otherwise.
+    void groundsDrawTheBoxesTheyName()
+    {
+        using Paint = std::function<void(QWidget *)>;
+        const struct
+        {
+            const char *name;
+            QSize size;
+            bool fixed;
+            Paint kit;
+            Paint look;
+        } cases[] = {
+            {"band on the page", {80, 40}, false, [](QWidget *w) { Kit::ground(w, Kit::Panel::band, Kit::Fill::page); },
+             [](QWidget *w) { Look::panel(w, Ground::page(), Corner::square); }},
+            {"chip in the accent's fill, its words in the ink", {36, 36}, true,
+             [](QWidget *w) { Kit::ground(w, Kit::Panel::chip, Kit::Role::accent, Kit::Shade::marked); },
+             [](QWidget *w) { Look::panel(w, Tones::accent().fill, Corner::small, Tones::accent().ink); }},
+            {"round dot in a role's ink", {40, 40}, true,
+             [](QWidget *w) { Kit::ground(w, Kit::Panel::round, Kit::Role::negative, Kit::Shade::ink); },
+             [](QWidget *w) { Look::panel(w, Tones::negative().ink, Corner::huge); }},
+            {"round on a wide fixed box", {60, 30}, true, [](QWidget *w) { Kit::ground(w, Kit::Panel::round, Kit::Fill::quiet); },
+             [](QWidget *w) { Look::panel(w, Ground::quiet(), Corner::huge); }},
+            {"round ends on a free box", {120, 60}, false, [](QWidget *w) { Kit::ground(w, Kit::Panel::round, Kit::Fill::surface); },
+             [](QWidget *w) { Look::panel(w, Ground::surface(), Corner::huge); }},
+            {"panel in a hue's wash", {60, 60}, false,
+             [](QWidget *w) { Kit::ground(w, Kit::Panel::panel, Hue::purpleBright, Kit::Shade::wash); },
+             [](QWidget *w) { Look::panel(w, AppTheme::withAlpha(Hue::of(Hue::purpleBright), 28), Corner::medium); }},
+            {"veil over the page", {60, 40}, false, [](QWidget *w) { Kit::ground(w, Kit::Panel::chip, Kit::Fill::veil); },
+             [](QWidget *w) { Look::panel(w, AppTheme::withAlpha(Ground::surface(), 220), Corner::small); }},
+            {"card on the track's grey", {80, 50}, false, [](QWidget *w) { Kit::asCard(w, Kit::Panel::panel, Kit::Fill::hover); },
+             [](QWidget *w) { Look::outlined(w, Corner::medium, Ground::hover()); }},
+            {"card in a role's fill", {80, 50}, false, [](QWidget *w) { Kit::asCard(w, Kit::Panel::large, Kit::Role::info); },
+             [](QWidget *w) { Look::outlined(w, Corner::large, Tones::info().fill); }},
+            {"bare", {60, 40}, false, [](QWidget *w) { Kit::bare(w); }, [](QWidget *w) { Look::plain(w); }},
+        };
+        for (const auto &c : cases) {
+            QImage shots[2];
+            for (int i = 0; i < 2; ++i) {
+                QWidget page;   // shot whole: the corners show the page's ground
+                page.resize(c.size + QSize(20, 20));
+                auto *box = new QLabel(QStringLiteral("Ab"), &page);
+                box->move(10, 10);
+                if (c.fixed)
+                    box->setFixedSize(c.size);
+                else
+                    box->resize(c.size);
+                (i == 0 ? c.kit : c.look)(box);
+                shots[i] = shotOnWhite(&page);
+            }
+            QVERIFY2(shots[0] == shots[1], c.name);
+        }
     }
 
     // A theme button ruled under its words keeps the theme's look but draws the rule straight out to the

@@ -10,6 +10,9 @@ namespace Kit {
 
 // A white card in the cards' thin edge, in its shape's corners.
 void asCard(QWidget *widget, Panel shape = Panel::large);
+// The same card on another ground: a fill, or a role's pale fill (a preview, a banner that warns).
+void asCard(QWidget *widget, Panel shape, Fill ground);
+void asCard(QWidget *widget, Panel shape, Role ground);
 // A card that heads a section of a page: the page's pale ground, a panel's corners.
 void asSectionCard(QWidget *widget);
 // A box in a tone (a figure, a warning told apart by its colour): the tone's pale fill inside its faint

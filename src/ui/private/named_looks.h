@@ -75,6 +75,9 @@ void note(QWidget *label, Role tone);
 void chipBetween(QAbstractButton *chip, Role role, qreal chosen);
 void chipBetween(QAbstractButton *chip, Hue::Name hue, qreal chosen);
 
+// No ground of its own: what lies under it shows through (a scroll area over the page); Kit::bare.
+void plain(QWidget *widget);
+
 // A ring while the widget has the keyboard, added to the look it has (a kit part's, which says none).
 void focusRing(QWidget *widget, const QColor &ring, int width = 2);
 

@@ -4,7 +4,9 @@
 
 class QWidget;
 
-// Looks by name for the plain boxes no kit part names yet: each is drawn here once, from the tones.
+// Looks by name for the plain boxes no kit part names yet: each is drawn here once, from the tones. A box
+// named by its shape and fill is the kit's (Kit::ground, Kit::asCard, Kit::bare); these stay for a colour a
+// page computes (a status's, a chart's).
 // The parts named by kind (a button, a chip, a card, a field, a badge) are the kit's (ui/kit/control_look.h,
 // box_look.h, badge_look.h), drawn from ui/private/named_looks.h; Look::box with its raw fields is for ui/
 // and the few parts no name fits.
@@ -13,8 +15,6 @@ namespace Look {
 // A plain box in a colour (a tile, an icon's square, a dot), its words in `ink` when given;
 // Corner::huge and over draw a circle of a widget whose size is fixed.
 void panel(QWidget *widget, const QColor &fill, Corner::Size corner = Corner::medium, const QColor &ink = {});
-// No ground of its own: what lies under it shows through (a scroll area over the page).
-void plain(QWidget *widget);
 // An outlined box on a ground (a group of rows, a frame around a picture).
 void outlined(QWidget *widget, Corner::Size corner = Corner::medium, const QColor &ground = Ground::surface());
 // A box filled from one colour to another (a status's banner, a line that fades), across and down
