@@ -45,4 +45,5 @@ dormek_layer_check(tables SEES ui/kit/control_look.h ui/kit/box_look.h REFUSES u
 # area's own compile line, must fail with the error named (scripts/test-check-rules.py TypePlants).
 add_test(NAME rules_type_plants
   COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/scripts/test-check-rules.py TypePlants)
-set_tests_properties(rules_type_plants PROPERTIES ENVIRONMENT "DORMEK_BUILD_TREE=${CMAKE_BINARY_DIR}")
+# The longest test (its plants compile one after another): started first, so it does not end the run alone.
+set_tests_properties(rules_type_plants PROPERTIES ENVIRONMENT "DORMEK_BUILD_TREE=${CMAKE_BINARY_DIR}" COST 1000)
