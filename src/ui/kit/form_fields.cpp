@@ -67,15 +67,22 @@ private:
     QFrame *m_box;
 };
 
+// The row inside a field's box, its icon (if any) at the left.
+QHBoxLayout *fieldRow(QFrame *box, QStringView icon)
+{
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(icon.isEmpty() ? 4 : 12, 4, 8, 4);
+    if (!icon.isEmpty())
+        row->addWidget(iconLabel(icon, kFormFieldIcon, Ink::faint(), box));
+    return row;
+}
+
 QWidget *lineColumn(const QString &label, QStringView icon, const QString &hint, QLineEdit **field,
                     const QString &objectName, QWidget *parent, Kit::Need need)
 {
     auto *column = new QWidget(parent);
     QFrame *box = formFieldBox(objectName, column);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(icon.isEmpty() ? 4 : 12, 4, 8, 4);
-    if (!icon.isEmpty())
-        row->addWidget(iconLabel(icon, kFormFieldIcon, Ink::faint(), box));
+    QHBoxLayout *row = fieldRow(box, icon);
     *field = new QLineEdit(box);
     new FocusFrame(box, *field);
     (*field)->setObjectName(objectName);
@@ -164,10 +171,7 @@ PickField pickField(const QString &label, QStringView icon, const QString &objec
     PickField field;
     auto *column = new QWidget(parent);
     QFrame *box = formFieldBox(objectName, column);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(icon.isEmpty() ? 4 : 12, 4, 8, 4);
-    if (!icon.isEmpty())
-        row->addWidget(iconLabel(icon, kFormFieldIcon, Ink::faint(), box));
+    QHBoxLayout *row = fieldRow(box, icon);
     field.button = new QPushButton(box);
     new FocusFrame(box, field.button);
     field.button->setObjectName(objectName);
