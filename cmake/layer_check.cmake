@@ -27,18 +27,20 @@ function(dormek_layer_check layer)
 endfunction()
 
 # An area and another it does not use; an area and the one it no longer uses; the ground's own rules.
-dormek_layer_check(tables SEES core/json.h ui/theme/look.h platform/bluetooth_module.h tables/tables_api.h
+dormek_layer_check(tables SEES core/json.h ui/kit/tone.h platform/bluetooth_module.h tables/tables_api.h
   REFUSES sales/sales_records.h)
 dormek_layer_check(orders SEES core/json.h orders/orders_api.h REFUSES printing/esc_pos_writer.h)
 dormek_layer_check(pos SEES printing/esc_pos_writer.h pos/pos_api.h REFUSES auth/auth_layout.h)
-dormek_layer_check(ui SEES core/json.h ui/theme/look.h ui/private/kit_paint.h REFUSES platform/bluetooth_module.h)
-dormek_layer_check(platform SEES core/json.h platform/bluetooth_module.h REFUSES ui/theme/look.h)
-dormek_layer_check(core SEES core/json.h REFUSES ui/theme/look.h)
+dormek_layer_check(ui SEES core/json.h ui/private/look.h ui/private/kit_paint.h REFUSES platform/bluetooth_module.h)
+dormek_layer_check(platform SEES core/json.h platform/bluetooth_module.h REFUSES ui/private/look.h)
+dormek_layer_check(core SEES core/json.h REFUSES ui/private/look.h)
 # The envelope is core's alone: above core, the view of src/core leaves core/private out.
 dormek_layer_check(tables SEES core/api_call.h core/answer_parts.h REFUSES core/private/envelope.h)
 dormek_layer_check(ui SEES core/api_call.h REFUSES core/private/envelope.h)
 # The kit's raw painting is ui's alone: an area names a part and its role, never a size or a colour.
-dormek_layer_check(tables SEES ui/kit/round_button.h ui/theme/look.h REFUSES ui/private/kit_paint.h)
+dormek_layer_check(tables SEES ui/kit/round_button.h ui/kit/tone.h REFUSES ui/private/kit_paint.h)
+dormek_layer_check(tables SEES ui/kit/tone.h REFUSES ui/private/look.h)
+dormek_layer_check(tables SEES ui/kit/tone.h ui/theme/tones.h REFUSES ui/private/tones_of.h)
 dormek_layer_check(tables SEES ui/kit/control_look.h ui/kit/box_look.h REFUSES ui/private/named_looks.h)
 
 # What the types forbid an area (a failure's text form on a label, ...): each plant, compiled with an

@@ -15,17 +15,17 @@
   colour        no colour outside the theme: #rgb and #rrggbb, rgb()/hsl() or a named colour ("color: red")
                 in a sheet, QColor made from numbers, a name or Qt::red, QColor::fromRgb and the like, and
                 Qt's own colours wherever they are passed (setPen(Qt::white))
-  sheet         a widget asks ui/theme/look.h or a kit part for its look; setStyleSheet outside ui/ is
+  sheet         a widget asks ui/private/look.h or a kit part for its look; setStyleSheet outside ui/ is
                 only for what a look cannot say, and the files that keep one are counted here
   co_await      no braced temporary (Options{}, std::string{"x"}, {...}) or lambda made inside a co_await's
                 arguments (GCC 12 destroys it twice): name it first
   write-end     no file outside core and ui tells a write's ends apart itself (a case or a comparison on
                 a WriteEnd, or `using enum WriteEnd`): core's settleWrite does, and ui/kit's showWriteEnd
                 shows them; WRITE_END_OWN names the branches kept, with why
-  look          an area asks for a look by kind (a kit part, or ui/theme/looks.h's plain boxes) and a colour
-                by meaning (ui/theme/tones.h): a raw Look::box, a radius or padding set by hand (".radius =",
-                ".padding =") and a colour taken from the palette's fields (AppTheme::palette()) are
-                counted per file
+  look          an area asks for a look by kind (a kit part) and a colour by name (Kit::Tone, ui/kit/tone.h;
+                the compiler refuses Look:: and Tones:: outside ui): a radius or padding set by hand
+                (".radius =", ".padding =") and a colour taken from the palette's fields
+                (AppTheme::palette()) are counted per file
   paging        a list that grows pages through ui/kit/page_follower.h: no file outside ui asks a page from
                 its own scroll bar (a QScrollBar::valueChanged handler that calls loadMore, fetchMore or
                 approachEnd)

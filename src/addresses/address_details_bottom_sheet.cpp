@@ -7,7 +7,6 @@
 #include "core/preferences.h"
 #include "core/spawn.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/looks.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/navigation/screen_names.h"
@@ -19,6 +18,7 @@
 #include "ui/kit/round_button.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/panel.h"
+#include "ui/kit/tone.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,7 +91,7 @@ AddressDetailsBottomSheet::AddressDetailsBottomSheet(QString displayName, QStrin
     Kit::ground(card, Kit::Panel::panel, Kit::Fill::page);
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(12, 12, 12, 12);
-    cardRow->addWidget(iconLabel(Icons::locationPin, 24, Tones::accent().ink, card), 0, Qt::AlignTop);
+    cardRow->addWidget(iconLabel(Icons::locationPin, 24, Kit::Tone(Kit::Role::accent).color(), card), 0, Qt::AlignTop);
     auto *cardText = new QVBoxLayout;
     auto *name = new QLabel(m_displayName.isEmpty() ? QStringLiteral("Selected Location") : m_displayName, card);
     name->setObjectName(QStringLiteral("placeName"));

@@ -6,7 +6,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/kit/control_look.h"
 #include "ui/kit/box_look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/tone.h"
 #include "ui/navigation/navigator.h"
 #include "ui/keyboard/onscreen_keyboard_controller.h"
 #include "ui/keyboard/onscreen_keyboard_host.h"
@@ -77,7 +77,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(AppTheme::withAlpha(Ground::scrim(), 60));
         p.drawEllipse(point, 9 - lift / 2, 3.5);
-        const QColor accent = Tones::warning().light;
+        const QColor accent = Kit::Tone(Kit::Role::warning, Kit::Shade::light).color();
         p.setPen(QPen(accent, 3, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(point, point - QPointF(0, 10 + lift));
         const QRectF disc(point.x() - kDisc / 2.0, point.y() - 10 - lift - kDisc, kDisc, kDisc);
@@ -111,7 +111,7 @@ QPalette mapPalette(QPalette palette)
         palette.setColor(role, Ground::quiet());
     palette.setColor(QPalette::Midlight, Edge::divider());
     palette.setColor(QPalette::Mid, Edge::outline());
-    palette.setColor(QPalette::Highlight, Tones::accent().ink);
+    palette.setColor(QPalette::Highlight, Kit::Tone(Kit::Role::accent).color());
     palette.setColor(QPalette::Text, Ink::text());
     return palette;
 }
@@ -201,7 +201,7 @@ LocationSelectionScreen::LocationSelectionScreen(bool forStoreCreation, QWidget 
     m_useCurrent->setObjectName(QStringLiteral("useCurrentLocationButton"));
     m_useCurrent->setCursor(Qt::PointingHandCursor);
     m_useCurrent->setFixedHeight(40);
-    m_useCurrent->setIcon(QIcon(svgIconPixmap(Icons::myLocation, 18, Tones::accent().ink, devicePixelRatioF())));
+    m_useCurrent->setIcon(QIcon(svgIconPixmap(Icons::myLocation, 18, Kit::Tone(Kit::Role::accent).color(), devicePixelRatioF())));
     Kit::asButton(m_useCurrent, Kit::ButtonKind::secondary);
     connect(m_useCurrent, &QPushButton::clicked, m_model, &LocationPickerModel::useCurrentLocation);
     addShadow(m_useCurrent);
@@ -266,7 +266,7 @@ QWidget *LocationSelectionScreen::buildTopBar(QWidget *parent)
     connect(m_searchField, &QLineEdit::textEdited, m_model, &LocationPickerModel::searchTextChanged);
     connect(m_searchField, &QLineEdit::returnPressed, m_model, &LocationPickerModel::submitSearch);
     inner->addWidget(m_searchField, 1);
-    m_searchSpinner = new Spinner(20, Tones::accent().ink, box);
+    m_searchSpinner = new Spinner(20, Kit::Tone(Kit::Role::accent).color(), box);
     m_searchSpinner->setObjectName(QStringLiteral("searchSpinner"));
     inner->addWidget(m_searchSpinner);
     m_clearButton = new QToolButton(box);
@@ -303,7 +303,7 @@ QWidget *LocationSelectionScreen::buildPanel(QWidget *parent)
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(12, 12, 12, 12);
     auto *pin = new QLabel(card);
-    pin->setPixmap(svgIconPixmap(Icons::locationPin, 24, Tones::accent().ink, devicePixelRatioF()));
+    pin->setPixmap(svgIconPixmap(Icons::locationPin, 24, Kit::Tone(Kit::Role::accent).color(), devicePixelRatioF()));
     cardRow->addWidget(pin, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);

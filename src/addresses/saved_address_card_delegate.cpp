@@ -4,6 +4,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/record_list_model.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QPainter>
 #include <QTextLayout>
@@ -184,19 +185,19 @@ void SavedAddressCardDelegate::paint(QPainter *painter, const QStyleOptionViewIt
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
 
-    p.setPen(QPen(option.state & QStyle::State_HasFocus ? Tones::accent().ink : Edge::divider(), 1));
+    p.setPen(QPen(option.state & QStyle::State_HasFocus ? Kit::Tone(Kit::Role::accent).color() : Edge::divider(), 1));
     p.setBrush(Ground::surface());
     p.drawRoundedRect(QRectF(g.card).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
 
     // Header.
     const SavedAddressListModel::Kind kind = SavedAddressListModel::kind(*record);
-    const QColor tint = SavedAddressListModel::kindColor(kind);
+    const Kit::Tone tint = SavedAddressListModel::kindColor(kind);
     p.setPen(Qt::NoPen);
-    p.setBrush(AppTheme::withAlpha(tint, 28));
+    p.setBrush(tint.faded(28).color());
     p.drawRoundedRect(g.icon, 10, 10);
-    paintSvgIcon(p, QRectF(g.icon).adjusted(9, 9, -9, -9), SavedAddressListModel::kindIcon(kind), tint);
+    paintSvgIcon(p, QRectF(g.icon).adjusted(9, 9, -9, -9), SavedAddressListModel::kindIcon(kind), tint.color());
     p.setFont(font(AppTheme::TextStyle::TitleSmall, true));
-    p.setPen(tint);
+    p.setPen(tint.color());
     p.drawText(g.name, Qt::AlignLeft | Qt::AlignVCenter,
                p.fontMetrics().elidedText(SavedAddressListModel::name(*record).toUpper(), Qt::ElideRight, g.name.width()));
     if (!g.attendee.isEmpty()) {
@@ -269,7 +270,7 @@ void SavedAddressCardDelegate::paint(QPainter *painter, const QStyleOptionViewIt
             }
         }
         p.setPen(Qt::NoPen);
-        p.setBrush(Tones::accent().ink);
+        p.setBrush(Kit::Tone(Kit::Role::accent).color());
         p.drawRoundedRect(g.selectButton, 10, 10);
         p.setFont(font(AppTheme::TextStyle::LabelLarge, true));
         const QString text = QStringLiteral("Select This Address");

@@ -53,16 +53,16 @@ QStringView SavedAddressListModel::kindIcon(Kind kind)
     return Icons::locationPin;
 }
 
-QColor SavedAddressListModel::kindColor(Kind kind)
+Kit::Tone SavedAddressListModel::kindColor(Kind kind)
 {
     switch (kind) {
-    case Kind::Home: return Tones::positive().dark;
+    case Kind::Home: return Kit::Tone(Kit::Role::positive, Kit::Shade::dark);
     case Kind::Work:
-    case Kind::Office: return Tones::accent().ink;
-    case Kind::People: return Tones::warning().light;
+    case Kind::Office: return Kit::Role::accent;
+    case Kind::People: return Kit::Tone(Kit::Role::warning, Kit::Shade::light);
     case Kind::Other: break;
     }
-    return Tones::accent().ink;
+    return Kit::Role::accent;
 }
 
 bool SavedAddressListModel::matches(const Json &record, const QString &query)

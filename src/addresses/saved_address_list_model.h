@@ -1,6 +1,6 @@
 #pragma once
+#include "ui/kit/tone.h"
 #include "ui/record_list_model.h"
-#include <QColor>
 #include <QSortFilterProxyModel>
 #include <QStringView>
 
@@ -26,7 +26,7 @@ public:
     static QString fullAddress(const Json &record);
     static Kind kind(const Json &record);
     static QStringView kindIcon(Kind kind);
-    static QColor kindColor(Kind kind);
+    static Kit::Tone kindColor(Kind kind);
     // Whether the lower-cased query (not trimmed) is in a text field, or in the pincode's digits.
     static bool matches(const Json &record, const QString &query);
 

@@ -14,7 +14,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/kit/control_look.h"
 #include "ui/kit/box_look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/tone.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/pull_to_refresh.h"
@@ -44,12 +44,12 @@ constexpr int kAppBarHeight = 56;
 
 
 // A text of the page in the display language.
-TranslatedText *textLabel(const QString &text, AppTheme::TextStyle style, const QColor &color, QWidget *parent)
+TranslatedText *textLabel(const QString &text, AppTheme::TextStyle style, Kit::Tone color, QWidget *parent)
 {
     auto *label = new TranslatedText(text, parent);
     label->setFont(AppTheme::textStyle(style));
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::WindowText, color.color());
     label->setPalette(palette);
     return label;
 }
@@ -94,7 +94,7 @@ protected:
         const double pi = 3.14159265358979;
         p.translate(width() / 2.0 + 50 * m_t - 25, 60 - 20 * std::sin(pi * m_t));
         p.rotate(0.2 * m_t * 180 / pi);
-        paintSvgIcon(p, QRectF(-24, -24, 48, 48), Icons::flightTakeoff, Tones::accent().ink);
+        paintSvgIcon(p, QRectF(-24, -24, 48, 48), Icons::flightTakeoff, Kit::Tone(Kit::Role::accent).color());
     }
 
 private:
@@ -249,7 +249,7 @@ SavedAddressesScreen::SavedAddressesScreen(QWidget *parent) : Screen(parent)
     searchRow->addWidget(m_clearButton);
     column->addWidget(searchBox);
 
-    m_countLabel = textLabel(QString(), AppTheme::TextStyle::BodySmall, Ink::muted(), page);
+    m_countLabel = textLabel(QString(), AppTheme::TextStyle::BodySmall, Kit::Words::muted, page);
     m_countLabel->setObjectName(QStringLiteral("addressCount"));
     m_countLabel->hide();
     column->addWidget(m_countLabel);
@@ -260,7 +260,7 @@ SavedAddressesScreen::SavedAddressesScreen(QWidget *parent) : Screen(parent)
     auto *listColumn = new QVBoxLayout(listPage);
     listColumn->setContentsMargins(0, 6, 0, 0);
     listColumn->setSpacing(8);
-    auto *header = textLabel(QStringLiteral("SAVED ADDRESSES"), AppTheme::TextStyle::LabelMedium, Ink::muted(), listPage);
+    auto *header = textLabel(QStringLiteral("SAVED ADDRESSES"), AppTheme::TextStyle::LabelMedium, Kit::Words::muted, listPage);
     header->setObjectName(QStringLiteral("savedAddressesHeader"));
     listColumn->addWidget(header);
 
@@ -321,9 +321,9 @@ QWidget *SavedAddressesScreen::buildAddRow(QWidget *parent)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(14, 0, 14, 0);
     auto *plus = new QLabel(row);
-    plus->setPixmap(svgIconPixmap(Icons::add, 22, Tones::accent().ink, devicePixelRatioF()));
+    plus->setPixmap(svgIconPixmap(Icons::add, 22, Kit::Tone(Kit::Role::accent).color(), devicePixelRatioF()));
     layout->addWidget(plus);
-    auto *text = textLabel(QStringLiteral("Add address"), AppTheme::TextStyle::TitleSmall, Tones::accent().ink, row);
+    auto *text = textLabel(QStringLiteral("Add address"), AppTheme::TextStyle::TitleSmall, Kit::Role::accent, row);
     layout->addWidget(text, 1);
     auto *chevron = new QLabel(row);
     chevron->setPixmap(svgIconPixmap(Icons::chevronRight, 22, Ink::muted(), devicePixelRatioF()));
@@ -342,10 +342,10 @@ QWidget *SavedAddressesScreen::buildEmptyState(QWidget *parent)
     column->addStretch();
     m_emptyIcon = new QLabel(empty);
     column->addWidget(m_emptyIcon, 0, Qt::AlignHCenter);
-    m_emptyTitle = textLabel(QString(), AppTheme::TextStyle::TitleMedium, Ink::text(), empty);
+    m_emptyTitle = textLabel(QString(), AppTheme::TextStyle::TitleMedium, Kit::Words::text, empty);
     m_emptyTitle->setObjectName(QStringLiteral("emptyTitle"));
     column->addWidget(m_emptyTitle, 0, Qt::AlignHCenter);
-    m_emptyText = textLabel(QString(), AppTheme::TextStyle::BodyMedium, Ink::muted(), empty);
+    m_emptyText = textLabel(QString(), AppTheme::TextStyle::BodyMedium, Kit::Words::muted, empty);
     m_emptyText->setObjectName(QStringLiteral("emptyText"));
     column->addWidget(m_emptyText, 0, Qt::AlignHCenter);
     column->addStretch();
@@ -459,20 +459,20 @@ QCoro::Task<> SavedAddressesScreen::showAddressOptions()
     menu->setObjectName(QStringLiteral("addressOptions"));
     auto *column = new QVBoxLayout(menu);
     column->setContentsMargins(12, 16, 12, 16);
-    const auto addRow = [menu, column](QStringView icon, const QColor &color, const QString &text, const QString &objectName,
+    const auto addRow = [menu, column](QStringView icon, Kit::Tone color, const QString &text, const QString &objectName,
                                        const QString &value) {
         auto *row = new QPushButton(text, menu);
         row->setObjectName(objectName);
         row->setProperty("variant", QStringLiteral("text"));
-        row->setIcon(QIcon(svgIconPixmap(icon, 22, color, menu->devicePixelRatioF())));
+        row->setIcon(QIcon(svgIconPixmap(icon, 22, color.color(), menu->devicePixelRatioF())));
         Kit::asListRow(row);
         row->setCursor(Qt::PointingHandCursor);
         QObject::connect(row, &QPushButton::clicked, menu, [menu, value] { OverlayHost::close(menu, value); });
         column->addWidget(row);
     };
-    addRow(Icons::edit, Tones::accent().ink, QStringLiteral("Edit address"), QStringLiteral("editAddressOption"),
+    addRow(Icons::edit, Kit::Role::accent, QStringLiteral("Edit address"), QStringLiteral("editAddressOption"),
            QStringLiteral("edit"));
-    addRow(Icons::deleteBin, Tones::negative().deep, QStringLiteral("Delete address"),
+    addRow(Icons::deleteBin, Kit::Tone(Kit::Role::negative, Kit::Shade::deep), QStringLiteral("Delete address"),
            QStringLiteral("deleteAddressOption"), QStringLiteral("delete"));
     BottomSheetOptions options;
     options.objectName = QStringLiteral("addressOptionsSheet");

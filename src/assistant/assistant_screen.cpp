@@ -10,8 +10,6 @@
 #include "platform/web_view.h"
 #include "ui/overlays/alert_dialog.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
-#include "ui/theme/looks.h"
 #include "ui/kit/control_look.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
@@ -19,6 +17,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/panel.h"
+#include "ui/kit/tone.h"
 #include <QApplication>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
@@ -95,13 +94,13 @@ AssistantScreen::AssistantScreen(QString storeId, std::function<void()> onClose,
     auto *row = new QHBoxLayout(m_buttonRow);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(20);
-    m_exitButton = buildFloatingButton(QStringLiteral("Exit"), Icons::close, Tones::negative().bright);
+    m_exitButton = buildFloatingButton(QStringLiteral("Exit"), Icons::close, Kit::Tone(Kit::Role::negative, Kit::Shade::bright));
     m_exitButton->setObjectName(QStringLiteral("assistantExit"));
     connect(m_exitButton, &QToolButton::clicked, this, [this]() {
         if (m_onClose)
             m_onClose();
     });
-    m_retryButton = buildFloatingButton(QStringLiteral("Retry"), Icons::refresh, Qt::white);
+    m_retryButton = buildFloatingButton(QStringLiteral("Retry"), Icons::refresh, Kit::Words::onColour);
     m_retryButton->setObjectName(QStringLiteral("assistantRetry"));
     connect(m_retryButton, &QToolButton::clicked, this, [this]() { refreshWebView(); });
     row->addWidget(m_exitButton);
@@ -378,18 +377,17 @@ bool AssistantScreen::focusNextPrevChild(bool next)
     return true;
 }
 
-QToolButton *AssistantScreen::buildFloatingButton(const QString &label, QStringView icon, const QColor &iconColor)
+QToolButton *AssistantScreen::buildFloatingButton(const QString &label, QStringView icon, Kit::Tone iconColor)
 {
     auto *button = new QToolButton(m_buttonRow);
-    button->setIcon(QIcon(svgIconPixmap(icon, 26, iconColor, devicePixelRatioF())));
+    button->setIcon(QIcon(svgIconPixmap(icon, 26, iconColor.color(), devicePixelRatioF())));
     button->setIconSize(QSize(26, 26));
     button->setFixedSize(kFloatingButtonSize, kFloatingButtonSize);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::StrongFocus);
     button->setToolTip(label);
     button->setAccessibleName(label);
-    const QColor &white = Ground::surface();
-    Look::panel(button, AppTheme::withAlpha(white, 38), Corner::huge);
+    Kit::ground(button, Kit::Panel::round, Kit::Tone(Kit::Fill::surface).faded(38));
     Kit::focusRingOnColour(button);
     auto *shadow = new QGraphicsDropShadowEffect(button);
     shadow->setBlurRadius(16);
@@ -406,7 +404,7 @@ QWidget *AssistantScreen::buildErrorWidget()
     auto *outer = new QVBoxLayout(layer);
     auto *card = new QFrame(layer);
     card->setObjectName(QStringLiteral("assistantErrorCard"));
-    Look::panel(card, Ink::title(), Corner::large);
+    Kit::ground(card, Kit::Panel::large, Kit::Words::title);
     // A fixed width lets the wrapped text take the height it needs.
     card->setFixedWidth(420);
     card->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
@@ -417,7 +415,7 @@ QWidget *AssistantScreen::buildErrorWidget()
     auto *badge = new QLabel(card);
     badge->setFixedSize(72, 72);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setPixmap(svgIconPixmap(Icons::error, 40, Tones::negative().bright, devicePixelRatioF()));
+    badge->setPixmap(svgIconPixmap(Icons::error, 40, Kit::Tone(Kit::Role::negative, Kit::Shade::bright).color(), devicePixelRatioF()));
     Kit::ground(badge, Kit::Panel::round, Kit::Role::negative, Kit::Shade::wash);
     column->addWidget(badge, 0, Qt::AlignHCenter);
     column->addSpacing(4);
@@ -425,7 +423,7 @@ QWidget *AssistantScreen::buildErrorWidget()
     auto *title = new QLabel(QStringLiteral("Unable to load Assistant"), card);
     title->setObjectName(QStringLiteral("assistantErrorTitle"));
     title->setAlignment(Qt::AlignCenter);
-    Look::text(title, Ground::surface(), 18, 600);
+    Kit::words(title, Kit::Words::onColour, Kit::Size::heading, Kit::Weight::semi);
     column->addWidget(title);
 
     m_errorText = new QLabel(card);
@@ -433,7 +431,7 @@ QWidget *AssistantScreen::buildErrorWidget()
     m_errorText->setAlignment(Qt::AlignCenter);
     m_errorText->setWordWrap(true);
     m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Look::text(m_errorText, Edge::field(), 14);
+    Kit::words(m_errorText, Kit::Line::field, Kit::Size::lead);
     column->addWidget(m_errorText);
 
     auto *retry = new QPushButton(QIcon(svgIconPixmap(Icons::refresh, 18, Qt::white, devicePixelRatioF())),

@@ -14,6 +14,7 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 class WebViewController;
+namespace Kit { class Tone; }
 
 // The hosted assistant page over the whole dashboard: the microphone step, then the page in a
 // web view under an animated loader until it has loaded, or an error view with "Retry".
@@ -47,7 +48,7 @@ private:
     void showPermissionDeniedDialog();
     void rebuild();
     void placeLayers();
-    QToolButton *buildFloatingButton(const QString &label, QStringView icon, const QColor &iconColor);
+    QToolButton *buildFloatingButton(const QString &label, QStringView icon, Kit::Tone iconColor);
     QWidget *buildErrorWidget();
 
     QString m_storeId;

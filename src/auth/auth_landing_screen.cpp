@@ -6,7 +6,6 @@
 #include "core/api_service.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/control_look.h"
-#include "ui/theme/looks.h"
 #include "ui/navigation/navigator.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"

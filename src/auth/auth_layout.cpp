@@ -3,7 +3,8 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/box_look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/round_button.h"
@@ -20,10 +21,10 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kPageBackground = Ground::page();
+constexpr Kit::Tone kPageBackground = Kit::Fill::page;
 const QColor kAccentBlue = Hue::of(Hue::brand);
-const QColor kBandBlue = Tones::info().bright;
-const QColor kPanelBlue = Tones::accent().fill;
+constexpr Kit::Tone kBandBlue(Kit::Role::info, Kit::Shade::bright);
+constexpr Kit::Tone kPanelBlue(Kit::Role::accent, Kit::Shade::fill);
 
 // One faint, turned icon of the decoration, placed by fractions of the panel.
 struct BackgroundIcon
@@ -38,7 +39,7 @@ struct BackgroundIcon
 class DecoratedPanel : public QWidget
 {
 public:
-    DecoratedPanel(QList<BackgroundIcon> icons, QColor background, QColor iconColor, bool band, QWidget *parent)
+    DecoratedPanel(QList<BackgroundIcon> icons, Kit::Tone background, QColor iconColor, bool band, QWidget *parent)
         : QWidget(parent), m_icons(std::move(icons)), m_background(background), m_iconColor(iconColor), m_band(band)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -49,10 +50,10 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillRect(rect(), m_background);
+        painter.fillRect(rect(), m_background.color());
         const qreal bandHeight = m_band ? height() / 2.0 : height();
         if (m_band)
-            painter.fillRect(QRectF(0, 0, width(), bandHeight), kBandBlue);
+            painter.fillRect(QRectF(0, 0, width(), bandHeight), kBandBlue.color());
         for (const BackgroundIcon &icon : m_icons) {
             painter.save();
             painter.translate(icon.x * width(), icon.y * bandHeight);
@@ -64,7 +65,7 @@ protected:
 
 private:
     QList<BackgroundIcon> m_icons;
-    QColor m_background;
+    Kit::Tone m_background;
     QColor m_iconColor;
     bool m_band;
 };
@@ -150,7 +151,7 @@ AuthLayout::AuthLayout(QWidget *child, const QString &title, const QString &subt
     setObjectName(QStringLiteral("authLayout"));
     // Backgrounds come from style sheets: the application's style sheet overrides palettes.
     setAttribute(Qt::WA_StyledBackground);
-    Look::panel(this, kPageBackground, Corner::square);
+    Kit::ground(this, Kit::Panel::band, kPageBackground);
 
     m_stack = new QStackedLayout(this);
     m_stack->setContentsMargins(0, 0, 0, 0);
@@ -402,7 +403,7 @@ void ModernAbstractIllustration::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(AppTheme::withAlpha(Tones::info().bright, 40));
+    painter.setBrush(kBandBlue.faded(40).color());
     painter.drawEllipse(QPointF(150, 160), 120, 120);
     painter.setBrush(AppTheme::withAlpha(Hue::of(Hue::brandViolet), 45));
     painter.drawEllipse(QPointF(210, 200), 110, 110);
@@ -419,10 +420,10 @@ void ModernAbstractIllustration::paintEvent(QPaintEvent *)
     {
         QPointF centre;
         QStringView path;
-        QColor color;
-    } tiles[] = {{{70, 80}, Icons::bagOutline, Tones::warning().light},
-                 {{290, 110}, Icons::hanger, Hue::of(Hue::purple)},
-                 {{95, 285}, Icons::truck, Tones::info().light}};
+        Kit::Tone tone;
+    } tiles[] = {{{70, 80}, Icons::bagOutline, Kit::Tone(Kit::Role::warning, Kit::Shade::light)},
+                 {{290, 110}, Icons::hanger, Kit::Tone(Hue::purple)},
+                 {{95, 285}, Icons::truck, Kit::Tone(Kit::Role::info, Kit::Shade::light)}};
     for (const auto &tile : tiles) {
         QRectF box(0, 0, 56, 56);
         box.moveCenter(tile.centre);
@@ -430,6 +431,6 @@ void ModernAbstractIllustration::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(box.translated(0, 3), 14, 14);
         painter.setBrush(Qt::white);
         painter.drawRoundedRect(box, 14, 14);
-        paintSvgIcon(painter, box.adjusted(14, 14, -14, -14), tile.path, tile.color);
+        paintSvgIcon(painter, box.adjusted(14, 14, -14, -14), tile.path, tile.tone.color());
     }
 }

@@ -4,7 +4,8 @@
 #include "ui/theme/app_theme.h"
 #include "ui/kit/control_look.h"
 #include "ui/kit/box_look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/tone.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
@@ -58,7 +59,7 @@ ResendRow::ResendRow(const QString &prompt, const QString &linkText, Qt::Alignme
     auto *promptLabel = new QLabel(prompt, this);
     setTextRole(promptLabel, TextRole::Prompt);
     row->addWidget(promptLabel);
-    m_ring = new Spinner(16, Tones::accent().ink, this);
+    m_ring = new Spinner(16, Kit::Tone(Kit::Role::accent).color(), this);
     row->addWidget(m_ring);
     m_link = new QPushButton(linkText, this);
     m_link->setObjectName(QStringLiteral("resendLink"));
@@ -93,13 +94,13 @@ void IconBadge::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor tint = Tones::accent().ink;
+    QColor tint = Kit::Tone(Kit::Role::accent).color();
     tint.setAlphaF(0.12);
     painter.setPen(Qt::NoPen);
     painter.setBrush(tint);
     painter.drawEllipse(rect());
     const qreal inset = (width() - m_iconSize) / 2.0;
-    paintSvgIcon(painter, QRectF(inset, inset, m_iconSize, m_iconSize), m_icon, Tones::accent().ink);
+    paintSvgIcon(painter, QRectF(inset, inset, m_iconSize, m_iconSize), m_icon, Kit::Tone(Kit::Role::accent).color());
 }
 
 PhoneNumberRow::PhoneNumberRow(CountryCodePicker *picker, const QString &hint, QWidget *parent)
@@ -115,7 +116,7 @@ PhoneNumberRow::PhoneNumberRow(CountryCodePicker *picker, const QString &hint, Q
     auto *divider = new QFrame(this);
     divider->setObjectName(QStringLiteral("phoneDivider"));
     divider->setFixedSize(1, 28);
-    Look::panel(divider, Edge::field(), Corner::square);
+    Kit::ground(divider, Kit::Panel::band, Kit::Line::field);
     row->addWidget(divider);
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("phoneField"));

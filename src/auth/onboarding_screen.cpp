@@ -8,7 +8,7 @@
 #include "core/web_url.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/control_look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/tone.h"
 #include "ui/kit/cached_network_image.h"
 #include "ui/navigation/navigator.h"
 #include "ui/kit/spinner.h"
@@ -164,8 +164,8 @@ void OnboardingPage::paintEvent(QPaintEvent *)
 
 // ---------------------------------------------------------------- indicator
 
-OnboardingPageIndicator::OnboardingPageIndicator(int currentIndex, int pageCount, QColor activeColor,
-                                                 QColor inactiveColor, QWidget *parent)
+OnboardingPageIndicator::OnboardingPageIndicator(int currentIndex, int pageCount, Kit::Tone activeColor,
+                                                 Kit::Tone inactiveColor, QWidget *parent)
     : QWidget(parent), m_current(currentIndex), m_previous(currentIndex), m_count(pageCount),
       m_active(activeColor), m_inactive(inactiveColor)
 {
@@ -203,7 +203,7 @@ void OnboardingPageIndicator::paintEvent(QPaintEvent *)
         const qreal from = i == m_previous ? 24 : 12;
         const qreal to = barWidth(i);
         const qreal width = from + (to - from) * t;
-        painter.setBrush(i == m_current ? m_active : m_inactive);
+        painter.setBrush((i == m_current ? m_active : m_inactive).color());
         painter.drawRoundedRect(QRectF(x, 0, width, 8), 4, 4);
         x += width + 8;
     }
@@ -241,9 +241,9 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : Screen(parent)
     auto *column = new QVBoxLayout(m_controls);
     column->setContentsMargins(24, 0, 24, 32);
     column->setSpacing(24);
-    const QColor onScrim = Ground::surface();
-    const QColor inactive = AppTheme::withAlpha(onScrim, 102);   // 40 %
-    m_indicator = new OnboardingPageIndicator(m_currentPage, int(m_pages.size()), Tones::accent().ink, inactive,
+    constexpr Kit::Tone onScrim = Kit::Words::onColour;
+    const Kit::Tone inactive = onScrim.faded(102);   // 40 %
+    m_indicator = new OnboardingPageIndicator(m_currentPage, int(m_pages.size()), Kit::Tone(Kit::Role::accent), inactive,
                                               m_controls);
     column->addWidget(m_indicator, 0, Qt::AlignHCenter);
     auto *row = new QHBoxLayout;
@@ -252,9 +252,9 @@ OnboardingScreen::OnboardingScreen(QWidget *parent) : Screen(parent)
     m_backButton->setAccessibleName(QStringLiteral("Back"));
     m_backButton->setFixedSize(56, 56);
     m_backButton->setCursor(Qt::PointingHandCursor);
-    m_backButton->setIcon(QIcon(svgIconPixmap(Icons::chevronLeft, 28, onScrim)));
+    m_backButton->setIcon(QIcon(svgIconPixmap(Icons::chevronLeft, 28, onScrim.color())));
     m_backButton->setIconSize(QSize(28, 28));
-    Look::panel(m_backButton, AppTheme::withAlpha(onScrim, 51), Corner::medium);
+    Kit::ground(m_backButton, Kit::Panel::panel, onScrim.faded(51));
     QSizePolicy keep = m_backButton->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
     m_backButton->setSizePolicy(keep);

@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/navigation/screen.h"
+#include "ui/kit/tone.h"
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -62,7 +63,7 @@ class OnboardingPageIndicator : public QWidget
 {
     Q_OBJECT
 public:
-    OnboardingPageIndicator(int currentIndex, int pageCount, QColor activeColor, QColor inactiveColor,
+    OnboardingPageIndicator(int currentIndex, int pageCount, Kit::Tone activeColor, Kit::Tone inactiveColor,
                             QWidget *parent = nullptr);
 
     int currentIndex() const { return m_current; }
@@ -78,8 +79,8 @@ private:
     int m_current;
     int m_previous;
     int m_count;
-    QColor m_active;
-    QColor m_inactive;
+    Kit::Tone m_active;
+    Kit::Tone m_inactive;
     QVariantAnimation *m_animation;
 };
 

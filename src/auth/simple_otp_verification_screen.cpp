@@ -10,7 +10,7 @@
 #include "core/log.h"
 #include "core/spawn.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/tone.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/svg_icon.h"
@@ -65,7 +65,7 @@ SimpleOTPVerificationScreen::SimpleOTPVerificationScreen(QString phoneNumber, QW
         sentTo->setTextFormat(Qt::RichText);
         sentTo->setText(QStringLiteral("<span style=\"color:%1\">Enter the 4-digit code sent to</span><br>"
                                        "<span style=\"color:%2; font-weight:600\">%3</span>")
-                            .arg(Ink::muted().name(), Tones::accent().ink.name(),
+                            .arg(Ink::muted().name(), Kit::Tone(Kit::Role::accent).color().name(),
                                  m_phoneNumber.toHtmlEscaped()));
         sentTo->setAccessibleName(QStringLiteral("Enter the 4-digit code sent to\n") + m_phoneNumber);
         column->addWidget(sentTo);

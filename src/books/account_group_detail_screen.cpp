@@ -11,7 +11,7 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/look.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
@@ -104,7 +104,7 @@ void AccountGroupDetailScreen::addHeader(const Json &data)
     QFont strong = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
     strong.setBold(true);
     closingValue->setFont(strong);
-    Look::text(closingValue, BookWidgets::balanceColour(data, "group_closing_balance_type"));
+    Kit::words(closingValue, BookWidgets::balanceColour(data, "group_closing_balance_type"));
     closing->addWidget(closingValue, 0, Qt::AlignRight);
     header->addLayout(closing);
     m_column->addLayout(header);
@@ -127,8 +127,8 @@ void AccountGroupDetailScreen::addSubGroups(const Json &subGroups)
         row->addWidget(GroupLook::cell(BookWidgets::text(group, "name"), card), 1);
         const Json countValue = group.is_object() ? group.value("accounts_count", Json()) : Json();
         const qint64 n = countValue.is_number() ? qint64(countValue.get<double>()) : 0;
-        QLabel *chip = GroupLook::chipLabel(QString::number(n) + QStringLiteral(" accounts"), Tones::info().ink, Tones::accent().fill,
-                                            card);
+        QLabel *chip = GroupLook::chipLabel(QString::number(n) + QStringLiteral(" accounts"), Kit::Tone(Kit::Role::info),
+                                            Kit::Tone(Kit::Role::accent, Kit::Shade::fill), card);
         chip->setObjectName(QStringLiteral("subGroupCount"));
         row->addWidget(chip);
         rows->addLayout(row);
@@ -173,9 +173,10 @@ void AccountGroupDetailScreen::addAccounts(const Json &accounts)
             row->setCursor(Qt::ArrowCursor);
             row->setFocusPolicy(Qt::NoFocus);
         }
-        cells->addWidget(GroupLook::cell(BookWidgets::text(account, "name"), row, Ink::text()), 4);
+        cells->addWidget(GroupLook::cell(BookWidgets::text(account, "name"), row, Kit::Words::text), 4);
         QLabel *opening = GroupLook::cell(
-            BookWidgets::balanceText(account, "opening_balance", "opening_balance_type"), row, Tones::positive().deep);
+            BookWidgets::balanceText(account, "opening_balance", "opening_balance_type"), row,
+            Kit::Tone(Kit::Role::positive, Kit::Shade::deep));
         opening->setObjectName(QStringLiteral("openingCell"));
         cells->addWidget(opening, 2);
         const auto moved = [&](const char *key, const char *fallbackKey) {
@@ -189,11 +190,11 @@ void AccountGroupDetailScreen::addAccounts(const Json &accounts)
         movement->setSpacing(0);
         QLabel *debit = GroupLook::cell(BookWidgets::movementText(QStringLiteral("+"),
                                                                   moved("debit", "movement_debit")),
-                                        row, Tones::positive().deep);
+                                        row, Kit::Tone(Kit::Role::positive, Kit::Shade::deep));
         debit->setObjectName(QStringLiteral("debitCell"));
         QLabel *credit = GroupLook::cell(BookWidgets::movementText(QStringLiteral("-"),
                                                                    moved("credit", "movement_credit")),
-                                         row, Tones::negative().ink);
+                                         row, Kit::Tone(Kit::Role::negative));
         credit->setObjectName(QStringLiteral("creditCell"));
         movement->addWidget(debit);
         movement->addWidget(credit);

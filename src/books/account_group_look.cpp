@@ -2,7 +2,6 @@
 #include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/badge.h"
-#include "ui/theme/look.h"
 #include "ui/kit/control_look.h"
 #include "ui/kit/box_look.h"
 #include "ui/theme/tones.h"
@@ -12,14 +11,14 @@
 #include <QPushButton>
 
 namespace GroupLook {
-QLabel *cell(const QString &text, QWidget *parent, const QColor &colour)
+QLabel *cell(const QString &text, QWidget *parent, Kit::Tone tone)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setMinimumWidth(0);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    if (colour.isValid())
-        Look::text(label, colour);
+    if (!tone.isNone())
+        Kit::words(label, tone);
     return label;
 }
 
@@ -47,8 +46,8 @@ QPushButton *rowButton(const QString &accessible, QWidget *parent, QHBoxLayout *
     return row;
 }
 
-QLabel *chipLabel(const QString &text, const QColor &colour, const QColor &fill, QWidget *parent)
+QLabel *chipLabel(const QString &text, Kit::Tone ink, Kit::Tone fill, QWidget *parent)
 {
-    return new Kit::Badge(text, {colour, fill, colour}, parent);
+    return new Kit::Badge(text, {ink.color(), fill.color(), ink.color()}, parent);
 }
 } // namespace GroupLook

@@ -137,12 +137,12 @@ void AccountGroupsScreen::apply(Json data)
         }
         natureBox->addStretch();
         cells->addWidget(BookWidgets::column(natureBox, button), 2);
-        QLabel *parentCell = parentName.isEmpty() ? GroupLook::cell(QStringLiteral("\u2013"), button, Edge::field())
-                                                  : GroupLook::cell(parentName, button, Ink::body());
+        QLabel *parentCell = parentName.isEmpty() ? GroupLook::cell(QStringLiteral("\u2013"), button, Kit::Line::field)
+                                                  : GroupLook::cell(parentName, button, Kit::Words::body);
         parentCell->setObjectName(QStringLiteral("parentCell"));
         cells->addWidget(parentCell, 3);
         QLabel *countCell = GroupLook::cell(QString::number(accounts), button,
-                                            accounts < 1 ? Ink::faint() : Ink::text());
+                                            accounts < 1 ? Kit::Words::faint : Kit::Words::text);
         countCell->setObjectName(QStringLiteral("countCell"));
         countCell->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         countCell->setFixedWidth(70);

@@ -7,7 +7,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/pull_to_refresh.h"
-#include "ui/theme/look.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
@@ -75,20 +75,21 @@ QString AccountLedgerModel::dateText(const QString &date)
     return parsed.isValid() ? Format::englishDate(parsed, QStringLiteral("dd MMM yyyy")) : date;
 }
 
-QPair<QColor, QColor> AccountLedgerModel::voucherColours(const QString &type)
+QPair<Kit::Tone, Kit::Tone> AccountLedgerModel::voucherColours(const QString &type)
 {
+    using Kit::Shade;
     const QString upper = type.toUpper();
     if (upper == QStringLiteral("SALES"))
-        return {Tones::positive().deep, Tones::positive().fill};
+        return {Kit::Tone(Kit::Role::positive, Shade::deep), Kit::Tone(Kit::Role::positive, Shade::fill)};
     if (upper == QStringLiteral("CN"))
-        return {Tones::negative().ink, Tones::negative().fill};
+        return {Kit::Tone(Kit::Role::negative), Kit::Tone(Kit::Role::negative, Shade::fill)};
     if (upper == QStringLiteral("PURCHASE"))
-        return {Hue::of(Hue::violet), Hue::of(Hue::violetFill)};
+        return {Kit::Tone(Hue::violet), Kit::Tone(Hue::violetFill)};
     if (upper == QStringLiteral("RECEIPT"))
-        return {Tones::info().ink, Tones::accent().fill};
+        return {Kit::Tone(Kit::Role::info), Kit::Tone(Kit::Role::accent, Shade::fill)};
     if (upper == QStringLiteral("PAYMENT"))
-        return {Hue::of(Hue::orange), Tones::warning().fill};
-    return {Ink::muted(), Ground::quiet()};
+        return {Kit::Tone(Hue::orange), Kit::Tone(Kit::Role::warning, Shade::fill)};
+    return {Kit::Words::muted, Kit::Fill::quiet};
 }
 
 QVariant AccountLedgerModel::data(const QModelIndex &index, int role) const
@@ -129,11 +130,11 @@ QVariant AccountLedgerModel::data(const QModelIndex &index, int role) const
         return data(index, Qt::DisplayRole);
     case Qt::ForegroundRole:
         if (column == DebitColumn)
-            return Tones::positive().deep;
+            return Kit::Tone(Kit::Role::positive, Kit::Shade::deep).color();
         if (column == CreditColumn)
-            return Tones::negative().ink;
+            return Kit::Tone(Kit::Role::negative).color();
         if (column == RunningColumn)
-            return BookWidgets::balanceColour(entry, "running_balance_type");
+            return BookWidgets::balanceColour(entry, "running_balance_type").color();
         return Ink::text();
     case Qt::TextAlignmentRole:
         return column >= DebitColumn ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
@@ -186,9 +187,9 @@ void LedgerVoucherDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         const QRect chip(rect.left(), y, metrics.horizontalAdvance(type) + 10, metrics.height() + 2);
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(fill);
+        painter->setBrush(fill.color());
         painter->drawRoundedRect(chip, 4, 4);
-        painter->setPen(colour);
+        painter->setPen(colour.color());
         painter->drawText(chip, Qt::AlignCenter, type);
         y = chip.bottom() + 2;
     }
@@ -265,7 +266,7 @@ AccountLedgerScreen::AccountLedgerScreen(QString storeId, QString financialYearI
         QLabel *value = LedgerLook::figure(debit ? QStringLiteral("ledgerDebit") : QStringLiteral("ledgerCredit"),
                                            movementCard, 0, true);
         value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        Look::text(value, debit ? Tones::positive().deep : Tones::negative().ink);
+        Kit::words(value, debit ? Kit::Tone(Kit::Role::positive, Kit::Shade::deep) : Kit::Tone(Kit::Role::negative));
         side->addWidget(value);
         sides->addLayout(side, 1);
         (debit ? m_debit : m_credit) = value;
@@ -409,10 +410,10 @@ void AccountLedgerScreen::apply(Json data)
     m_about->setText(about.join(QStringLiteral("  \u2022  ")));
     m_about->setVisible(!about.isEmpty());
     m_closing->setText(BookWidgets::balanceText(detail, "closing_balance", "closing_balance_type"));
-    Look::text(m_closing, BookWidgets::balanceColour(detail, "closing_balance_type"));
+    Kit::words(m_closing, BookWidgets::balanceColour(detail, "closing_balance_type"));
     m_opening->setText(BookWidgets::balanceText(detail, "opening_balance", "opening_balance_type"));
-    Look::text(m_opening, Format::isZeroAmount(LedgerLook::field(detail, "opening_balance"))
-                              ? Tones::positive().deep
+    Kit::words(m_opening, Format::isZeroAmount(LedgerLook::field(detail, "opening_balance"))
+                              ? Kit::Tone(Kit::Role::positive, Kit::Shade::deep)
                               : BookWidgets::balanceColour(detail, "opening_balance_type"));
     m_debit->setText(BookWidgets::movementText(QStringLiteral("+"), LedgerLook::field(detail, "period_debit")));
     m_credit->setText(

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "ui/kit/tone.h"
 #include "ui/navigation/screen.h"
 #include <QAbstractTableModel>
 #include <QColor>
@@ -29,7 +30,7 @@ public:
     // "05 Apr 2024"; "–" for an empty date; a text that is no ISO date as it came.
     static QString dateText(const QString &date);
     // The chip of a voucher type (upper-cased): text colour and background.
-    static QPair<QColor, QColor> voucherColours(const QString &type);
+    static QPair<Kit::Tone, Kit::Tone> voucherColours(const QString &type);
 
 private:
     Json m_entries = Json::array();

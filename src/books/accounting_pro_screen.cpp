@@ -21,7 +21,7 @@
 #include "ui/kit/badge.h"
 #include "ui/kit/control_look.h"
 #include "ui/kit/box_look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,10 +42,11 @@ QWidget *yearLine(const Json &row, QWidget *parent, bool arrow)
     layout->setContentsMargins(4, 8, 4, 8);
     layout->setSpacing(12);
     const bool active = FinancialYearRow::isActive(row);
-    auto *icon = iconLabel(active ? Icons::star : Icons::calendar, 20, active ? Tones::info().ink : Ink::faint(), line, false);
+    const Kit::Tone tone = active ? Kit::Tone(Kit::Role::info) : Kit::Tone(Kit::Words::faint);
+    auto *icon = iconLabel(active ? Icons::star : Icons::calendar, 20, tone.color(), line, false);
     icon->setFixedSize(36, 36);
     icon->setAlignment(Qt::AlignCenter);
-    Look::mark(icon, active ? Tones::info().ink : Ink::faint(), Corner::small);
+    Kit::asMark(icon, tone, Kit::Panel::chip);
     layout->addWidget(icon);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
@@ -78,7 +79,7 @@ QWidget *pickerSheet(const QList<Json> &rows)
     column->setContentsMargins(20, 8, 20, 16);
     column->addWidget(sheetGrip(sheet), 0, Qt::AlignHCenter);
     auto *head = new QHBoxLayout;
-    head->addWidget(iconLabel(Icons::calendar, 24, Tones::info().ink, sheet));
+    head->addWidget(iconLabel(Icons::calendar, 24, Kit::Tone(Kit::Role::info).color(), sheet));
     auto *titles = new QVBoxLayout;
     auto *title = new QLabel(QStringLiteral("Select Financial Year"), sheet);
     QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
@@ -140,7 +141,7 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
     m_refresh = bar->addAction(Icons::refresh, QStringLiteral("Refresh"), QStringLiteral("accountingRefresh"),
                                [this] { refresh(); });
     // While a refresh runs a small spinner stands in for the icon; the button stays active.
-    m_refreshRing = new RefreshRing(m_refresh, Tones::accent().ink);
+    m_refreshRing = new RefreshRing(m_refresh, Kit::Role::accent);
     setHeader(bar);
 
     auto *scroll = new QScrollArea(this);
@@ -160,7 +161,8 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
     column->addWidget(m_skipped);
 
     column->addWidget(Kit::badgedHeading(QStringLiteral("Master Data"), QStringLiteral("8 categories"), body));
-    const QColor accents[] = {Tones::info().ink, Tones::positive().deep, Tones::warning().ink, Hue::of(Hue::violet), Hue::of(Hue::indigo), Hue::of(Hue::teal), Hue::of(Hue::rose), Ink::body()};
+    const Kit::Tone accents[] = {Kit::Role::info, Kit::Tone(Kit::Role::positive, Kit::Shade::deep), Kit::Role::warning,
+                                 Hue::violet, Hue::indigo, Hue::teal, Hue::rose, Kit::Words::body};
     const auto &categories = AccountingHomeState::categories();
     for (int i = 0; i < categories.size(); ++i) {
         const auto &category = categories.at(i);
@@ -172,11 +174,11 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
         auto *row = new QHBoxLayout(tile);
         row->setContentsMargins(14, 10, 14, 10);
         row->setSpacing(12);
-        const QColor accent = accents[i % 8];
-        auto *icon = iconLabel(category.icon, 22, accent, tile, false);
+        const Kit::Tone accent = accents[i % 8];
+        auto *icon = iconLabel(category.icon, 22, accent.color(), tile, false);
         icon->setFixedSize(40, 40);
         icon->setAlignment(Qt::AlignCenter);
-        Look::mark(icon, accent, Corner::small);
+        Kit::asMark(icon, accent, Kit::Panel::chip);
         row->addWidget(icon);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
@@ -188,7 +190,7 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
         texts->addWidget(roleLabel(category.subtitle, TextRole::Muted, tile));
         row->addLayout(texts, 1);
         if (category.leads == AccountingHomeState::Leads::ReportHub) {
-            auto *count = new Kit::Badge(QString(), Kit::tint(accent), tile);
+            auto *count = new Kit::Badge(QString(), Kit::tint(accent.color()), tile);
             count->setObjectName(QStringLiteral("reportsCount"));
             row->addWidget(count);
             m_categoryCounts << count;

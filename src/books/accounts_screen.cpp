@@ -16,7 +16,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/navigation/screen_names.h"
-#include "ui/theme/look.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
 #include <QComboBox>
@@ -157,7 +157,7 @@ void AccountsScreen::apply(Json data)
         nameBox->addWidget(AccountLook::cell(name, row), 1);
         cells->addWidget(BookWidgets::column(nameBox, row), 6);
         QLabel *groupCell = AccountLook::cell(group, row);
-        Look::text(groupCell, Ink::muted());
+        Kit::words(groupCell, Kit::Words::muted);
         cells->addWidget(groupCell, 3);
         auto *natureBox = new QHBoxLayout;
         if (nature.isEmpty()) {
@@ -166,7 +166,7 @@ void AccountsScreen::apply(Json data)
             QLabel *natureCell = AccountLook::cell(nature, row);
             natureCell->setObjectName(QStringLiteral("natureCell"));
             natureCell->setFont(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall));
-            Look::text(natureCell, Ink::muted());
+            Kit::words(natureCell, Kit::Words::muted);
             natureBox->addWidget(natureCell, 1);
         }
         natureBox->addStretch();

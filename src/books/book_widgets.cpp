@@ -6,7 +6,8 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QEvent>
 #include <QLabel>
@@ -31,9 +32,10 @@ QString BookWidgets::balanceText(const Json &record, const char *amountKey, cons
     return Format::signedGroupedText(amount) + QLatin1Char(' ') + (type.isEmpty() ? QStringLiteral("DR") : type);
 }
 
-QColor BookWidgets::balanceColour(const Json &record, const char *typeKey)
+Kit::Tone BookWidgets::balanceColour(const Json &record, const char *typeKey)
 {
-    return text(record, typeKey).toUpper() == QStringLiteral("CR") ? Tones::negative().ink : Tones::positive().deep;
+    return text(record, typeKey).toUpper() == QStringLiteral("CR") ? Kit::Tone(Kit::Role::negative)
+                                                                   : Kit::Tone(Kit::Role::positive, Kit::Shade::deep);
 }
 
 QString BookWidgets::movementText(const QString &prefix, const Json &amount)
@@ -44,18 +46,20 @@ QString BookWidgets::movementText(const QString &prefix, const Json &amount)
     return prefix + Format::signedGroupedText(amount);
 }
 
-QPair<QColor, QColor> BookWidgets::natureColours(const QString &nature)
+QPair<Kit::Tone, Kit::Tone> BookWidgets::natureColours(const QString &nature)
 {
+    using Kit::Role;
+    using Kit::Shade;
     const QString upper = nature.toUpper();
     if (upper == QStringLiteral("ASSET"))
-        return {Tones::info().ink, Tones::accent().fill};
+        return {Kit::Tone(Role::info), Kit::Tone(Role::accent, Shade::fill)};
     if (upper == QStringLiteral("LIABILITY"))
-        return {Tones::negative().ink, Tones::negative().fill};
+        return {Kit::Tone(Role::negative), Kit::Tone(Role::negative, Shade::fill)};
     if (upper == QStringLiteral("INCOME"))
-        return {Tones::positive().deep, Tones::positive().fill};
+        return {Kit::Tone(Role::positive, Shade::deep), Kit::Tone(Role::positive, Shade::fill)};
     if (upper == QStringLiteral("EXPENSE"))
-        return {Hue::of(Hue::orange), Tones::warning().fill};
-    return {Ink::faint(), Ground::quiet()};
+        return {Kit::Tone(Hue::orange), Kit::Tone(Role::warning, Shade::fill)};
+    return {Kit::Words::faint, Kit::Fill::quiet};
 }
 
 QWidget *BookWidgets::natureSquare(QWidget *parent)
@@ -63,7 +67,7 @@ QWidget *BookWidgets::natureSquare(QWidget *parent)
     auto *square = new QLabel(parent);
     square->setObjectName(QStringLiteral("natureSquare"));
     square->setFixedSize(14, 14);
-    Look::panel(square, Edge::line(), Corner::tiny);
+    Kit::ground(square, Kit::Panel::tick, Kit::Line::line);
     return square;
 }
 
@@ -108,7 +112,7 @@ QPushButton *BookWidgets::addCreateButton(AppBar *bar, const QString &text, cons
     return create;
 }
 
-RefreshRing::RefreshRing(QToolButton *button, const QColor &color) : Spinner(18, color, button), m_button(button)
+RefreshRing::RefreshRing(QToolButton *button, Kit::Tone tone) : Spinner(18, tone.color(), button), m_button(button)
 {
     hide();
 }

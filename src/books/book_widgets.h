@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/kit/report_card.h"
 #include "ui/kit/spinner.h"
+#include "ui/kit/tone.h"
 #include "core/json.h"
 #include <QColor>
 #include <QFont>
@@ -37,7 +38,7 @@ private:
 class RefreshRing : public Spinner
 {
 public:
-    RefreshRing(QToolButton *button, const QColor &color);
+    RefreshRing(QToolButton *button, Kit::Tone tone);
     void setBusy(bool busy);
 
 private:
@@ -53,14 +54,14 @@ using Kit::titleBar;
 // The account books' figures: an amount in the Indian grouping with "−" before a negative, then a
 // blank and its side ("DR" when absent); red when the side in upper case is "CR", else green.
 QString balanceText(const Json &record, const char *amountKey, const char *typeKey);
-QColor balanceColour(const Json &record, const char *typeKey);
+Kit::Tone balanceColour(const Json &record, const char *typeKey);
 // A movement figure after its prefix ("+1,234.00", "-250.00"); a figure that is itself negative
 // shows its own sign only.
 QString movementText(const QString &prefix, const Json &amount);
 // A record's value as text: a text as it is, anything else in its text form, empty when absent.
 QString text(const Json &record, const char *key);
 // A nature's chip colours ("ASSET" blue, "LIABILITY" red, "INCOME" green, "EXPENSE" orange, else grey).
-QPair<QColor, QColor> natureColours(const QString &nature);
+QPair<Kit::Tone, Kit::Tone> natureColours(const QString &nature);
 // The plain grey square that stands for a missing nature.
 QWidget *natureSquare(QWidget *parent);
 // A bold caption in small capitals' spacing ("DIRECT ACCOUNTS").

@@ -9,9 +9,8 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
-#include "ui/theme/look.h"
+#include "ui/kit/tone.h"
 #include "ui/kit/box_look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,17 +32,17 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     selectColumn->addWidget(
         YearEndParts::wrapped(QStringLiteral("Choose the source and destination Financial Years for the balance migration."), select));
     selectColumn->addWidget(roleLabel(QStringLiteral("From Financial Year (Source)"), TextRole::FieldLabel, select));
-    m_source = new YearField(m_flow->years(), QStringLiteral("Select Source FY"), false, Hue::of(Hue::violet), {}, select);
+    m_source = new YearField(m_flow->years(), QStringLiteral("Select Source FY"), false, Hue::violet, {}, select);
     m_source->setObjectName(QStringLiteral("sourceYear"));
     connect(m_source, &YearField::chosen, m_flow, &CarryForwardFlow::chooseSource);
     selectColumn->addWidget(m_source);
     auto *arrow = iconLabel(Icons::arrowDownward, 18, Hue::of(Hue::violet), select, false);
     arrow->setFixedSize(32, 32);
     arrow->setAlignment(Qt::AlignCenter);
-    Look::mark(arrow, Hue::of(Hue::violet));
+    Kit::asMark(arrow, Hue::violet);
     selectColumn->addWidget(arrow, 0, Qt::AlignHCenter);
     selectColumn->addWidget(roleLabel(QStringLiteral("To Financial Year (Target)"), TextRole::FieldLabel, select));
-    m_target = new YearField(m_flow->years(), QStringLiteral("Select Target FY"), false, Hue::of(Hue::violet), {}, select);
+    m_target = new YearField(m_flow->years(), QStringLiteral("Select Target FY"), false, Hue::violet, {}, select);
     // One year list behind both fields: its failure is said once, by the source field.
     m_target->setSaysFailure(false);
     m_target->setObjectName(QStringLiteral("targetYear"));
@@ -54,7 +53,7 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     selectColumn->addWidget(m_refusal);
     m_warning = YearEndParts::wrapped(QString(), select);
     m_warning->setObjectName(QStringLiteral("carryWarning"));
-    Look::text(m_warning, Tones::warning().ink);
+    Kit::words(m_warning, AppTheme::Role::warning);
     selectColumn->addWidget(m_warning);
     selectColumn->addWidget(earlierNote(m_flow->earlierUnknown(), select));
     auto *notice = YearEndParts::wrapped(QStringLiteral("This is a massive read-write operation spanning Accounts and Inventory. Do not "
@@ -72,7 +71,7 @@ CarryForwardDialog::CarryForwardDialog(QString storeId, QWidget *parent)
     m_confirm = addConfirmPage(Qt::PlainText, QStringLiteral("CONFIRM TRANSFER"), QStringLiteral("carryConfirm"));
     connect(m_confirm.back, &QPushButton::clicked, m_flow, &CarryForwardFlow::cancelConfirm);
 
-    addSpinnerPage(Hue::of(Hue::violet), {QStringLiteral("Transferring balances\u2026"), QStringLiteral("Do not close this window.")});
+    addSpinnerPage(Hue::violet, {QStringLiteral("Transferring balances\u2026"), QStringLiteral("Do not close this window.")});
     buildResultPage();
 
     connect(m_flow, &CarryForwardFlow::changed, this, &CarryForwardDialog::sync);
@@ -97,7 +96,7 @@ void CarryForwardDialog::buildResultPage()
     okHead->setObjectName(QStringLiteral("carryHeadline"));
     okHead->setAlignment(Qt::AlignCenter);
     okHead->setFont(BookWidgets::resized(okHead->font(), 3, true));
-    Look::text(okHead, Tones::positive().ink);
+    Kit::words(okHead, AppTheme::Role::positive);
     ok->addWidget(okHead);
     const auto stat = [&](const QString &label, const QString &name) {
         auto *row = new QHBoxLayout;
@@ -107,7 +106,7 @@ void CarryForwardDialog::buildResultPage()
         value->setObjectName(name);
         value->setTextFormat(Qt::PlainText);
         value->setFont(BookWidgets::resized(value->font(), 0, true));
-        Look::text(value, Tones::positive().dark);
+        Kit::words(value, Kit::Tone(AppTheme::Role::positive, Kit::Shade::dark));
         row->addWidget(value);
         row->addStretch();
         ok->addLayout(row);

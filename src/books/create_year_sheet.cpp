@@ -10,7 +10,6 @@
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/control_look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"

@@ -16,10 +16,9 @@
 #include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/control_look.h"
-#include "ui/theme/looks.h"
 #include "ui/kit/box_look.h"
 #include <QComboBox>
 #include <QFrame>
@@ -62,21 +61,21 @@ void VoucherCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     painter->fillPath(shape, Ground::surface());
-    painter->setPen(QPen(focus ? Tones::info().ink : (hover ? Edge::field() : Edge::divider()), focus ? 2 : 1));
+    painter->setPen(QPen(focus ? Kit::Tone(Kit::Role::info).color() : (hover ? Edge::field() : Edge::divider()), focus ? 2 : 1));
     painter->drawPath(shape);
 
     const Json type = voucher.value("voucher_type", Json());
-    const QColor colour = DayBookState::typeColour(type);
+    const Kit::Tone colour = DayBookState::typeColour(type);
     const QString label = DayBookState::typeLabel(type);
     const QFont base = painter->font();
 
     // The type's square.
     const QRect square(rect.left() + 12, rect.top() + 12, 40, 40);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(DayBookLook::tint(colour, 30));
+    painter->setBrush(colour.faded(30).color());
     painter->drawRoundedRect(square, 10, 10);
     painter->setFont(DayBookLook::sized(base, 0, true));
-    painter->setPen(colour);
+    painter->setPen(colour.color());
     painter->drawText(square, Qt::AlignCenter, DayBookState::abbreviation(label));
 
     // The amounts at the right.
@@ -96,7 +95,7 @@ void VoucherCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const int middleWidth = right.left() - 8 - left;
     int y = rect.top() + 10;
     painter->setFont(DayBookLook::sized(base, -1.5, true));
-    const QRect chip = DayBookLook::drawChip(painter, QPoint(left, y), label, colour, DayBookLook::tint(colour, 26));
+    const QRect chip = DayBookLook::drawChip(painter, QPoint(left, y), label, colour, colour.faded(26));
     painter->setFont(DayBookLook::sized(base, 0, true));
     painter->setPen(Ink::text());
     const QFontMetrics numberMetrics(painter->font());
@@ -106,8 +105,8 @@ void VoucherCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->drawText(numberBox, Qt::AlignLeft | Qt::AlignVCenter, number);
     if (DayBookState::isCancelled(voucher)) {
         painter->setFont(DayBookLook::sized(base, -2, true));
-        DayBookLook::drawChip(painter, QPoint(numberBox.right() + 8, y + 1), QStringLiteral("CANCELLED"), Tones::negative().ink,
-                              Tones::negative().fill);
+        DayBookLook::drawChip(painter, QPoint(numberBox.right() + 8, y + 1), QStringLiteral("CANCELLED"), Kit::Role::negative,
+                              Kit::Tone(Kit::Role::negative, Kit::Shade::fill));
     }
     y = chip.bottom() + 4;
     painter->setFont(DayBookLook::sized(base, -1, false));
@@ -153,19 +152,19 @@ DayBookScreen::DayBookScreen(QString storeId, DayBookState::Clock clock, QWidget
     Kit::asCard(m_banner, Kit::Panel::panel, Kit::Role::negative);
     auto *bannerRow = new QHBoxLayout(m_banner);
     bannerRow->setContentsMargins(12, 8, 6, 8);
-    bannerRow->addWidget(iconLabel(Icons::errorOutline, 20, Tones::negative().ink, m_banner), 0, Qt::AlignTop);
+    bannerRow->addWidget(iconLabel(Icons::errorOutline, 20, Kit::Tone(Kit::Role::negative).color(), m_banner), 0, Qt::AlignTop);
     m_bannerText = new QLabel(m_banner);
     m_bannerText->setObjectName(QStringLiteral("dayBookBannerText"));
     m_bannerText->setTextFormat(Qt::PlainText);
     m_bannerText->setWordWrap(true);
-    Look::text(m_bannerText, Tones::negative().ink);
+    Kit::words(m_bannerText, Kit::Role::negative);
     bannerRow->addWidget(m_bannerText, 1);
     auto *closeBanner = new QToolButton(m_banner);
     closeBanner->setObjectName(QStringLiteral("dayBookBannerClose"));
     closeBanner->setAccessibleName(QStringLiteral("Close"));
     closeBanner->setToolTip(QStringLiteral("Close"));
     closeBanner->setAutoRaise(true);
-    closeBanner->setIcon(QIcon(svgIconPixmap(Icons::close, 18, Tones::negative().ink)));
+    closeBanner->setIcon(QIcon(svgIconPixmap(Icons::close, 18, Kit::Tone(Kit::Role::negative).color())));
     connect(closeBanner, &QToolButton::clicked, this, [this] { m_state->closeBanner(); });
     bannerRow->addWidget(closeBanner, 0, Qt::AlignTop);
     auto *bannerPlace = new QVBoxLayout;
@@ -253,7 +252,7 @@ QWidget *DayBookScreen::buildHeader()
         if (!m_state->isLoading())
             spawn(m_state->refresh());
     });
-    m_refreshRing = new RefreshRing(m_refresh, Tones::info().ink);
+    m_refreshRing = new RefreshRing(m_refresh, Kit::Role::info);
     return bar;
 }
 
@@ -292,7 +291,7 @@ QWidget *DayBookScreen::buildFilters()
         auto *chip = new QPushButton(m_customRow);
         chip->setObjectName(name);
         setStyleProperty(chip, "variant", QStringLiteral("chip"));
-        chip->setIcon(QIcon(svgIconPixmap(Icons::calendar, 18, Tones::info().ink)));
+        chip->setIcon(QIcon(svgIconPixmap(Icons::calendar, 18, Kit::Tone(Kit::Role::info).color())));
         chip->setCursor(Qt::PointingHandCursor);
         connect(chip, &QPushButton::clicked, this, [this, start] { spawn(pickDate(start)); });
         custom->addWidget(chip, 1);
@@ -316,24 +315,25 @@ QWidget *DayBookScreen::buildSummary()
     auto *row = new QHBoxLayout(m_summary);
     row->setContentsMargins(16, 8, 16, 4);
     row->setSpacing(10);
-    const QList<QPair<QString, QColor>> cards{{QStringLiteral("TOTAL TAXABLE"), Tones::info().ink},
-                                              {QStringLiteral("TOTAL TAX"), Tones::warning().ink},
-                                              {QStringLiteral("GRAND TOTAL"), Tones::positive().deep}};
+    const QList<QPair<QString, Kit::Tone>> cards{
+        {QStringLiteral("TOTAL TAXABLE"), Kit::Role::info},
+        {QStringLiteral("TOTAL TAX"), Kit::Role::warning},
+        {QStringLiteral("GRAND TOTAL"), Kit::Tone(Kit::Role::positive, Kit::Shade::deep)}};
     for (qsizetype i = 0; i < cards.size(); ++i) {
         QFrame *card = DayBookLook::panel(QStringLiteral("dayBookSummaryCard%1").arg(i), m_summary,
-                                          DayBookLook::tint(cards[i].second, 18));
+                                          cards[i].second.faded(18));
         auto *inner = new QVBoxLayout(card);
         inner->setContentsMargins(12, 8, 12, 8);
         inner->setSpacing(2);
         auto *name = DayBookLook::caption(cards[i].first, card);
-        Look::text(name, cards[i].second);
+        Kit::words(name, cards[i].second);
         inner->addWidget(name);
         auto *figure = new QLabel(card);
         figure->setObjectName(QStringLiteral("dayBookFigure%1").arg(i));
         QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleSmall);
         font.setBold(true);
         figure->setFont(font);
-        Look::text(figure, cards[i].second);
+        Kit::words(figure, cards[i].second);
         inner->addWidget(figure);
         m_figures << figure;
         row->addWidget(card, 1);
@@ -401,7 +401,8 @@ void DayBookScreen::sync()
     for (QPushButton *button : {m_prev, m_next}) {
         const bool on = button == m_prev ? m_state->hasPrev() : m_state->hasNext();
         button->setEnabled(on);
-        button->setIcon(QIcon(svgIconPixmap(button->property("pagerIcon").toString(), 20, on ? Tones::info().ink : Edge::field())));
+        button->setIcon(QIcon(svgIconPixmap(button->property("pagerIcon").toString(), 20,
+                                            on ? Kit::Tone(Kit::Role::info).color() : Edge::field())));
         Kit::asButton(button, Kit::ButtonKind::icon, Kit::Role::info);
     }
 }

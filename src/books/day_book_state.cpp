@@ -47,15 +47,15 @@ const QList<DayBookState::Period> &DayBookState::periods()
 const QList<DayBookState::VoucherType> &DayBookState::voucherTypes()
 {
     static const QList<VoucherType> table{
-        {QString(), QStringLiteral("All Types"), QColor()},
-        {QStringLiteral("SALES"), QStringLiteral("Sales"), Tones::info().ink},
-        {QStringLiteral("PURCHASE"), QStringLiteral("Purchase"), Hue::of(Hue::violet)},
-        {QStringLiteral("RECEIPT"), QStringLiteral("Receipt"), Tones::positive().deep},
-        {QStringLiteral("PAYMENT"), QStringLiteral("Payment"), Tones::negative().ink},
-        {QStringLiteral("JOURNAL"), QStringLiteral("Journal"), Tones::warning().ink},
-        {QStringLiteral("STOCK_JRNL"), QStringLiteral("Stock Journal"), Hue::of(Hue::cyan)},
-        {QStringLiteral("CREDIT_NOTE"), QStringLiteral("Credit Note"), Tones::positive().ink},
-        {QStringLiteral("DEBIT_NOTE"), QStringLiteral("Debit Note"), Hue::of(Hue::orangeDeep)},
+        {QString(), QStringLiteral("All Types"), Kit::Tone()},
+        {QStringLiteral("SALES"), QStringLiteral("Sales"), Kit::Tone(Kit::Role::info)},
+        {QStringLiteral("PURCHASE"), QStringLiteral("Purchase"), Kit::Tone(Hue::violet)},
+        {QStringLiteral("RECEIPT"), QStringLiteral("Receipt"), Kit::Tone(Kit::Role::positive, Kit::Shade::deep)},
+        {QStringLiteral("PAYMENT"), QStringLiteral("Payment"), Kit::Tone(Kit::Role::negative)},
+        {QStringLiteral("JOURNAL"), QStringLiteral("Journal"), Kit::Tone(Kit::Role::warning)},
+        {QStringLiteral("STOCK_JRNL"), QStringLiteral("Stock Journal"), Kit::Tone(Hue::cyan)},
+        {QStringLiteral("CREDIT_NOTE"), QStringLiteral("Credit Note"), Kit::Tone(Kit::Role::positive)},
+        {QStringLiteral("DEBIT_NOTE"), QStringLiteral("Debit Note"), Kit::Tone(Hue::orangeDeep)},
     };
     return table;
 }
@@ -71,7 +71,7 @@ QString DayBookState::typeLabel(const Json &type)
     return value;
 }
 
-QColor DayBookState::typeColour(const Json &type)
+Kit::Tone DayBookState::typeColour(const Json &type)
 {
     if (type.is_string()) {
         const QString value = QString::fromStdString(type.get<std::string>());
@@ -79,7 +79,7 @@ QColor DayBookState::typeColour(const Json &type)
             if (!entry.value.isEmpty() && entry.value == value)
                 return entry.colour;
     }
-    return Ink::muted();
+    return Kit::Words::muted;
 }
 
 QString DayBookState::abbreviation(const QString &label)

@@ -2,7 +2,7 @@
 #include "core/json.h"
 #include "core/loadable.h"
 #include "core/page_loader.h"
-#include <QColor>
+#include "ui/kit/tone.h"
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -32,14 +32,14 @@ public:
     {
         QString value;   // empty: all types
         QString label;
-        QColor colour;   // invalid for all types
+        Kit::Tone colour;   // none for all types
     };
     static const QList<VoucherType> &voucherTypes();
 
     // A voucher's type: its label ("-" when absent, the type itself when unknown), its colour, and
     // the two upper-case letters of a label ("Sales" -> "SA", "-" -> "-").
     static QString typeLabel(const Json &type);
-    static QColor typeColour(const Json &type);
+    static Kit::Tone typeColour(const Json &type);
     static QString abbreviation(const QString &label);
     // "05 Apr 2024"; "-" when absent or empty; a text that is no ISO date as it came.
     static QString formatDate(const Json &value);

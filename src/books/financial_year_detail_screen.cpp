@@ -9,6 +9,7 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
 #include "ui/kit/headings.h"
+#include "ui/kit/tone.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
@@ -78,11 +79,12 @@ FinancialYearDetailScreen::FinancialYearDetailScreen(QString storeId, Json finan
     column->addWidget(Kit::badgedHeading(QStringLiteral("Financial Statements"), QStringLiteral("Schedule III compliant"), body));
     column->addWidget(roleLabel(QStringLiteral("Comprehensive reporting complying with Schedule III constraints."),
                                 TextRole::Muted, body));
-    const QColor accents[] = {Tones::info().ink, Tones::positive().deep, Hue::of(Hue::violet), Tones::warning().ink, Hue::of(Hue::teal)};
+    const Kit::Tone accents[] = {Kit::Role::info, Kit::Tone(Kit::Role::positive, Kit::Shade::deep), Hue::violet,
+                                 Kit::Role::warning, Hue::teal};
     int i = 0;
     for (const ReportCard &card : cards()) {
         auto *button = BookWidgets::reportCard(QStringLiteral("report_%1").arg(QLatin1String(card.id)), card.icon,
-                                               accents[i++ % 5], card.title, card.description, true, body);
+                                               accents[i++ % 5].color(), card.title, card.description, true, body);
         const char *screen = card.screen;
         connect(button, &QPushButton::clicked, this,
                 [this, screen] { ReportHub::open(this, screen, m_storeId, m_year); });

@@ -23,7 +23,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/kit/badge.h"
-#include "ui/theme/look.h"
+#include "ui/kit/tone.h"
 #include "ui/kit/control_look.h"
 #include "ui/kit/box_look.h"
 #include "ui/theme/tones.h"
@@ -66,7 +66,8 @@ QLabel *lockBadge(const FinancialYear &year, QWidget *parent)
 
 QIcon yearIcon(const FinancialYear &year)
 {
-    return QIcon(svgIconPixmap(year.isActive ? Icons::star : Icons::calendar, 18, year.isActive ? Tones::warning().ink : Ink::faint()));
+    return QIcon(svgIconPixmap(year.isActive ? Icons::star : Icons::calendar, 18,
+                               year.isActive ? Kit::Tone(Kit::Role::warning).color() : Ink::faint()));
 }
 
 // A badge at the middle of a table cell rather than stretched over it.
@@ -102,9 +103,10 @@ FinancialYearsScreen::FinancialYearsScreen(QString storeId, QWidget *parent)
     column->setSpacing(12);
     column->addWidget(roleLabel(QStringLiteral("FISCAL PERIODS"), TextRole::Muted, body));
     auto *stats = new QHBoxLayout;
-    const QList<std::pair<QString, QColor>> figures{{QStringLiteral("Total Periods"), Tones::info().ink},
-                                                    {QStringLiteral("Active Year"), Tones::positive().deep},
-                                                    {QStringLiteral("Locked Years"), Tones::warning().ink}};
+    const QList<std::pair<QString, Kit::Tone>> figures{
+        {QStringLiteral("Total Periods"), Kit::Role::info},
+        {QStringLiteral("Active Year"), Kit::Tone(Kit::Role::positive, Kit::Shade::deep)},
+        {QStringLiteral("Locked Years"), Kit::Role::warning}};
     for (const auto &[label, colour] : figures) {
         auto *card = new QFrame(body);
         card->setObjectName(QStringLiteral("figureCard%1").arg(m_figures.size()));
@@ -116,7 +118,7 @@ FinancialYearsScreen::FinancialYearsScreen(QString storeId, QWidget *parent)
         QFont big = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
         big.setBold(true);
         figure->setFont(big);
-        Look::text(figure, colour);
+        Kit::words(figure, colour);
         inside->addWidget(figure);
         stats->addWidget(card, 1);
         m_figures << figure;
@@ -256,7 +258,7 @@ void FinancialYearsScreen::sync()
         inside->addLayout(badges);
         auto *head = new QHBoxLayout;
         head->setSpacing(10);
-        head->addWidget(iconLabel(Icons::calendar, 20, Tones::info().ink, card), 0, Qt::AlignTop);
+        head->addWidget(iconLabel(Icons::calendar, 20, Kit::Tone(Kit::Role::info).color(), card), 0, Qt::AlignTop);
         auto *names = new QVBoxLayout;
         names->setSpacing(2);
         auto *name = new QLabel(y.displayName(), card);

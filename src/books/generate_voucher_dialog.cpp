@@ -7,7 +7,7 @@
 #include "core/financial_year.h"
 #include "core/write_once.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QLabel>
 #include <QPushButton>
@@ -28,7 +28,7 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
     pickColumn->addWidget(
         YearEndParts::wrapped(QStringLiteral("Select the Financial Year for which you want to generate the OB voucher."), pick));
     GenerateVoucherFlow *flow = m_flow;
-    m_field = new YearField(m_flow->years(), QStringLiteral("Select Financial Year"), false, Tones::warning().ink,
+    m_field = new YearField(m_flow->years(), QStringLiteral("Select Financial Year"), false, AppTheme::Role::warning,
                             [flow](int row) { return !FinancialYearRow::id(flow->years()->rows().value(row)).isEmpty(); },
                             pick);
     connect(m_field, &YearField::chosen, m_flow, [this](int row) { m_flow->choose(row); });
@@ -43,7 +43,7 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
     // No way back to the year: CANCEL closes the dialog.
     cancelFrom(m_confirm.back);
 
-    addSpinnerPage(Tones::info().ink, {QStringLiteral("Processing voucher\u2026")});
+    addSpinnerPage(AppTheme::Role::info, {QStringLiteral("Processing voucher\u2026")});
 
     QVBoxLayout *panel = addResultPage();
     QWidget *box = panel->parentWidget();
@@ -62,7 +62,7 @@ GenerateVoucherDialog::GenerateVoucherDialog(QString storeId, QWidget *parent)
     m_warning->setAlignment(Qt::AlignCenter);
     m_warning->setWordWrap(true);
     m_warning->setFont(BookWidgets::resized(m_warning->font(), 0, true));
-    Look::text(m_warning, Tones::negative().ink);
+    Kit::words(m_warning, AppTheme::Role::negative);
     panel->addWidget(m_warning);
 
     connect(m_flow, &GenerateVoucherFlow::changed, this, &GenerateVoucherDialog::sync);

@@ -17,7 +17,7 @@
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/badge.h"
-#include "ui/theme/look.h"
+#include "ui/kit/tone.h"
 #include "ui/kit/control_look.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/tones.h"
@@ -58,7 +58,7 @@ OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId,
     {
         const char *name;
         QStringView icon;
-        QColor accent;
+        Kit::Tone accent;
         QString title;
         QString description;
         QString action;
@@ -66,21 +66,21 @@ OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId,
         std::function<void()> tap;
     };
     const QList<Card> lifecycle{
-        {"generateVoucherCard", Icons::restore, Tones::warning().ink, QStringLiteral("Generate OB Voucher"),
+        {"generateVoucherCard", Icons::restore, AppTheme::Role::warning, QStringLiteral("Generate OB Voucher"),
          QStringLiteral("Compiles all your pending raw Opening Balance records (Accounts + Inventory) and injects them "
                         "as a verified OPENING_BALANCE voucher for the current FY."),
          QStringLiteral("GENERATE VOUCHER"), std::nullopt, [this] { spawn(showGenerateVoucher()); }},
-        {"carryForwardCard", Icons::fastForward, Hue::of(Hue::violet), QStringLiteral("Carry Forward to New Year"),
+        {"carryForwardCard", Icons::fastForward, Hue::violet, QStringLiteral("Carry Forward to New Year"),
          QStringLiteral("End of Year step: Take all Closing Balances from current FY (Accounts + Stock) and insert them "
                         "as Opening Balances in the next Financial Year."),
          QStringLiteral("INITIATE CARRY FORWARD"), Hue::violet, [this] { spawn(showCarryForward()); }},
     };
     const QList<Card> reporting{
-        {"trialBalanceCard", Icons::analytics, Tones::info().ink, QStringLiteral("Trial Balance"),
+        {"trialBalanceCard", Icons::analytics, AppTheme::Role::info, QStringLiteral("Trial Balance"),
          QStringLiteral("The ultimate checksum. Group-wise Trial Balance confirming Arithmetic accuracy of your books "
                         "for the current FY."),
          QStringLiteral("VIEW TRIAL BALANCE"), std::nullopt, [this] { spawn(showTrialBalancePicker()); }},
-        {"ledgerStatementCard", Icons::receipt, Ink::muted(), QStringLiteral("Account Ledger Statement"),
+        {"ledgerStatementCard", Icons::receipt, Kit::Words::muted, QStringLiteral("Account Ledger Statement"),
          QStringLiteral("Running balance statement reflecting every micro-transaction applied to an account (Gateway "
                         "Explorer)."),
          QStringLiteral("VIEW LEDGER"), std::nullopt,
@@ -97,7 +97,7 @@ OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId,
         QList<QPushButton *> row;
         for (int i = 0; i < cards.size(); ++i) {
             const Card &card = cards.at(i);
-            QPushButton *button = BookWidgets::reportCard(QLatin1String(card.name), card.icon, card.accent, card.title,
+            QPushButton *button = BookWidgets::reportCard(QLatin1String(card.name), card.icon, card.accent.color(), card.title,
                                                           card.description, false, body, card.action);
             if (card.lead)
                 Kit::asCardButton(button, true, Kit::Panel::large, *card.lead);

@@ -10,9 +10,9 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/badge.h"
-#include "ui/theme/look.h"
+#include "ui/kit/tone.h"
 #include "ui/kit/box_look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/panel.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -288,7 +288,7 @@ TrialBalanceTable::TrialBalanceTable(TrialBalanceModel *model, QWidget *parent) 
         auto *label = new QLabel(text, parent);
         label->setFont(small);
         label->setAlignment(align | Qt::AlignVCenter);
-        Look::text(label, Ink::muted());
+        Kit::words(label, Kit::Words::muted);
         return label;
     };
     auto *account = caption(QStringLiteral("LEDGER ACCOUNT"), Qt::AlignLeft, headerRow);
@@ -300,7 +300,7 @@ TrialBalanceTable::TrialBalanceTable(TrialBalanceModel *model, QWidget *parent) 
     for (const QString &title : groups) {
         auto *line = new QFrame(headerRow);
         line->setFixedWidth(1);
-        Look::panel(line, Edge::line(), Corner::square);
+        Kit::ground(line, Kit::Panel::band, Kit::Line::line);
         cells->addWidget(line);
         auto *group = new QWidget(headerRow);
         group->setFixedWidth(2 * kAmountWidth);

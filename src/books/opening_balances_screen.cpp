@@ -17,7 +17,7 @@
 #include "ui/kit/table_columns.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/badge.h"
-#include "ui/theme/look.h"
+#include "ui/kit/tone.h"
 #include "ui/kit/control_look.h"
 #include "ui/kit/box_look.h"
 #include "ui/kit/badge_look.h"
@@ -132,7 +132,9 @@ QVariant OpeningBalancesModel::data(const QModelIndex &index, int role) const
             return Ink::muted();
         if (!amount)
             return Edge::field();
-        return column == DebitColumn ? Tones::positive().deep : Tones::negative().ink;
+        return (column == DebitColumn ? Kit::Tone(AppTheme::Role::positive, Kit::Shade::deep)
+                                      : Kit::Tone(AppTheme::Role::negative))
+            .color();
     case Qt::FontRole:
         if (column >= DebitColumn && amount) {
             QFont bold;
@@ -203,11 +205,11 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
     const struct
     {
         const char *caption;
-        QColor accent;
+        Kit::Tone accent;
         AppTheme::Role tone;
-    } looks[] = {{"TOTAL DEBIT", Tones::positive().deep, AppTheme::Role::positive},
-                 {"TOTAL CREDIT", Tones::negative().ink, AppTheme::Role::negative},
-                 {"GAP", Ink::muted(), AppTheme::Role::neutral}};
+    } looks[] = {{"TOTAL DEBIT", Kit::Tone(AppTheme::Role::positive, Kit::Shade::deep), AppTheme::Role::positive},
+                 {"TOTAL CREDIT", Kit::Tone(AppTheme::Role::negative), AppTheme::Role::negative},
+                 {"GAP", Kit::Words::muted, AppTheme::Role::neutral}};
     for (int i = 0; i < 3; ++i) {
         auto *card = new QFrame(body);
         card->setObjectName(QStringLiteral("openingCard%1").arg(i));
@@ -215,14 +217,14 @@ OpeningBalancesScreen::OpeningBalancesScreen(QString storeId, Json financialYear
         auto *inside = new QVBoxLayout(card);
         inside->setContentsMargins(14, 10, 14, 12);
         QLabel *caption = BookWidgets::caption(QString::fromLatin1(looks[i].caption), card);
-        Look::text(caption, AppTheme::withAlpha(looks[i].accent, 178));
+        Kit::words(caption, looks[i].accent.faded(178));
         inside->addWidget(caption);
         // A figure shrinks to fit its card rather than being cut.
         m_totals[i] = new FittedLabel(card);
         m_totals[i]->setObjectName(QStringLiteral("openingTotal%1").arg(i));
         m_totals[i]->setFont(BookWidgets::resized(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium), 2, true));
         m_totals[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        Look::text(m_totals[i], looks[i].accent);
+        Kit::words(m_totals[i], looks[i].accent);
         inside->addWidget(m_totals[i]);
         cards->addWidget(card, 1);
     }
@@ -388,12 +390,12 @@ QCoro::Task<> OpeningBalancesScreen::pickYear()
         name->setTextFormat(Qt::PlainText);
         name->setFont(BookWidgets::resized(name->font(), 0, selected));
         if (selected)
-            Look::text(name, Tones::info().ink);
+            Kit::words(name, AppTheme::Role::info);
         inside->addWidget(name, 1);
         if (FinancialYearRow::isActive(row))
             inside->addWidget(new Kit::Badge(QStringLiteral("Active"), Kit::Role::positive, tile));
         if (selected)
-            inside->addWidget(iconLabel(Icons::check, 18, Tones::info().ink, tile));
+            inside->addWidget(iconLabel(Icons::check, 18, Kit::Tone(AppTheme::Role::info).color(), tile));
         for (QWidget *child : tile->findChildren<QWidget *>())
             child->setAttribute(Qt::WA_TransparentForMouseEvents);
         tile->setMinimumHeight(inside->sizeHint().height());

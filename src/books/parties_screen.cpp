@@ -13,8 +13,7 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/panel.h"
 #include <QFrame>
@@ -61,7 +60,7 @@ void PartyRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const bool open = !row.partyId.isEmpty();
     QColor fill = Ground::surface();
     if (open && (option.state & QStyle::State_HasFocus))
-        fill = Tones::accent().fill;
+        fill = Kit::Tone(Kit::Role::accent, Kit::Shade::fill).color();
     else if (open && (option.state & QStyle::State_MouseOver))
         fill = Ground::hover();
     painter->fillRect(option.rect, fill);
@@ -98,10 +97,10 @@ void PartyRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
                       badgeSize.width(), badgeSize.height());
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(row.customer ? Tones::accent().fill : Tones::negative().fill);
+    painter->setBrush(Kit::Tone(row.customer ? Kit::Role::accent : Kit::Role::negative, Kit::Shade::fill).color());
     painter->drawRoundedRect(badge, 6, 6);
     painter->setFont(badgeFont);
-    painter->setPen(row.customer ? Tones::info().ink : Tones::negative().ink);
+    painter->setPen(Kit::Tone(row.customer ? Kit::Role::info : Kit::Role::negative).color());
     painter->drawText(badge, Qt::AlignCenter, row.kind);
     painter->setFont(option.font);
     painter->setPen(Ink::muted());

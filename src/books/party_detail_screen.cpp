@@ -12,10 +12,9 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
-#include "ui/theme/look.h"
+#include "ui/kit/tone.h"
 #include "ui/kit/badge.h"
 #include "ui/kit/control_look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QGridLayout>
@@ -100,7 +99,7 @@ void PartyDetailScreen::apply(Json data)
     closingBox->addWidget(BookWidgets::caption(QStringLiteral("CLOSING BALANCE"), band), 0, Qt::AlignRight);
     QLabel *closing = partyText(m_detail.closing, band, 3, true);
     closing->setObjectName(QStringLiteral("partyClosing"));
-    Look::text(closing, m_detail.closingCredit ? Tones::negative().ink : Tones::positive().deep);
+    Kit::words(closing, m_detail.closingCredit ? Kit::Tone(Kit::Role::negative) : Kit::Tone(Kit::Role::positive, Kit::Shade::deep));
     closingBox->addWidget(closing, 0, Qt::AlignRight);
     bandRow->addLayout(closingBox);
     column->addWidget(band);
@@ -108,8 +107,8 @@ void PartyDetailScreen::apply(Json data)
     auto *inner = new QVBoxLayout;
     inner->setContentsMargins(20, 0, 20, 0);
     inner->setSpacing(14);
-    m_accountButton = new QPushButton(svgIconPixmap(Icons::bank, 18, Tones::info().ink), QStringLiteral("View Linked Account Profile"),
-                                      m_content);
+    m_accountButton = new QPushButton(svgIconPixmap(Icons::bank, 18, Kit::Tone(Kit::Role::info).color()),
+                                      QStringLiteral("View Linked Account Profile"), m_content);
     m_accountButton->setObjectName(QStringLiteral("linkedAccountButton"));
     m_accountButton->setCursor(Qt::PointingHandCursor);
     Kit::asButton(m_accountButton, Kit::ButtonKind::secondary, Kit::Role::info);
@@ -129,7 +128,7 @@ void PartyDetailScreen::apply(Json data)
     QLabel *direction = partyText(m_detail.direction, card, 0, true);
     direction->setObjectName(QStringLiteral("outstandingDirection"));
     for (QLabel *label : {amount, direction})
-        Look::text(label, m_detail.payable ? Tones::negative().ink : Tones::positive().deep);
+        Kit::words(label, m_detail.payable ? Kit::Tone(Kit::Role::negative) : Kit::Tone(Kit::Role::positive, Kit::Shade::deep));
     amountRow->addWidget(amount, 0, Qt::AlignBaseline);
     amountRow->addWidget(direction, 0, Qt::AlignBaseline);
     amountRow->addStretch();
@@ -171,16 +170,17 @@ void PartyDetailScreen::apply(Json data)
             voucher->addWidget(partyText(line.voucher, ledger, 0, true));
             if (!line.type.isEmpty()) {
                 const auto [ink, fill] = AccountLedgerModel::voucherColours(line.type);
-                voucher->addWidget(new Kit::Badge(line.type, {ink, fill, AppTheme::withAlpha(ink, 51)}, ledger), 0, Qt::AlignLeft);
+                voucher->addWidget(new Kit::Badge(line.type, {ink.color(), fill.color(), ink.faded(51).color()}, ledger), 0,
+                                   Qt::AlignLeft);
             }
             grid->addLayout(voucher, r, 1);
             QLabel *debit = partyText(line.debit, ledger);
-            Look::text(debit, Tones::positive().deep);
+            Kit::words(debit, Kit::Tone(Kit::Role::positive, Kit::Shade::deep));
             QLabel *credit = partyText(line.credit, ledger);
-            Look::text(credit, Tones::negative().ink);
+            Kit::words(credit, Kit::Tone(Kit::Role::negative));
             QLabel *running = partyText(line.running, ledger, 0, true);
             running->setObjectName(QStringLiteral("runningCell"));
-            Look::text(running, line.runningCredit ? Tones::negative().ink : Tones::positive().deep);
+            Kit::words(running, line.runningCredit ? Kit::Tone(Kit::Role::negative) : Kit::Tone(Kit::Role::positive, Kit::Shade::deep));
             for (QLabel *cell : {debit, credit, running})
                 cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid->addWidget(debit, r, 2);

@@ -13,7 +13,8 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/box_look.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,15 +31,15 @@ TrialBalancePickerDialog::TrialBalancePickerDialog(QString storeId, std::functio
     column->setContentsMargins(22, 20, 22, 16);
     column->setSpacing(12);
     auto *head = new QHBoxLayout;
-    auto *icon = iconLabel(Icons::analytics, 20, Tones::info().ink, this, false);
+    auto *icon = iconLabel(Icons::analytics, 20, Kit::Tone(Kit::Role::info).color(), this, false);
     icon->setFixedSize(36, 36);
     icon->setAlignment(Qt::AlignCenter);
-    Look::mark(icon, Tones::info().ink, Corner::small);
+    Kit::asMark(icon, Kit::Role::info, Kit::Panel::chip);
     head->addWidget(icon);
     head->addWidget(YearEndParts::dialogTitle(QStringLiteral("Trial Balance"), this), 1);
     column->addLayout(head);
     column->addWidget(YearEndParts::wrapped(QStringLiteral("Select the Financial Year to view the Trial Balance for."), this));
-    m_field = new YearField(m_picker->years(), QStringLiteral("Select Financial Year"), true, Tones::info().ink, {}, this);
+    m_field = new YearField(m_picker->years(), QStringLiteral("Select Financial Year"), true, Kit::Role::info, {}, this);
     connect(m_field, &YearField::chosen, m_picker, &TrialBalancePicker::choose);
     column->addWidget(m_field);
     auto *cancel = YearEndParts::textButton(QStringLiteral("CANCEL"), QStringLiteral("pickerCancel"), this);

@@ -8,8 +8,9 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/badge.h"
-#include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/box_look.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -42,8 +43,8 @@ void addRows(QVBoxLayout *sections, QWidget *body, const QString &captionText, c
             strong.setBold(true);
             key->setFont(strong);
             value->setFont(strong);
-            Look::text(key, Tones::info().ink);
-            Look::text(value, Tones::info().ink);
+            Kit::words(key, Kit::Role::info);
+            Kit::words(value, Kit::Role::info);
         }
         if (monoFirst && i == 0) {
             QFont mono(QStringLiteral("monospace"));
@@ -65,7 +66,7 @@ VoucherDetailSheet::VoucherDetailSheet(const Json &voucher, QWidget *parent) : Q
 {
     setObjectName(QStringLiteral("voucherSheet"));
     const Json type = voucher.value("voucher_type", Json());
-    const QColor colour = DayBookState::typeColour(type);
+    const Kit::Tone colour = DayBookState::typeColour(type);
     const QString label = DayBookState::typeLabel(type);
 
     auto *column = new QVBoxLayout(this);
@@ -83,7 +84,7 @@ VoucherDetailSheet::VoucherDetailSheet(const Json &voucher, QWidget *parent) : Q
     QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleSmall);
     bold.setBold(true);
     circle->setFont(bold);
-    Look::mark(circle, colour);
+    Kit::asMark(circle, colour);
     header->addWidget(circle);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
@@ -162,7 +163,7 @@ VoucherDetailSheet::VoucherDetailSheet(const Json &voucher, QWidget *parent) : Q
     // The grand total in the type's colour.
     auto *total = new QFrame(body);
     total->setObjectName(QStringLiteral("voucherGrandTotal"));
-    Look::panel(total, DayBookLook::tint(colour, 22), Corner::medium);
+    Kit::ground(total, Kit::Panel::panel, colour.faded(22));
     auto *totalRow = new QHBoxLayout(total);
     totalRow->setContentsMargins(16, 14, 16, 14);
     QFont totalFont = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
@@ -172,7 +173,7 @@ VoucherDetailSheet::VoucherDetailSheet(const Json &voucher, QWidget *parent) : Q
                                                                     "grand_total"))}) {
         auto *l = new QLabel(text, total);
         l->setFont(totalFont);
-        Look::text(l, colour);
+        Kit::words(l, colour);
         totalRow->addWidget(l, 0, text == QStringLiteral("Grand Total") ? Qt::AlignLeft : Qt::AlignRight);
     }
     total->findChildren<QLabel *>().constLast()->setObjectName(QStringLiteral("voucherGrandTotalValue"));

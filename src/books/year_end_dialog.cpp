@@ -3,9 +3,8 @@
 #include "books/book_widgets.h"
 #include "books/year_end_dialog_parts.h"
 #include "ui/kit/write_button.h"
-#include "ui/theme/look.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
-#include "ui/theme/looks.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -72,7 +71,7 @@ YearEndDialog::ConfirmPage YearEndDialog::addConfirmPage(Qt::TextFormat format, 
     column->addWidget(parts.text);
     parts.note = YearEndParts::wrapped(QString(), page);
     parts.note->setObjectName(m_prefix + QStringLiteral("ConfirmNote"));
-    Look::text(parts.note, Tones::warning().dark);
+    Kit::words(parts.note, Kit::Tone(AppTheme::Role::warning, Kit::Shade::dark));
     column->addWidget(parts.note);
     parts.back = YearEndParts::textButton(QStringLiteral("CANCEL"), m_prefix + QStringLiteral("ConfirmCancel"), page);
     parts.go = YearEndParts::actionButton(goText, goName, AppTheme::Role::info, page);
@@ -84,9 +83,9 @@ YearEndDialog::ConfirmPage YearEndDialog::addConfirmPage(Qt::TextFormat format, 
     return parts;
 }
 
-void YearEndDialog::addSpinnerPage(const QColor &colour, const QStringList &lines)
+void YearEndDialog::addSpinnerPage(Kit::Tone tone, const QStringList &lines)
 {
-    addContent(addWaitPage(), 0)->addWidget(YearEndParts::spinnerPage(colour, lines, this));
+    addContent(addWaitPage(), 0)->addWidget(YearEndParts::spinnerPage(tone, lines, this));
 }
 
 QVBoxLayout *YearEndDialog::addResultPage()
@@ -150,7 +149,7 @@ void YearEndDialog::showOutcome(bool ok, bool unknown, const QString &headline)
     YearEndParts::setPanel(m_result, outcome);
     YearEndParts::setOutcomeBadge(m_badge, outcome);
     m_headline->setText(headline);
-    Look::text(m_headline, YearEndParts::headlineColour(outcome));
+    Kit::words(m_headline, YearEndParts::headlineColour(outcome));
     m_openBalances->setVisible(unknown);
 }
 

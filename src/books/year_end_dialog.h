@@ -1,10 +1,10 @@
 #pragma once
+#include "ui/kit/tone.h"
 #include "ui/overlays/form_dialog.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-class QColor;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -48,7 +48,7 @@ protected:
     ConfirmPage addConfirmPage(Qt::TextFormat format, const QString &goText, const QString &goName);
 
     // The wait: a spinner over its lines.
-    void addSpinnerPage(const QColor &colour, const QStringList &lines);
+    void addSpinnerPage(Kit::Tone tone, const QStringList &lines);
     // The result: a panel to fill (its parent widget) above OPEN OPENING BALANCES, shown for a result
     // that is unknown, and CLOSE.
     QVBoxLayout *addResultPage();

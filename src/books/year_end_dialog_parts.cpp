@@ -6,7 +6,6 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,13 +68,13 @@ QHBoxLayout *buttonRow(QPushButton *cancel, QPushButton *go)
     return row;
 }
 
-QWidget *spinnerPage(const QColor &colour, const QStringList &lines, QWidget *parent)
+QWidget *spinnerPage(Kit::Tone tone, const QStringList &lines, QWidget *parent)
 {
     auto *page = new QWidget(parent);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 24, 0, 24);
     column->setSpacing(10);
-    column->addWidget(new Spinner(36, colour, page), 0, Qt::AlignHCenter);
+    column->addWidget(new Spinner(36, tone.color(), page), 0, Qt::AlignHCenter);
     for (const QString &line : lines) {
         auto *label = new QLabel(line, page);
         label->setAlignment(Qt::AlignCenter);
@@ -113,9 +112,11 @@ void setPanel(QWidget *panel, Outcome outcome)
                                                        : AppTheme::Role::warning);
 }
 
-QColor headlineColour(Outcome outcome)
+Kit::Tone headlineColour(Outcome outcome)
 {
-    return outcome == Outcome::Success ? Tones::positive().ink : outcome == Outcome::Failure ? Tones::negative().ink : Tones::warning().dark;
+    return outcome == Outcome::Success   ? Kit::Tone(Kit::Role::positive)
+           : outcome == Outcome::Failure ? Kit::Tone(Kit::Role::negative)
+                                         : Kit::Tone(Kit::Role::warning, Kit::Shade::dark);
 }
 
 void fitHeight(QWidget *dialog, QStackedWidget *pages)

@@ -1,7 +1,7 @@
 #pragma once
 #include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
-#include <QColor>
+#include "ui/kit/tone.h"
 #include <QStringList>
 
 class QHBoxLayout;
@@ -18,7 +18,7 @@ QLabel *plainWrapped(QWidget *parent);
 QPushButton *textButton(const QString &text, const QString &name, QWidget *parent);
 QPushButton *actionButton(const QString &text, const QString &name, AppTheme::Role role, QWidget *parent);
 QHBoxLayout *buttonRow(QPushButton *cancel, QPushButton *go);
-QWidget *spinnerPage(const QColor &colour, const QStringList &lines, QWidget *parent);
+QWidget *spinnerPage(Kit::Tone tone, const QStringList &lines, QWidget *parent);
 // How a year-end write ended, as its result panel shows it.
 enum class Outcome { Success, Failure, Unknown };
 // A round badge with a white mark: the outcome's sign.
@@ -26,7 +26,7 @@ QLabel *outcomeBadge(QWidget *parent);
 void setOutcomeBadge(QLabel *badge, Outcome outcome);
 void setPanel(QWidget *panel, Outcome outcome);
 // The colour of an outcome's headline.
-QColor headlineColour(Outcome outcome);
+Kit::Tone headlineColour(Outcome outcome);
 // The dialog takes the height of the page on show in `pages` at the width it has.
 void fitHeight(QWidget *dialog, QStackedWidget *pages);
 QWidget *dialogCard(QWidget *dialog, int width);

@@ -6,7 +6,6 @@
 #include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/control_look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/box_look.h"
 #include <QComboBox>
@@ -22,17 +21,17 @@
 namespace {
 constexpr int kChipsRole = Qt::UserRole + 7;
 
-QColor chipColour(int tone)
+Kit::Tone chipColour(int tone)
 {
     switch (YearListLoader::Chip::Tone(tone)) {
     case YearListLoader::Chip::Current:
-        return Tones::info().ink;
+        return Kit::Role::info;
     case YearListLoader::Chip::Active:
-        return Tones::positive().ink;
+        return Kit::Role::positive;
     case YearListLoader::Chip::Locked:
-        return Tones::negative().ink;
+        return Kit::Role::negative;
     }
-    return Ink::muted();
+    return Kit::Words::muted;
 }
 
 // A year entry: its label, then its chips, each small bold text on its fill.
@@ -65,13 +64,13 @@ public:
         for (const QVariant &chip : chips) {
             const QVariantList parts = chip.toList();
             const QString text = parts.value(0).toString();
-            const QColor ink = chipColour(parts.value(1).toInt());
+            const Kit::Tone ink = chipColour(parts.value(1).toInt());
             const QRect r(x, box.center().y() - (smallMetrics.height() + 4) / 2, smallMetrics.horizontalAdvance(text) + 12,
                           smallMetrics.height() + 4);
-            painter->setPen(AppTheme::withAlpha(ink, 51));
-            painter->setBrush(AppTheme::withAlpha(ink, 24));
+            painter->setPen(ink.faded(51).color());
+            painter->setBrush(ink.faded(24).color());
             painter->drawRoundedRect(r, 5, 5);
-            painter->setPen(ink);
+            painter->setPen(ink.color());
             painter->drawText(r, Qt::AlignCenter, text);
             x = r.right() + 6;
         }
@@ -87,7 +86,7 @@ public:
 };
 } // namespace
 
-YearField::YearField(YearListLoader *years, const QString &hint, bool withCurrent, QColor accent,
+YearField::YearField(YearListLoader *years, const QString &hint, bool withCurrent, Kit::Tone accent,
                      std::function<bool(int)> choosable, QWidget *parent)
     : QWidget(parent), m_years(years), m_withCurrent(withCurrent), m_choosable(std::move(choosable))
 {
@@ -99,7 +98,7 @@ YearField::YearField(YearListLoader *years, const QString &hint, bool withCurren
     Kit::asCard(loading, Kit::Panel::chip);
     auto *loadingRow = new QHBoxLayout(loading);
     loadingRow->setContentsMargins(0, 6, 0, 6);
-    loadingRow->addWidget(new Spinner(18, accent, loading), 0, Qt::AlignCenter);
+    loadingRow->addWidget(new Spinner(18, accent.color(), loading), 0, Qt::AlignCenter);
     m_pages->addWidget(loading);
     m_retry = new QPushButton(m_pages);
     m_retry->setObjectName(QStringLiteral("yearFieldRetry"));

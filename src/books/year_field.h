@@ -1,5 +1,5 @@
 #pragma once
-#include <QColor>
+#include "ui/kit/tone.h"
 #include <QWidget>
 #include <functional>
 
@@ -15,7 +15,7 @@ class YearField : public QWidget
     Q_OBJECT
 public:
     // `choosable` says whether a row can be chosen (the voucher's rows need an id).
-    YearField(YearListLoader *years, const QString &hint, bool withCurrent, QColor accent,
+    YearField(YearListLoader *years, const QString &hint, bool withCurrent, Kit::Tone accent,
               std::function<bool(int)> choosable, QWidget *parent = nullptr);
     QComboBox *box() const { return m_box; }
     QPushButton *retryButton() const { return m_retry; }

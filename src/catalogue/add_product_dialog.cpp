@@ -19,6 +19,7 @@
 #include "ui/kit/round_button.h"
 #include "ui/kit/control_look.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -144,7 +145,7 @@ QWidget *AddProductDialog::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    row->addWidget(iconLabel(Icons::addBox, 24, Tones::accent().ink, header));
+    row->addWidget(iconLabel(Icons::addBox, 24, Kit::Tone(Kit::Role::accent).color(), header));
     auto *title = new QLabel(QStringLiteral("Add Product to Store"), header);
     title->setObjectName(QStringLiteral("addProductTitle"));
     title->setFont([] {
@@ -177,7 +178,7 @@ QWidget *AddProductDialog::buildSearchRow()
     m_field->setMinimumHeight(36);
     connect(m_field, &QLineEdit::returnPressed, this, [this] { spawn(m_state->search(m_field->text())); });
     row->addWidget(m_field, 1);
-    m_searchSpinner = new Spinner(18, Tones::accent().ink, frame);
+    m_searchSpinner = new Spinner(18, Kit::Tone(Kit::Role::accent).color(), frame);
     m_searchSpinner->setObjectName(QStringLiteral("templateSearchSpinner"));
     row->addWidget(m_searchSpinner);
     return frame;
@@ -230,7 +231,7 @@ QWidget *AddProductDialog::buildResultsPage()
     auto *status = new QWidget(page);
     auto *statusRow = new QHBoxLayout(status);
     statusRow->setContentsMargins(0, 0, 0, 0);
-    m_moreSpinner = new Spinner(20, Tones::accent().ink, status);
+    m_moreSpinner = new Spinner(20, Kit::Tone(Kit::Role::accent).color(), status);
     m_moreSpinner->setObjectName(QStringLiteral("templateMoreSpinner"));
     statusRow->addWidget(m_moreSpinner, 0, Qt::AlignHCenter);
     m_countLabel = roleLabel(QString(), TextRole::Muted, status);

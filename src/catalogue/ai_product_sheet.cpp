@@ -11,6 +11,7 @@
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
+#include "ui/kit/tone.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
 #include <QLabel>
@@ -91,7 +92,7 @@ QWidget *AiProductBottomSheet::buildInput()
     column->addWidget(Kit::labelledText(QStringLiteral("Describe the product"), {},
                                         QStringLiteral("e.g. 2 Litre Coke, Red Basmati Rice 5kg..."), &m_description,
                                         QStringLiteral("aiDescriptionField"), view));
-    m_generate = AiSheetParts::generateButton(Icons::sparkle, Hue::of(Hue::purpleBright), Ground::surface(),
+    m_generate = AiSheetParts::generateButton(Icons::sparkle, Hue::purpleBright, Kit::Words::onColour,
                                               m_description, [this](const QString &text) { spawn(m_draft->generate(text)); },
                                               view);
     column->addWidget(m_generate);
@@ -120,12 +121,12 @@ QWidget *AiProductBottomSheet::buildReview()
     column->addWidget(info.frame);
 
     m_add = new AiActionButton(QStringLiteral("aiAddButton"), Icons::add, QStringLiteral("Add Product"), view);
-    m_add->setColors(Tones::positive().dark, Ground::surface());
+    m_add->setColors(Kit::Tone(Kit::Role::positive, Kit::Shade::dark), Kit::Words::onColour);
     saveFrom(m_add);
     column->addWidget(m_add);
     m_again = new AiActionButton(QStringLiteral("aiGenerateAgainButton"), Icons::refresh,
                                  QStringLiteral("Generate Again"), view);
-    m_again->setColors(Hue::of(Hue::purpleBright), Hue::of(Hue::purpleBright), true);
+    m_again->setColors(Hue::purpleBright, Hue::purpleBright, true);
     connect(m_again, &QPushButton::clicked, m_draft, &AiTemplateDraft::generateAgain);
     column->addWidget(m_again);
     column->addStretch(1);

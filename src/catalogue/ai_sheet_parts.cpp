@@ -7,8 +7,6 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/round_button.h"
-#include "ui/theme/look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/box_look.h"
 #include <QFrame>
@@ -138,7 +136,7 @@ AiActionButton::AiActionButton(const QString &objectName, QStringView icon, cons
     setContent(icon, text, false);
 }
 
-void AiActionButton::setColors(const QColor &fill, const QColor &ink, bool outlined)
+void AiActionButton::setColors(Kit::Tone fill, Kit::Tone ink, bool outlined)
 {
     m_fill = fill;
     m_ink = ink;
@@ -146,7 +144,7 @@ void AiActionButton::setColors(const QColor &fill, const QColor &ink, bool outli
     applyStyle();
 }
 
-void AiActionButton::setInk(const QColor &ink)
+void AiActionButton::setInk(Kit::Tone ink)
 {
     m_ink = ink;
     applyStyle();
@@ -168,15 +166,16 @@ bool AiActionButton::isBusy() const { return !m_spinner->isHidden(); }
 
 void AiActionButton::applyStyle()
 {
-    if (!m_ink.isValid())
+    if (m_ink.isNone())
         return;
-    m_icon->setPixmap(svgIconPixmap(m_iconPath, kButtonIcon, m_ink, devicePixelRatioF()));
-    m_spinner->setColor(m_ink);
-    Look::text(m_text, m_ink);
+    const QColor ink = m_ink.color();
+    m_icon->setPixmap(svgIconPixmap(m_iconPath, kButtonIcon, ink, devicePixelRatioF()));
+    m_spinner->setColor(ink);
+    Kit::words(m_text, m_ink);
     if (m_outlined)
         Kit::asCard(this, Kit::Panel::panel);
     else
-        Look::panel(this, m_fill);
+        Kit::ground(this, Kit::Panel::panel, m_fill);
 }
 
 AiSheetParts::TemplateEditors AiSheetParts::TemplateEditors::lines(QVBoxLayout *column, QWidget *parent)
@@ -212,7 +211,7 @@ TemplateFields AiSheetParts::TemplateEditors::fields() const
             description->toPlainText()};
 }
 
-AiActionButton *AiSheetParts::generateButton(QStringView icon, const QColor &fill, const QColor &ink,
+AiActionButton *AiSheetParts::generateButton(QStringView icon, Kit::Tone fill, Kit::Tone ink,
                                              QPlainTextEdit *description, std::function<void(const QString &)> generate,
                                              QWidget *parent)
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include "catalogue/product_template_form.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/app_theme.h"
 #include <QColor>
 #include <QPushButton>
@@ -70,8 +71,8 @@ public:
     AiActionButton(const QString &objectName, QStringView icon, const QString &text, QWidget *parent);
 
     // Filled with `fill` and written in `ink`; outlined, the surface with a plain outline (`fill` unused).
-    void setColors(const QColor &fill, const QColor &ink, bool outlined = false);
-    void setInk(const QColor &ink);
+    void setColors(Kit::Tone fill, Kit::Tone ink, bool outlined = false);
+    void setInk(Kit::Tone ink);
     void setContent(QStringView icon, const QString &text, bool busy);
     QString labelText() const;
     bool isBusy() const;
@@ -83,13 +84,13 @@ private:
     Spinner *m_spinner = nullptr;
     QLabel *m_text = nullptr;
     QStringView m_iconPath;
-    QColor m_fill;
-    QColor m_ink;
+    Kit::Tone m_fill;
+    Kit::Tone m_ink;
     bool m_outlined = false;
 };
 
 namespace AiSheetParts {
 // "Generate Product Template": hands what the description holds to `generate`.
-AiActionButton *generateButton(QStringView icon, const QColor &fill, const QColor &ink, QPlainTextEdit *description,
+AiActionButton *generateButton(QStringView icon, Kit::Tone fill, Kit::Tone ink, QPlainTextEdit *description,
                                std::function<void(const QString &)> generate, QWidget *parent);
 } // namespace AiSheetParts

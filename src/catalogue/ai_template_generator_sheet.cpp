@@ -13,7 +13,7 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -63,11 +63,11 @@ AiProductTemplateGeneratorSheet::AiProductTemplateGeneratorSheet(QString storeId
     bar->setSpacing(12);
     m_again = new AiActionButton(QStringLiteral("aiGenerateAgainButton"), Icons::refresh,
                                  QStringLiteral("Generate Again"), m_bottomBar);
-    m_again->setColors(Tones::accent().ink, Tones::accent().ink, true);
+    m_again->setColors(Kit::Role::accent, Kit::Role::accent, true);
     connect(m_again, &QPushButton::clicked, m_draft, &AiTemplateDraft::generateAgain);
     m_publish = new AiActionButton(QStringLiteral("aiPublishButton"), Icons::check, QStringLiteral("Publish Template"),
                                    m_bottomBar);
-    m_publish->setColors(Tones::positive().dark, Ground::surface());
+    m_publish->setColors(Kit::Tone(Kit::Role::positive, Kit::Shade::dark), Kit::Words::onColour);
     saveFrom(m_publish);
     bar->addWidget(m_again, 1);
     bar->addWidget(m_publish, 1);
@@ -112,8 +112,8 @@ QWidget *AiProductTemplateGeneratorSheet::buildInput(const QString &storeId)
     column->addWidget(Kit::labelledLine(QStringLiteral("Store ID"), {}, QString(), &store, QStringLiteral("aiStoreIdField"), view));
     store->setText(storeId);
     store->setReadOnly(true);
-    Look::text(store, Ink::hint());
-    m_generate = AiSheetParts::generateButton(Icons::robot, Ground::quiet(), Ink::text(),
+    Kit::words(store, Kit::Words::hint);
+    m_generate = AiSheetParts::generateButton(Icons::robot, Kit::Fill::quiet, Kit::Words::text,
                                 m_description, [this](const QString &text) { spawn(m_draft->generate(text)); }, view);
     column->addWidget(m_generate);
     column->addStretch(1);
@@ -172,7 +172,7 @@ void AiProductTemplateGeneratorSheet::refresh()
                            generating);
     m_generate->setEnabled(!generating);
     const bool ready = !generating && !m_description->toPlainText().trimmed().isEmpty();
-    m_generate->setInk(ready ? Ink::text() : Ink::hint());
+    m_generate->setInk(ready ? Kit::Words::text : Kit::Words::hint);
 
     if (m_type->currentText() != m_draft->productType())
         m_type->setCurrentText(m_draft->productType());

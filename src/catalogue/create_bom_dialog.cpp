@@ -16,8 +16,8 @@
 #include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -87,7 +87,7 @@ public:
         m_delete = new QToolButton(this);
         m_delete->setObjectName(QStringLiteral("bomComponentDelete"));
         m_delete->setAccessibleName(QStringLiteral("Delete component"));
-        m_delete->setIcon(svgIconPixmap(Icons::deleteBin, 20, Tones::negative().bright));
+        m_delete->setIcon(svgIconPixmap(Icons::deleteBin, 20, Kit::Tone(Kit::Role::negative, Kit::Shade::bright).color()));
         connect(m_delete, &QToolButton::clicked, this, [this] { m_form->removeRow(index()); });
         head->addWidget(m_delete);
         column->addLayout(head);
@@ -123,7 +123,7 @@ public:
         m_chip->setObjectName(QStringLiteral("bomComponentChip"));
         m_chip->setProperty("variant", QStringLiteral("chip"));
         m_chip->setLayoutDirection(Qt::RightToLeft);   // the close mark after the name
-        m_chip->setIcon(svgIconPixmap(Icons::close, 16, Tones::accent().ink));
+        m_chip->setIcon(svgIconPixmap(Icons::close, 16, Kit::Tone(Kit::Role::accent).color()));
         // The chosen component, drawn as a chosen chip.
         Kit::asChip(m_chip, Kit::Role::accent, true);
         connect(m_chip, &QPushButton::clicked, this, [this] {
@@ -347,7 +347,7 @@ public:
         m_add = new QPushButton(QStringLiteral("ADD COMPONENT"), page);
         m_add->setObjectName(QStringLiteral("addBomComponentButton"));
         m_add->setProperty("variant", QStringLiteral("text"));
-        m_add->setIcon(svgIconPixmap(Icons::add, 18, Tones::accent().ink));
+        m_add->setIcon(svgIconPixmap(Icons::add, 18, Kit::Tone(Kit::Role::accent).color()));
         connect(m_add, &QPushButton::clicked, this, [this] {
             m_form->addRow();
             if (!m_shownCards.isEmpty())
@@ -496,7 +496,7 @@ QWidget *bomCreated(const QString &message)
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("bomCreatedDialog"));
     auto *column = new QVBoxLayout(box);
-    column->addWidget(iconLabel(Icons::check, 40, Tones::positive().bright, box), 0, Qt::AlignHCenter);
+    column->addWidget(iconLabel(Icons::check, 40, Kit::Tone(Kit::Role::positive, Kit::Shade::bright).color(), box), 0, Qt::AlignHCenter);
     auto *title = roleLabel(QStringLiteral("BOM Created!"), TextRole::Headline, box);
     title->setObjectName(QStringLiteral("bomCreatedTitle"));
     title->setAlignment(Qt::AlignCenter);

@@ -13,11 +13,10 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/state_panel.h"
-#include "ui/theme/look.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -184,11 +183,11 @@ private:
             QFont bold = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
             bold.setBold(true);
             heading->setFont(bold);
-            Look::text(heading, Tones::warning().bright.darker(140));
+            Kit::words(heading, Kit::Tone(Kit::Role::warning, Kit::Shade::deep));
             lines->addWidget(heading);
             for (const QString &warning : warnings) {
                 auto *line = new QHBoxLayout;
-                line->addWidget(iconLabel(Icons::reportProblem, 16, Tones::warning().bright, box), 0, Qt::AlignTop);
+                line->addWidget(iconLabel(Icons::reportProblem, 16, Kit::Tone(Kit::Role::warning, Kit::Shade::bright).color(), box), 0, Qt::AlignTop);
                 line->addWidget(wrapped(warning, TextRole::Prompt, box, "feasibilityWarning"), 1);
                 lines->addLayout(line);
             }

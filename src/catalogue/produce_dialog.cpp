@@ -14,6 +14,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/state_panel.h"
+#include "ui/kit/tone.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
 #include <QCheckBox>
@@ -192,8 +193,10 @@ private:
         const bool recorded = result == Result::Recorded;
         const bool unknown = result == Result::Unknown;
         const QStringView icon = recorded ? Icons::check : unknown ? Icons::info : Icons::errorOutline;
-        const QColor tone = recorded ? Tones::positive().bright : unknown ? Tones::warning().ink : Tones::negative().bright;
-        m_result->addWidget(iconLabel(icon, 40, tone, box), 0, Qt::AlignHCenter);
+        const Kit::Tone tone = recorded  ? Kit::Tone(Kit::Role::positive, Kit::Shade::bright)
+                               : unknown ? Kit::Tone(Kit::Role::warning)
+                                         : Kit::Tone(Kit::Role::negative, Kit::Shade::bright);
+        m_result->addWidget(iconLabel(icon, 40, tone.color(), box), 0, Qt::AlignHCenter);
         const QString heading = recorded  ? QStringLiteral("Production Recorded Successfully")
                                 : unknown ? QStringLiteral("Result unknown")
                                           : QStringLiteral("Production Failed");

@@ -4,6 +4,7 @@
 #include "ui/theme/icons.h"
 #include "ui/picture_cache.h"
 #include "ui/record_list_model.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
 #include <QAbstractItemView>
@@ -24,21 +25,21 @@ QFont styled(AppTheme::TextStyle style, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
-QColor toneColor(ProductCardText::Tone tone)
+Kit::Tone toneColor(ProductCardText::Tone tone)
 {
     switch (tone) {
     case ProductCardText::Tone::Green:
-        return Tones::positive().light;
+        return {Kit::Role::positive, Kit::Shade::light};
     case ProductCardText::Tone::Blue:
-        return Tones::info().light;
+        return {Kit::Role::info, Kit::Shade::light};
     case ProductCardText::Tone::Red:
-        return Tones::negative().light;
+        return {Kit::Role::negative, Kit::Shade::light};
     case ProductCardText::Tone::Orange:
-        return Tones::warning().light;
+        return {Kit::Role::warning, Kit::Shade::light};
     case ProductCardText::Tone::Grey:
         break;
     }
-    return Ink::hint();
+    return Kit::Words::hint;
 }
 
 QPainterPath cardShape(const QRect &card)
@@ -50,7 +51,7 @@ QPainterPath cardShape(const QRect &card)
 
 // One line of the figures panel: icon, small upper-case label, the figure at the right end.
 void paintStatRow(QPainter *painter, const QRect &row, QStringView icon, const QString &label, const QString &figure,
-                  const QColor &tone)
+                  Kit::Tone tone)
 {
     paintSvgIcon(*painter, QRectF(row.left(), row.center().y() - 7, 14, 14), icon, Ink::muted());
     painter->setFont(styled(AppTheme::TextStyle::LabelSmall, QFont::DemiBold));
@@ -59,7 +60,7 @@ void paintStatRow(QPainter *painter, const QRect &row, QStringView icon, const Q
     painter->drawText(QRect(labelLeft, row.top(), row.width() / 2, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       label);
     painter->setFont(styled(AppTheme::TextStyle::LabelLarge, QFont::Bold));
-    painter->setPen(tone);
+    painter->setPen(tone.color());
     const int figureWidth = row.right() - labelLeft - painter->fontMetrics().horizontalAdvance(label) - 8;
     painter->drawText(row, Qt::AlignRight | Qt::AlignVCenter,
                       painter->fontMetrics().elidedText(figure, Qt::ElideRight, std::max(20, figureWidth)));
@@ -146,15 +147,15 @@ void ProductCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->setFont(styled(AppTheme::TextStyle::LabelSmall, QFont::Bold));
     int x = left;
     for (const ProductCardText::Badge &badge : ProductCardText::badges(*record)) {
-        const QColor tone = toneColor(badge.tone);
+        const Kit::Tone tone = toneColor(badge.tone);
         const int badgeWidth = std::min(painter->fontMetrics().horizontalAdvance(badge.text) + 14, right - x);
         if (badgeWidth < 24)
             break;
         const QRectF box(x, y, badgeWidth, kBadgeHeight);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(AppTheme::withAlpha(tone, 31));
+        painter->setBrush(tone.faded(31).color());
         painter->drawRoundedRect(box, 6, 6);
-        painter->setPen(tone);
+        painter->setPen(tone.color());
         painter->drawText(box, Qt::AlignCenter,
                           painter->fontMetrics().elidedText(badge.text, Qt::ElideRight, badgeWidth - 8));
         x += badgeWidth + 4;
@@ -169,15 +170,15 @@ void ProductCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const QRect inner = panel.adjusted(10, 4, -10, -4);
     paintStatRow(painter, QRect(inner.left(), inner.top(), inner.width(), kStatRow), Icons::inventoryBox,
                  QStringLiteral("INVENTORY"), ProductCardText::leftText(*record),
-                 ProductCardText::inStock(*record) ? Hue::of(Hue::tealVivid) : Tones::negative().light);
+                 ProductCardText::inStock(*record) ? Kit::Tone(Hue::tealVivid) : Kit::Tone(Kit::Role::negative, Kit::Shade::light));
     painter->fillRect(QRect(inner.left(), inner.top() + kStatRow, inner.width(), 1), Edge::divider());
     paintStatRow(painter, QRect(inner.left(), inner.top() + kStatRow + 1, inner.width(), kStatRow), Icons::barChart,
-                 QStringLiteral("TOTAL SOLD"), ProductCardText::soldText(*record), Tones::warning().light);
+                 QStringLiteral("TOTAL SOLD"), ProductCardText::soldText(*record), Kit::Tone(Kit::Role::warning, Kit::Shade::light));
 
     // Frame: the card the keyboard is on in the primary colour.
     painter->setBrush(Qt::NoBrush);
     if (option.state & QStyle::State_HasFocus)
-        painter->setPen(QPen(Tones::accent().ink, 2));
+        painter->setPen(QPen(Kit::Tone(Kit::Role::accent).color(), 2));
     else
         painter->setPen(QPen(option.state & QStyle::State_MouseOver ? Edge::field() : Edge::divider(), 1.5));
     painter->drawPath(shape);

@@ -14,8 +14,7 @@
 #include "ui/kit/write_button.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/box_look.h"
 #include <QHBoxLayout>
@@ -73,7 +72,7 @@ ProductHeroBanner::ProductHeroBanner(QWidget *parent) : Kit::BannerWash(kHeroMar
     titleFont.setPixelSize(26);
     titleFont.setWeight(QFont::Black);
     m_title->setFont(titleFont);
-    Look::text(m_title, Ink::title());
+    Kit::words(m_title, Kit::Words::title);
     column->addWidget(m_title);
     m_categoryChip = new QLabel(hero);
     m_categoryChip->setObjectName(QStringLiteral("categoryChip"));
@@ -100,12 +99,12 @@ ProductDetailCards::ProductDetailCards(ProductDetailState *state, QWidget *paren
             stats->addWidget(separatorLine(true, inventory));
         auto *item = new QVBoxLayout;
         item->setSpacing(2);
-        m_stats[size_t(i)] = label(QString(), AppTheme::TextStyle::TitleLarge, QFont::Bold, i == 2 ? Tones::positive().bright : Ink::title(),
-                                   inventory);
+        m_stats[size_t(i)] = label(QString(), AppTheme::TextStyle::TitleLarge, QFont::Bold,
+                                   i == 2 ? Kit::Tone(Kit::Role::positive, Kit::Shade::bright) : Kit::Words::title, inventory);
         m_stats[size_t(i)]->setObjectName(statNames[i]);
         m_stats[size_t(i)]->setAlignment(Qt::AlignCenter);
         item->addWidget(m_stats[size_t(i)]);
-        auto *caption = label(statLabels[i], AppTheme::TextStyle::LabelSmall, QFont::DemiBold, Ink::muted(), inventory);
+        auto *caption = label(statLabels[i], AppTheme::TextStyle::LabelSmall, QFont::DemiBold, Kit::Words::muted, inventory);
         caption->setAlignment(Qt::AlignCenter);
         item->addWidget(caption);
         stats->addLayout(item, 1);
@@ -127,8 +126,8 @@ ProductDetailCards::ProductDetailCards(ProductDetailState *state, QWidget *paren
             specificationRows->addWidget(dividerLine(specifications));
         auto *row = new QHBoxLayout;
         row->setContentsMargins(0, 10, 0, 10);
-        row->addWidget(label(rowLabels[i], AppTheme::TextStyle::BodyMedium, QFont::Normal, Ink::muted(), specifications));
-        m_detailRows[size_t(i)] = label(QString(), AppTheme::TextStyle::BodyMedium, QFont::Bold, Ink::title(), specifications);
+        row->addWidget(label(rowLabels[i], AppTheme::TextStyle::BodyMedium, QFont::Normal, Kit::Words::muted, specifications));
+        m_detailRows[size_t(i)] = label(QString(), AppTheme::TextStyle::BodyMedium, QFont::Bold, Kit::Words::title, specifications);
         m_detailRows[size_t(i)]->setObjectName(rowNames[i]);
         m_detailRows[size_t(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_detailRows[size_t(i)]->setMinimumWidth(40);
@@ -160,9 +159,9 @@ QWidget *ProductDetailCards::buildPricing()
     for (int i = 0; i < 4; ++i) {
         auto *item = new QVBoxLayout;
         item->setSpacing(2);
-        item->addWidget(label(names[i], AppTheme::TextStyle::LabelSmall, QFont::Normal, Ink::muted(), columns));
+        item->addWidget(label(names[i], AppTheme::TextStyle::LabelSmall, QFont::Normal, Kit::Words::muted, columns));
         m_priceColumns[size_t(i)] = label(QString(), i == 0 ? AppTheme::TextStyle::TitleLarge : AppTheme::TextStyle::TitleSmall,
-                                          QFont::Bold, Ink::title(), columns);
+                                          QFont::Bold, Kit::Words::title, columns);
         m_priceColumns[size_t(i)]->setObjectName(objectNames[i]);
         m_priceColumns[size_t(i)]->setMinimumWidth(20);
         item->addWidget(m_priceColumns[size_t(i)]);
@@ -183,7 +182,7 @@ QWidget *ProductDetailCards::buildPricing()
         const auto field = ProductDetailState::PriceField(i);
         auto *line = new QHBoxLayout;
         auto *caption = label(ProductDetailState::priceLabel(field), AppTheme::TextStyle::BodyMedium, QFont::DemiBold,
-                              Ink::muted(), editor);
+                              Kit::Words::muted, editor);
         caption->setFixedWidth(110);
         line->addWidget(caption);
         auto *box = new QFrame(editor);
@@ -193,7 +192,7 @@ QWidget *ProductDetailCards::buildPricing()
         boxRow->setContentsMargins(10, 4, 10, 4);
         const bool percent = field == ProductDetailState::MaxDiscount;
         if (!percent)
-            boxRow->addWidget(label(QStringLiteral("\u20B9"), AppTheme::TextStyle::BodyMedium, QFont::Bold, Ink::muted(), box));
+            boxRow->addWidget(label(QStringLiteral("\u20B9"), AppTheme::TextStyle::BodyMedium, QFont::Bold, Kit::Words::muted, box));
         auto *edit = new QLineEdit(box);
         edit->setObjectName(fieldNames[i]);
         edit->setAccessibleName(ProductDetailState::priceLabel(field));
@@ -212,7 +211,7 @@ QWidget *ProductDetailCards::buildPricing()
         m_priceFields[size_t(i)] = edit;
         boxRow->addWidget(edit, 1);
         if (percent)
-            boxRow->addWidget(label(QStringLiteral("%"), AppTheme::TextStyle::BodyMedium, QFont::Bold, Ink::muted(), box));
+            boxRow->addWidget(label(QStringLiteral("%"), AppTheme::TextStyle::BodyMedium, QFont::Bold, Kit::Words::muted, box));
         line->addWidget(box, 1);
         fields->addLayout(line);
     }
@@ -241,8 +240,8 @@ QWidget *ProductDetailCards::buildAccess()
         row->setContentsMargins(0, 8, 0, 8);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(label(toggle.title, AppTheme::TextStyle::BodyMedium, QFont::Bold, Ink::title(), card));
-        texts->addWidget(label(toggle.subtitle, AppTheme::TextStyle::LabelSmall, QFont::Normal, Ink::muted(), card));
+        texts->addWidget(label(toggle.title, AppTheme::TextStyle::BodyMedium, QFont::Bold, Kit::Words::title, card));
+        texts->addWidget(label(toggle.subtitle, AppTheme::TextStyle::LabelSmall, QFont::Normal, Kit::Words::muted, card));
         row->addLayout(texts, 1);
         auto *sw = new ToggleSwitch(card);
         sw->setObjectName(QStringLiteral("toggle_") + QLatin1String(toggle.key));
@@ -309,9 +308,9 @@ void ProductDetailCards::sync()
     for (size_t i = 0; i < 2; ++i)
         m_detailRows[i]->setText(F::isUndefined(undefinedOr[i]) ? QStringLiteral("\u2014") : undefinedOr[i]);
     const QString status = statusOf(record);
-    const QColor badge = toneColor(F::badgeTone(status));
+    const Kit::Tone badge = toneColor(F::badgeTone(status));
     m_detailRows[2]->setText(status.isEmpty() ? QStringLiteral("\u2014") : QStringLiteral("\u25CF ") + status.toUpper());
-    Look::text(m_detailRows[2], badge);
+    Kit::words(m_detailRows[2], badge);
     m_detailRows[3]->setText(F::ratingText(record));
 
     const auto &toggles = ProductDetailState::toggles();

@@ -3,6 +3,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/kit/busy_button.h"
 #include "ui/theme/icons.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
 #include <QAbstractItemView>
@@ -103,14 +104,14 @@ struct Tile
 {
     QString label;
     QString value;
-    QColor color;
+    Kit::Tone tone;
 };
 
 QList<Tile> stockTiles(const Json &b)
 {
-    return {{QStringLiteral("PURCHASED"), F::fmtNum(F::valueOf(b, "total_stocks_purchased")), Tones::info().ink},
-            {QStringLiteral("SOLD"), F::fmtNum(F::valueOf(b, "total_stocks_sold")), Hue::of(Hue::orangeWarm)},
-            {QStringLiteral("LEFT"), F::leftText(b), F::hasLeft(b) ? Tones::positive().ink : Ink::muted()}};
+    return {{QStringLiteral("PURCHASED"), F::fmtNum(F::valueOf(b, "total_stocks_purchased")), Kit::Tone(Kit::Role::info)},
+            {QStringLiteral("SOLD"), F::fmtNum(F::valueOf(b, "total_stocks_sold")), Kit::Tone(Hue::orangeWarm)},
+            {QStringLiteral("LEFT"), F::leftText(b), F::hasLeft(b) ? Kit::Tone(Kit::Role::positive) : Kit::Words::muted}};
 }
 
 // A card's rounded ground and outline, and the focus ring when the keyboard is on it.
@@ -124,7 +125,7 @@ void paintCardGround(QPainter *p, const QStyleOptionViewItem &option)
     p->setPen(QPen(Edge::line(), 1));
     p->drawPath(shape);
     if (option.state & QStyle::State_HasFocus) {
-        p->setPen(QPen(Tones::accent().ink, 2));
+        p->setPen(QPen(Kit::Tone(Kit::Role::accent).color(), 2));
         p->setBrush(Qt::NoBrush);
         p->drawRoundedRect(QRectF(card).adjusted(1, 1, -1, -1), kRadius, kRadius);
     }
@@ -293,10 +294,11 @@ void BatchCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
                 QStringLiteral("BARCODE"));
     // "PRINT", blue on pale blue.
     const QRect print = printRect(card);
-    p->setBrush(Tones::accent().fill);
+    p->setBrush(Kit::Tone(Kit::Role::accent, Kit::Shade::fill).color());
     p->drawRoundedRect(print, 8, 8);
-    paintSvgIcon(*p, QRectF(print.left() + 10, print.center().y() - 8, 16, 16), Icons::print, Tones::info().ink);
-    p->setPen(Tones::info().ink);
+    const QColor printInk = Kit::Tone(Kit::Role::info).color();
+    paintSvgIcon(*p, QRectF(print.left() + 10, print.center().y() - 8, 16, 16), Icons::print, printInk);
+    p->setPen(printInk);
     p->setFont(styled(AppTheme::TextStyle::LabelMedium, QFont::Bold));
     p->drawText(print.adjusted(30, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("PRINT"));
 
@@ -330,10 +332,10 @@ void BatchCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     const int tileWidth = (width - 2 * 8) / 3;
     for (int i = 0; i < tiles.size(); ++i) {
         const QRect tile(left + i * (tileWidth + 8), y, tileWidth, kTiles);
-        p->setBrush(AppTheme::withAlpha(tiles[i].color, 10));
-        p->setPen(QPen(AppTheme::withAlpha(tiles[i].color, 38), 1));
+        p->setBrush(tiles[i].tone.faded(10).color());
+        p->setPen(QPen(tiles[i].tone.faded(38).color(), 1));
         p->drawRoundedRect(tile, 10, 10);
-        p->setPen(tiles[i].color);
+        p->setPen(tiles[i].tone.color());
         p->setFont(styled(AppTheme::TextStyle::LabelSmall, QFont::Bold));
         p->drawText(tile.adjusted(8, 10, -8, 0), Qt::AlignHCenter | Qt::AlignTop, tiles[i].label);
         p->setFont(styled(AppTheme::TextStyle::TitleLarge, QFont::Black));
@@ -398,9 +400,10 @@ void ReviewCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, 
 
     const QRect avatar(left, top, kAvatar, kAvatar);
     p->setPen(Qt::NoPen);
-    p->setBrush(AppTheme::withAlpha(Tones::info().ink, 30));
+    const Kit::Tone avatarInk(Kit::Role::info);
+    p->setBrush(avatarInk.faded(30).color());
     p->drawEllipse(avatar);
-    p->setPen(Tones::info().ink);
+    p->setPen(avatarInk.color());
     p->setFont(styled(AppTheme::TextStyle::TitleMedium, QFont::Bold));
     p->drawText(avatar, Qt::AlignCenter, F::avatarLetter(r));
 
@@ -422,7 +425,7 @@ void ReviewCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, 
     const int filled = F::filledStars(r);
     for (int i = 0; i < 5; ++i) {
         const QRectF star(card.right() - kPad - starsWidth + i * (kStar + 2), top + (kAvatar - kStar) / 2.0, kStar, kStar);
-        paintSvgIcon(*p, star, i < filled ? Icons::star : Icons::starBorder, i < filled ? Tones::warning().bright : Edge::field());
+        paintSvgIcon(*p, star, i < filled ? Icons::star : Icons::starBorder, i < filled ? Kit::Tone(Kit::Role::warning, Kit::Shade::bright).color() : Edge::field());
     }
     const QString comment = F::text(F::valueOf(r, "comment"));
     if (!comment.isEmpty()) {

@@ -6,8 +6,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/cached_network_image.h"
 #include "ui/kit/panel.h"
-#include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -43,11 +42,11 @@ inline QFont styled(AppTheme::TextStyle style, QFont::Weight weight = QFont::Nor
     return font;
 }
 
-inline QLabel *label(const QString &text, AppTheme::TextStyle style, QFont::Weight weight, const QColor &color, QWidget *parent)
+inline QLabel *label(const QString &text, AppTheme::TextStyle style, QFont::Weight weight, Kit::Tone ink, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
     l->setFont(styled(style, weight));
-    Look::text(l, color);
+    Kit::words(l, ink);
     return l;
 }
 
@@ -66,19 +65,19 @@ inline Kit::Role toneRole(F::StatusTone tone)
     return Kit::Role::neutral;
 }
 
-inline QColor toneColor(F::StatusTone tone)
+inline Kit::Tone toneColor(F::StatusTone tone)
 {
     switch (tone) {
     case F::StatusTone::Green:
-        return Tones::positive().bright;
+        return {Kit::Role::positive, Kit::Shade::bright};
     case F::StatusTone::Amber:
-        return Tones::warning().bright;
+        return {Kit::Role::warning, Kit::Shade::bright};
     case F::StatusTone::Red:
-        return Tones::negative().bright;
+        return {Kit::Role::negative, Kit::Shade::bright};
     case F::StatusTone::Slate:
         break;
     }
-    return Ink::muted();
+    return Kit::Words::muted;
 }
 
 inline QString statusOf(const Json &record) { return F::cap(F::text(F::valueOf(record, "status"))); }

@@ -18,10 +18,8 @@
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/look.h"
 #include "ui/kit/control_look.h"
 #include "ui/kit/box_look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -183,7 +181,7 @@ QWidget *ProductDetailScreen::buildNarrowPage()
     Kit::asHeaderBar(m_pinnedBar, Kit::Fill::page);
     auto *barRow = new QHBoxLayout(m_pinnedBar);
     barRow->setContentsMargins(64, 0, kPad, 0);
-    auto *barTitle = label(QString(), AppTheme::TextStyle::TitleMedium, QFont::Bold, Ink::title(), m_pinnedBar);
+    auto *barTitle = label(QString(), AppTheme::TextStyle::TitleMedium, QFont::Bold, Kit::Words::title, m_pinnedBar);
     barTitle->setObjectName(QStringLiteral("pinnedTitle"));
     barRow->addWidget(barTitle, 1);
     m_pinnedBar->hide();

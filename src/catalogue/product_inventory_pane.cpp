@@ -35,7 +35,7 @@ ProductInventoryPane::ProductInventoryPane(QWidget *parent) : QWidget(parent)
     empty->setContentsMargins(0, 48, 0, 48);
     empty->addStretch();
     empty->addWidget(iconLabel(Icons::inventoryBox, 56, Edge::field(), m_noBatches), 0, Qt::AlignHCenter);
-    auto *text = label(QStringLiteral("No inventory records"), AppTheme::TextStyle::BodyLarge, QFont::DemiBold, Ink::muted(),
+    auto *text = label(QStringLiteral("No inventory records"), AppTheme::TextStyle::BodyLarge, QFont::DemiBold, Kit::Words::muted,
                        m_noBatches);
     text->setAlignment(Qt::AlignCenter);
     empty->addWidget(text);

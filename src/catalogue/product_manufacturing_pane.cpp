@@ -12,9 +12,9 @@
 #include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/control_look.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,8 +40,8 @@ ProductManufacturingPane::ProductManufacturingPane(ProductDetailState *detail, Q
     auto *column = new QVBoxLayout(pane);
     column->setContentsMargins(kPad, kPad, kPad, kPad);
     column->setSpacing(10);
-    column->addWidget(label(QStringLiteral("Bills of Materials"), AppTheme::TextStyle::TitleMedium, QFont::Bold, Ink::title(), pane));
-    m_bomCount = label(QString(), AppTheme::TextStyle::BodySmall, QFont::Normal, Ink::muted(), pane);
+    column->addWidget(label(QStringLiteral("Bills of Materials"), AppTheme::TextStyle::TitleMedium, QFont::Bold, Kit::Words::title, pane));
+    m_bomCount = label(QString(), AppTheme::TextStyle::BodySmall, QFont::Normal, Kit::Words::muted, pane);
     m_bomCount->setObjectName(QStringLiteral("bomCount"));
     column->addWidget(m_bomCount);
 
@@ -80,7 +80,7 @@ ProductManufacturingPane::ProductManufacturingPane(ProductDetailState *detail, Q
     auto *empty = new QVBoxLayout(m_bomEmpty);
     empty->setContentsMargins(kPad, 32, kPad, 32);
     empty->addWidget(iconLabel(Icons::workflow, 48, Edge::field(), m_bomEmpty), 0, Qt::AlignHCenter);
-    m_bomEmptyText = label(QString(), AppTheme::TextStyle::TitleSmall, QFont::Bold, Ink::muted(), m_bomEmpty);
+    m_bomEmptyText = label(QString(), AppTheme::TextStyle::TitleSmall, QFont::Bold, Kit::Words::muted, m_bomEmpty);
     m_bomEmptyText->setAlignment(Qt::AlignCenter);
     empty->addWidget(m_bomEmptyText);
     bodyColumn->addWidget(m_bomEmpty);
@@ -140,7 +140,7 @@ QWidget *ProductManufacturingPane::bomCard(const Json &bom)
     auto *badge = new Kit::Badge(M::statusText(bom), M::isActive(bom) ? Kit::Role::positive : Kit::Role::neutral, card);
     badge->setObjectName(QStringLiteral("bomStatus"));
     header->addWidget(badge);
-    auto *version = label(M::versionLine(bom), AppTheme::TextStyle::LabelMedium, QFont::Bold, Ink::muted(), card);
+    auto *version = label(M::versionLine(bom), AppTheme::TextStyle::LabelMedium, QFont::Bold, Kit::Words::muted, card);
     version->setObjectName(QStringLiteral("bomVersion"));
     version->setMinimumWidth(0);
     header->addWidget(version, 1);
@@ -154,7 +154,7 @@ QWidget *ProductManufacturingPane::bomCard(const Json &bom)
         b->setObjectName(QLatin1String(name));
         Kit::asButton(b, filled ? Kit::ButtonKind::primary : Kit::ButtonKind::secondary, role);
         if (!icon.isEmpty())
-            b->setIcon(svgIconPixmap(icon, 16, filled ? Ground::surface() : Tones::of(role).ink));
+            b->setIcon(svgIconPixmap(icon, 16, filled ? Ground::surface() : Kit::Tone(role).color()));
         buttons->addWidget(b);
         return b;
     };
@@ -178,7 +178,7 @@ QWidget *ProductManufacturingPane::bomCard(const Json &bom)
     });
     column->addLayout(buttons);
 
-    auto *title = label(M::title(bom), AppTheme::TextStyle::TitleSmall, QFont::Bold, Ink::title(), card);
+    auto *title = label(M::title(bom), AppTheme::TextStyle::TitleSmall, QFont::Bold, Kit::Words::title, card);
     title->setObjectName(QStringLiteral("bomTitle"));
     column->addWidget(title);
     column->addWidget(dividerLine(card));
@@ -186,10 +186,10 @@ QWidget *ProductManufacturingPane::bomCard(const Json &bom)
     auto *tiles = new QHBoxLayout;
     const auto tile = [&](const QString &name, const QString &value, const QString &below) {
         auto *box = new QVBoxLayout;
-        box->addWidget(label(name, AppTheme::TextStyle::LabelSmall, QFont::Normal, Ink::muted(), card));
-        box->addWidget(label(value, AppTheme::TextStyle::TitleLarge, QFont::Bold, Ink::title(), card));
+        box->addWidget(label(name, AppTheme::TextStyle::LabelSmall, QFont::Normal, Kit::Words::muted, card));
+        box->addWidget(label(value, AppTheme::TextStyle::TitleLarge, QFont::Bold, Kit::Words::title, card));
         if (!below.isEmpty())
-            box->addWidget(label(below, AppTheme::TextStyle::LabelSmall, QFont::Normal, Ink::muted(), card));
+            box->addWidget(label(below, AppTheme::TextStyle::LabelSmall, QFont::Normal, Kit::Words::muted, card));
         tiles->addLayout(box, 1);
     };
     tile(QStringLiteral("Output Qty"), M::outputQuantity(bom), M::outputUnit(bom));

@@ -10,6 +10,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
@@ -34,8 +35,8 @@ ProductReviewsPane::ProductReviewsPane(ProductDetailState *state, QWidget *paren
     column->setSpacing(8);
     auto *header = new QHBoxLayout;
     header->setContentsMargins(kPad, 12, kPad, 0);
-    header->addWidget(iconLabel(Icons::star, 20, Tones::warning().bright, pane));
-    header->addWidget(label(QStringLiteral("Customer Reviews"), AppTheme::TextStyle::TitleMedium, QFont::Bold, Ink::title(), pane));
+    header->addWidget(iconLabel(Icons::star, 20, Kit::Tone(Kit::Role::warning, Kit::Shade::bright).color(), pane));
+    header->addWidget(label(QStringLiteral("Customer Reviews"), AppTheme::TextStyle::TitleMedium, QFont::Bold, Kit::Words::title, pane));
     header->addStretch();
     m_reviewsChip = new QLabel(pane);
     m_reviewsChip->setObjectName(QStringLiteral("reviewCountChip"));
@@ -68,11 +69,11 @@ ProductReviewsPane::ProductReviewsPane(ProductDetailState *state, QWidget *paren
     auto *empty = new QVBoxLayout(m_noReviews);
     empty->setContentsMargins(kPad, 32, kPad, 32);
     empty->addWidget(iconLabel(Icons::starBorder, 48, Edge::field(), m_noReviews), 0, Qt::AlignHCenter);
-    auto *title = label(QStringLiteral("No reviews yet"), AppTheme::TextStyle::TitleMedium, QFont::Bold, Ink::title(), m_noReviews);
+    auto *title = label(QStringLiteral("No reviews yet"), AppTheme::TextStyle::TitleMedium, QFont::Bold, Kit::Words::title, m_noReviews);
     title->setAlignment(Qt::AlignCenter);
     empty->addWidget(title);
     auto *line = label(QStringLiteral("Be the first to review this product!"), AppTheme::TextStyle::BodyMedium,
-                       QFont::Normal, Ink::muted(), m_noReviews);
+                       QFont::Normal, Kit::Words::muted, m_noReviews);
     line->setAlignment(Qt::AlignCenter);
     empty->addWidget(line);
     bodyColumn->addWidget(m_noReviews);

@@ -22,7 +22,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/badge_look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/page_follower.h"
 #include "ui/kit/round_button.h"
@@ -68,7 +68,7 @@ public:
         m_footer->setObjectName(QStringLiteral("productListFooter"));
         auto *row = new QHBoxLayout(m_footer);
         row->setContentsMargins(0, 0, 0, 0);
-        m_spinner = new Spinner(22, Tones::accent().ink, m_footer);
+        m_spinner = new Spinner(22, Kit::Tone(Kit::Role::accent).color(), m_footer);
         m_spinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
         row->addWidget(m_spinner, 0, Qt::AlignCenter);
         m_count = roleLabel(QString(), TextRole::Muted, m_footer);
@@ -255,7 +255,7 @@ void ProductsScreen::buildBanner()
     pillRow->setSpacing(8);
     m_fieldIcon = iconLabel(Icons::search, 20, Ink::faint(), pill);
     pillRow->addWidget(m_fieldIcon);
-    m_fieldSpinner = new Spinner(18, Tones::accent().ink, pill);
+    m_fieldSpinner = new Spinner(18, Kit::Tone(Kit::Role::accent).color(), pill);
     m_fieldSpinner->setObjectName(QStringLiteral("searchSpinner"));
     pillRow->addWidget(m_fieldSpinner);
     m_field = new QLineEdit(pill);

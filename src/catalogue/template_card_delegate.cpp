@@ -6,6 +6,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
@@ -137,11 +138,11 @@ void TemplateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-    painter->fillPath(shape, added ? AppTheme::withAlpha(Tones::positive().light, 24) : Ground::quiet());
+    painter->fillPath(shape, added ? Kit::Tone(Kit::Role::positive, Kit::Shade::light).faded(24).color() : Ground::quiet());
     if (option.state & QStyle::State_HasFocus)
-        painter->setPen(QPen(Tones::accent().ink, 2));
+        painter->setPen(QPen(Kit::Tone(Kit::Role::accent).color(), 2));
     else
-        painter->setPen(QPen(added ? Tones::positive().light : Edge::divider(), 1));
+        painter->setPen(QPen(added ? Kit::Tone(Kit::Role::positive, Kit::Shade::light).color() : Edge::divider(), 1));
     painter->setBrush(Qt::NoBrush);
     painter->drawPath(shape);
 
@@ -201,7 +202,7 @@ void TemplateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         y += 4;
         const QRectF badge(text.left(), y, badgeMetrics.horizontalAdvance(gst) + 12, badgeHeight);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(AppTheme::withAlpha(Tones::warning().light, 36));
+        painter->setBrush(Kit::Tone(Kit::Role::warning, Kit::Shade::light).faded(36).color());
         painter->drawRoundedRect(badge, kBadgeRadius, kBadgeRadius);
         painter->setFont(badgeFont);
         painter->setPen(Ink::body());
@@ -225,9 +226,9 @@ void TemplateCardDelegate::paintAction(QPainter *painter, const QRect &card, con
         constexpr int kCheck = 16;
         const qreal width = kCheck + 4 + metrics.horizontalAdvance(word);
         const qreal left = action.center().x() - width / 2;
-        painter->drawPixmap(QPointF(left, action.center().y() - kCheck / 2.0),
-                            icon(Icons::check, kCheck, Tones::positive().dark, ratio));
-        painter->setPen(Tones::positive().dark);
+        const QColor ink = Kit::Tone(Kit::Role::positive, Kit::Shade::dark).color();
+        painter->drawPixmap(QPointF(left, action.center().y() - kCheck / 2.0), icon(Icons::check, kCheck, ink, ratio));
+        painter->setPen(ink);
         painter->drawText(QRectF(left + kCheck + 4, action.top(), width, action.height()),
                           Qt::AlignLeft | Qt::AlignVCenter, word);
         break;
@@ -242,12 +243,12 @@ void TemplateCardDelegate::paintAction(QPainter *painter, const QRect &card, con
         break;
     }
     case Mark::MaybeAdded:
-        painter->setPen(Tones::warning().dark);
+        painter->setPen(Kit::Tone(Kit::Role::warning, Kit::Shade::dark).color());
         painter->drawText(action, Qt::AlignCenter | Qt::TextWordWrap, maybeAddedWord());
         break;
     case Mark::None:
         painter->setPen(Qt::NoPen);
-        painter->setBrush(Tones::accent().ink);
+        painter->setBrush(Kit::Tone(Kit::Role::accent).color());
         painter->drawRoundedRect(action, kActionRadius, kActionRadius);
         painter->setPen(Ground::surface());
         painter->drawText(action, Qt::AlignCenter, QStringLiteral("Add to Store"));

@@ -1,5 +1,6 @@
 #include "chat/chat_bubble_delegate.h"
 #include "chat/chat_message_list_model.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/tones.h"
 #include <QAbstractItemView>
@@ -130,7 +131,7 @@ void ChatBubbleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     switch (kind) {
     case ChatBubbleKind::Mine:
         painter->setPen(Qt::NoPen);
-        painter->setBrush(Tones::warning().light);
+        painter->setBrush(Kit::Tone(Kit::Role::warning, Kit::Shade::light).color());
         painter->drawPath(bubblePath(bubble, true));
         textColor = Ground::surface();
         break;
@@ -146,12 +147,14 @@ void ChatBubbleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->drawRoundedRect(bubble, kPillRadius, kPillRadius);
         textColor = Ink::muted();
         break;
-    case ChatBubbleKind::Support:
-        painter->setPen(QPen(Tones::negative().ink, 1));
-        painter->setBrush(AppTheme::withAlpha(Tones::negative().ink, 24));
+    case ChatBubbleKind::Support: {
+        const QColor negative = Kit::Tone(Kit::Role::negative).color();
+        painter->setPen(QPen(negative, 1));
+        painter->setBrush(AppTheme::withAlpha(negative, 24));
         painter->drawRoundedRect(bubble, kPillRadius, kPillRadius);
-        textColor = Tones::negative().ink.darker(130);
+        textColor = negative.darker(130);
         break;
+    }
     }
 
     painter->setFont(textFont(kind));

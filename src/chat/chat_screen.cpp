@@ -16,7 +16,6 @@
 #include "ui/kit/control_look.h"
 #include "ui/kit/box_look.h"
 #include "ui/kit/badge_look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "dashboard/keyboard_shortcuts_overlay.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
 #include "ui/kit/box_look.h"
 #include "ui/kit/badge_look.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,7 +54,7 @@ KeyboardShortcutsOverlay::KeyboardShortcutsOverlay(std::function<void()> onClose
 
     auto *header = new QHBoxLayout;
     auto *icon = new QLabel(panel);
-    icon->setPixmap(svgIconPixmap(Icons::keyboard, 24, Tones::accent().ink, devicePixelRatioF()));
+    icon->setPixmap(svgIconPixmap(Icons::keyboard, 24, Kit::Tone(Kit::Role::accent).color(), devicePixelRatioF()));
     header->addWidget(icon);
     auto *title = new QLabel(QStringLiteral("Keyboard Shortcuts"), panel);
     title->setObjectName(QStringLiteral("keyboardShortcutsTitle"));
@@ -105,7 +105,7 @@ void KeyboardShortcutsOverlay::sectionHeader(QVBoxLayout *list, const QString &t
     auto *label = new QLabel(title, list->parentWidget());
     label->setProperty("role", QStringLiteral("section"));
     label->setObjectName(QStringLiteral("shortcutSection"));
-    Look::text(label, Tones::accent().ink, 0, 600);
+    Kit::words(label, Kit::Role::accent, Kit::Size::same, Kit::Weight::semi);
     if (list->count() > 0)
         list->addSpacing(8);
     list->addWidget(label);

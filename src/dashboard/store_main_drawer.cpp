@@ -15,11 +15,10 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/badge.h"
-#include "ui/theme/look.h"
 #include "ui/kit/control_look.h"
 #include "ui/kit/box_look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -208,7 +207,7 @@ StoreMainDrawer::StoreMainDrawer(QString storeId, QString storeName, NavigateHan
     footer->setObjectName(QStringLiteral("drawerFooter"));
     footer->setAlignment(Qt::AlignCenter);
     footer->setContentsMargins(0, 10, 0, 14);
-    Look::text(footer, Ink::hint(), 11);
+    Kit::words(footer, Kit::Words::hint, Kit::Size::small);
     layout->addWidget(footer);
 
     fetchOwnerName();
@@ -290,7 +289,7 @@ QWidget *StoreMainDrawer::buildStoreCard()
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(12);
     auto *storeIcon = new QLabel(card);
-    storeIcon->setPixmap(svgIconPixmap(Icons::store, 28, Tones::accent().ink, devicePixelRatioF()));
+    storeIcon->setPixmap(svgIconPixmap(Icons::store, 28, Kit::Tone(Kit::Role::accent).color(), devicePixelRatioF()));
     layout->addWidget(storeIcon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -319,20 +318,20 @@ QWidget *StoreMainDrawer::buildAccountingCard()
     card->setAccessibleName(QStringLiteral("Accounting PRO"));
     card->setCursor(Qt::PointingHandCursor);
     card->setMinimumHeight(64);
-    Look::gradient(card, Hue::of(Hue::indigo), Hue::of(Hue::violet), Corner::medium);
+    Kit::gradient(card, Hue::indigo, Hue::violet, Kit::Panel::panel);
     auto *layout = new QHBoxLayout(card);
     layout->setContentsMargins(14, 10, 14, 10);
     layout->setSpacing(12);
     auto *bookIcon = new QLabel(card);
-    const QColor onCard = Ground::surface();
-    bookIcon->setPixmap(svgIconPixmap(Icons::book, 24, onCard, devicePixelRatioF()));
+    const Kit::Tone onCard = Kit::Words::onColour;
+    bookIcon->setPixmap(svgIconPixmap(Icons::book, 24, onCard.color(), devicePixelRatioF()));
     layout->addWidget(bookIcon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
     auto *title = new QLabel(QStringLiteral("Accounting PRO"), card);
-    Look::text(title, onCard, 0, 700);
+    Kit::words(title, onCard, Kit::Size::same, Kit::Weight::bold);
     auto *subtitle = new QLabel(QStringLiteral("Master Data & Financial Years"), card);
-    Look::text(subtitle, AppTheme::withAlpha(onCard, 210), 11);
+    Kit::words(subtitle, onCard.faded(210), Kit::Size::small);
     texts->addWidget(title);
     texts->addWidget(subtitle);
     layout->addLayout(texts, 1);
@@ -373,7 +372,7 @@ QWidget *StoreMainDrawer::buildDrawerItem(QStringView iconPath, std::function<vo
     item->setCursor(Qt::PointingHandCursor);
     menuRowLook(item, isDestructive, isSmall);
     const int size = isSmall ? 18 : 22;
-    item->setIcon(icon(iconPath, size, isDestructive ? Tones::negative().ink : Ink::muted()));
+    item->setIcon(icon(iconPath, size, isDestructive ? Kit::Tone(Kit::Role::negative).color() : Ink::muted()));
     item->setIconSize(QSize(size, size));
     if (onTap)
         connect(item, &QPushButton::clicked, this, [onTap = std::move(onTap)]() { onTap(); });
@@ -385,7 +384,7 @@ QWidget *StoreMainDrawer::buildSectionTitle(const QString &text)
     auto *label = new QLabel(text.toUpper(), this);
     label->setObjectName(QStringLiteral("drawerSection"));
     label->setProperty("menu", QStringLiteral("section"));
-    Look::text(label, Ink::hint(), 11, 600);
+    Kit::words(label, Kit::Words::hint, Kit::Size::small, Kit::Weight::semi);
     label->setContentsMargins(16, 12, 16, 4);
     label->setProperty("menuRow", text);
     return label;

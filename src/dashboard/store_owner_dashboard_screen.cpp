@@ -16,10 +16,10 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/navigation/screen_registry.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -203,7 +203,7 @@ public:
     void setState(bool selected, bool assistantShown)
     {
         const bool isAssistant = jsonString(m_tab, "id") == StoreOwnerDashboardScreen::kAssistantId;
-        const QColor color = selected ? Tones::accent().ink : Ink::hint();
+        const QColor color = selected ? Kit::Tone(Kit::Role::accent).color() : Ink::hint();
         const QString iconName = selected && m_tab.contains("activeIcon") && !m_tab["activeIcon"].is_null()
                                      ? jsonString(m_tab, "activeIcon")
                                      : jsonString(m_tab, "icon");
@@ -321,7 +321,7 @@ QWidget *buildExitPrompt()
     auto *yes = new QPushButton(QStringLiteral("YES"), content);
     yes->setObjectName(QStringLiteral("exitYesButton"));
     yes->setProperty("variant", QStringLiteral("text"));
-    Look::text(yes, Tones::negative().ink);
+    Kit::words(yes, Kit::Role::negative);
     QObject::connect(yes, &QPushButton::clicked, yes, [yes]() { OverlayHost::close(yes, QVariant(true)); });
     buttons->addWidget(yes);
     layout->addLayout(buttons);

@@ -3,8 +3,17 @@
 #include "gst/gst_ledger_parts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QPainter>
 #include <QPainterPath>
+
+namespace {
+// A purchase's lines in blue, a sale's in green.
+Kit::Tone typeTone(bool purchase)
+{
+    return purchase ? Kit::Tone(Kit::Role::info, Kit::Shade::light) : Kit::Tone(Kit::Role::positive, Kit::Shade::dark);
+}
+} // namespace
 
 const QList<QPair<QString, int>> &GstLedgerLineDelegate::columns()
 {
@@ -29,7 +38,7 @@ void GstLedgerLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     else
         paintCard(painter, option.rect.adjusted(0, 0, 0, -kCardGap), index);
     if (option.state & QStyle::State_HasFocus) {
-        painter->setPen(QPen(Tones::accent().ink, 2));
+        painter->setPen(QPen(Kit::Tone(Kit::Role::accent).color(), 2));
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(QRectF(option.rect.adjusted(1, 1, -1, m_wide ? -1 : -kCardGap - 1)), 8, 8);
     }
@@ -72,7 +81,7 @@ void GstLedgerLineDelegate::paintRow(QPainter *painter, const QRect &rect, const
         case 1: {
             line(top, text(GstLedgerLineModel::VoucherNumberRole), Ink::text(), 0, false, Qt::AlignLeft);
             const bool purchase = index.data(GstLedgerLineModel::IsPurchaseRole).toBool();
-            const QColor colour = purchase ? Tones::info().light : Tones::positive().dark;
+            const QColor colour = typeTone(purchase).color();
             GstParts::drawBadge(painter, bottom.topLeft(), text(GstLedgerLineModel::VoucherTypeRole), colour, GstParts::tint(colour, 36));
             break;
         }
@@ -106,7 +115,8 @@ void GstLedgerLineDelegate::paintRow(QPainter *painter, const QRect &rect, const
             break;
         }
         default:
-            line(cell, text(GstLedgerLineModel::TotalRole), Tones::info().light, 0, true, Qt::AlignRight);
+            line(cell, text(GstLedgerLineModel::TotalRole), Kit::Tone(Kit::Role::info, Kit::Shade::light).color(), 0, true,
+                 Qt::AlignRight);
             break;
         }
         x += width;
@@ -119,7 +129,7 @@ void GstLedgerLineDelegate::paintCard(QPainter *painter, const QRect &rect, cons
     const auto text = [&](int role) { return index.data(role).toString(); };
     const QFont base = painter->font();
     const bool purchase = index.data(GstLedgerLineModel::IsPurchaseRole).toBool();
-    const QColor typeColour = purchase ? Tones::info().light : Tones::positive().dark;
+    const QColor typeColour = typeTone(purchase).color();
     const QRectF card = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
 
     QPainterPath shape;
@@ -173,7 +183,7 @@ void GstLedgerLineDelegate::paintCard(QPainter *painter, const QRect &rect, cons
     painter->drawText(QRect(body.left(), figures + 16, body.width() / 2, 20), Qt::AlignLeft,
                       text(GstLedgerLineModel::TaxableRole));
     painter->setFont(GstParts::fontWith(base, 0, true));
-    painter->setPen(Tones::info().light);
+    painter->setPen(Kit::Tone(Kit::Role::info, Kit::Shade::light).color());
     painter->drawText(QRect(body.center().x(), figures + 16, body.width() / 2, 20), Qt::AlignRight,
                       text(GstLedgerLineModel::TotalRole));
 

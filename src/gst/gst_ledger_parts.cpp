@@ -1,7 +1,6 @@
 #include "gst/gst_ledger_parts.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/box_look.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/stat_box.h"
 #include "ui/theme/tones.h"
@@ -31,36 +30,36 @@ QFont resized(QFont font, double delta)
     return font;
 }
 
-QLabel *boldLabel(const QString &text, const QColor &colour, int pointDelta, QWidget *parent)
+QLabel *boldLabel(const QString &text, Kit::Tone tone, int pointDelta, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     QFont font = resized(label->font(), pointDelta);
     font.setBold(true);
     label->setFont(font);
-    Look::text(label, colour);
+    Kit::words(label, tone);
     return label;
 }
 
-QLabel *smallLabel(const QString &text, const QColor &colour, QWidget *parent)
+QLabel *smallLabel(const QString &text, Kit::Tone tone, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(resized(label->font(), -1));
-    Look::text(label, colour);
+    Kit::words(label, tone);
     return label;
 }
 
-QFrame *tintedCard(const QString &name, const QColor &colour, QWidget *parent, bool white)
+QFrame *tintedCard(const QString &name, Kit::Tone tone, QWidget *parent, bool white)
 {
     auto *card = new QFrame(parent);
     card->setObjectName(name);
-    Look::outlined(card, Corner::medium, white ? Ground::surface() : tint(colour, 20));
+    Kit::asCard(card, Kit::Panel::panel, white ? Kit::Tone(Kit::Fill::surface) : tone.faded(20));
     return card;
 }
 
-QFrame *statCard(const QString &name, const QString &label, const QString &value, const QColor &colour, QWidget *parent)
+QFrame *statCard(const QString &name, const QString &label, const QString &value, Kit::Tone tone, QWidget *parent)
 {
-    auto *card = new Kit::StatBox(label, Icons::circle, colour, false, name, parent);
-    card->setTint(colour);
+    auto *card = new Kit::StatBox(label, Icons::circle, tone.color(), false, name, parent);
+    card->setTint(tone.color());
     card->setValue(value);
     card->setMinimumWidth(110);
     return card;

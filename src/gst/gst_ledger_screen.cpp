@@ -8,9 +8,7 @@
 #include "gst/gst_party_pane.h"
 #include "gst/gst_summary_pane.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
 #include "ui/kit/control_look.h"
-#include "ui/theme/looks.h"
 #include "ui/kit/card_list.h"
 #include "ui/overlays/date_picker_overlay.h"
 #include "ui/kit/fitted_stack.h"
@@ -180,12 +178,12 @@ QWidget *GstLedgerScreen::buildHeader()
     layout->addWidget(back);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
-    auto *title = GstParts::boldLabel(QStringLiteral("GST Ledger"), Ink::text(), 5, header);
+    auto *title = GstParts::boldLabel(QStringLiteral("GST Ledger"), Kit::Words::text, 5, header);
     title->setObjectName(QStringLiteral("screenTitle"));
     titles->addWidget(title);
-    titles->addWidget(GstParts::smallLabel(QStringLiteral("Reports & Analysis"), Ink::muted(), header));
+    titles->addWidget(GstParts::smallLabel(QStringLiteral("Reports & Analysis"), Kit::Words::muted, header));
     layout->addLayout(titles, 1);
-    layout->addWidget(iconLabel(Icons::document, 40, GstParts::tint(Tones::info().light, 40), header));
+    layout->addWidget(iconLabel(Icons::document, 40, Kit::Tone(Kit::Role::info, Kit::Shade::light).faded(40).color(), header));
     return header;
 }
 
@@ -293,7 +291,7 @@ QWidget *GstLedgerScreen::buildLedgerContent()
     header->setSpacing(6);
     for (int c = 0; c < GstLedgerLineDelegate::columns().size(); ++c) {
         const auto &[label, weight] = GstLedgerLineDelegate::columns()[c];
-        QLabel *cell = GstParts::boldLabel(label, Ink::muted(), -1, m_tableHeader);
+        QLabel *cell = GstParts::boldLabel(label, Kit::Words::muted, -1, m_tableHeader);
         cell->setAlignment((c >= 4 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         header->addWidget(cell, weight);
     }
@@ -378,7 +376,7 @@ void GstLedgerScreen::followLedgerPages()
     connect(loader, &PageLoader::firstPageLoaded, this, [this]() { m_scroll->verticalScrollBar()->setValue(0); });
 }
 
-QColor GstLedgerScreen::netColour(const Gst::NetLiabilityData &net) { return GstSummaryPane::netColour(net); }
+Kit::Tone GstLedgerScreen::netColour(const Gst::NetLiabilityData &net) { return GstSummaryPane::netColour(net); }
 
 void GstLedgerScreen::resizeEvent(QResizeEvent *event)
 {
@@ -428,12 +426,12 @@ void GstLedgerScreen::showTotals()
         const char *name;
         QString label;
         double value;
-        QColor colour;
-    } cards[] = {{"totalTaxable", QStringLiteral("Total Taxable"), totals.totalTaxableValue(), Ink::text()},
-                 {"totalCgst", QStringLiteral("Total CGST"), totals.totalCgstValue(), Tones::info().light},
-                 {"totalSgst", QStringLiteral("Total SGST"), totals.totalSgstValue(), Tones::positive().dark},
-                 {"totalIgst", QStringLiteral("Total IGST"), totals.totalIgstValue(), Tones::warning().light},
-                 {"totalGst", QStringLiteral("Total GST"), totals.totalGstValue(), Hue::of(Hue::purple)}};
+        Kit::Tone colour;
+    } cards[] = {{"totalTaxable", QStringLiteral("Total Taxable"), totals.totalTaxableValue(), Kit::Words::text},
+                 {"totalCgst", QStringLiteral("Total CGST"), totals.totalCgstValue(), Kit::Tone(Kit::Role::info, Kit::Shade::light)},
+                 {"totalSgst", QStringLiteral("Total SGST"), totals.totalSgstValue(), Kit::Tone(Kit::Role::positive, Kit::Shade::dark)},
+                 {"totalIgst", QStringLiteral("Total IGST"), totals.totalIgstValue(), Kit::Tone(Kit::Role::warning, Kit::Shade::light)},
+                 {"totalGst", QStringLiteral("Total GST"), totals.totalGstValue(), Kit::Tone(Hue::purple)}};
     int column = 0;
     int height = 0;
     for (const auto &card : cards) {
@@ -454,7 +452,7 @@ void GstLedgerScreen::showShowing()
     const QString more = m_state->morePagesError();
     if (!more.isEmpty()) {
         m_showing->setText(more);
-        Look::text(m_showing, Tones::negative().ink);
+        Kit::words(m_showing, Kit::Tone(Kit::Role::negative));
     } else {
         QStringList lines;
         if (m_state->ledgerLoader()->hasNext())
@@ -462,7 +460,7 @@ void GstLedgerScreen::showShowing()
         if (const QString skipped = skippedText(m_state->skipped(Tab::Ledger)); !skipped.isEmpty())
             lines << skipped;
         m_showing->setText(lines.join(QLatin1Char('\n')));
-        Look::text(m_showing, Ink::muted());
+        Kit::words(m_showing, Kit::Words::muted);
     }
     m_showing->setVisible(!m_showing->text().isEmpty());
 }

@@ -2,8 +2,8 @@
 #include "gst/gst_ledger_line_delegate.h"
 #include "gst/gst_ledger_state.h"
 #include "gst/gst_period_card.h"
+#include "ui/kit/tone.h"
 #include "ui/navigation/screen.h"
-#include <QColor>
 
 class QButtonGroup;
 class QComboBox;
@@ -36,7 +36,7 @@ public:
     QListView *ledgerList() const { return m_lines; }
     GstPeriodCard *periodCard() const { return m_period; }
     // The colour of the net liability section: green at 0 or more (unparsable counts as 0), red below.
-    static QColor netColour(const Gst::NetLiabilityData &net);
+    static Kit::Tone netColour(const Gst::NetLiabilityData &net);
 
     // Opens the range picker on the period; a chosen range becomes the period.
     QCoro::Task<> pickPeriod();

@@ -24,10 +24,10 @@ void fill(QVBoxLayout *layoutInto, const Gst::PartyWiseReportData &data, bool wi
     auto *totals = new QHBoxLayout;
     totals->setSpacing(8);
     totals->addWidget(GstParts::statCard(QStringLiteral("totalParties"), QStringLiteral("Total Parties"),
-                               QString::number(data.partyCount), Hue::of(Hue::purple), parent),
+                               QString::number(data.partyCount), Kit::Tone(Hue::purple), parent),
                       1);
     totals->addWidget(GstParts::statCard(QStringLiteral("totalPartyTaxable"), QStringLiteral("Total Taxable"),
-                               amount(data.totalTaxable), Tones::info().light, parent),
+                               amount(data.totalTaxable), Kit::Tone(Kit::Role::info, Kit::Shade::light), parent),
                       1);
     layoutInto->addLayout(totals);
 
@@ -43,7 +43,7 @@ void fill(QVBoxLayout *layoutInto, const Gst::PartyWiseReportData &data, bool wi
                                               {QStringLiteral("Trx"), 1},        {QStringLiteral("Taxable"), 2},
                                               {QStringLiteral("Total GST"), 2}};
         for (int c = 0; c < 5; ++c) {
-            QLabel *head = GstParts::boldLabel(heads[c].first, Ink::muted(), -1, table);
+            QLabel *head = GstParts::boldLabel(heads[c].first, Kit::Words::muted, -1, table);
             head->setAlignment(c >= 3 ? Qt::AlignRight : Qt::AlignLeft);
             grid->addWidget(head, 0, c);
             grid->setColumnStretch(c, heads[c].second);
@@ -51,13 +51,13 @@ void fill(QVBoxLayout *layoutInto, const Gst::PartyWiseReportData &data, bool wi
         int row = 1;
         for (const Gst::PartyItem &party : data.parties) {
             grid->addWidget(dividerLine(table), row++, 0, 1, 5);
-            grid->addWidget(GstParts::boldLabel(party.partyName, Ink::text(), 0, table), row, 0);
-            grid->addWidget(GstParts::smallLabel(party.gstin, Ink::muted(), table), row, 1);
+            grid->addWidget(GstParts::boldLabel(party.partyName, Kit::Words::text, 0, table), row, 0);
+            grid->addWidget(GstParts::smallLabel(party.gstin, Kit::Words::muted, table), row, 1);
             grid->addWidget(new QLabel(QString::number(party.transactionCount), table), row, 2);
             QLabel *taxable = new QLabel(amount(party.taxableValue), table);
             taxable->setAlignment(Qt::AlignRight);
             grid->addWidget(taxable, row, 3);
-            QLabel *gst = GstParts::boldLabel(amount(party.totalGst), Ink::text(), 0, table);
+            QLabel *gst = GstParts::boldLabel(amount(party.totalGst), Kit::Words::text, 0, table);
             gst->setAlignment(Qt::AlignRight);
             grid->addWidget(gst, row, 4);
             ++row;
@@ -72,7 +72,7 @@ void fill(QVBoxLayout *layoutInto, const Gst::PartyWiseReportData &data, bool wi
             layout->setContentsMargins(14, 10, 14, 10);
             layout->setSpacing(6);
             auto *top = new QHBoxLayout;
-            QLabel *name = GstParts::boldLabel(party.partyName, Ink::text(), 0, card);
+            QLabel *name = GstParts::boldLabel(party.partyName, Kit::Words::text, 0, card);
             name->setWordWrap(true);
             top->addWidget(name, 1);
             auto *badge = new Kit::Badge(QString::number(party.transactionCount) + QStringLiteral(" Trx"),
@@ -80,17 +80,17 @@ void fill(QVBoxLayout *layoutInto, const Gst::PartyWiseReportData &data, bool wi
             badge->setObjectName(QStringLiteral("trxBadge"));
             top->addWidget(badge, 0, Qt::AlignTop);
             layout->addLayout(top);
-            layout->addWidget(GstParts::smallLabel(party.gstin, Ink::muted(), card));
+            layout->addWidget(GstParts::smallLabel(party.gstin, Kit::Words::muted, card));
             layout->addWidget(dividerLine(card));
             auto *figures = new QHBoxLayout;
             auto *left = new QVBoxLayout;
-            left->addWidget(GstParts::smallLabel(QStringLiteral("Taxable Value"), Ink::muted(), card));
+            left->addWidget(GstParts::smallLabel(QStringLiteral("Taxable Value"), Kit::Words::muted, card));
             left->addWidget(new QLabel(amount(party.taxableValue), card));
             auto *right = new QVBoxLayout;
-            QLabel *gstLabel = GstParts::smallLabel(QStringLiteral("Total GST"), Ink::muted(), card);
+            QLabel *gstLabel = GstParts::smallLabel(QStringLiteral("Total GST"), Kit::Words::muted, card);
             gstLabel->setAlignment(Qt::AlignRight);
             right->addWidget(gstLabel);
-            QLabel *gst = GstParts::boldLabel(amount(party.totalGst), Tones::info().light, 0, card);
+            QLabel *gst = GstParts::boldLabel(amount(party.totalGst), Kit::Tone(Kit::Role::info, Kit::Shade::light), 0, card);
             gst->setAlignment(Qt::AlignRight);
             right->addWidget(gst);
             figures->addLayout(left, 1);
@@ -100,7 +100,7 @@ void fill(QVBoxLayout *layoutInto, const Gst::PartyWiseReportData &data, bool wi
         }
     }
     if (const QString skipped = skippedText(data.skipped); !skipped.isEmpty()) {
-        QLabel *line = GstParts::smallLabel(skipped, Ink::muted(), parent);
+        QLabel *line = GstParts::smallLabel(skipped, Kit::Words::muted, parent);
         line->setObjectName(QStringLiteral("partiesSkipped"));
         layoutInto->addWidget(line);
     }

@@ -2,7 +2,6 @@
 #include "core/format.h"
 #include "gst/gst_ledger_parts.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
 #include "ui/kit/control_look.h"
 #include "ui/kit/box_look.h"
 #include "ui/theme/icons.h"
@@ -30,11 +29,11 @@ GstPeriodCard::GstPeriodCard(QWidget *parent) : QFrame(parent)
     m_toggle->setCheckable(false);
     auto *toggleLayout = new QHBoxLayout(m_toggle);
     toggleLayout->setContentsMargins(0, 0, 0, 0);
-    toggleLayout->addWidget(iconLabel(Icons::calendar, 20, Tones::info().light, m_toggle));
+    toggleLayout->addWidget(iconLabel(Icons::calendar, 20, Kit::Tone(Kit::Role::info, Kit::Shade::light).color(), m_toggle));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
-    titles->addWidget(GstParts::boldLabel(QStringLiteral("Date Period"), Ink::text(), 0, m_toggle));
-    m_summary = GstParts::smallLabel(QString(), Ink::muted(), m_toggle);
+    titles->addWidget(GstParts::boldLabel(QStringLiteral("Date Period"), Kit::Words::text, 0, m_toggle));
+    m_summary = GstParts::smallLabel(QString(), Kit::Words::muted, m_toggle);
     m_summary->setObjectName(QStringLiteral("periodSummary"));
     titles->addWidget(m_summary);
     toggleLayout->addLayout(titles, 1);

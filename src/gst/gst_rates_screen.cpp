@@ -12,6 +12,7 @@
 #include "ui/kit/stat_box.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QLabel>
 #include <QHeaderView>
 #include <QListView>
@@ -74,7 +75,7 @@ QVariant GstRatesModel::data(const QModelIndex &index, int role) const
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ForegroundRole:
         if (index.column() == HsnCode)
-            return Tones::info().light;
+            return Kit::Tone(Kit::Role::info, Kit::Shade::light).color();
         return {};
     case RegisterRoles::Emphasis:
         return index.column() == HsnCode;
@@ -90,7 +91,7 @@ QVariant GstRatesModel::data(const QModelIndex &index, int role) const
     case RegisterRoles::BadgeText:
         return status;
     case RegisterRoles::BadgeColor:
-        return rate.isActive ? Tones::positive().light : Ink::muted();
+        return (rate.isActive ? Kit::Tone(Kit::Role::positive, Kit::Shade::light) : Kit::Tone(Kit::Words::muted)).color();
     default:
         return {};
     }
@@ -146,7 +147,7 @@ void GstRateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(option.rect).adjusted(12, 6, -12, -6);
-    painter->setPen(QPen((option.state & QStyle::State_HasFocus) ? Tones::accent().ink : Edge::divider(), 1));
+    painter->setPen(QPen((option.state & QStyle::State_HasFocus) ? Kit::Tone(Kit::Role::accent).color() : Edge::divider(), 1));
     painter->setBrush(Ground::surface());
     painter->drawRoundedRect(card, 12, 12);
     const QRectF inner = card.adjusted(16, 12, -16, -12);
@@ -160,7 +161,7 @@ void GstRateCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const qreal chipHeight = chipMetrics.height() + 8;
     const qreal chipWidth = std::min<qreal>(chipMetrics.horizontalAdvance(hsn) + 20, inner.width() / 2);
     paintPill(painter, QRectF(inner.left(), inner.top(), chipWidth, chipHeight),
-              chipMetrics.elidedText(hsn, Qt::ElideRight, int(chipWidth) - 12), Tones::info().light, 8);
+              chipMetrics.elidedText(hsn, Qt::ElideRight, int(chipWidth) - 12), Kit::Tone(Kit::Role::info, Kit::Shade::light).color(), 8);
     QFont badgeFont = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     badgeFont.setWeight(QFont::Bold);
     painter->setFont(badgeFont);
@@ -256,17 +257,18 @@ GstRatesScreen::GstRatesScreen(QString storeId, QWidget *parent)
     connect(m_loader, &PageLoader::pageLoaded, this, &GstRatesScreen::takeNextPage);
 
     addBanner(QStringLiteral("gstRatesBanner"),
-              tag(QStringLiteral("TAX CONFIGURATION"), QStringLiteral("taxConfigurationTag"), Tones::info().light))
+              tag(QStringLiteral("TAX CONFIGURATION"), QStringLiteral("taxConfigurationTag"),
+                  Kit::Tone(Kit::Role::info, Kit::Shade::light).color()))
         ->addBack(this);
     addSearch({.placeholder = QStringLiteral("Search by HSN code or description..."),
                .accessibleName = QStringLiteral("Search by HSN code or description"),
                .delay = kSearchDelay});
 
-    m_totalBox = addStat(QStringLiteral("Total Rates"), Icons::listBulleted, Tones::info().light, false,
+    m_totalBox = addStat(QStringLiteral("Total Rates"), Icons::listBulleted, Kit::Tone(Kit::Role::info, Kit::Shade::light).color(), false,
                          QStringLiteral("totalRatesStat"));
-    m_activeBox = addStat(QStringLiteral("Active Rates"), Icons::checkCircle, Tones::positive().light, false,
+    m_activeBox = addStat(QStringLiteral("Active Rates"), Icons::checkCircle, Kit::Tone(Kit::Role::positive, Kit::Shade::light).color(), false,
                           QStringLiteral("activeRatesStat"));
-    m_viewBox = addStat(QStringLiteral("Current View"), Icons::eye, Tones::warning().light, false,
+    m_viewBox = addStat(QStringLiteral("Current View"), Icons::eye, Kit::Tone(Kit::Role::warning, Kit::Shade::light).color(), false,
                         QStringLiteral("currentViewStat"));
     setStatPlaces({{m_totalBox, 0, 0}, {m_activeBox, 0, 1}, {m_viewBox, 0, 2}},
                   {{m_totalBox, 0, 0}, {m_activeBox, 0, 1}, {m_viewBox, 1, 0, 1, 2}});

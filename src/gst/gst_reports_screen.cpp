@@ -18,10 +18,8 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
 #include "ui/kit/control_look.h"
 #include "ui/kit/box_look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -86,7 +84,7 @@ GstReportsScreen::GstReportsScreen(QString storeId, QWidget *parent)
     tagFont.setBold(true);
     tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     tag->setFont(tagFont);
-    Look::text(tag, Tones::info().light);
+    Kit::words(tag, Kit::Tone(Kit::Role::info, Kit::Shade::light));
     auto *banner = new Kit::Banner(QStringLiteral("gstReportsBanner"), title(), tag, this);
     banner->addBack(this);
     setHeader(banner);
@@ -94,7 +92,7 @@ GstReportsScreen::GstReportsScreen(QString storeId, QWidget *parent)
     m_stack = new QStackedWidget(this);
     auto *spinnerPage = new QWidget(m_stack);
     auto *spinnerLayout = new QVBoxLayout(spinnerPage);
-    auto *spinner = new Spinner(40, Tones::accent().ink, spinnerPage);
+    auto *spinner = new Spinner(40, Kit::Tone(Kit::Role::accent).color(), spinnerPage);
     spinner->setObjectName(QStringLiteral("generatingSpinner"));
     spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
     m_stack->addWidget(spinnerPage);
@@ -178,7 +176,7 @@ QWidget *GstReportsScreen::buildPeriod(QWidget *parent)
         button->setObjectName(name);
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(56);
-        button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 20, Tones::accent().ink, 2.0)));
+        button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 20, Kit::Tone(Kit::Role::accent).color(), 2.0)));
         button->setIconSize(QSize(20, 20));
         Kit::asField(button);
         return button;
@@ -199,8 +197,9 @@ QWidget *GstReportsScreen::buildOutputs(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     layout->addStretch(1);
-    const QList<QColor> tints{Ground::surface(), Tones::negative().light, Tones::positive().light, Tones::info().light,
-                              Tones::warning().light};
+    const QList<Kit::Tone> tints{Kit::Words::onColour, Kit::Tone(Kit::Role::negative, Kit::Shade::light),
+                                 Kit::Tone(Kit::Role::positive, Kit::Shade::light), Kit::Tone(Kit::Role::info, Kit::Shade::light),
+                                 Kit::Tone(Kit::Role::warning, Kit::Shade::light)};
     int index = 0;
     for (const GstReports::Output &output : GstReports::outputs()) {
         auto *button = new QPushButton(output.label, box);
@@ -208,7 +207,7 @@ QWidget *GstReportsScreen::buildOutputs(QWidget *parent)
         button->setProperty("fileType", output.fileType);
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(44);
-        button->setIcon(QIcon(svgIconPixmap(output.view ? Icons::eye : Icons::download, 18, tints.at(index), 2.0)));
+        button->setIcon(QIcon(svgIconPixmap(output.view ? Icons::eye : Icons::download, 18, tints.at(index).color(), 2.0)));
         // "View" is filled; the file outputs are outlined.
         Kit::asButton(button, output.view ? Kit::ButtonKind::primary : Kit::ButtonKind::secondary);
         connect(button, &QPushButton::clicked, this, [this, output]() { spawn(generate(output)); });

@@ -3,7 +3,6 @@
 #include "gst/gst_ledger_parts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/box_look.h"
@@ -17,66 +16,68 @@
 
 namespace GstSummaryPane {
 
-QColor netColour(const Gst::NetLiabilityData &net)
+Kit::Tone netColour(const Gst::NetLiabilityData &net)
 {
-    return net.totalValue() >= 0 ? Tones::positive().dark : Tones::negative().ink;
+    return net.totalValue() >= 0 ? Kit::Tone(Kit::Role::positive, Kit::Shade::dark) : Kit::Tone(Kit::Role::negative);
 }
 
 void fill(QVBoxLayout *layoutInto, const Gst::GstSummaryData &data)
 {
     QWidget *parent = layoutInto->parentWidget();
     const auto rupee = [](const QString &text) { return Format::kRupeeSign + text; };
-    const auto figure = [&](QWidget *owner, const QString &label, const QString &amount, const QColor &colour,
+    const auto figure = [&](QWidget *owner, const QString &label, const QString &amount, Kit::Tone colour,
                             double delta = 0) {
         auto *cell = new QWidget(owner);
         auto *layout = new QVBoxLayout(cell);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(2);
-        layout->addWidget(GstParts::smallLabel(label, Ink::muted(), cell));
+        layout->addWidget(GstParts::smallLabel(label, Kit::Words::muted, cell));
         QLabel *value = GstParts::boldLabel(rupee(amount), colour, delta, cell);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(value);
         cell->setAccessibleName(label + QLatin1Char(' ') + rupee(amount));
         return cell;
     };
-    const auto section = [&](const QString &name, const QString &title, const QColor &colour, const Gst::TaxData &tax) {
+    const auto section = [&](const QString &name, const QString &title, Kit::Tone colour, const Gst::TaxData &tax) {
         QFrame *card = GstParts::tintedCard(name, colour, parent, true);
         auto *layout = new QVBoxLayout(card);
         layout->setContentsMargins(14, 12, 14, 12);
         layout->setSpacing(10);
         auto *head = new QHBoxLayout;
-        head->addWidget(iconLabel(Icons::receiptLong, 20, colour, card));
+        head->addWidget(iconLabel(Icons::receiptLong, 20, colour.color(), card));
         head->addWidget(GstParts::boldLabel(title, colour, 1, card), 1);
         layout->addLayout(head);
         auto *grid = new QGridLayout;
         grid->setHorizontalSpacing(12);
         grid->setVerticalSpacing(10);
-        grid->addWidget(figure(card, QStringLiteral("Taxable Value"), tax.taxableValue, Ink::text()), 0, 0);
-        grid->addWidget(figure(card, QStringLiteral("CGST"), tax.cgst, Tones::info().light), 0, 1);
-        grid->addWidget(figure(card, QStringLiteral("SGST"), tax.sgst, Tones::positive().dark), 0, 2);
-        grid->addWidget(figure(card, QStringLiteral("IGST"), tax.igst, Tones::warning().light), 1, 0);
-        grid->addWidget(figure(card, QStringLiteral("CESS"), tax.cess, Ink::text()), 1, 1);
+        grid->addWidget(figure(card, QStringLiteral("Taxable Value"), tax.taxableValue, Kit::Words::text), 0, 0);
+        grid->addWidget(figure(card, QStringLiteral("CGST"), tax.cgst, Kit::Tone(Kit::Role::info, Kit::Shade::light)), 0, 1);
+        grid->addWidget(figure(card, QStringLiteral("SGST"), tax.sgst, Kit::Tone(Kit::Role::positive, Kit::Shade::dark)), 0, 2);
+        grid->addWidget(figure(card, QStringLiteral("IGST"), tax.igst, Kit::Tone(Kit::Role::warning, Kit::Shade::light)), 1, 0);
+        grid->addWidget(figure(card, QStringLiteral("CESS"), tax.cess, Kit::Words::text), 1, 1);
         grid->addWidget(figure(card, QStringLiteral("Total GST"), tax.total, colour, 2), 1, 2);
         for (int column = 0; column < 3; ++column)
             grid->setColumnStretch(column, 1);
         layout->addLayout(grid);
         layoutInto->addWidget(card);
     };
-    section(QStringLiteral("inputGstSection"), QStringLiteral("Input GST (ITC Available)"), Tones::info().light, data.inputGst);
-    section(QStringLiteral("outputGstSection"), QStringLiteral("Output GST (Tax Collected)"), Tones::positive().dark, data.outputGst);
+    section(QStringLiteral("inputGstSection"), QStringLiteral("Input GST (ITC Available)"),
+            Kit::Tone(Kit::Role::info, Kit::Shade::light), data.inputGst);
+    section(QStringLiteral("outputGstSection"), QStringLiteral("Output GST (Tax Collected)"),
+            Kit::Tone(Kit::Role::positive, Kit::Shade::dark), data.outputGst);
 
-    const QColor colour = netColour(data.netLiability);
+    const Kit::Tone colour = netColour(data.netLiability);
     QFrame *net = GstParts::tintedCard(QStringLiteral("netLiabilitySection"), colour, parent);
-    net->setProperty("netColour", colour);
+    net->setProperty("netColour", colour.color());
     auto *netLayout = new QVBoxLayout(net);
     netLayout->setContentsMargins(14, 12, 14, 12);
     netLayout->setSpacing(8);
     auto *netHead = new QHBoxLayout;
-    netHead->addWidget(iconLabel(Icons::wallet, 20, colour, net));
+    netHead->addWidget(iconLabel(Icons::wallet, 20, colour.color(), net));
     netHead->addWidget(GstParts::boldLabel(QStringLiteral("Net GST Refund/Carry Forward"), colour, 1, net), 1);
     netLayout->addLayout(netHead);
     netLayout->addWidget(GstParts::smallLabel(QStringLiteral("Positive = Tax Payable, Negative = Refund/Carry Forward"),
-                                    Ink::muted(), net));
+                                    Kit::Words::muted, net));
     netLayout->addWidget(dividerLine(net));
     auto *netRow = new QHBoxLayout;
     netRow->addWidget(figure(net, QStringLiteral("CGST"), data.netLiability.cgst, colour), 1);
@@ -96,7 +97,7 @@ void fill(QVBoxLayout *layoutInto, const Gst::GstSummaryData &data)
         grid->setVerticalSpacing(8);
         const QString heads[3] = {QStringLiteral("HSN CODE"), QStringLiteral("TAXABLE"), QStringLiteral("TOTAL GST")};
         for (int c = 0; c < 3; ++c) {
-            QLabel *head = GstParts::boldLabel(heads[c], Ink::muted(), -1, hsn);
+            QLabel *head = GstParts::boldLabel(heads[c], Kit::Words::muted, -1, hsn);
             head->setAlignment(c == 0 ? Qt::AlignLeft : Qt::AlignRight);
             grid->addWidget(head, 0, c);
             grid->setColumnStretch(c, 1);
@@ -105,10 +106,10 @@ void fill(QVBoxLayout *layoutInto, const Gst::GstSummaryData &data)
         for (const Gst::HsnSummaryItem &item : data.hsnSummary) {
             grid->addWidget(new QLabel(item.hsnCode, hsn), row, 0);
             QLabel *taxable = new QLabel(rupee(item.taxableValue), hsn);
-            Look::text(taxable, Ink::body());
+            Kit::words(taxable, Kit::Words::body);
             taxable->setAlignment(Qt::AlignRight);
             grid->addWidget(taxable, row, 1);
-            QLabel *total = GstParts::boldLabel(rupee(item.totalGst), Tones::info().light, 0, hsn);
+            QLabel *total = GstParts::boldLabel(rupee(item.totalGst), Kit::Tone(Kit::Role::info, Kit::Shade::light), 0, hsn);
             total->setAlignment(Qt::AlignRight);
             grid->addWidget(total, row, 2);
             ++row;
@@ -116,7 +117,7 @@ void fill(QVBoxLayout *layoutInto, const Gst::GstSummaryData &data)
         layoutInto->addWidget(hsn);
     }
     if (const QString skipped = skippedText(data.skipped); !skipped.isEmpty()) {
-        QLabel *line = GstParts::smallLabel(skipped, Ink::muted(), parent);
+        QLabel *line = GstParts::smallLabel(skipped, Kit::Words::muted, parent);
         line->setObjectName(QStringLiteral("summarySkipped"));
         layoutInto->addWidget(line);
     }

@@ -1,6 +1,6 @@
 #pragma once
 #include "gst/gst_ledger_records.h"
-#include <QColor>
+#include "ui/kit/tone.h"
 
 class QVBoxLayout;
 
@@ -8,7 +8,7 @@ class QVBoxLayout;
 namespace GstSummaryPane {
 
 // The colour of the net liability section: green at 0 or more (unparsable counts as 0), red below.
-QColor netColour(const Gst::NetLiabilityData &net);
+Kit::Tone netColour(const Gst::NetLiabilityData &net);
 // Lays the summary out into an empty layout.
 void fill(QVBoxLayout *layoutInto, const Gst::GstSummaryData &data);
 

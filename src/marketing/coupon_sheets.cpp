@@ -13,9 +13,8 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/badge.h"
 #include "ui/kit/round_button.h"
-#include "ui/theme/look.h"
+#include "ui/kit/tone.h"
 #include "ui/kit/control_look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -37,7 +36,7 @@ namespace {
 using CouponField = CouponForm::Field;
 constexpr int kFieldIcon = 18;
 
-QColor accent() { return Tones::info().ink; }
+Kit::Tone accent() { return Kit::Tone(Kit::Role::info); }
 
 // A chip of the preview: an icon and a line, amber when it warns.
 QFrame *previewChip(QStringView icon, const QString &objectName, QWidget *parent)
@@ -59,13 +58,13 @@ QFrame *previewChip(QStringView icon, const QString &objectName, QWidget *parent
 
 void setPreviewChip(QFrame *chip, const QString &text, bool warning)
 {
-    const QColor color = warning ? Tones::warning().bright : Ink::muted();
+    const Kit::Tone tone = warning ? Kit::Tone(Kit::Role::warning, Kit::Shade::bright) : Kit::Tone(Kit::Words::muted);
     Kit::ground(chip, Kit::Panel::chip, warning ? Kit::Role::warning : Kit::Role::neutral);
     auto *icon = chip->findChild<QLabel *>(QStringLiteral("chipIcon"));
-    icon->setPixmap(svgIconPixmap(icon->property("iconPath").toString(), 14, color, icon->devicePixelRatioF()));
+    icon->setPixmap(svgIconPixmap(icon->property("iconPath").toString(), 14, tone.color(), icon->devicePixelRatioF()));
     auto *words = chip->findChild<QLabel *>(QStringLiteral("chipText"));
     words->setText(text);
-    Look::text(words, color);
+    Kit::words(words, tone);
     chip->setProperty("warning", warning);
 }
 
@@ -78,7 +77,7 @@ QFrame *infoBox(QStringView icon, const QString &title, const QString &text, Kit
     Kit::outline(box, Kit::Panel::panel, tone);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
-    row->addWidget(iconLabel(icon, 22, Tones::of(tone).light, box), 0, Qt::AlignTop);
+    row->addWidget(iconLabel(icon, 22, Kit::Tone(tone, Kit::Shade::light).color(), box), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     auto *heading = new QLabel(title, box);
     QFont bold = heading->font();
@@ -154,14 +153,15 @@ void CouponSheet::buildBody()
     previewColumn->setSpacing(6);
     auto *codeRow = new QHBoxLayout;
     codeRow->setSpacing(8);
-    codeRow->addWidget(iconLabel(Icons::ticket, 20, accent(), preview));
+    codeRow->addWidget(iconLabel(Icons::ticket, 20, accent().color(), preview));
     m_previewCode = new QLabel(preview);
     m_previewCode->setObjectName(QStringLiteral("previewCode"));
     QFont codeFont = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
     codeFont.setBold(true);
     m_previewCode->setFont(codeFont);
     codeRow->addWidget(m_previewCode, 1);
-    m_previewStatus = new Kit::Badge(QString(), Kit::tint(Tones::positive().bright), preview);
+    m_previewStatus =
+        new Kit::Badge(QString(), Kit::tint(Kit::Tone(Kit::Role::positive, Kit::Shade::bright).color()), preview);
     m_previewStatus->setObjectName(QStringLiteral("previewStatus"));
     codeRow->addWidget(m_previewStatus);
     previewColumn->addLayout(codeRow);
@@ -172,7 +172,7 @@ void CouponSheet::buildBody()
     QFont big = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
     big.setBold(true);
     m_previewDiscount->setFont(big);
-    Look::text(m_previewDiscount, accent());
+    Kit::words(m_previewDiscount, accent());
     discountRow->addWidget(m_previewDiscount);
     auto *off = new QLabel(QStringLiteral("OFF"), preview);
     QFont offFont = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
@@ -343,9 +343,9 @@ QWidget *CouponSheet::buildGeneralTab()
     column->addSpacing(6);
     column->addWidget(Kit::sectionTitle(QStringLiteral("Options"), page));
     column->addWidget(Kit::toggleCard(QStringLiteral("Free Shipping"), QStringLiteral("Waive delivery charges with this coupon"),
-                                      Icons::truck, accent(), &m_freeShipping, QStringLiteral("freeShippingSwitch"), page));
+                                      Icons::truck, accent().color(), &m_freeShipping, QStringLiteral("freeShippingSwitch"), page));
     column->addWidget(Kit::toggleCard(QStringLiteral("Universal Coupon"), QStringLiteral("Applies to all products in store"),
-                                      Icons::storefront, accent(), &m_universal, QStringLiteral("universalSwitch"), page));
+                                      Icons::storefront, accent().color(), &m_universal, QStringLiteral("universalSwitch"), page));
     column->addStretch();
     return page;
 }
@@ -368,7 +368,7 @@ QWidget *CouponSheet::buildRulesTab()
         auto *button = new Kit::Chip(text, Kit::Role::info, segments);
         button->setObjectName(name);
         button->setMinimumHeight(38);
-        button->setIcon(QIcon(svgIconPixmap(icon, 18, accent(), 2.0)));
+        button->setIcon(QIcon(svgIconPixmap(icon, 18, accent().color(), 2.0)));
         connect(button, &QPushButton::clicked, this, [this, percent] {
             setPercent(percent);
             syncPreview();
@@ -435,7 +435,7 @@ QWidget *CouponSheet::buildLimitsTab()
         column->addWidget(Kit::sectionTitle(QStringLiteral("Restrictions"), page));
         column->addWidget(Kit::toggleCard(QStringLiteral("Individual Use Only"),
                                           QStringLiteral("Cannot be combined with other coupons"), Icons::crossedCircle,
-                                          accent(), &m_individualUse, QStringLiteral("individualUseSwitch"), page));
+                                          accent().color(), &m_individualUse, QStringLiteral("individualUseSwitch"), page));
     }
     column->addWidget(infoBox(Icons::lightbulb, QStringLiteral("Tip"),
                               QStringLiteral("Setting strict limits prevents coupon abuse and protects your margins."),
@@ -475,7 +475,8 @@ void CouponSheet::syncPreview()
     m_previewCode->setText(m_form.previewCode());
     const QString status = m_form.previewStatus();
     m_previewStatus->setText(status);
-    m_previewStatus->setColors(Kit::tint(status == QStringLiteral("Expired") ? Tones::negative().bright : Tones::positive().bright));
+    const Kit::Role statusRole = status == QStringLiteral("Expired") ? Kit::Role::negative : Kit::Role::positive;
+    m_previewStatus->setColors(Kit::tint(Kit::Tone(statusRole, Kit::Shade::bright).color()));
     m_previewDiscount->setText(m_form.previewDiscount());
     setPreviewChip(m_previewMinimum, m_form.previewMinimum(), false);
     setPreviewChip(m_previewDate, m_form.previewDate(), m_form.expiryHasPassed());
@@ -581,7 +582,7 @@ EditCouponBottomSheet::EditCouponBottomSheet(const Coupon &coupon, CouponForm::C
     Kit::ground(tile, Kit::Panel::panel, Kit::Role::info);
     auto *tileLayout = new QHBoxLayout(tile);
     tileLayout->setContentsMargins(0, 0, 0, 0);
-    tileLayout->addWidget(iconLabel(Icons::edit, 22, accent(), tile), 0, Qt::AlignCenter);
+    tileLayout->addWidget(iconLabel(Icons::edit, 22, accent().color(), tile), 0, Qt::AlignCenter);
     headerRow->addWidget(tile);
     delete layout()->replaceWidget(titleLabel(), header);
     auto *titles = new QVBoxLayout;

@@ -11,6 +11,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/banner.h"
+#include "ui/kit/tone.h"
 #include "ui/picture_cache.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/widgets.h"
@@ -99,9 +100,8 @@ QFont codeFont()
     return font;
 }
 
-// A rounded chip of `text` in `color`; answers its width.
-double paintChip(QPainter *painter, const QPointF &at, double height, const QString &text, const QColor &color,
-                 bool filled)
+// A rounded chip of `text` in `tone`; answers its width.
+double paintChip(QPainter *painter, const QPointF &at, double height, const QString &text, Kit::Tone tone, bool filled)
 {
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     font.setBold(true);
@@ -109,10 +109,10 @@ double paintChip(QPainter *painter, const QPointF &at, double height, const QStr
     const double width = metrics.horizontalAdvance(text) + 16;
     const QRectF rect(at, QSizeF(width, height));
     painter->setPen(Qt::NoPen);
-    painter->setBrush(filled ? color : AppTheme::withAlpha(color, 30));
+    painter->setBrush((filled ? tone : tone.faded(30)).color());
     painter->drawRoundedRect(rect, height / 2, height / 2);
     painter->setFont(font);
-    painter->setPen(filled ? Ground::surface() : color);
+    painter->setPen(filled ? Ground::surface() : tone.color());
     painter->drawText(rect, Qt::AlignCenter, text);
     return width;
 }
@@ -229,7 +229,7 @@ void CouponCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->drawPixmap(g.strip.topLeft(), picture);
         painter->fillRect(g.strip, AppTheme::withAlpha(Ground::scrim(), 50));
     } else {
-        painter->fillRect(g.strip, Tones::info().ink);
+        painter->fillRect(g.strip, Kit::Tone(Kit::Role::info).color());
         const int size = 44;
         painter->drawPixmap(QPointF(g.strip.center().x() - size / 2.0, g.strip.center().y() - size / 2.0),
                             icon(Icons::ticket, size, Ground::surface(), ratio));
@@ -244,7 +244,8 @@ void CouponCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->drawPixmap(QPointF(g.copy.left() + 6, g.copy.top() + 6), icon(Icons::copy, 20, Ink::muted(), ratio));
 
     // The discount badge.
-    paintChip(painter, g.badge.topLeft(), g.badge.height(), coupon.discountText(), Tones::positive().bright, true);
+    paintChip(painter, g.badge.topLeft(), g.badge.height(), coupon.discountText(),
+              Kit::Tone(Kit::Role::positive, Kit::Shade::bright), true);
 
     if (!g.description.isEmpty()) {
         QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodySmall);
@@ -257,10 +258,10 @@ void CouponCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     double x = g.chips.left();
     if (!expired)
         x += paintChip(painter, QPointF(x, g.chips.top()), g.chips.height(), Coupon::timeLeftText(now, coupon.expiry()),
-                       Tones::warning().bright, false) + 6;
+                       Kit::Tone(Kit::Role::warning, Kit::Shade::bright), false) + 6;
     if (coupon.isUniversal)
-        paintChip(painter, QPointF(x, g.chips.top()), g.chips.height(), QStringLiteral("Universal"), Tones::info().ink,
-                  false);
+        paintChip(painter, QPointF(x, g.chips.top()), g.chips.height(), QStringLiteral("Universal"),
+                  Kit::Tone(Kit::Role::info), false);
 
     painter->setPen(QPen(Edge::line(), 1));
     painter->drawLine(QPointF(g.details.left(), g.dividerY), QPointF(g.details.right(), g.dividerY));
@@ -278,33 +279,34 @@ void CouponCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->setPen(Ink::hint());
         painter->drawText(top, Qt::AlignLeft | Qt::AlignVCenter, labels[i]);
         painter->setFont(valueFont);
-        painter->setPen(i == 2 && expired ? Tones::negative().bright : Ink::title());
+        painter->setPen(i == 2 && expired ? Kit::Tone(Kit::Role::negative, Kit::Shade::bright).color() : Ink::title());
         painter->drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter,
                           QFontMetricsF(valueFont).elidedText(values[i], Qt::ElideRight, bottom.width()));
     }
 
     // "Edit Coupon".
     painter->setPen(Qt::NoPen);
-    painter->setBrush(Tones::accent().fill);
+    painter->setBrush(Kit::Tone(Kit::Role::accent, Kit::Shade::fill).color());
     painter->drawRoundedRect(g.edit, 10, 10);
     QFont buttonFont = AppTheme::textStyle(AppTheme::TextStyle::LabelLarge);
     buttonFont.setBold(true);
     painter->setFont(buttonFont);
-    painter->setPen(Tones::info().ink);
+    const QColor editInk = Kit::Tone(Kit::Role::info).color();
+    painter->setPen(editInk);
     const QString editText = QStringLiteral("Edit Coupon");
     const double textWidth = QFontMetricsF(buttonFont).horizontalAdvance(editText);
     const double start = g.edit.center().x() - (textWidth + 24) / 2;
-    painter->drawPixmap(QPointF(start, g.edit.center().y() - 9), icon(Icons::edit, 18, Tones::info().ink, ratio));
+    painter->drawPixmap(QPointF(start, g.edit.center().y() - 9), icon(Icons::edit, 18, editInk, ratio));
     painter->drawText(QRectF(start + 24, g.edit.top(), textWidth + 4, g.edit.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       editText);
 
     // The border: red when expired, the primary colour around the card that has the keyboard.
     const bool focused = (option.state & QStyle::State_HasFocus) != 0;
-    QColor border = expired ? Tones::negative().bright : Edge::line();
+    Kit::Tone border = expired ? Kit::Tone(Kit::Role::negative, Kit::Shade::bright) : Kit::Tone(Kit::Line::line);
     if (focused && !expired)
-        border = Tones::accent().ink;
+        border = Kit::Tone(Kit::Role::accent);
     painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(border, expired || focused ? 2 : 1));
+    painter->setPen(QPen(border.color(), expired || focused ? 2 : 1));
     painter->drawRoundedRect(card, 16, 16);
     painter->restore();
 }
@@ -324,7 +326,7 @@ CouponsScreen::CouponsScreen(QString storeId, QWidget *parent) : ListShell(paren
 
     Kit::Banner *banner =
         addBanner(QStringLiteral("couponsBanner"),
-                  tag(QStringLiteral("MANAGEMENT"), QStringLiteral("managementTag"), Tones::info().ink));
+                  tag(QStringLiteral("MANAGEMENT"), QStringLiteral("managementTag"), Kit::Tone(Kit::Role::info).color()));
     banner->addBack(this);
     // Return asks the typed code.
     addSearch({.placeholder = QStringLiteral("Search coupons..."), .accessibleName = QStringLiteral("Search coupons")});

@@ -18,10 +18,9 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/round_button.h"
-#include "ui/theme/look.h"
 #include "ui/kit/control_look.h"
 #include "ui/kit/box_look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QBoxLayout>
 #include <QComboBox>
@@ -92,13 +91,13 @@ public:
         m_pages = new QStackedWidget(this);
         auto *loading = new QWidget(m_pages);
         auto *loadingLayout = new QVBoxLayout(loading);
-        loadingLayout->addWidget(new Spinner(28, Tones::accent().ink, loading), 0, Qt::AlignCenter);
+        loadingLayout->addWidget(new Spinner(28, Kit::Tone(Kit::Role::accent).color(), loading), 0, Qt::AlignCenter);
         m_pages->addWidget(loading);
         m_message = new QLabel(m_pages);
         m_message->setObjectName(QStringLiteral("chartMessage"));
         m_message->setAlignment(Qt::AlignCenter);
         m_message->setFont(boldFont(AppTheme::TextStyle::TitleMedium));
-        Look::text(m_message, Ink::hint());
+        Kit::words(m_message, Kit::Words::hint);
         m_pages->addWidget(m_message);
         // Qt Charts loads with the first chart card; without it each card says why.
         try {
@@ -136,13 +135,13 @@ public:
         return true;
     }
 
-    void setBars(const Bars &bars, const QColor &color, std::optional<double> fixedMax, const QString &labelFormat,
+    void setBars(const Bars &bars, Kit::Tone tone, std::optional<double> fixedMax, const QString &labelFormat,
                  bool dashedGrid)
     {
         BarChartSpec look;
         look.labels = bars.labels;
         look.values = bars.values;
-        look.color = color;
+        look.color = tone.color();
         look.barWidth = bars.wide ? 0.8 : bars.narrow ? 0.5 : 0.6;
         look.fixedMax = fixedMax;
         look.valueFormat = labelFormat;
@@ -159,7 +158,7 @@ public:
         RingChartSpec look;
         for (const Section &section : sections)
             look.slices.append({section.name, QLocale::c().toString(qRound64(section.value)), section.value > 0,
-                                section.value, section.color});
+                                section.value, section.tone.color()});
         look.borderColor = Ground::surface();
         look.labelColor = Ground::surface();
         look.labelFont = boldFont(AppTheme::TextStyle::LabelMedium);
@@ -225,10 +224,11 @@ OverviewScreen::OverviewScreen(QString storeId, QString ownerName, Clock clock, 
 
     m_cardsRow = new QBoxLayout(QBoxLayout::LeftToRight);
     m_cardsRow->setSpacing(kGap);
-    m_cardsRow->addWidget(buildStatCard(body, QStringLiteral("revenueCard"), Icons::wallet, Tones::info().bright,
+    m_cardsRow->addWidget(buildStatCard(body, QStringLiteral("revenueCard"), Icons::wallet,
+                                        Kit::Tone(Kit::Role::info, Kit::Shade::bright),
                                         Kit::Role::accent, &m_revenueLabel, &m_revenueValue, &m_revenueShimmer),
                           1);
-    m_cardsRow->addWidget(buildStatCard(body, QStringLiteral("ordersCard"), Icons::shoppingBag, Hue::of(Hue::orange),
+    m_cardsRow->addWidget(buildStatCard(body, QStringLiteral("ordersCard"), Icons::shoppingBag, Kit::Tone(Hue::orange),
                                         Kit::Role::warning, &m_ordersLabel, &m_ordersValue, &m_ordersShimmer),
                           1);
     column->addLayout(m_cardsRow);
@@ -347,7 +347,8 @@ QWidget *OverviewScreen::buildCustomCard(QWidget *parent)
         box->addWidget(label);
         auto *button = new QPushButton(card);
         button->setObjectName(objectName);
-        button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 18, Tones::info().bright, devicePixelRatioF())));
+        const QColor ink = Kit::Tone(Kit::Role::info, Kit::Shade::bright).color();
+        button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 18, ink, devicePixelRatioF())));
         button->setAccessibleName(caption);
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(40);
@@ -371,14 +372,14 @@ QWidget *OverviewScreen::buildCustomCard(QWidget *parent)
 }
 
 QWidget *OverviewScreen::buildStatCard(QWidget *parent, const QString &objectName, QStringView icon,
-                                       const QColor &color, Kit::Role fill, QLabel **label, QLabel **value,
+                                       Kit::Tone hue, Kit::Role fill, QLabel **label, QLabel **value,
                                        ShimmerBox **shimmer)
 {
     QFrame *card = cardFrame(parent, objectName);
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(14);
-    auto *square = iconLabel(icon, 26, color, card);
+    auto *square = iconLabel(icon, 26, hue.color(), card);
     square->setFixedSize(48, 48);
     square->setAlignment(Qt::AlignCenter);
     square->setObjectName(objectName + QStringLiteral("Icon"));
@@ -592,13 +593,14 @@ void OverviewScreen::showFigures()
     // The charts are drawn by the period their answers were asked for.
     const Figures &f = *m_figures;
     if (m_revenueChart->showChartUnlessEmpty(f.answers.revenue.isEmpty()))
-        m_revenueChart->setBars(trendBars(f.period, f.answers.revenue, "revenue"), Tones::info().bright, std::nullopt,
+        m_revenueChart->setBars(trendBars(f.period, f.answers.revenue, "revenue"),
+                                Kit::Tone(Kit::Role::info, Kit::Shade::bright), std::nullopt,
                                 QString(Format::kRupeeSign) + QStringLiteral("%.0f"), true);
     if (m_volumeChart->showChartUnlessEmpty(f.answers.orderCount.isEmpty()))
-        m_volumeChart->setBars(trendBars(f.period, f.answers.orderCount, "order_count"), Hue::of(Hue::orange), std::nullopt,
-                               QStringLiteral("%.0f"), false);
+        m_volumeChart->setBars(trendBars(f.period, f.answers.orderCount, "order_count"), Kit::Tone(Hue::orange),
+                               std::nullopt, QStringLiteral("%.0f"), false);
     if (m_sentimentChart->showChartUnlessEmpty(f.answers.sentiment.isEmpty()))
-        m_sentimentChart->setBars(sentimentBars(f.period, f.answers.sentiment), Hue::of(Hue::pinkBright), 5.0,
+        m_sentimentChart->setBars(sentimentBars(f.period, f.answers.sentiment), Kit::Tone(Hue::pinkBright), 5.0,
                                   QStringLiteral("%.0f"), false);
     if (m_paymentChart->showChartUnlessEmpty(f.answers.paymentMethod.isEmpty()))
         m_paymentChart->setRing(paymentMethodSections(f.answers.paymentMethod));

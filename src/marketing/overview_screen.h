@@ -1,6 +1,7 @@
 #pragma once
 #include "marketing/sales_overview.h"
 #include "ui/kit/role.h"
+#include "ui/kit/tone.h"
 #include "ui/navigation/screen.h"
 #include <QDateTime>
 #include <functional>
@@ -66,7 +67,7 @@ private:
     QDate today() const;
     QWidget *buildBanner();
     QWidget *buildCustomCard(QWidget *parent);
-    QWidget *buildStatCard(QWidget *parent, const QString &objectName, QStringView icon, const QColor &color,
+    QWidget *buildStatCard(QWidget *parent, const QString &objectName, QStringView icon, Kit::Tone hue,
                            Kit::Role fill, QLabel **label, QLabel **value, ShimmerBox **shimmer);
     QCoro::Task<> pickCustomDate(bool start);
     void updateCustomCard();

@@ -265,30 +265,31 @@ Bars sentimentBars(Period period, const QList<Json> &records)
     return bars;
 }
 
-QColor orderChannelColor(const QString &name)
+Kit::Tone orderChannelColor(const QString &name)
 {
     const QString lower = name.toLower();
     if (lower.contains(QLatin1String("dine")))
-        return Tones::positive().bright;
+        return Kit::Tone(Kit::Role::positive, Kit::Shade::bright);
     if (lower.contains(QLatin1String("take")))
-        return Tones::warning().bright;
+        return Kit::Tone(Kit::Role::warning, Kit::Shade::bright);
     if (lower.contains(QLatin1String("delivery")))
-        return Tones::info().bright;
-    return Ink::faint();
+        return Kit::Tone(Kit::Role::info, Kit::Shade::bright);
+    return Kit::Words::faint;
 }
 
-QColor paymentMethodColor(const QString &name)
+Kit::Tone paymentMethodColor(const QString &name)
 {
-    return name.toLower().contains(QLatin1String("delivery")) ? Tones::info().bright : Hue::of(Hue::violetBright);
+    return name.toLower().contains(QLatin1String("delivery")) ? Kit::Tone(Kit::Role::info, Kit::Shade::bright)
+                                                              : Kit::Tone(Hue::violetBright);
 }
 
 namespace {
-QList<Section> sections(const QList<Json> &records, const char *nameKey, QColor (*color)(const QString &))
+QList<Section> sections(const QList<Json> &records, const char *nameKey, Kit::Tone (*tone)(const QString &))
 {
     QList<Section> out;
     for (const Json &record : records) {
         const QString name = textOf(record, nameKey);
-        out.append({name, number(record, "total_orders"), color(name)});
+        out.append({name, number(record, "total_orders"), tone(name)});
     }
     return out;
 }

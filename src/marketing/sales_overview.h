@@ -1,7 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include "marketing/marketing_api.h"
-#include <QColor>
+#include "ui/kit/tone.h"
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -85,10 +85,10 @@ struct Section
 {
     QString name;
     double value = 0;
-    QColor color;
+    Kit::Tone tone;
 };
-QColor orderChannelColor(const QString &name);
-QColor paymentMethodColor(const QString &name);
+Kit::Tone orderChannelColor(const QString &name);
+Kit::Tone paymentMethodColor(const QString &name);
 QList<Section> orderChannelSections(const QList<Json> &records);
 QList<Section> paymentMethodSections(const QList<Json> &records);
 

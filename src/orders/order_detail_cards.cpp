@@ -58,7 +58,7 @@ void OrderDetailCards::buildBillingDetailsCard(QVBoxLayout *into, const Json &or
     const Json billing = *firstPresent(order, {"billing_details"});
     QVBoxLayout *card = OrderDetailParts::addCard(into, QStringLiteral("BILLING DETAILS"), QStringLiteral("billingCard"));
     auto *row = new QHBoxLayout;
-    row->addWidget(iconLabel(Icons::locationPin, 22, Tones::accent().ink, nullptr), 0, Qt::AlignTop);
+    row->addWidget(iconLabel(Icons::locationPin, 22, Kit::Tone(Kit::Role::accent).color(), nullptr), 0, Qt::AlignTop);
     auto *lines = new QVBoxLayout;
     const Json *area = firstPresent(billing, {"area"});
     auto *areaText = new TranslatedText(area ? jsonText(*area) : QStringLiteral("N/A"));
@@ -107,17 +107,20 @@ void OrderDetailCards::buildPriceBreakdownCard(QVBoxLayout *into, const Json &or
     if (const Json *totals = firstPresent(order, {"cart_total"}); totals && totals->is_array())
         for (const Json &row : *totals) {
             const Json *value = firstPresent(row, {"value"});
-            card->addWidget(OrderDetailParts::amountRow(jsonString(row, "title"), money(value ? decimalOf(*value) : 0.0), Ink::text(), -1));
+            card->addWidget(OrderDetailParts::amountRow(jsonString(row, "title"), money(value ? decimalOf(*value) : 0.0), Kit::Words::text, -1));
         }
     const QList<FeeRow> fees = platformFees(order);
     if (!fees.isEmpty()) {
         card->addSpacing(8);
         for (const FeeRow &fee : fees)
-            card->addWidget(OrderDetailParts::amountRow(fee.title, money(fee.amount), fee.saving ? Tones::positive().dark : Ink::text(),
-                                      fee.saving ? QFont::DemiBold : -1));
+            card->addWidget(OrderDetailParts::amountRow(fee.title, money(fee.amount),
+                                                        fee.saving ? Kit::Tone(Kit::Role::positive, Kit::Shade::dark)
+                                                                   : Kit::Tone(Kit::Words::text),
+                                                        fee.saving ? QFont::DemiBold : -1));
     }
     OrderDetailParts::addDivider(card);
-    auto *total = OrderDetailParts::amountRow(QStringLiteral("Grand Total"), money(decimalOf(order, "grand_total")), Tones::accent().ink, QFont::Bold);
+    auto *total = OrderDetailParts::amountRow(QStringLiteral("Grand Total"), money(decimalOf(order, "grand_total")),
+                                              Kit::Tone(Kit::Role::accent), QFont::Bold);
     total->setObjectName(QStringLiteral("grandTotalRow"));
     card->addWidget(total);
 }
@@ -127,7 +130,7 @@ void OrderDetailCards::buildTransactionHistoryCard(QVBoxLayout *into, const Json
     const Json list = *firstPresent(order, {"transaction_history"});
     QVBoxLayout *card = OrderDetailParts::addCard(into, QStringLiteral("TRANSACTION HISTORY"), QStringLiteral("transactionsCard"));
     const std::optional<double> due = amountDue(order);
-    const QColor badgeColor = due ? Tones::negative().ink : Tones::positive().dark;
+    const Kit::Tone badgeColor = due ? Kit::Tone(Kit::Role::negative) : Kit::Tone(Kit::Role::positive, Kit::Shade::dark);
     auto *badge = OrderDetailParts::text(due ? QStringLiteral("Due:  ") + money(*due) : QStringLiteral("Paid"), AppTheme::TextStyle::LabelLarge,
                        badgeColor, QFont::Bold);
     badge->setObjectName(QStringLiteral("dueBadge"));
@@ -135,27 +138,28 @@ void OrderDetailCards::buildTransactionHistoryCard(QVBoxLayout *into, const Json
     card->addWidget(badge, 0, Qt::AlignRight);
     for (const Json &entry : list) {
         const bool incoming = isIncoming(entry);
-        const QColor color = incoming ? Tones::positive().light : Tones::accent().ink;
+        const Kit::Tone color =
+            incoming ? Kit::Tone(Kit::Role::positive, Kit::Shade::light) : Kit::Tone(Kit::Role::accent);
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
-        auto *circle = iconLabel(incoming ? Icons::download : Icons::receiptLong, 18, color, nullptr);
+        auto *circle = iconLabel(incoming ? Icons::download : Icons::receiptLong, 18, color.color(), nullptr);
         row->addWidget(circle, 0, Qt::AlignTop);
         auto *lines = new QVBoxLayout;
         lines->setSpacing(2);
         auto *first = new QHBoxLayout;
         const Json *title = firstPresent(entry, {"voucher_label", "voucher_type"});
         first->addWidget(OrderDetailParts::text(title ? jsonText(*title) : QStringLiteral("Transaction"), AppTheme::TextStyle::BodyMedium,
-                              Ink::text(), QFont::DemiBold), 1);
+                              Kit::Words::text, QFont::DemiBold), 1);
         first->addWidget(OrderDetailParts::text(money(decimalOf(entry, "net_amount")), AppTheme::TextStyle::BodyMedium, color, QFont::Bold));
         lines->addLayout(first);
         auto *second = new QHBoxLayout;
         const Json *number = firstPresent(entry, {"voucher_number"});
         second->addWidget(OrderDetailParts::text(QStringLiteral("Ref: ") + (number ? jsonText(*number) : QStringLiteral("N/A")),
-                               AppTheme::TextStyle::BodySmall, Ink::hint()), 1);
-        second->addWidget(OrderDetailParts::text(jsonString(entry, "date"), AppTheme::TextStyle::BodySmall, Ink::hint()));
+                               AppTheme::TextStyle::BodySmall, Kit::Words::hint), 1);
+        second->addWidget(OrderDetailParts::text(jsonString(entry, "date"), AppTheme::TextStyle::BodySmall, Kit::Words::hint));
         lines->addLayout(second);
         if (const QString narration = jsonString(entry, "narration"); !narration.isEmpty()) {
-            auto *n = OrderDetailParts::text(narration, AppTheme::TextStyle::BodySmall, Ink::hint());
+            auto *n = OrderDetailParts::text(narration, AppTheme::TextStyle::BodySmall, Kit::Words::hint);
             n->setWordWrap(true);
             lines->addWidget(n);
         }

@@ -4,8 +4,6 @@
 #include "ui/kit/widgets.h"
 #include "ui/theme/icons.h"
 #include "ui/translated_text.h"
-#include "ui/theme/look.h"
-#include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,14 +12,14 @@
 
 namespace OrderDetailParts {
 
-QLabel *text(const QString &value, AppTheme::TextStyle style, const QColor &color, int weight, QWidget *parent)
+QLabel *text(const QString &value, AppTheme::TextStyle style, Kit::Tone color, int weight, QWidget *parent)
 {
     auto *label = new QLabel(value, parent);
     QFont font = AppTheme::textStyle(style);
     if (weight >= 0)
         font.setWeight(QFont::Weight(weight));
     label->setFont(font);
-    Look::text(label, color);
+    Kit::words(label, color);
     return label;
 }
 
@@ -58,25 +56,25 @@ QWidget *infoRow(const QString &label, const QString &value, QStringView icon, s
     if (!onTap)
         return info;
     // A row that acts is a bare button around it: the value in the accent ink, a phone at the right.
-    const QColor accent = Tones::accent().ink;
+    const Kit::Tone accent(Kit::Role::accent);
     auto *button = new QPushButton;
     button->setAccessibleName(info->accessibleName());
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setProperty("variant", QStringLiteral("bare"));
     button->setMinimumHeight(48);
-    Look::text(valueText, accent);
+    Kit::words(valueText, accent);
     info->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *layout = new QHBoxLayout(button);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     layout->addWidget(info, 1);
-    layout->addWidget(iconLabel(Icons::phone, 18, accent, button));
+    layout->addWidget(iconLabel(Icons::phone, 18, accent.color(), button));
     QObject::connect(button, &QPushButton::clicked, button, std::move(onTap));
     return button;
 }
 
-QWidget *amountRow(const QString &title, const QString &amount, const QColor &color, int weight)
+QWidget *amountRow(const QString &title, const QString &amount, Kit::Tone color, int weight)
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);

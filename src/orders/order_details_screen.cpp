@@ -26,7 +26,6 @@
 #include "ui/kit/icon_button.h"
 #include "ui/kit/round_button.h"
 #include "ui/kit/control_look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/panel.h"
 #include <QApplication>
@@ -128,7 +127,7 @@ QWidget *OrderDetailsScreen::buildTopBanner()
     auto *back = new Kit::BackButton(Kit::Stand::page, banner);
     connect(back, &QToolButton::clicked, this, [this]() { AppBar::leavePage(this); });
     row->addWidget(back);
-    m_customerName = OrderDetailParts::text(QString(), AppTheme::TextStyle::TitleLarge, Ink::text(), QFont::Bold, banner);
+    m_customerName = OrderDetailParts::text(QString(), AppTheme::TextStyle::TitleLarge, Kit::Words::text, QFont::Bold, banner);
     m_customerName->setObjectName(QStringLiteral("customerName"));
     QVBoxLayout *names = OrderWidgets::titleBlock(m_customerName, QStringLiteral("ORDER DETAILS"), banner);
     // Stands in for the name until the order arrives.
@@ -181,7 +180,7 @@ QWidget *OrderDetailsScreen::buildBottomBar()
     row->setSpacing(12);
     m_invoiceButton = new QPushButton(QStringLiteral("Download Invoice"), m_bottomBar);
     m_invoiceButton->setObjectName(QStringLiteral("invoiceButton"));
-    m_invoiceButton->setIcon(QIcon(svgIconPixmap(Icons::download, 20, Tones::accent().ink, 2.0)));
+    m_invoiceButton->setIcon(QIcon(svgIconPixmap(Icons::download, 20, Kit::Tone(Kit::Role::accent).color(), 2.0)));
     m_invoiceButton->setMinimumHeight(48);
     Kit::asButton(m_invoiceButton, Kit::ButtonKind::secondary);
     connect(m_invoiceButton, &QPushButton::clicked, this, [this]() { (void)launchInvoice(); });

@@ -4,7 +4,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/picture_cache.h"
 #include "ui/theme/svg_icon.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QPainterPath>
@@ -131,7 +131,8 @@ void OrderCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const Json *order = RecordListModel::recordAt(index);
     if (!order)
         return;
-    const QColor status = cardStatusColor(cardStatusKey(*order));
+    const QColor status = cardStatusColor(cardStatusKey(*order)).color();
+    const QColor accent = Kit::Tone(Kit::Role::accent).color();
     const QRect card = option.rect;
 
     painter->save();
@@ -139,7 +140,7 @@ void OrderCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     QPainterPath shape;
     shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     painter->fillPath(shape, Ground::surface());
-    painter->setPen(QPen(option.state & QStyle::State_HasFocus ? Tones::accent().ink : Edge::divider(), 1));
+    painter->setPen(QPen(option.state & QStyle::State_HasFocus ? accent : Edge::divider(), 1));
     painter->drawPath(shape);
     painter->setClipPath(shape);
     painter->fillRect(QRect(card.left(), card.top(), kStrip, card.height()), status);
@@ -203,7 +204,7 @@ void OrderCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
             ++row;
         }
         if (int(products.size()) > shown) {
-            painter->setPen(Tones::accent().ink);
+            painter->setPen(accent);
             painter->setFont(styled(AppTheme::TextStyle::LabelMedium, QFont::DemiBold));
             painter->drawText(QRect(left, y, right - left, m_grid ? kGridMoreLine : kMoreLine), Qt::AlignLeft | Qt::AlignVCenter,
                               QStringLiteral("+ %1 more").arg(int(products.size()) - shown));
@@ -224,7 +225,7 @@ void OrderCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const QString details = QStringLiteral("Details");
     const int detailsWidth = painter->fontMetrics().horizontalAdvance(details) + 24;
     const QRect detailsBox(right - detailsWidth, footer + 10, detailsWidth, 30);
-    painter->setPen(QPen(Tones::accent().ink, 1));
+    painter->setPen(QPen(accent, 1));
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(QRectF(detailsBox).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     painter->drawText(detailsBox, Qt::AlignCenter, details);
@@ -233,9 +234,9 @@ void OrderCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         const int width = painter->fontMetrics().horizontalAdvance(text) + 16;
         const QRect itemsBox(detailsBox.left() - 8 - width, footer + 13, width, 24);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(Tones::accent().fill);
+        painter->setBrush(Kit::Tone(Kit::Role::accent, Kit::Shade::fill).color());
         painter->drawRoundedRect(itemsBox, 12, 12);
-        painter->setPen(Tones::accent().ink);
+        painter->setPen(accent);
         painter->drawText(itemsBox, Qt::AlignCenter, text);
     }
     painter->restore();

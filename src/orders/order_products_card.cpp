@@ -10,7 +10,6 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/kit/control_look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/panel.h"
 #include <QFrame>
@@ -25,7 +24,7 @@ void OrderProductsCard::build(QVBoxLayout *into, OrderDetailsModel &model)
 {
     QVBoxLayout *card = OrderDetailParts::addCard(into, QStringLiteral("PRODUCTS ORDERED"), QStringLiteral("productsCard"));
     if (model.isLoadingProducts()) {
-        card->addWidget(new Spinner(28, Tones::accent().ink), 0, Qt::AlignHCenter);
+        card->addWidget(new Spinner(28, Kit::Tone(Kit::Role::accent).color()), 0, Qt::AlignHCenter);
         return;
     }
     const Json &lines = model.orderedProducts();
@@ -64,24 +63,24 @@ void OrderProductsCard::build(QVBoxLayout *into, OrderDetailsModel &model)
             auto *placeholder = new QLabel;
             placeholder->setFixedSize(72, 72);
             placeholder->setAlignment(Qt::AlignCenter);
-            placeholder->setPixmap(svgIconPixmap(Icons::box, 32, Tones::accent().ink, 2.0).scaled(32, 32));
+            placeholder->setPixmap(svgIconPixmap(Icons::box, 32, Kit::Tone(Kit::Role::accent).color(), 2.0).scaled(32, 32));
             Kit::ground(placeholder, Kit::Panel::panel, Kit::Role::accent);
             rowLayout->addWidget(placeholder, 0, Qt::AlignTop);
         }
         auto *middle = new QVBoxLayout;
         middle->setSpacing(4);
-        auto *name = OrderDetailParts::text(displayProductName(line), AppTheme::TextStyle::BodyLarge, Ink::text(), QFont::DemiBold);
+        auto *name = OrderDetailParts::text(displayProductName(line), AppTheme::TextStyle::BodyLarge, Kit::Words::text, QFont::DemiBold);
         name->setObjectName(QStringLiteral("productName"));
         name->setWordWrap(true);
         middle->addWidget(name);
-        auto *each = OrderDetailParts::text(money(unitPrice(line)) + QStringLiteral(" each"), AppTheme::TextStyle::BodySmall, Ink::muted());
+        auto *each = OrderDetailParts::text(money(unitPrice(line)) + QStringLiteral(" each"), AppTheme::TextStyle::BodySmall, Kit::Words::muted);
         each->setObjectName(QStringLiteral("unitPrice"));
         middle->addWidget(each);
         auto *qty = new Kit::Badge(QStringLiteral("Qty: ") + quantityText(line), Kit::Role::accent);
         qty->setObjectName(QStringLiteral("quantityChip"));
         middle->addWidget(qty, 0, Qt::AlignLeft);
         rowLayout->addLayout(middle, 1);
-        auto *amount = OrderDetailParts::text(money(decimalOf(line, "amount_including_tax")), AppTheme::TextStyle::BodyLarge, Ink::text(), QFont::DemiBold);
+        auto *amount = OrderDetailParts::text(money(decimalOf(line, "amount_including_tax")), AppTheme::TextStyle::BodyLarge, Kit::Words::text, QFont::DemiBold);
         amount->setObjectName(QStringLiteral("lineAmount"));
         rowLayout->addWidget(amount, 0, Qt::AlignTop);
         card->addWidget(row);
@@ -100,7 +99,7 @@ void OrderProductsCard::build(QVBoxLayout *into, OrderDetailsModel &model)
         auto *panelLayout = new QVBoxLayout(panel);
         panelLayout->setContentsMargins(12, 4, 12, 8);
         const auto taxRow = [&](const QString &label, double value, bool isTotal) {
-            panelLayout->addWidget(OrderDetailParts::amountRow(label, money(value), isTotal ? Ink::text() : Ink::muted(),
+            panelLayout->addWidget(OrderDetailParts::amountRow(label, money(value), isTotal ? Kit::Words::text : Kit::Words::muted,
                                              isTotal ? QFont::Medium : -1));
         };
         taxRow(QStringLiteral("Base Price"), decimalOf(line, "amount_excluding_tax"), false);

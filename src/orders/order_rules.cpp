@@ -2,7 +2,7 @@
 #include "ui/theme/app_theme.h"
 #include "core/format.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
@@ -30,23 +30,25 @@ std::optional<double> parsedDecimal(const Json &value)
 // The key's row of the detail's status table: colour, icon, gradient end.
 struct DetailStatus
 {
-    QColor color;
+    Kit::Tone color;
     OrderRules::StatusIcon icon;
-    QColor gradientEnd;
+    Kit::Tone gradientEnd;
 };
 
 const DetailStatus &detailStatusFor(const QString &statusKey)
 {
     using Icon = OrderRules::StatusIcon;
+    using Kit::Role;
+    using Kit::Shade;
     static const DetailStatus rows[] = {
-        {Tones::info().ink, Icon::TickedCircle, Tones::info().bright},    // placed, confirmed, accepted
-        {Hue::of(Hue::orangeDeep), Icon::KitchenPot, Hue::of(Hue::orange)},          // preparing, processing
-        {Hue::of(Hue::orangeDeep), Icon::Wallet, Hue::of(Hue::orange)},              // partially paid
-        {Tones::positive().deep, Icon::DoubleTick, Tones::positive().bright},          // ready, completed
-        {Tones::negative().ink, Icon::CrossedCircle, Tones::negative().bright}, // cancelled, rejected
-        {Tones::negative().ink, Icon::ReturnArrow, Tones::negative().bright},   // return
+        {Kit::Tone(Role::info), Icon::TickedCircle, Kit::Tone(Role::info, Shade::bright)},                 // placed, confirmed, accepted
+        {Kit::Tone(Hue::orangeDeep), Icon::KitchenPot, Kit::Tone(Hue::orange)},                            // preparing, processing
+        {Kit::Tone(Hue::orangeDeep), Icon::Wallet, Kit::Tone(Hue::orange)},                                // partially paid
+        {Kit::Tone(Role::positive, Shade::deep), Icon::DoubleTick, Kit::Tone(Role::positive, Shade::bright)}, // ready, completed
+        {Kit::Tone(Role::negative), Icon::CrossedCircle, Kit::Tone(Role::negative, Shade::bright)},        // cancelled, rejected
+        {Kit::Tone(Role::negative), Icon::ReturnArrow, Kit::Tone(Role::negative, Shade::bright)},          // return
     };
-    static const DetailStatus other{Hue::of(Hue::violet), Icon::Information, Hue::of(Hue::violetBright)};
+    static const DetailStatus other{Kit::Tone(Hue::violet), Icon::Information, Kit::Tone(Hue::violetBright)};
     const QString key = lower(statusKey);
     // The first text the key contains decides.
     static const std::pair<const char *, int> order[] = {
@@ -195,19 +197,22 @@ QString cardStatusLabel(const Json &order)
     return (title ? jsonText(*title) : cardStatusKey(order)).toUpper();
 }
 
-QColor cardStatusColor(const QString &statusKey)
+Kit::Tone cardStatusColor(const QString &statusKey)
 {
-    // The colours held by value: a reference would bind to a temporary hue gone before the loop.
-    const std::pair<const char *, QColor> colours[] = {
-        {"order_placed", Tones::info().light},   {"order_confirmed", Tones::warning().light}, {"order_preparing", Hue::of(Hue::yellow)},
-        {"order_ready", Hue::of(Hue::cyanVivid)},     {"order_completed", Tones::positive().light}, {"order_cancelled", Tones::negative().light},
-        {"order_returned", Hue::of(Hue::purple)},
+    static constexpr std::pair<const char *, Kit::Tone> colours[] = {
+        {"order_placed", Kit::Tone(Kit::Role::info, Kit::Shade::light)},
+        {"order_confirmed", Kit::Tone(Kit::Role::warning, Kit::Shade::light)},
+        {"order_preparing", Kit::Tone(Hue::yellow)},
+        {"order_ready", Kit::Tone(Hue::cyanVivid)},
+        {"order_completed", Kit::Tone(Kit::Role::positive, Kit::Shade::light)},
+        {"order_cancelled", Kit::Tone(Kit::Role::negative, Kit::Shade::light)},
+        {"order_returned", Kit::Tone(Hue::purple)},
     };
     const QString key = lower(statusKey);
     for (const auto &[name, colour] : colours)
         if (key == QLatin1String(name))
             return colour;
-    return Ink::hint();
+    return Kit::Words::hint;
 }
 
 QString customerName(const Json &order)
@@ -333,10 +338,10 @@ QString orderPhone(const Json &order)
 
 // ---- Status colours, icons and gradients ----
 
-QColor detailStatusColor(const QString &statusKey) { return detailStatusFor(statusKey).color; }
+Kit::Tone detailStatusColor(const QString &statusKey) { return detailStatusFor(statusKey).color; }
 StatusIcon detailStatusIcon(const QString &statusKey) { return detailStatusFor(statusKey).icon; }
 
-std::pair<QColor, QColor> detailStatusGradient(const QString &statusKey)
+std::pair<Kit::Tone, Kit::Tone> detailStatusGradient(const QString &statusKey)
 {
     const DetailStatus &row = detailStatusFor(statusKey);
     return {row.color, row.gradientEnd};

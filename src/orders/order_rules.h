@@ -1,7 +1,7 @@
 #pragma once
 #include "core/date_range.h"
 #include "core/json.h"
-#include <QColor>
+#include "ui/kit/tone.h"
 #include <QDate>
 #include <QString>
 #include <QStringView>
@@ -52,7 +52,7 @@ QString titleCase(const QString &text);
 // ---- The order card ----
 QString cardStatusKey(const Json &order);         // "status" when a text, else "Unknown"
 QString cardStatusLabel(const Json &order);       // upper-cased title or key
-QColor cardStatusColor(const QString &statusKey);
+Kit::Tone cardStatusColor(const QString &statusKey);
 QString customerName(const Json &order);          // "Guest Customer" when none
 QString cardAddress(const Json &order);           // "No Address" when none
 QString cardPictureUrl(const Json &order);
@@ -71,9 +71,9 @@ Json productsFromNames(const QString &names);
 
 // ---- Status colours, icons and gradients of the detail ----
 enum class StatusIcon { TickedCircle, KitchenPot, Wallet, DoubleTick, CrossedCircle, ReturnArrow, Information };
-QColor detailStatusColor(const QString &statusKey);
+Kit::Tone detailStatusColor(const QString &statusKey);
 StatusIcon detailStatusIcon(const QString &statusKey);
-std::pair<QColor, QColor> detailStatusGradient(const QString &statusKey);
+std::pair<Kit::Tone, Kit::Tone> detailStatusGradient(const QString &statusKey);
 QStringView iconPath(StatusIcon icon);
 
 // ---- The status change ----

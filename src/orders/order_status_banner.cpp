@@ -8,10 +8,9 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
-#include "ui/theme/look.h"
 #include "ui/kit/control_look.h"
-#include "ui/theme/looks.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/box_look.h"
+#include "ui/kit/tone.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,10 +30,10 @@ QWidget *historyFailure(const QString &failure, OrderDetailsModel *model)
     auto *layout = new QHBoxLayout(box);
     layout->setContentsMargins(20, 16, 20, 16);
     layout->setSpacing(12);
-    layout->addWidget(iconLabel(Icons::error, 24, Tones::negative().deep, box));
+    layout->addWidget(iconLabel(Icons::error, 24, Kit::Tone(Kit::Role::negative, Kit::Shade::deep).color(), box));
     auto *message = new TranslatedText(failure, box);
     message->setObjectName(QStringLiteral("statusHistoryError"));
-    Look::text(message, Tones::negative().deep);
+    Kit::words(message, Kit::Tone(Kit::Role::negative, Kit::Shade::deep));
     layout->addWidget(message, 1);
     auto *retryButton = new QPushButton(QStringLiteral("Retry"), box);
     retryButton->setObjectName(QStringLiteral("statusRetryButton"));
@@ -47,7 +46,7 @@ QWidget *historyFailure(const QString &failure, OrderDetailsModel *model)
 // The current status with the expand arrow; a tap toggles the timeline.
 QWidget *statusHeader(QWidget *box, const Json &current, bool expanded, const std::function<void()> &onToggle)
 {
-    const QColor onColor = Ground::surface();
+    const Kit::Tone onColor = Kit::Words::onColour;
     auto *header = new QPushButton(box);
     header->setObjectName(QStringLiteral("statusBannerHeader"));
     header->setFlat(true);
@@ -55,18 +54,18 @@ QWidget *statusHeader(QWidget *box, const Json &current, bool expanded, const st
     Kit::ground(header, Kit::Panel::band, Kit::Fill::clear);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->addWidget(iconLabel(Icons::timeline, 24, onColor, header));
+    headerRow->addWidget(iconLabel(Icons::timeline, 24, onColor.color(), header));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
     auto *caption = new TranslatedText(QStringLiteral("Order Status"), header);
-    Look::text(caption, onColor);
+    Kit::words(caption, onColor);
     titles->addWidget(caption);
     const Json *title = firstPresent(current, {"status_title", "status"});
     auto *statusTitle = OrderDetailParts::text(title ? jsonText(*title) : QStringLiteral("Unknown"), AppTheme::TextStyle::TitleLarge, onColor, QFont::Bold, header);
     statusTitle->setObjectName(QStringLiteral("currentStatusTitle"));
     titles->addWidget(statusTitle);
     headerRow->addLayout(titles, 1);
-    headerRow->addWidget(iconLabel(expanded ? Icons::expandLess : Icons::expandMore, 24, onColor, header));
+    headerRow->addWidget(iconLabel(expanded ? Icons::expandLess : Icons::expandMore, 24, onColor.color(), header));
     header->setMinimumHeight(56);
     QObject::connect(header, &QPushButton::clicked, header, onToggle);
     return header;
@@ -77,7 +76,7 @@ QWidget *orderIdPill(QWidget *box, const QString &shown, const std::function<voi
     auto *pill = new QPushButton(box);
     pill->setObjectName(QStringLiteral("orderIdPill"));
     pill->setText(QStringLiteral("Order ID: #") + shown);
-    pill->setIcon(QIcon(svgIconPixmap(Icons::copy, 16, Tones::neutral().ink, 2.0)));
+    pill->setIcon(QIcon(svgIconPixmap(Icons::copy, 16, Kit::Tone(Kit::Role::neutral).color(), 2.0)));
     pill->setLayoutDirection(Qt::RightToLeft);
     pill->setCursor(Qt::PointingHandCursor);
     Kit::asButton(pill, Kit::ButtonKind::secondary, AppTheme::Role::neutral);
@@ -88,11 +87,11 @@ QWidget *orderIdPill(QWidget *box, const QString &shown, const std::function<voi
 // The dot, and under every dot but the oldest a line down to the next row.
 QVBoxLayout *timelineTrack(QWidget *row, bool current, bool hasOlder)
 {
-    const QColor onColor = Ground::surface();
+    const Kit::Tone onColor = Kit::Words::onColour;
     auto *dot = new QLabel(row);
     dot->setObjectName(current ? QStringLiteral("timelineDotCurrent") : QStringLiteral("timelineDot"));
     dot->setFixedSize(12, 12);
-    Look::panel(dot, current ? onColor : AppTheme::withAlpha(onColor, 120), Corner::huge);
+    Kit::ground(dot, Kit::Panel::round, current ? onColor : onColor.faded(120));
     auto *track = new QVBoxLayout;
     track->setSpacing(2);
     track->addWidget(dot, 0, Qt::AlignHCenter);
@@ -102,8 +101,7 @@ QVBoxLayout *timelineTrack(QWidget *row, bool current, bool hasOlder)
         line->setFixedWidth(2);
         line->setMinimumHeight(16);
         // A fade down the 2 px line.
-        Look::gradient(line, AppTheme::withAlpha(onColor, 150), AppTheme::withAlpha(onColor, 20), Corner::square,
-                       Qt::Vertical);
+        Kit::gradient(line, onColor.faded(150), onColor.faded(20), Kit::Panel::band, Qt::Vertical);
         track->addWidget(line, 1, Qt::AlignHCenter);
     } else {
         track->addStretch(1);
@@ -113,7 +111,7 @@ QVBoxLayout *timelineTrack(QWidget *row, bool current, bool hasOlder)
 
 QWidget *timelineRow(QWidget *box, const Json &record, bool current, bool hasOlder)
 {
-    const QColor onColor = Ground::surface();
+    const Kit::Tone onColor = Kit::Words::onColour;
     auto *row = new QWidget(box);
     row->setObjectName(QStringLiteral("timelineRow"));
     auto *rowLayout = new QHBoxLayout(row);
@@ -125,7 +123,7 @@ QWidget *timelineRow(QWidget *box, const Json &record, bool current, bool hasOld
     auto *dateLabel = OrderDetailParts::text(dateLine, AppTheme::TextStyle::BodySmall, onColor, QFont::DemiBold, row);
     dateLabel->setObjectName(QStringLiteral("timelineDate"));
     dateLabel->setAlignment(Qt::AlignRight);
-    auto *timeLabel = OrderDetailParts::text(timeLine, AppTheme::TextStyle::LabelSmall, AppTheme::withAlpha(onColor, 190), -1, row);
+    auto *timeLabel = OrderDetailParts::text(timeLine, AppTheme::TextStyle::LabelSmall, onColor.faded(190), -1, row);
     timeLabel->setObjectName(QStringLiteral("timelineTime"));
     timeLabel->setAlignment(Qt::AlignRight);
     when->addWidget(dateLabel);
@@ -141,7 +139,7 @@ QWidget *timelineRow(QWidget *box, const Json &record, bool current, bool hasOld
     titleLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     texts->addWidget(titleLabel);
     if (const Json *subtitle = firstPresent(record, {"status_subtitle"})) {
-        auto *sub = OrderDetailParts::text(jsonText(*subtitle), AppTheme::TextStyle::BodySmall, AppTheme::withAlpha(onColor, 200), -1, row);
+        auto *sub = OrderDetailParts::text(jsonText(*subtitle), AppTheme::TextStyle::BodySmall, onColor.faded(200), -1, row);
         sub->setWordWrap(true);
         sub->setTextInteractionFlags(Qt::TextSelectableByMouse);
         texts->addWidget(sub);
@@ -170,11 +168,11 @@ void OrderStatusBanner::build(QVBoxLayout *into, OrderDetailsModel *model, const
     const Json &current = history.back();
     const QString key = jsonString(current, "status");
     const auto [from, to] = detailStatusGradient(key);
-    const QColor onColor = Ground::surface();
+    const Kit::Tone onColor = Kit::Words::onColour;
     auto *box = new QFrame;
     box->setObjectName(QStringLiteral("liveStatusBanner"));
     box->setProperty("statusKey", key);
-    Look::gradient(box, from, to, Corner::huge);
+    Kit::gradient(box, from, to, Kit::Panel::round);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(20, 16, 20, 16);
     layout->setSpacing(10);
@@ -185,7 +183,7 @@ void OrderStatusBanner::build(QVBoxLayout *into, OrderDetailsModel *model, const
     if (timelineExpanded) {
         auto *divider = new QFrame(box);
         divider->setFixedHeight(1);
-        Look::panel(divider, AppTheme::withAlpha(onColor, 50), Corner::square);
+        Kit::ground(divider, Kit::Panel::band, onColor.faded(50));
         layout->addWidget(divider);
         // Newest first.
         for (int i = int(history.size()) - 1; i >= 0; --i)

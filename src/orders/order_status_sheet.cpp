@@ -15,8 +15,8 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/kit/control_look.h"
-#include "ui/theme/looks.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/box_look.h"
+#include "ui/kit/tone.h"
 #include <QComboBox>
 #include <QDoubleValidator>
 #include <QHBoxLayout>
@@ -168,7 +168,8 @@ QWidget *OrderStatusSheet::buildOption(int index, const Json &option)
 {
     const QString key = optionKey(option);
     const QString id = optionId(option);
-    const QColor color = detailStatusColor(key);
+    const Kit::Tone tone = detailStatusColor(key);
+    const QColor color = tone.color();
     const bool expanded = m_expanded == id;
     const bool updating = m_updating == id;
 
@@ -176,8 +177,7 @@ QWidget *OrderStatusSheet::buildOption(int index, const Json &option)
     card->setObjectName(QStringLiteral("statusOption"));
     card->setProperty("statusKey", key);
     card->setProperty("optionId", id);
-    const QColor tint = AppTheme::withAlpha(color, expanded ? 20 : 8);
-    Look::outlined(card, Corner::medium, tint);
+    Kit::asCard(card, Kit::Panel::panel, tone.faded(expanded ? 20 : 8));
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(14, 10, 14, 12);
     layout->setSpacing(8);
@@ -194,7 +194,7 @@ QWidget *OrderStatusSheet::buildOption(int index, const Json &option)
     icon->setPixmap(svgIconPixmap(iconPath(detailStatusIcon(key)), 22, color, devicePixelRatioF()));
     icon->setFixedSize(36, 36);
     icon->setAlignment(Qt::AlignCenter);
-    Look::panel(icon, AppTheme::withAlpha(color, expanded ? 38 : 20), Corner::huge);
+    Kit::ground(icon, Kit::Panel::round, tone.faded(expanded ? 38 : 20));
     row->addWidget(icon);
     auto *title = new TranslatedText(optionTitle(option), header);
     QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleSmall);

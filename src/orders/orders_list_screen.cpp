@@ -23,7 +23,6 @@
 #include "ui/kit/badge.h"
 #include "ui/kit/icon_button.h"
 #include "ui/kit/box_look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -269,7 +268,7 @@ void OrdersListScreen::rebuildStatusRow()
     delete m_statusSpinner;
     m_statusSpinner = nullptr;
     if (m_statusLoad->isLoading()) {
-        m_statusSpinner = new Spinner(18, Tones::accent().ink, m_statusRow);
+        m_statusSpinner = new Spinner(18, Kit::Tone(Kit::Role::accent).color(), m_statusRow);
         m_statusLayout->addWidget(m_statusSpinner);
         m_statusLayout->addStretch();
         return;
@@ -314,7 +313,7 @@ void OrdersListScreen::updateDateButton()
 {
     const bool set = m_dateRange.has_value();
     m_dateButton->setIcon(QIcon(svgIconPixmap(set ? Icons::close : Icons::calendar, 22,
-                                              set ? Tones::negative().ink : Tones::accent().ink, 2.0)));
+                                              Kit::Tone(set ? Kit::Role::negative : Kit::Role::accent).color(), 2.0)));
     m_dateButton->setAccessibleName(set ? QStringLiteral("Clear date range") : QStringLiteral("Date"));
     if (m_dateLabel)
         m_dateLabel->setText(set ? QStringLiteral("CLEAR") : QStringLiteral("DATE"));
@@ -334,7 +333,7 @@ void OrdersListScreen::toggleSearch()
     m_showSearch = !m_showSearch;
     m_searchField->setVisible(m_showSearch);
     m_searchButton->setIcon(QIcon(svgIconPixmap(m_showSearch ? Icons::close : Icons::search, 22,
-                                                Tones::accent().ink, 2.0)));
+                                                Kit::Tone(Kit::Role::accent).color(), 2.0)));
     updateLayout();
     if (m_showSearch) {
         m_searchField->setFocus();

@@ -7,7 +7,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -48,7 +48,7 @@ CreateSupplierBottomSheet::CreateSupplierBottomSheet(QString storeId, QWidget *p
     auto *previewRow = new QHBoxLayout(m_preview);
     previewRow->setContentsMargins(14, 12, 14, 12);
     previewRow->setSpacing(12);
-    previewRow->addWidget(iconLabel(Icons::store, 28, Tones::accent().ink, m_preview));
+    previewRow->addWidget(iconLabel(Icons::store, 28, Kit::Tone(Kit::Role::accent).color(), m_preview));
     auto *previewText = new QVBoxLayout;
     previewText->setSpacing(2);
     m_previewName = new QLabel(m_preview);
@@ -173,9 +173,9 @@ QWidget *CreateSupplierBottomSheet::fieldBox(Field field, const QString &label, 
     const bool required = NewSupplierForm::isRequired(field, true);
     auto *caption = new QLabel(box);
     caption->setTextFormat(Qt::RichText);
-    caption->setText(label.toHtmlEscaped()
-                     + (required ? QStringLiteral(" <span style=\"color:%1\">*</span>").arg(Tones::negative().deep.name())
-                                 : QString()));
+    const QString star = QStringLiteral(" <span style=\"color:%1\">*</span>")
+                             .arg(Kit::Tone(Kit::Role::negative, Kit::Shade::deep).color().name());
+    caption->setText(label.toHtmlEscaped() + (required ? star : QString()));
     setTextRole(caption, TextRole::FieldLabel);
     layout->addWidget(caption);
     QWidget *input = nullptr;

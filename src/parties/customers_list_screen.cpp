@@ -5,8 +5,7 @@
 #include "ui/kit/choice_sheet.h"
 #include "ui/kit/stat_box.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QPointer>
 #include <QToolButton>
@@ -23,7 +22,7 @@ void CustomersListScreen::updateStats()
 {
     PartyListScreen::updateStats();
     m_outstandingBox->setValue(PartyFields::rupees(m_list->totalOutstanding()));
-    Look::text(m_outstandingBox->valueLabel(), PartyColors::debit());
+    Kit::words(m_outstandingBox->valueLabel(), PartyColors::debit());
     // The rows held over the back-end's count.
     m_thirdBox->setValue(QStringLiteral("%1 / %2").arg(m_list->held()).arg(m_list->count()));
 }

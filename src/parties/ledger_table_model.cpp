@@ -4,7 +4,7 @@
 #include "parties/party_report.h"
 #include "parties/party_table_model.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 
 using namespace PartyFields;
 
@@ -33,22 +33,22 @@ QVariant LedgerTableModel::headerData(int section, Qt::Orientation orientation, 
 
 QString LedgerTableModel::typeText(const Json &line) { return textOr(line, "voucher_type", QStringLiteral("UNKNOWN")); }
 
-QColor LedgerTableModel::typeColor(const Json &line) const
+Kit::Tone LedgerTableModel::typeColor(const Json &line) const
 {
     const QString type = text(line, "voucher_type");
     if (m_report->side() == PartyReport::Side::Customer) {
         if (type == QStringLiteral("SALES"))
-            return Tones::info().ink;
+            return Kit::Tone(Kit::Role::info);
         if (type == QStringLiteral("RECEIPT"))
-            return Tones::positive().ink;
+            return Kit::Tone(Kit::Role::positive);
         if (type == QStringLiteral("CN") || type == QStringLiteral("PAYMENT"))
-            return Hue::of(Hue::violet);
+            return Kit::Tone(Hue::violet);
         return PartyColors::settled();
     }
     if (type == QStringLiteral("PURCHASE"))
-        return Tones::info().ink;
+        return Kit::Tone(Kit::Role::info);
     if (type == QStringLiteral("PAYMENT"))
-        return Hue::of(Hue::violet);
+        return Kit::Tone(Hue::violet);
     return PartyColors::settled();
 }
 
@@ -88,9 +88,9 @@ QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
         }
     case Qt::ForegroundRole:
         if (index.column() == Debit)
-            return PartyColors::credit();
+            return PartyColors::credit().color();
         if (index.column() == Credit)
-            return PartyColors::debit();
+            return PartyColors::debit().color();
         return {};
     case Qt::FontRole:
         if (index.column() == Balance) {
@@ -100,7 +100,7 @@ QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
         }
         return {};
     case BadgeColor:
-        return typeColor(line);
+        return typeColor(line).color();
     case Qt::AccessibleTextRole:
         return QStringList{date, voucher, typeText(line), QStringLiteral("Debit ") + sideCell(line, "debit"),
                            QStringLiteral("Credit ") + sideCell(line, "credit"), QStringLiteral("Balance ") + balance}
@@ -110,21 +110,21 @@ QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
     case PartyRoles::CardTag:
         return typeText(line);
     case PartyRoles::CardTagColor:
-        return typeColor(line);
+        return typeColor(line).color();
     case PartyRoles::CardRows: {
         QVariantList rows;
-        const QColor grey = Ink::hint();
+        const Kit::Tone grey = Kit::Words::hint;
         if (customer) {
             rows << QVariantMap{{"leftCaption", QStringLiteral("Voucher No")}, {"left", voucher}};
             // A side that is "0.00" or missing reads "-" in grey on a card.
-            const auto side = [&line, grey](const char *key, const QColor &color) {
+            const auto side = [&line, grey](const char *key, Kit::Tone tone) {
                 const bool empty = !has(line, key) || text(line, key) == QStringLiteral("0.00");
-                return std::pair<QString, QColor>(empty ? QStringLiteral("-") : rupees(amount(line, key)), empty ? grey : color);
+                return std::pair<QString, Kit::Tone>(empty ? QStringLiteral("-") : rupees(amount(line, key)), empty ? grey : tone);
             };
             const auto [debit, debitColor] = side("debit", PartyColors::credit());
             const auto [credit, creditColor] = side("credit", PartyColors::debit());
-            rows << QVariantMap{{"leftCaption", QStringLiteral("Debit")}, {"left", debit}, {"leftColor", debitColor},
-                                {"rightCaption", QStringLiteral("Credit")}, {"right", credit}, {"rightColor", creditColor}};
+            rows << QVariantMap{{"leftCaption", QStringLiteral("Debit")}, {"left", debit}, {"leftColor", debitColor.color()},
+                                {"rightCaption", QStringLiteral("Credit")}, {"right", credit}, {"rightColor", creditColor.color()}};
             rows << QVariantMap{{"leftCaption", QStringLiteral("Balance")}, {"left", balance}};
         } else {
             const bool credit = m_report->isCreditLine(line);
@@ -133,7 +133,7 @@ QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
             rows << QVariantMap{{"leftCaption", QStringLiteral("Voucher No")}, {"left", voucher},
                                 {"rightCaption", credit ? QStringLiteral("Credit") : QStringLiteral("Debit")},
                                 {"right", amountText},
-                                {"rightColor", credit ? PartyColors::debit() : PartyColors::credit()}};
+                                {"rightColor", (credit ? PartyColors::debit() : PartyColors::credit()).color()}};
             rows << QVariantMap{{"rightCaption", QStringLiteral("Balance")}, {"right", balance}};
         }
         return rows;

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include <QAbstractTableModel>
-#include <QColor>
+#include "ui/kit/tone.h"
 #include <vector>
 
 class PartyReport;
@@ -27,7 +27,7 @@ public:
 
     // The type badge's text ("UNKNOWN" without a type) and colour, by the exact text.
     static QString typeText(const Json &line);
-    QColor typeColor(const Json &line) const;
+    Kit::Tone typeColor(const Json &line) const;
     // A debit or credit cell: "-" for the text "0.00", "₹0.00" when missing, else the amount.
     static QString sideCell(const Json &line, const char *key);
 

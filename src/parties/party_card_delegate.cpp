@@ -3,7 +3,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
@@ -14,6 +14,8 @@ constexpr int kMargin = 8;        // half the 16 pixels between cards
 constexpr int kPadding = 16;
 constexpr int kTile = 40;
 constexpr int kRowHeight = 40;
+constexpr Kit::Tone kAccent(Kit::Role::accent);
+constexpr Kit::Tone kAccentFill(Kit::Role::accent, Kit::Shade::fill);
 
 void paintTag(QPainter *painter, QPointF at, const QString &text, const QColor &color)
 {
@@ -39,12 +41,12 @@ QPixmap partyAvatar(const QString &letter, int size)
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Tones::accent().fill);
+    painter.setBrush(kAccentFill.color());
     painter.drawEllipse(QRectF(0, 0, size, size));
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleSmall);
     font.setWeight(QFont::Bold);
     painter.setFont(font);
-    painter.setPen(Tones::accent().ink);
+    painter.setPen(kAccent.color());
     painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, letter);
     return pixmap;
 }
@@ -54,7 +56,7 @@ void PartyCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(option.rect).adjusted(12, kMargin, -12, -kMargin);
-    painter->setPen(QPen((option.state & QStyle::State_HasFocus) ? Tones::accent().ink : Edge::divider(), 1));
+    painter->setPen(QPen((option.state & QStyle::State_HasFocus) ? kAccent.color() : Edge::divider(), 1));
     painter->setBrush((option.state & QStyle::State_MouseOver) ? Ground::page() : Ground::surface());
     painter->drawRoundedRect(card, 12, 12);
     const QRectF inner = card.adjusted(kPadding, 12, -kPadding, -12);
@@ -68,9 +70,9 @@ void PartyCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         painter->drawPixmap(tile.topLeft(), partyAvatar(letter, kTile));
     } else {
         painter->setPen(Qt::NoPen);
-        painter->setBrush(Tones::accent().fill);
+        painter->setBrush(kAccentFill.color());
         painter->drawRoundedRect(tile, 10, 10);
-        paintSvgIcon(*painter, tile.adjusted(9, 9, -9, -9), Icons::person, Tones::accent().ink);
+        paintSvgIcon(*painter, tile.adjusted(9, 9, -9, -9), Icons::person, kAccent.color());
     }
 
     const qreal textLeft = tile.right() + 12;
@@ -87,7 +89,7 @@ void PartyCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const QString tag = index.data(PartyRoles::CardTag).toString();
     if (!tag.isEmpty()) {
         const QColor tagColor = index.data(PartyRoles::CardTagColor).value<QColor>();
-        paintTag(painter, QPointF(textLeft, y), tag, tagColor.isValid() ? tagColor : Tones::accent().ink);
+        paintTag(painter, QPointF(textLeft, y), tag, tagColor.isValid() ? tagColor : kAccent.color());
         y += QFontMetrics(AppTheme::textStyle(AppTheme::TextStyle::LabelSmall)).height() + 6;
     }
     QFont body = AppTheme::textStyle(AppTheme::TextStyle::BodySmall);
@@ -142,7 +144,7 @@ void PartyNameDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     if (option.state & QStyle::State_Selected)
-        painter->fillRect(option.rect, Tones::accent().fill);
+        painter->fillRect(option.rect, kAccentFill.color());
     const QRect cell = option.rect.adjusted(8, 0, -4, 0);
     const QSize iconSize = option.decorationSize.isValid() ? option.decorationSize : QSize(28, 28);
     const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
@@ -174,10 +176,10 @@ void PartyNameDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         // The tag follows the name as it shows, whole names and cut ones alike.
         const qreal x = left + nameMetrics.horizontalAdvance(shown) + 8;
         const QString tag = tagMetrics.elidedText(after, Qt::ElideRight, int(afterWidth) - 12);
-        paintTag(painter, QPointF(x, top + (nameMetrics.height() - tagHeight) / 2.0), tag, Tones::accent().ink);
+        paintTag(painter, QPointF(x, top + (nameMetrics.height() - tagHeight) / 2.0), tag, kAccent.color());
     }
     if (!under.isEmpty())
-        paintTag(painter, QPointF(left, top + nameMetrics.height() + 2), under, Tones::accent().ink);
+        paintTag(painter, QPointF(left, top + nameMetrics.height() + 2), under, kAccent.color());
     painter->restore();
 }
 

@@ -14,7 +14,7 @@
 #include "ui/kit/stat_box.h"
 #include "ui/kit/widgets.h"
 #include "ui/navigation/navigator.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -51,12 +51,14 @@ PartyListScreen::PartyListScreen(PartyList::Kind kind, QString storeId, QWidget 
 
     bodyLayout()->setSpacing(12);
     m_countBox = addStat(customers ? QStringLiteral("Total Customers") : QStringLiteral("Suppliers"),
-                         customers ? Icons::people : Icons::storefront, Tones::info().light, false, QStringLiteral("countStat"));
+                         customers ? Icons::people : Icons::storefront,
+                         Kit::Tone(Kit::Role::info, Kit::Shade::light).color(), false, QStringLiteral("countStat"));
     statsRow()->setObjectName(QStringLiteral("partyStats"));
-    m_outstandingBox = addStat(QStringLiteral("Total Outstanding"), Icons::wallet, Tones::accent().ink, true,
+    m_outstandingBox = addStat(QStringLiteral("Total Outstanding"), Icons::wallet, Kit::Tone(Kit::Role::accent).color(), true,
                                QStringLiteral("outstandingStat"));
     m_thirdBox = addStat(customers ? QStringLiteral("Showing") : QStringLiteral("Active"),
-                         customers ? Icons::visibility : Icons::checkCircle, Tones::positive().light, false,
+                         customers ? Icons::visibility : Icons::checkCircle,
+                         Kit::Tone(Kit::Role::positive, Kit::Shade::light).color(), false,
                          customers ? QStringLiteral("showingStat") : QStringLiteral("activeStat"));
     // Wide, one row: the customer total in the middle at two shares, the supplier total last. Narrow: the
     // total over the two counts (customers), under them (suppliers).

@@ -9,12 +9,11 @@
 #include "ui/theme/icons.h"
 #include "ui/navigation/navigator.h"
 #include "ui/kit/pull_to_refresh.h"
-#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/table_columns.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/round_button.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -81,7 +80,7 @@ QLabel *boldLabel(const QString &text, AppTheme::TextStyle style, QWidget *paren
 }
 
 // A named outlined card with its caption; `body` goes under it.
-QFrame *profileCard(const QString &objectName, const QString &caption, QStringView icon, const QColor &color,
+QFrame *profileCard(const QString &objectName, const QString &caption, QStringView icon, Kit::Tone tone,
                     QWidget *body, QWidget *parent)
 {
     auto *card = new QFrame(parent);
@@ -92,7 +91,7 @@ QFrame *profileCard(const QString &objectName, const QString &caption, QStringVi
     layout->setSpacing(6);
     auto *top = new QHBoxLayout;
     top->setSpacing(8);
-    top->addWidget(iconLabel(icon, 18, color, card));
+    top->addWidget(iconLabel(icon, 18, tone.color(), card));
     auto *label = boldLabel(caption, AppTheme::TextStyle::LabelSmall, card);
     setTextRole(label, TextRole::Muted);
     top->addWidget(label, 1);
@@ -109,26 +108,26 @@ QString escaped(const QString &text) { return text.toHtmlEscaped(); }
 // oldest on a deeper red than the one before).
 struct AgingLook
 {
-    QColor text;
+    Kit::Tone text;
     std::variant<Kit::Role, Hue::Name> wash;
 };
 AgingLook agingLook(int bucket)
 {
     switch (bucket) {
     case 0:
-        return {Tones::info().ink, Kit::Role::info};
+        return {Kit::Tone(Kit::Role::info), Kit::Role::info};
     case 1:
-        return {Tones::positive().ink, Kit::Role::positive};
+        return {Kit::Tone(Kit::Role::positive), Kit::Role::positive};
     case 2:
-        return {Tones::warning().ink, Kit::Role::warning};
+        return {Kit::Tone(Kit::Role::warning), Kit::Role::warning};
     case 3:
-        return {Hue::of(Hue::orangeWarm), Hue::orangeWarm};
+        return {Kit::Tone(Hue::orangeWarm), Hue::orangeWarm};
     case 4:
-        return {Hue::of(Hue::orangeDeep), Hue::orangeDeep};
+        return {Kit::Tone(Hue::orangeDeep), Hue::orangeDeep};
     case 5:
-        return {Tones::negative().ink, Kit::Role::negative};
+        return {Kit::Tone(Kit::Role::negative), Kit::Role::negative};
     default:
-        return {Tones::negative().ink, Hue::rose};
+        return {Kit::Tone(Kit::Role::negative), Hue::rose};
     }
 }
 } // namespace
@@ -168,11 +167,11 @@ PartyReportScreen::PartyReportScreen(PartyReport::Side side, QString storeId, Js
     m_taxText->setTextFormat(Qt::RichText);
     m_taxText->setWordWrap(true);
     m_contactCard = profileCard(QStringLiteral("contactCard"), QStringLiteral("CONTACT INFO"), Icons::phone,
-                                Hue::of(Hue::teal), m_contactText, profile);
+                                Kit::Tone(Hue::teal), m_contactText, profile);
     m_outstandingCard = profileCard(QStringLiteral("outstandingCard"), QStringLiteral("TOTAL OUTSTANDING"), Icons::wallet,
-                                    Tones::accent().ink, m_outstandingValue, profile);
+                                    Kit::Tone(Kit::Role::accent), m_outstandingValue, profile);
     m_taxCard = profileCard(QStringLiteral("taxCard"), QStringLiteral("TAX INFO"), Icons::receipt,
-                            Hue::of(Hue::violet), m_taxText, profile);
+                            Kit::Tone(Hue::violet), m_taxText, profile);
     layout->addWidget(profile);
 
     m_tabs = new QTabBar(page);
@@ -202,10 +201,10 @@ PartyReportScreen::PartyReportScreen(PartyReport::Side side, QString storeId, Js
         auto *cardLayout = new QVBoxLayout(card);
         cardLayout->setContentsMargins(16, 14, 16, 14);
         auto *label = boldLabel(buckets[i].label, AppTheme::TextStyle::LabelMedium, card);
-        Look::text(label, look.text);
+        Kit::words(label, look.text);
         auto *value = boldLabel(QString(), AppTheme::TextStyle::TitleLarge, card);
         value->setObjectName(QStringLiteral("agingValue%1").arg(i));
-        Look::text(value, look.text);
+        Kit::words(value, look.text);
         cardLayout->addWidget(label);
         cardLayout->addWidget(value);
         card->setMinimumHeight(84);
@@ -266,7 +265,7 @@ QWidget *PartyReportScreen::buildHeader()
     titles->addWidget(kind);
     row->addLayout(titles, 1);
     QLabel *decoration = iconLabel(customer ? Icons::person : Icons::storefront, 40,
-                                   AppTheme::withAlpha(Tones::accent().ink, 40), header);
+                                   Kit::Tone(Kit::Role::accent).faded(40).color(), header);
     row->addWidget(decoration);
     return header;
 }
@@ -316,10 +315,10 @@ QWidget *PartyReportScreen::buildLedger(QWidget *parent)
     m_tilesGrid = new QGridLayout(m_tilesPanel);
     m_tilesGrid->setContentsMargins(0, 0, 0, 0);
     m_tilesGrid->setSpacing(10);
-    const std::pair<QString, QColor> tiles[] = {{QStringLiteral("Opening Balance"), Ink::text()},
-                                                {QStringLiteral("Total Debit"), PartyColors::credit()},
-                                                {QStringLiteral("Total Credit"), PartyColors::debit()},
-                                                {QStringLiteral("Closing Balance"), Ink::text()}};
+    const std::pair<QString, Kit::Tone> tiles[] = {{QStringLiteral("Opening Balance"), Kit::Words::text},
+                                                   {QStringLiteral("Total Debit"), PartyColors::credit()},
+                                                   {QStringLiteral("Total Credit"), PartyColors::debit()},
+                                                   {QStringLiteral("Closing Balance"), Kit::Words::text}};
     for (int i = 0; i < 4; ++i) {
         auto *tile = new QFrame(m_tilesPanel);
         tile->setObjectName(QStringLiteral("ledgerTile%1").arg(i));
@@ -335,7 +334,7 @@ QWidget *PartyReportScreen::buildLedger(QWidget *parent)
         auto *label = roleLabel(tiles[i].first, TextRole::Muted, tile);
         auto *value = boldLabel(QString(), AppTheme::TextStyle::TitleMedium, tile);
         value->setObjectName(QStringLiteral("tileValue%1").arg(i));
-        Look::text(value, tiles[i].second);
+        Kit::words(value, tiles[i].second);
         tileLayout->addWidget(label);
         tileLayout->addWidget(value);
         m_tiles << tile;
@@ -484,7 +483,7 @@ void PartyReportScreen::showLedger()
     }
     m_linesPlace->setFixedHeight(height);
     if (m_direction) {
-        QPixmap arrow = svgIconPixmap(Icons::arrowDownward, 22, Tones::accent().ink, 2.0);
+        QPixmap arrow = svgIconPixmap(Icons::arrowDownward, 22, Kit::Tone(Kit::Role::accent).color(), 2.0);
         if (m_report.isAscending())
             arrow = arrow.transformed(QTransform().rotate(180));
         m_direction->setIcon(QIcon(arrow));

@@ -6,7 +6,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QIcon>
 
 using namespace PartyFields;
@@ -52,14 +52,14 @@ QVariant PartyTableModel::headerData(int section, Qt::Orientation orientation, i
     }
 }
 
-QColor PartyTableModel::tableColor(bool customers, double balance)
+Kit::Tone PartyTableModel::tableColor(bool customers, double balance)
 {
     if (customers)
         return PartyColors::debit();
     return balance > 0 ? PartyColors::credit() : balance < 0 ? PartyColors::debit() : PartyColors::settled();
 }
 
-QColor PartyTableModel::cardColor(bool customers, double balance)
+Kit::Tone PartyTableModel::cardColor(bool customers, double balance)
 {
     if (customers)
         return PartyColors::debit();
@@ -100,7 +100,7 @@ QVariant PartyTableModel::data(const QModelIndex &index, int role) const
         }
     case Qt::ForegroundRole:
         if (index.column() == Outstanding)
-            return tableColor(customers, balance);
+            return tableColor(customers, balance).color();
         return {};
     case Qt::TextAlignmentRole:
         if (index.column() == Outstanding)
@@ -110,7 +110,7 @@ QVariant PartyTableModel::data(const QModelIndex &index, int role) const
         if (index.column() != Party)
             return {};
         if (customers)
-            return QIcon(svgIconPixmap(Icons::person, 20, Tones::accent().ink, 2.0));
+            return QIcon(svgIconPixmap(Icons::person, 20, Kit::Tone(Kit::Role::accent).color(), 2.0));
         return QIcon(partyAvatar(avatarLetter(text(record, "name")), 28));
     case Qt::AccessibleTextRole:
         return QStringList{name, phone.isEmpty() ? QStringLiteral("-") : phone, city.isEmpty() ? QStringLiteral("-") : city,
@@ -136,18 +136,18 @@ QVariant PartyTableModel::data(const QModelIndex &index, int role) const
         return lines;
     }
     case PartyRoles::CardRows: {
-        const QColor amountColor = cardColor(customers, balance);
+        const Kit::Tone amountColor = cardColor(customers, balance);
         QVariantList rows;
         if (customers) {
-            rows << QVariantMap{{"leftCaption", QStringLiteral("OUTSTANDING")}, {"left", money}, {"leftColor", amountColor},
+            rows << QVariantMap{{"leftCaption", QStringLiteral("OUTSTANDING")}, {"left", money}, {"leftColor", amountColor.color()},
                                 {"rightCaption", QString()}, {"right", QStringLiteral("Details \u2192")},
-                                {"rightColor", Tones::accent().ink}};
+                                {"rightColor", Kit::Tone(Kit::Role::accent).color()}};
         } else {
             rows << QVariantMap{{"leftCaption", QStringLiteral("PHONE")}, {"left", phone.isEmpty() ? QStringLiteral("-") : phone},
                                 {"rightCaption", email.isEmpty() ? QString() : QStringLiteral("EMAIL")}, {"right", email}};
             rows << QVariantMap{{"leftCaption", QStringLiteral("GSTIN")}, {"left", gstinTag(record)},
                                 {"rightCaption", QStringLiteral("OUTSTANDING")}, {"right", money},
-                                {"rightColor", amountColor}};
+                                {"rightColor", amountColor.color()}};
         }
         return rows;
     }

@@ -1,6 +1,6 @@
 #pragma once
 #include <QAbstractTableModel>
-#include <QColor>
+#include "ui/kit/tone.h"
 
 class PartyList;
 
@@ -33,8 +33,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // A balance's colour: customers green; suppliers in the table by side, on a card red unless 0.
-    static QColor tableColor(bool customers, double balance);
-    static QColor cardColor(bool customers, double balance);
+    static Kit::Tone tableColor(bool customers, double balance);
+    static Kit::Tone cardColor(bool customers, double balance);
 
 private:
     PartyList *m_list;

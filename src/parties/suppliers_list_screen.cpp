@@ -5,8 +5,7 @@
 #include "parties/party_fields.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/badge.h"
-#include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/banner.h"
 #include "ui/overlays/overlay_host.h"
@@ -94,9 +93,9 @@ void SuppliersListScreen::updateStats()
     PartyListScreen::updateStats();
     const double total = m_list->totalOutstanding();
     m_outstandingBox->setValue(PartyFields::withSide(total));
-    const QColor color = total > 0 ? Tones::accent().ink
-                                   : total < 0 ? PartyColors::credit() : Ink::title();
-    Look::text(m_outstandingBox->valueLabel(), color);
+    const Kit::Tone tone = total > 0 ? Kit::Tone(Kit::Role::accent)
+                                     : total < 0 ? PartyColors::credit() : Kit::Words::title;
+    Kit::words(m_outstandingBox->valueLabel(), tone);
     m_thirdBox->setValue(QString::number(m_list->rowCount()));
 }
 

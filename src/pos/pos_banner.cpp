@@ -2,8 +2,8 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/translated_text.h"
-#include "ui/theme/look.h"
 #include "ui/kit/badge_look.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,25 +20,25 @@ constexpr int kCaptionPixels = 10;
 constexpr int kBoxRadius = 10;
 constexpr int kMarkSize = 150;
 
-// Font and colour of a translated text, given as its style sheet: its inner label is
-// polished while the text is built, so a font or palette set on the text does not reach
-// the label once the screen is placed in its parent.
-void styleText(TranslatedText *text, const QFont &font, const QColor &color)
+// A translated text's font, one line high. The caller gives its ink, size and weight as its style
+// sheet too: its inner label is polished while the text is built, so a font or palette set on the
+// text does not reach the label once the screen is placed in its parent.
+void styleText(TranslatedText *text, const QFont &font)
 {
     text->setFont(font);
     // One line, so the banner's height does not follow the width.
     text->setFixedHeight(QFontMetrics(font).height());
-    Look::text(text, color, font.pixelSize(), font.weight());
 }
 
 // A small caption in bold, spaced letters.
-TranslatedText *caption(const QString &text, const QColor &color, QWidget *parent)
+TranslatedText *caption(const QString &text, Kit::Tone color, QWidget *parent)
 {
     auto *label = new TranslatedText(text, parent);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     font.setPixelSize(kCaptionPixels);
     font.setWeight(QFont::Bold);
-    styleText(label, font, color);
+    styleText(label, font);
+    Kit::words(label, color, Kit::Size::fine, Kit::Weight::bold);
     label->setMaxLines(1);
     label->setOverflow(Qt::ElideRight);
     return label;
@@ -56,14 +56,14 @@ QWidget *passiveIcon(QStringView path, int size, const QColor &color, QWidget *p
 
 // ---- PosActionBox ----
 
-PosActionBox::PosActionBox(const QString &label, const QColor &accent, QWidget *content, QWidget *parent)
+PosActionBox::PosActionBox(const QString &label, Kit::Tone accent, QWidget *content, QWidget *parent)
     : QAbstractButton(parent), m_label(label), m_accent(accent), m_content(content)
 {
     setAccessibleName(label);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_caption = caption(label.toUpper(), Ink::muted(), this);
+    m_caption = caption(label.toUpper(), Kit::Words::muted, this);
     m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (m_content) {
         m_content->setParent(this);
@@ -94,14 +94,14 @@ void PosActionBox::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const int captionHeight = height() - kBoxHeight - 4;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_accent);
+    painter.setBrush(m_accent.color());
     painter.drawEllipse(QRectF(1, (captionHeight - kDotSize) / 2.0, kDotSize, kDotSize));
 
     const QRectF box = QRectF(boxRect()).adjusted(0.5, 0.5, -0.5, -1.5);
     painter.setBrush(AppTheme::withAlpha(Ground::scrim(), 10));
     painter.drawRoundedRect(box.translated(0, 1), kBoxRadius, kBoxRadius);
     painter.setBrush(Ground::surface());
-    painter.setPen(QPen(hasFocus() ? Tones::accent().ink : Edge::field(), 1));
+    painter.setPen(QPen(hasFocus() ? Kit::Tone(Kit::Role::accent).color() : Edge::field(), 1));
     painter.drawRoundedRect(box, kBoxRadius, kBoxRadius);
 }
 
@@ -144,7 +144,7 @@ void PosRoundIconButton::paintEvent(QPaintEvent *)
     painter.setBrush(AppTheme::withAlpha(Ground::scrim(), 16));
     painter.drawEllipse(circle.translated(0, 1));
     painter.setBrush(m_hovered || isDown() ? Ground::hover() : Ground::surface());
-    painter.setPen(QPen(hasFocus() ? Tones::accent().ink : Edge::divider(), 1));
+    painter.setPen(QPen(hasFocus() ? Kit::Tone(Kit::Role::accent).color() : Edge::divider(), 1));
     painter.drawEllipse(circle);
     const double size = 20;
     paintSvgIcon(painter, QRectF(circle.center().x() - size / 2, circle.center().y() - size / 2, size, size), m_iconPath,
@@ -174,7 +174,8 @@ PosBanner::PosBanner(const QString &storeName, QWidget *parent) : QWidget(parent
     name->setObjectName(QStringLiteral("storeTitle"));
     QFont nameFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
     nameFont.setWeight(QFont::Bold);
-    styleText(name, nameFont, Ink::text());
+    styleText(name, nameFont);
+    Kit::words(name, Kit::Words::text, AppTheme::TextStyle::TitleLarge, Kit::Weight::bold);
     name->setMaxLines(1);
     name->setOverflow(Qt::ElideRight);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -225,7 +226,7 @@ PosBanner::PosBanner(const QString &storeName, QWidget *parent) : QWidget(parent
     grey.setColor(QPalette::WindowText, Ink::hint());
     placeholder->setPalette(grey);
     searchRow->addWidget(placeholder, 1);
-    m_searchBox = new PosActionBox(QStringLiteral("Search"), Tones::accent().ink, search, this);
+    m_searchBox = new PosActionBox(QStringLiteral("Search"), Kit::Tone(Kit::Role::accent), search, this);
     m_searchBox->setObjectName(QStringLiteral("searchBox"));
     connect(m_searchBox, &QAbstractButton::clicked, this, &PosBanner::searchRequested);
     m_optionsBar->addWidget(m_searchBox, 1);
@@ -234,7 +235,7 @@ PosBanner::PosBanner(const QString &storeName, QWidget *parent) : QWidget(parent
     auto *scanRow = new QHBoxLayout(scan);
     scanRow->setContentsMargins(0, 0, 0, 0);
     scanRow->addWidget(passiveIcon(Icons::qrCodeScanner, 20, Ground::dark(), scan), 0, Qt::AlignCenter);
-    m_scanBox = new PosActionBox(QStringLiteral("Scan"), Ground::dark(), scan, this);
+    m_scanBox = new PosActionBox(QStringLiteral("Scan"), Kit::Fill::dark, scan, this);
     m_scanBox->setObjectName(QStringLiteral("scanBox"));
     m_scanBox->setFixedWidth(kScanBoxWidth);
     connect(m_scanBox, &QAbstractButton::clicked, this, &PosBanner::scanRequested);
@@ -253,7 +254,7 @@ QWidget *PosBanner::captionedButton(const QString &captionText, QStringView icon
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    auto *label = caption(captionText, Ink::muted(), column);
+    auto *label = caption(captionText, Kit::Words::muted, column);
     label->setAlignment(Qt::AlignHCenter);
     layout->addWidget(label);
     auto *button = new PosRoundIconButton(icon, captionText, column);
@@ -286,14 +287,14 @@ void PosBanner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), Tones::accent().fill);
+    painter.fillRect(rect(), Kit::Tone(Kit::Role::accent, Kit::Shade::fill).color());
     // A large faint storefront, tilted, cut off at the band's edges.
     painter.save();
     painter.setClipRect(rect());
     painter.translate(width() - kMarkSize * 0.35, kMarkSize * 0.1);
     painter.rotate(-30);
     paintSvgIcon(painter, QRectF(-kMarkSize / 2.0, -kMarkSize / 2.0, kMarkSize, kMarkSize), Icons::storefront,
-                 AppTheme::withAlpha(Tones::accent().ink, 16));
+                 Kit::Tone(Kit::Role::accent).faded(16).color());
     painter.restore();
     // A soft shadow along the bottom edge.
     QLinearGradient shade(0, height() - 4, 0, height());

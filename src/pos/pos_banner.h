@@ -1,6 +1,6 @@
 #pragma once
+#include "ui/kit/tone.h"
 #include <QAbstractButton>
-#include <QColor>
 #include <QStringView>
 #include <QWidget>
 
@@ -18,7 +18,7 @@ public:
     static constexpr int kBoxHeight = 36;
     static constexpr int kDotSize = 6;
 
-    PosActionBox(const QString &label, const QColor &accent, QWidget *content, QWidget *parent = nullptr);
+    PosActionBox(const QString &label, Kit::Tone accent, QWidget *content, QWidget *parent = nullptr);
 
     QString label() const { return m_label; }
     QSize sizeHint() const override;
@@ -32,7 +32,7 @@ private:
     QRect boxRect() const;
 
     QString m_label;
-    QColor m_accent;
+    Kit::Tone m_accent;
     TranslatedText *m_caption = nullptr;
     QWidget *m_content = nullptr;
 };

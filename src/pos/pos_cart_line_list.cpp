@@ -4,6 +4,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/picture_cache.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QPainter>
 #include <QPainterPath>
@@ -142,7 +143,7 @@ QFont font(AppTheme::TextStyle style, double pixels, QFont::Weight weight = QFon
     return f;
 }
 
-QColor unavailableRed() { return Tones::negative().deep; }
+constexpr Kit::Tone kUnavailable(Kit::Role::negative, Kit::Shade::deep);
 
 } // namespace
 
@@ -245,18 +246,19 @@ void PosCartLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         return;
     const Json &line = model->lineAt(index.row());
     const bool unavailable = model->isUnavailable(index.row());
+    const Kit::Tone accent(Kit::Role::accent);
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath cardPath;
     cardPath.addRoundedRect(card, kRadius, kRadius);
-    painter->fillPath(cardPath, unavailable ? AppTheme::withAlpha(unavailableRed(), 12) : Ground::surface());
+    painter->fillPath(cardPath, unavailable ? kUnavailable.faded(12).color() : Ground::surface());
     // The current line of a list the keyboard is in.
     if (option.state.testFlag(QStyle::State_HasFocus))
-        painter->setPen(QPen(Tones::accent().ink, 2));
+        painter->setPen(QPen(accent.color(), 2));
     else
-        painter->setPen(QPen(unavailable ? AppTheme::withAlpha(unavailableRed(), 110) : Edge::divider(), 1));
+        painter->setPen(QPen(unavailable ? kUnavailable.faded(110).color() : Edge::divider(), 1));
     painter->drawPath(cardPath);
 
     const QRectF box = card.adjusted(kPad, kPad, -kPad, -kPad);
@@ -280,7 +282,7 @@ void PosCartLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const QRectF used =
         nameMetrics.boundingRect(nameBox, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, elided);
     painter->setFont(nameFont);
-    painter->setPen(unavailable ? unavailableRed() : Ink::text());
+    painter->setPen(unavailable ? kUnavailable.color() : Ink::text());
     painter->drawText(nameBox, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, elided);
     if (unavailable) {
         const QFont badgeFont = font(AppTheme::TextStyle::LabelSmall, 10, QFont::DemiBold);
@@ -288,9 +290,9 @@ void PosCartLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
                            QFontMetricsF(badgeFont).horizontalAdvance(QStringLiteral("Unavailable")) + 10, 16);
         QPainterPath badgePath;
         badgePath.addRoundedRect(badge, 4, 4);
-        painter->fillPath(badgePath, AppTheme::withAlpha(unavailableRed(), 30));
+        painter->fillPath(badgePath, kUnavailable.faded(30).color());
         painter->setFont(badgeFont);
-        painter->setPen(unavailableRed());
+        painter->setPen(kUnavailable.color());
         painter->drawText(badge, Qt::AlignCenter, QStringLiteral("Unavailable"));
     }
     y += qMax(nameMetrics.lineSpacing(), used.height()) + 2;
@@ -309,7 +311,7 @@ void PosCartLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const QFont priceFont = font(AppTheme::TextStyle::TitleSmall, m_form == Form::Panel ? 13 : 15, QFont::Bold);
     const QString price = PosCartLineText::price(line);
     painter->setFont(priceFont);
-    painter->setPen(Tones::accent().ink);
+    painter->setPen(accent.color());
     const double priceWidth = QFontMetricsF(priceFont).horizontalAdvance(price);
     painter->drawText(QRectF(textLeft, y, priceWidth + 2, 20), Qt::AlignLeft | Qt::AlignVCenter, price);
     if (PosCartLineText::discounted(line)) {
@@ -327,9 +329,9 @@ void PosCartLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
             const QRectF badge(x + struckWidth + 8, y + 2, QFontMetricsF(badgeFont).horizontalAdvance(text) + 10, 16);
             QPainterPath badgePath;
             badgePath.addRoundedRect(badge, 4, 4);
-            painter->fillPath(badgePath, AppTheme::withAlpha(Tones::accent().ink, 30));
+            painter->fillPath(badgePath, accent.faded(30).color());
             painter->setFont(badgeFont);
-            painter->setPen(Tones::accent().ink);
+            painter->setPen(accent.color());
             painter->drawText(badge, Qt::AlignCenter, text);
         }
     }
@@ -344,15 +346,16 @@ void PosCartLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         paintSvgIcon(*painter, r.adjusted(5, 5, -5, -5), icon, color);
     };
     const bool hasDiscount = PosCartLineText::discounted(line);
-    button(Action::Discount, Icons::tag, hasDiscount ? Tones::accent().ink : Ink::muted(),
-           hasDiscount ? AppTheme::withAlpha(Tones::accent().ink, 30) : Ground::quiet());
+    button(Action::Discount, Icons::tag, hasDiscount ? accent.color() : Ink::muted(),
+           hasDiscount ? accent.faded(30).color() : Ground::quiet());
     button(Action::Edit, Icons::edit, Ink::muted(), Ground::quiet());
-    button(Action::Delete, Icons::deleteBin, Tones::negative().ink, AppTheme::withAlpha(Tones::negative().ink, 20));
+    const Kit::Tone negative(Kit::Role::negative);
+    button(Action::Delete, Icons::deleteBin, negative.color(), negative.faded(20).color());
 
     const QColor minusColor = Ink::text();
-    const QColor plusColor = unavailable ? Ink::hint() : Tones::accent().ink;
+    const QColor plusColor = unavailable ? Ink::hint() : accent.color();
     button(Action::Minus, Icons::remove, minusColor, Ground::quiet());
-    button(Action::Plus, Icons::add, plusColor, unavailable ? Edge::divider() : AppTheme::withAlpha(Tones::accent().ink, 24));
+    button(Action::Plus, Icons::add, plusColor, unavailable ? Edge::divider() : accent.faded(24).color());
     const QRectF minus = actionRect(entry, Action::Minus);
     painter->setFont(font(AppTheme::TextStyle::TitleSmall, 13, QFont::Bold));
     painter->setPen(Ink::text());

@@ -17,8 +17,8 @@
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/round_button.h"
-#include "ui/theme/look.h"
 #include "ui/kit/badge_look.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,11 +33,11 @@
 namespace {
 
 
-QLabel *plainLabel(const QString &text, const Look::Text &look, QWidget *parent)
+// A plain-text label; the caller gives its words' look.
+QLabel *plainLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    Look::text(label, look);
     return label;
 }
 
@@ -126,10 +126,10 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     // Header.
     auto *header = new QHBoxLayout;
     auto *title = new TranslatedText(QStringLiteral("Shopping Cart"), this);
-    Look::text(title, QColor(), 20, 700);
+    Kit::words(title, Kit::Tone(), Kit::Size::title, Kit::Weight::bold);
     title->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     header->addWidget(title, 0);
-    m_count = plainLabel(QString(), {}, this);
+    m_count = plainLabel(QString(), this);
     m_count->setObjectName(QStringLiteral("cartSheetCount"));
     Kit::asBadge(m_count, AppTheme::Role::accent, Kit::BadgeGround::toned);
     header->addWidget(m_count);
@@ -147,7 +147,7 @@ PosCartSheet::PosCartSheet(PosCart *cart, PosOrderPlacement *placement, QWidget 
     auto *empty = new QWidget(m_body);
     auto *emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch();
-    emptyColumn->addWidget(posIconLabel(Icons::cart, 72, Ink::hint(), empty), 0, Qt::AlignHCenter);
+    emptyColumn->addWidget(posIconLabel(Icons::cart, 72, Kit::Words::hint, empty), 0, Qt::AlignHCenter);
     auto *emptyText = new TranslatedText(QStringLiteral("Your cart is empty"), empty);
     emptyText->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(emptyText);
@@ -265,7 +265,7 @@ void PosCartSheet::setSummaryOpen(bool open)
 QWidget *PosCartSheet::optionRow(const QString &objectName, QStringView icon, const QString &caption,
                                  const QString &value, bool accent, bool clearable)
 {
-    const QColor primary = Tones::accent().ink;
+    const Kit::Tone primary(Kit::Role::accent);
     auto *row = new QPushButton(m_rows);
     row->setObjectName(objectName);
     row->setAccessibleName(caption.isEmpty() ? value : caption + QStringLiteral(": ") + value);
@@ -276,13 +276,17 @@ QWidget *PosCartSheet::optionRow(const QString &objectName, QStringView icon, co
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(6, 4, 6, 4);
     line->setSpacing(10);
-    line->addWidget(posIconLabel(icon, 20, accent ? primary : Ink::muted(), row));
+    line->addWidget(posIconLabel(icon, 20, accent ? primary : Kit::Tone(Kit::Words::muted), row));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    if (!caption.isEmpty())
-        texts->addWidget(plainLabel(caption, {.ink = Ink::hint(), .px = 10}, row));
-    QLabel *valueLabel = plainLabel(
-        value, {.ink = caption.isEmpty() ? Ink::hint() : Ink::text(), .weight = caption.isEmpty() ? 500 : 700}, row);
+    if (!caption.isEmpty()) {
+        QLabel *captionLabel = plainLabel(caption, row);
+        Kit::words(captionLabel, Kit::Words::hint, Kit::Size::fine);
+        texts->addWidget(captionLabel);
+    }
+    QLabel *valueLabel = plainLabel(value, row);
+    Kit::words(valueLabel, caption.isEmpty() ? Kit::Words::hint : Kit::Words::text, Kit::Size::same,
+               caption.isEmpty() ? Kit::Weight::medium : Kit::Weight::bold);
     valueLabel->setObjectName(QStringLiteral("optionRowValue"));
     texts->addWidget(valueLabel);
     line->addLayout(texts, 1);
@@ -299,7 +303,7 @@ QWidget *PosCartSheet::optionRow(const QString &objectName, QStringView icon, co
         });
         line->addWidget(clear);
     } else {
-        line->addWidget(posIconLabel(Icons::chevronRight, 20, Ink::muted(), row));
+        line->addWidget(posIconLabel(Icons::chevronRight, 20, Kit::Words::muted, row));
     }
     return row;
 }
@@ -374,11 +378,11 @@ void PosCartSheet::rebuildSummary()
     headRow->setContentsMargins(0, 0, 0, 0);
     auto *title = new TranslatedText(QStringLiteral("Order Summary"), head);
     headRow->addWidget(title);
-    headRow->addWidget(posIconLabel(m_summaryOpen ? Icons::expandLess : Icons::expandMore, 18, Ink::muted(), head));
+    headRow->addWidget(posIconLabel(m_summaryOpen ? Icons::expandLess : Icons::expandMore, 18, Kit::Words::muted, head));
     headRow->addStretch();
     if (!m_summaryOpen) {
-        QLabel *total = plainLabel(Format::rupees(m_cart->catalogue()->state().grandTotal),
-                                   {.ink = Tones::accent().ink, .px = 15, .weight = 800}, head);
+        QLabel *total = plainLabel(Format::rupees(m_cart->catalogue()->state().grandTotal), head);
+        Kit::words(total, Kit::Role::accent, Kit::Size::figure, Kit::Weight::heavy);
         m_summaryTexts << total->text();
         headRow->addWidget(total);
     }

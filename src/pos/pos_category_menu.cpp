@@ -4,6 +4,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/kit/spinner.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QBoxLayout>
 #include <QEasingCurve>
@@ -122,19 +123,20 @@ void PosCategoryTile::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const double t = m_selection;
     const bool bold = t >= 0.5;
+    const QColor accent = Kit::Tone(Kit::Role::accent).color();
 
     if (m_chip) {
         const QRectF box = QRectF(rect()).adjusted(1, 2, -1, -2);
         const double radius = box.height() / 2;
         if (t > 0) {
-            QColor shadow = Tones::accent().ink;
+            QColor shadow = accent;
             shadow.setAlphaF(float(0.25 * t));
             painter.setPen(Qt::NoPen);
             painter.setBrush(shadow);
             painter.drawRoundedRect(box.translated(0, 1.5), radius, radius);
         }
-        painter.setBrush(mix(Ground::surface(), Tones::accent().ink, t));
-        painter.setPen(QPen(mix(Edge::outline(), Tones::accent().ink, t), 1));
+        painter.setBrush(mix(Ground::surface(), accent, t));
+        painter.setPen(QPen(mix(Edge::outline(), accent, t), 1));
         painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
         painter.setFont(nameFont(bold));
         painter.setPen(mix(Ink::text(), Ground::surface(), t));
@@ -145,13 +147,13 @@ void PosCategoryTile::paintEvent(QPaintEvent *)
         const QRect box = rect().adjusted(0, 0, 0, -1);
         painter.fillRect(box, mix(AppTheme::withAlpha(Ground::surface(), 0), Ground::surface(), t));
         if (t > 0) {
-            QColor bar = Tones::accent().ink;
+            QColor bar = accent;
             bar.setAlphaF(float(t));
             painter.fillRect(QRect(box.left(), box.top(), kSelectionBarWidth, box.height()), bar);
         }
         painter.fillRect(QRect(0, height() - 1, width(), 1), Edge::divider());
         painter.setFont(nameFont(bold));
-        painter.setPen(mix(Ink::muted(), Tones::accent().ink, t));
+        painter.setPen(mix(Ink::muted(), accent, t));
         const QRect textBox = box.adjusted(kSelectionBarWidth + kSidebarPaddingX, kSidebarPaddingY, -kSidebarPaddingX,
                                            -kSidebarPaddingY);
         // Up to three lines; the last one cut with an ellipsis.
@@ -179,7 +181,7 @@ void PosCategoryTile::paintEvent(QPaintEvent *)
                              Qt::AlignLeft | Qt::AlignVCenter, lines[n]);
     }
     if (hasFocus()) {
-        painter.setPen(QPen(Tones::accent().ink, 1, Qt::DotLine));
+        painter.setPen(QPen(accent, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
     }
@@ -196,7 +198,7 @@ PosCategoryMenu::PosCategoryMenu(QWidget *parent) : QWidget(parent)
     auto *loading = new QWidget(this);
     loading->setObjectName(QStringLiteral("categoriesLoading"));
     auto *loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addWidget(new Spinner(kSpinnerSize, Tones::accent().ink, loading), 0, Qt::AlignCenter);
+    loadingLayout->addWidget(new Spinner(kSpinnerSize, Kit::Tone(Kit::Role::accent).color(), loading), 0, Qt::AlignCenter);
     m_pages->addWidget(loading);
 
     auto *error = new QWidget(this);
@@ -204,7 +206,8 @@ PosCategoryMenu::PosCategoryMenu(QWidget *parent) : QWidget(parent)
     auto *errorLayout = new QBoxLayout(QBoxLayout::TopToBottom, error);
     errorLayout->addStretch();
     auto *icon = new QLabel(error);
-    icon->setPixmap(svgIconPixmap(Icons::errorOutline, kErrorIconSize, Tones::negative().deep, devicePixelRatioF()));
+    const QColor red = Kit::Tone(Kit::Role::negative, Kit::Shade::deep).color();
+    icon->setPixmap(svgIconPixmap(Icons::errorOutline, kErrorIconSize, red, devicePixelRatioF()));
     errorLayout->addWidget(icon, 0, Qt::AlignCenter);
     auto *retry = new QToolButton(error);
     retry->setObjectName(QStringLiteral("categoriesRetryButton"));
@@ -212,7 +215,7 @@ PosCategoryMenu::PosCategoryMenu(QWidget *parent) : QWidget(parent)
     retry->setAccessibleName(QStringLiteral("Retry"));
     retry->setAutoRaise(true);
     retry->setCursor(Qt::PointingHandCursor);
-    retry->setIcon(QIcon(svgIconPixmap(Icons::refresh, 22, Tones::accent().ink, devicePixelRatioF())));
+    retry->setIcon(QIcon(svgIconPixmap(Icons::refresh, 22, Kit::Tone(Kit::Role::accent).color(), devicePixelRatioF())));
     connect(retry, &QToolButton::clicked, this, &PosCategoryMenu::retryRequested);
     errorLayout->addWidget(retry, 0, Qt::AlignCenter);
     errorLayout->addStretch();
@@ -366,7 +369,7 @@ void PosCategoryMenu::paintEvent(QPaintEvent *)
     QPainter painter(this);
     if (m_form == Form::Sidebar) {
         // A pale blue column with a thin right border.
-        painter.fillRect(rect(), Tones::accent().fill);
+        painter.fillRect(rect(), Kit::Tone(Kit::Role::accent, Kit::Shade::fill).color());
         painter.fillRect(QRect(width() - 1, 0, 1, height()), Edge::divider());
     } else {
         painter.fillRect(rect(), Ground::page());

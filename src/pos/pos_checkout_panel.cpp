@@ -15,9 +15,8 @@
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/badge.h"
-#include "ui/theme/look.h"
 #include "ui/kit/control_look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,10 +59,10 @@ void runCartLineAction(PosCart *cart, const Json &line, PosCartLineDelegate::Act
     }
 }
 
-QLabel *posIconLabel(QStringView icon, int size, const QColor &color, QWidget *parent)
+QLabel *posIconLabel(QStringView icon, int size, Kit::Tone color, QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setPixmap(svgIconPixmap(icon, size, color, parent->devicePixelRatioF()));
+    label->setPixmap(svgIconPixmap(icon, size, color.color(), parent->devicePixelRatioF()));
     label->setFixedSize(size, size);
     return label;
 }
@@ -173,9 +172,9 @@ QPushButton *PosCheckoutPanel::buildOptionsCard(QVBoxLayout *footer, PosCart *ca
     auto *headerRow = new QHBoxLayout(optionsHeader);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(6);
-    headerRow->addWidget(posIconLabel(Icons::tune, 16, Ink::muted(), optionsHeader));
+    headerRow->addWidget(posIconLabel(Icons::tune, 16, Kit::Words::muted, optionsHeader));
     auto *optionsTitle = new QLabel(QStringLiteral("Order Options"), optionsHeader);
-    Look::text(optionsTitle, Ink::text(), 0, 700);
+    Kit::words(optionsTitle, Kit::Words::text, Kit::Size::same, Kit::Weight::bold);
     optionsTitle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);   // the tags give way first
     headerRow->addWidget(optionsTitle);
     headerRow->addStretch(1);
@@ -224,7 +223,7 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     // Header.
     auto *header = new QHBoxLayout;
     auto *title = new TranslatedText(QStringLiteral("Order Summary"), card);
-    Look::text(title, QColor(), 16, 700);
+    Kit::words(title, Kit::Tone(), Kit::Size::sub, Kit::Weight::bold);
     header->addWidget(title, 1);
     auto *badge = new QWidget(card);
     badge->setObjectName(QStringLiteral("countBadge"));
@@ -232,10 +231,10 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     auto *badgeRow = new QHBoxLayout(badge);
     badgeRow->setContentsMargins(8, 3, 8, 3);
     badgeRow->setSpacing(4);
-    badgeRow->addWidget(posIconLabel(Icons::shoppingBag, 14, Tones::accent().ink, badge));
+    badgeRow->addWidget(posIconLabel(Icons::shoppingBag, 14, Kit::Tone(Kit::Role::accent), badge));
     m_count = new QLabel(badge);
     m_count->setObjectName(QStringLiteral("cartCount"));
-    Look::text(m_count, Tones::accent().ink, 0, 700);
+    Kit::words(m_count, Kit::Tone(Kit::Role::accent), Kit::Size::same, Kit::Weight::bold);
     badgeRow->addWidget(m_count);
     header->addWidget(badge);
     column->addLayout(header);
@@ -261,11 +260,11 @@ PosCheckoutPanel::PosCheckoutPanel(PosCart *cart, PosOrderPlacement *placement, 
     auto *totals = new QVBoxLayout;
     totals->setSpacing(0);
     auto *totalCaption = new QLabel(QStringLiteral("Total Amount"), m_footer);
-    Look::text(totalCaption, Ink::muted(), 11);
+    Kit::words(totalCaption, Kit::Words::muted, Kit::Size::small);
     totals->addWidget(totalCaption);
     m_total = new QLabel(m_footer);
     m_total->setObjectName(QStringLiteral("checkoutTotal"));
-    Look::text(m_total, Tones::accent().ink, 20, 800);
+    Kit::words(m_total, Kit::Tone(Kit::Role::accent), Kit::Size::title, Kit::Weight::heavy);
     totals->addWidget(m_total);
     totalRow->addLayout(totals, 1);
     m_placeOrder = posPlaceOrderButton(QStringLiteral("placeOrderButton"), 44, m_footer);

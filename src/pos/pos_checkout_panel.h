@@ -1,6 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include "pos/pos_cart_line_list.h"
+#include "ui/kit/tone.h"
 #include <QPointer>
 #include <QWidget>
 
@@ -19,7 +20,7 @@ void runCartLineAction(PosCart *cart, const Json &line, PosCartLineDelegate::Act
                        std::function<void()> refresh);
 
 // An icon drawn in a colour, as a fixed-size label.
-QLabel *posIconLabel(QStringView icon, int size, const QColor &color, QWidget *parent);
+QLabel *posIconLabel(QStringView icon, int size, Kit::Tone color, QWidget *parent);
 // The green "Place Order" button with its forward arrow.
 QPushButton *posPlaceOrderButton(const QString &objectName, int height, QWidget *parent);
 

@@ -24,6 +24,7 @@
 #include "ui/navigation/screen_registry.h"
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QVBoxLayout>
 #include <memory>
@@ -216,7 +217,7 @@ PosOrderPlacement *install(PosCart *cart, QWidget *screen)
         content->setObjectName(QStringLiteral("orderProgress"));
         auto *layout = new QVBoxLayout(content);
         layout->setContentsMargins(24, 24, 24, 24);
-        layout->addWidget(new Spinner(kProgressSpinnerSize, Tones::accent().ink, content), 0, Qt::AlignCenter);
+        layout->addWidget(new Spinner(kProgressSpinnerSize, Kit::Tone(Kit::Role::accent).color(), content), 0, Qt::AlignCenter);
         *progress = content;
         DialogOptions options;
         options.barrierDismissible = false;

@@ -7,8 +7,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
-#include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,7 +54,7 @@ QVBoxLayout *sheetLayout(QWidget *sheet, const QString &title, const QString &ti
     layout->setSpacing(10);
     layout->addWidget(sheetGrip(sheet), 0, Qt::AlignHCenter);
     auto *head = new QHBoxLayout;
-    head->addWidget(label(title, int(AppTheme::TextStyle::TitleLarge), Ink::text(), sheet,
+    head->addWidget(label(title, int(AppTheme::TextStyle::TitleLarge), Kit::Words::text, sheet,
                           titleObjectName),
                     1);
     if (!closeObjectName.isEmpty()) {
@@ -83,20 +82,20 @@ ScrollingList addScrollingList(QVBoxLayout *layout, QWidget *sheet)
     return out;
 }
 
-QLabel *label(const QString &text, int style, const QColor &color, QWidget *parent, const QString &objectName)
+QLabel *label(const QString &text, int style, Kit::Tone color, QWidget *parent, const QString &objectName)
 {
     auto *l = new QLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
     l->setFont(AppTheme::textStyle(AppTheme::TextStyle(style)));
     QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::WindowText, color.color());
     l->setPalette(palette);
     if (!objectName.isEmpty())
         l->setObjectName(objectName);
     return l;
 }
 
-TranslatedText *translatedLabel(const QString &text, int style, const QColor &color, QWidget *parent,
+TranslatedText *translatedLabel(const QString &text, int style, Kit::Tone color, QWidget *parent,
                                 const QString &objectName, bool bold)
 {
     auto *t = new TranslatedText(text, parent);
@@ -106,7 +105,7 @@ TranslatedText *translatedLabel(const QString &text, int style, const QColor &co
     t->setFont(font);
     // The application's style sheet resets the inner label's font to the application's; a rule
     // of its own keeps the style.
-    Look::text(t, color, font.pixelSize(), bold ? 700 : font.weight());
+    Kit::words(t, color, AppTheme::TextStyle(style), bold ? Kit::Weight::bold : Kit::Weight::same);
     return t;
 }
 
@@ -127,7 +126,7 @@ ChoiceRow::ChoiceRow(const QString &title, const QString &subtitle, QWidget *par
     m_layout->addWidget(m_icon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_titleLabel = label(title, int(AppTheme::TextStyle::TitleSmall), Ink::text(), this);
+    m_titleLabel = label(title, int(AppTheme::TextStyle::TitleSmall), Kit::Words::text, this);
     texts->addWidget(m_titleLabel);
     if (!subtitle.isEmpty()) {
         m_subtitleLabel = new ElidedLabel(subtitle, this);
@@ -141,7 +140,7 @@ ChoiceRow::ChoiceRow(const QString &title, const QString &subtitle, QWidget *par
     m_layout->addLayout(texts, 1);
     m_check = new QLabel(this);
     m_check->setObjectName(QStringLiteral("choiceCheck"));
-    m_check->setPixmap(svgIconPixmap(Icons::check, kIconSize, Tones::accent().ink));
+    m_check->setPixmap(svgIconPixmap(Icons::check, kIconSize, Kit::Tone(Kit::Role::accent).color()));
     m_check->hide();
     m_layout->addWidget(m_check);
     restyle();
@@ -171,13 +170,12 @@ void ChoiceRow::setChosen(bool chosen)
 
 void ChoiceRow::restyle()
 {
-    const QColor accent = Tones::accent().ink;
-    const QColor text = m_chosen ? accent : Ink::text();
+    const Kit::Tone accent(Kit::Role::accent);
     if (!m_iconPath.isEmpty())
-        m_icon->setPixmap(svgIconPixmap(m_iconPath, kIconSize, m_chosen ? accent : Ink::muted(),
-                                        devicePixelRatioF()));
+        m_icon->setPixmap(svgIconPixmap(m_iconPath, kIconSize,
+                                        (m_chosen ? accent : Kit::Tone(Kit::Words::muted)).color(), devicePixelRatioF()));
     // Its own ink: the row's look would otherwise give the label the row's.
-    Look::text(m_titleLabel, text);
+    Kit::words(m_titleLabel, m_chosen ? accent : Kit::Tone(Kit::Words::text));
     QFont font = m_titleLabel->font();
     font.setBold(m_chosen);
     m_titleLabel->setFont(font);

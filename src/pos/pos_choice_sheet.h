@@ -1,5 +1,5 @@
 #pragma once
-#include <QColor>
+#include "ui/kit/tone.h"
 #include <QPushButton>
 #include <QString>
 #include <QStringView>
@@ -29,10 +29,10 @@ struct ScrollingList
 };
 ScrollingList addScrollingList(QVBoxLayout *layout, QWidget *sheet);
 // A plain-text label in a theme text style and colour.
-QLabel *label(const QString &text, int style, const QColor &color, QWidget *parent, const QString &objectName = {});
+QLabel *label(const QString &text, int style, Kit::Tone color, QWidget *parent, const QString &objectName = {});
 
 // A title shown in the display language, in a theme text style and colour (bold when asked).
-TranslatedText *translatedLabel(const QString &text, int style, const QColor &color, QWidget *parent,
+TranslatedText *translatedLabel(const QString &text, int style, Kit::Tone color, QWidget *parent,
                                 const QString &objectName, bool bold = false);
 
 // One choice: an icon (or a leading widget), a title, an optional one-line subtitle.

@@ -11,7 +11,7 @@
 #include "pos/pos_order_methods.h"
 #include "pos/pos_view_preferences.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QPointer>
 #include <stdexcept>
 
@@ -419,13 +419,13 @@ PosCustomerCapture::Profile PosCustomerCapture::profileOf(const Json &record)
     return profile;
 }
 
-QColor PosCustomerCapture::scoreColor(double score)
+Kit::Tone PosCustomerCapture::scoreColor(double score)
 {
     if (score >= 80)
-        return Tones::positive().dark;
+        return Kit::Tone(Kit::Role::positive, Kit::Shade::dark);
     if (score >= 50)
-        return Tones::accent().ink;
-    return Tones::warning().light;
+        return Kit::Tone(Kit::Role::accent);
+    return Kit::Tone(Kit::Role::warning, Kit::Shade::light);
 }
 
 QCoro::Task<> PosCustomerCapture::chooseWorkflow(QString value)

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include "core/latest_only.h"
-#include <QColor>
+#include "ui/kit/tone.h"
 #include <QList>
 #include <QLoggingCategory>
 #include <QObject>
@@ -138,7 +138,7 @@ public:
     void showCustomerWorkflowDialog();
     static Profile profileOf(const Json &record);
     // A score's colour: good from 80, fair from 50, else low.
-    static QColor scoreColor(double score);
+    static Kit::Tone scoreColor(double score);
 
     // A row of the workflow dialog: the workflow becomes `value` and is stored; "ask_first"
     // without a customer opens the phone sheet, "skip" loads the walk-in customer.

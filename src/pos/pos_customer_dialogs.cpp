@@ -10,8 +10,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/panel.h"
 #include <QFrame>
@@ -58,7 +57,7 @@ QWidget *scoreColumn(const PosCustomerCapture::Profile::Score &score, QWidget *p
     font.setBold(true);
     value->setFont(font);
     value->setAlignment(Qt::AlignCenter);
-    QLabel *name = label(score.label, int(AppTheme::TextStyle::LabelSmall), Ink::muted(), column);
+    QLabel *name = label(score.label, int(AppTheme::TextStyle::LabelSmall), Kit::Words::muted, column);
     name->setAlignment(Qt::AlignCenter);
     layout->addWidget(value);
     layout->addWidget(name);
@@ -95,14 +94,14 @@ PosCustomerProfileDialog::PosCustomerProfileDialog(PosCustomerCapture *capture, 
     layout->setContentsMargins(24, 24, 24, 20);
     layout->setSpacing(10);
 
-    QLabel *initial = label(profile.initial, int(AppTheme::TextStyle::HeadlineMedium), Ground::surface(), this,
+    QLabel *initial = label(profile.initial, int(AppTheme::TextStyle::HeadlineMedium), Kit::Words::onColour, this,
                             QStringLiteral("profileInitial"));
     initial->setFixedSize(kInitialSize, kInitialSize);
     initial->setAlignment(Qt::AlignCenter);
     Kit::ground(initial, Kit::Panel::round, Kit::Role::accent, Kit::Shade::ink);
     layout->addWidget(initial, 0, Qt::AlignHCenter);
 
-    QLabel *name = label(QString(), int(AppTheme::TextStyle::TitleLarge), Ink::text(), this,
+    QLabel *name = label(QString(), int(AppTheme::TextStyle::TitleLarge), Kit::Words::text, this,
                          QStringLiteral("profileName"));
     name->setAlignment(Qt::AlignCenter);
     name->setText(name->fontMetrics().elidedText(profile.fullName, Qt::ElideRight, kMaxWidth - 48));
@@ -118,7 +117,7 @@ PosCustomerProfileDialog::PosCustomerProfileDialog(PosCustomerCapture *capture, 
     auto *phoneIcon = new QLabel(pill);
     phoneIcon->setPixmap(svgIconPixmap(kPhone, 14, Ink::muted(), devicePixelRatioF()));
     pillLayout->addWidget(phoneIcon);
-    pillLayout->addWidget(label(profile.phone, int(AppTheme::TextStyle::BodyMedium), Ink::text(), pill,
+    pillLayout->addWidget(label(profile.phone, int(AppTheme::TextStyle::BodyMedium), Kit::Words::text, pill,
                                 QStringLiteral("profilePhone")));
     layout->addWidget(pill, 0, Qt::AlignHCenter);
 
@@ -170,9 +169,9 @@ PosCustomerWorkflowDialog::PosCustomerWorkflowDialog(PosCustomerCapture *capture
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(10);
     layout->addWidget(label(QStringLiteral("Customer Workflow"), int(AppTheme::TextStyle::TitleLarge),
-                            Ink::text(), this));
+                            Kit::Words::text, this));
     QLabel *subtitle = label(QStringLiteral("When should customer details be collected?"),
-                             int(AppTheme::TextStyle::BodySmall), Ink::muted(), this);
+                             int(AppTheme::TextStyle::BodySmall), Kit::Words::muted, this);
     subtitle->setWordWrap(true);
     layout->addWidget(subtitle);
 

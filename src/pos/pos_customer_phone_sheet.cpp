@@ -17,8 +17,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/box_look.h"
@@ -53,15 +52,15 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     auto *avatar = new QLabel(this);
     avatar->setFixedSize(kAvatarSize, kAvatarSize);
     avatar->setAlignment(Qt::AlignCenter);
-    avatar->setPixmap(svgIconPixmap(Icons::person, 30, Tones::accent().ink, devicePixelRatioF()));
+    avatar->setPixmap(svgIconPixmap(Icons::person, 30, Kit::Tone(Kit::Role::accent).color(), devicePixelRatioF()));
     Kit::ground(avatar, Kit::Panel::round, Kit::Role::accent);
     layout->addWidget(avatar, 0, Qt::AlignHCenter);
     TranslatedText *title = PosChoiceSheet::translatedLabel(QStringLiteral("Customer Details"),
-                                                            int(AppTheme::TextStyle::TitleLarge), Ink::text(), this,
+                                                            int(AppTheme::TextStyle::TitleLarge), Kit::Words::text, this,
                                                             QStringLiteral("customerSheetTitle"), true);
     TranslatedText *subtitle = PosChoiceSheet::translatedLabel(PosCustomerCapture::phoneSheetSubtitle(workflow),
                                                                int(AppTheme::TextStyle::BodyMedium),
-                                                               Ink::muted(), this,
+                                                               Kit::Words::muted, this,
                                                                QStringLiteral("customerSheetSubtitle"));
     for (TranslatedText *text : {title, subtitle}) {
         text->setAlignment(Qt::AlignHCenter);
@@ -93,12 +92,13 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
     m_scan->setToolTip(QStringLiteral("Scan"));
     m_scan->setAutoRaise(true);
     m_scan->setCursor(Qt::PointingHandCursor);
-    m_scan->setIcon(QIcon(svgIconPixmap(Icons::qrCodeScanner, 22, Tones::accent().ink)));
+    m_scan->setIcon(QIcon(svgIconPixmap(Icons::qrCodeScanner, 22, Kit::Tone(Kit::Role::accent).color())));
     m_scan->setIconSize(QSize(22, 22));
     rowLayout->addWidget(m_scan);
     layout->addWidget(row);
     // The sheet covers the counter's foot, where snack bars show: its failures show here as well.
-    m_error = PosChoiceSheet::label(QString(), int(AppTheme::TextStyle::BodySmall), Tones::negative().deep, this,
+    m_error = PosChoiceSheet::label(QString(), int(AppTheme::TextStyle::BodySmall),
+                                   Kit::Tone(Kit::Role::negative, Kit::Shade::deep), this,
                                    QStringLiteral("customerSheetError"));
     m_error->setWordWrap(true);
     m_error->hide();

@@ -2,6 +2,7 @@
 #include "core/format.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/app_theme.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QEasingCurve>
 #include <QPainter>
@@ -88,7 +89,7 @@ void PosFloatingCartButton::paintEvent(QPaintEvent *)
     QColor shadow = Ground::scrim();
     shadow.setAlpha(40);
     painter.fillPath(shape.translated(0, 2), shadow);
-    const QColor green = Tones::positive().dark;
+    const QColor green = Kit::Tone(Kit::Role::positive, Kit::Shade::dark).color();
     painter.fillPath(shape, isDown() ? green.darker(115) : green);
 
     // The lighter band, a third of the pill wide, at the shimmer's position.

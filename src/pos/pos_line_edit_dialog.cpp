@@ -10,9 +10,8 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
 #include "ui/kit/control_look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/panel.h"
 #include <QFrame>
@@ -71,7 +70,7 @@ QPushButton *actionButton(const QString &text, const QString &name, QWidget *par
 QPushButton *removeButton(const QString &text, const QString &name, QWidget *parent)
 {
     QPushButton *button = actionButton(text, name, parent);
-    Look::text(button, Tones::negative().ink);
+    Kit::words(button, Kit::Tone(Kit::Role::negative));
     return button;
 }
 
@@ -155,7 +154,7 @@ PosLineEditDialog::PosLineEditDialog(PosLineEditModel *model, bool useOnscreenKe
     m_quantity->setInputMethodHints(Qt::ImhDigitsOnly);
     m_quantity->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_quantity));
     m_quantity->setText(m_model->quantityText());
-    m_checking = new Spinner(16, Tones::accent().ink, this);
+    m_checking = new Spinner(16, Kit::Tone(Kit::Role::accent).color(), this);
     m_checking->setObjectName(QStringLiteral("editQuantityChecking"));
     m_checking->hide();
     quantityRow->addWidget(minus);
@@ -265,7 +264,7 @@ PosDiscountDialog::PosDiscountDialog(PosDiscountModel *model, bool useOnscreenKe
 
     auto *titleRow = new QHBoxLayout;
     auto *icon = new QLabel(this);
-    icon->setPixmap(svgIconPixmap(kLocalOffer, 24, Tones::accent().ink));
+    icon->setPixmap(svgIconPixmap(kLocalOffer, 24, Kit::Tone(Kit::Role::accent).color()));
     titleRow->addWidget(icon);
     titleRow->addWidget(label(QStringLiteral("Apply Discount"), AppTheme::TextStyle::TitleLarge, this, true), 1);
     layout->addLayout(titleRow);

@@ -8,8 +8,6 @@
 #include "ui/kit/cached_network_image.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
-#include "ui/theme/look.h"
-#include "ui/theme/looks.h"
 #include "ui/kit/state_panel.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/panel.h"

@@ -15,8 +15,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,7 +30,7 @@ namespace {
 constexpr int kChipSpacing = 6;
 constexpr int kSpinnerSize = 18;
 
-QColor accent() { return Tones::accent().ink; }
+constexpr Kit::Tone kAccent(Kit::Role::accent);
 
 } // namespace
 
@@ -138,7 +137,7 @@ QWidget *PosOrderOptionsView::chips(Row row, bool closesRow)
         const LoadState *load = methods->orderMethodsLoad();
         if (methods->orderMethods().empty() && load->isLoading()) {
             delete box;
-            return new Spinner(kSpinnerSize, accent());
+            return new Spinner(kSpinnerSize, kAccent.color());
         }
         if (methods->orderMethods().empty() && load->hasFailed()) {
             QPointer<PosCart> cart = m_cart;
@@ -161,7 +160,7 @@ QWidget *PosOrderOptionsView::chips(Row row, bool closesRow)
     case Row::Table: {
         if (methods->isLoadingTables()) {
             delete box;
-            return new Spinner(kSpinnerSize, accent());
+            return new Spinner(kSpinnerSize, kAccent.color());
         }
         const Json &chosen = methods->selectedTable();
         add(QStringLiteral("None"), chosen.is_null(), AppTheme::Role::neutral,
@@ -196,7 +195,7 @@ QWidget *PosOrderOptionsView::chips(Row row, bool closesRow)
         // The accounts' load before any came: a small spinner, or after a refusal a chip that asks again.
         const LoadState *accounts = payment->accountsLoad();
         if (payment->storeBankAccounts().empty() && accounts->isLoading()) {
-            flow->addWidget(new Spinner(kSpinnerSize, accent(), box));
+            flow->addWidget(new Spinner(kSpinnerSize, kAccent.color(), box));
         } else if (payment->storeBankAccounts().empty() && accounts->hasFailed()) {
             QPointer<PosCart> cart = m_cart;
             add(QStringLiteral("Accounts not loaded: Retry"), false, AppTheme::Role::negative,
@@ -212,8 +211,8 @@ QWidget *PosOrderOptionsView::chips(Row row, bool closesRow)
     return box;
 }
 
-QWidget *PosOrderOptionsView::collapsibleRow(Row row, QStringView icon, const QColor &tint, const QString &caption,
-                                             const QString &value, const QColor &valueColor)
+QWidget *PosOrderOptionsView::collapsibleRow(Row row, QStringView icon, Kit::Tone tint, const QString &caption,
+                                             const QString &value, Kit::Tone valueColor)
 {
     auto *frame = new QFrame;
     frame->setObjectName(QStringLiteral("optionRow"));
@@ -235,22 +234,22 @@ QWidget *PosOrderOptionsView::collapsibleRow(Row row, QStringView icon, const QC
     auto *tile = new QLabel(header);
     tile->setFixedSize(28, 28);
     tile->setAlignment(Qt::AlignCenter);
-    Look::panel(tile, AppTheme::withAlpha(tint, 26), Corner::small);
-    tile->setPixmap(svgIconPixmap(icon, 16, tint, devicePixelRatioF()));
+    Kit::ground(tile, Kit::Panel::chip, tint.faded(26));
+    tile->setPixmap(svgIconPixmap(icon, 16, tint.color(), devicePixelRatioF()));
     headerRow->addWidget(tile);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
     auto *captionLabel = new QLabel(caption, header);
-    Look::text(captionLabel, Ink::hint(), 10);
+    Kit::words(captionLabel, Kit::Words::hint, Kit::Size::fine);
     auto *valueLabel = new QLabel(value, header);
     valueLabel->setObjectName(QStringLiteral("optionRowValue"));
     valueLabel->setTextFormat(Qt::PlainText);
-    Look::text(valueLabel, valueColor, 13, 700);
+    Kit::words(valueLabel, valueColor, Kit::Size::body, Kit::Weight::bold);
     texts->addWidget(captionLabel);
     texts->addWidget(valueLabel);
     headerRow->addLayout(texts, 1);
     headerRow->addWidget(posIconLabel(m_open[int(row)] ? Icons::expandLess : Icons::expandMore, 20,
-                                   Ink::muted(), header));
+                                   Kit::Words::muted, header));
     column->addWidget(header);
     QPointer<PosOrderOptionsView> self(this);
     connect(header, &QPushButton::clicked, this, [self, row] {
@@ -265,7 +264,7 @@ QWidget *PosOrderOptionsView::collapsibleRow(Row row, QStringView icon, const QC
     return frame;
 }
 
-QWidget *PosOrderOptionsView::sectionHeader(const QString &title, QStringView icon, const QColor &color)
+QWidget *PosOrderOptionsView::sectionHeader(const QString &title, QStringView icon, Kit::Tone color)
 {
     auto *header = new QWidget;
     auto *row = new QHBoxLayout(header);
@@ -273,7 +272,7 @@ QWidget *PosOrderOptionsView::sectionHeader(const QString &title, QStringView ic
     row->setSpacing(6);
     row->addWidget(posIconLabel(icon, 16, color, header));
     auto *label = new QLabel(title, header);
-    Look::text(label, Ink::muted(), 12, 600);
+    Kit::words(label, Kit::Words::muted, Kit::Size::caption, Kit::Weight::semi);
     row->addWidget(label, 1);
     return header;
 }
@@ -292,20 +291,20 @@ void PosOrderOptionsView::rebuild()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     const PosPayment *payment = m_cart->payment();
-    const QColor paymentColor = payment->paymentColor();
+    const Kit::Tone paymentColor = payment->paymentColor();
     if (m_style == Style::Dropdown) {
-        column->addWidget(collapsibleRow(Row::OrderType, Icons::bell, accent(),
+        column->addWidget(collapsibleRow(Row::OrderType, Icons::bell, kAccent,
                                          QStringLiteral("Order Type"), orderTypeValue(m_cart->selectedOrderMethod()),
-                                         accent()));
-        column->addWidget(collapsibleRow(Row::Table, Icons::tableRestaurant, accent(), QStringLiteral("Table"),
+                                         kAccent));
+        column->addWidget(collapsibleRow(Row::Table, Icons::tableRestaurant, kAccent, QStringLiteral("Table"),
                                          PosOrderMethods::tableLabel(m_cart->orderMethods()->selectedTable()),
-                                         accent()));
+                                         kAccent));
         column->addWidget(collapsibleRow(Row::Payment, Icons::paymentCard, paymentColor, QStringLiteral("Payment"),
                                          payment->paymentLabel(), paymentColor));
     } else {
-        column->addWidget(sectionHeader(QStringLiteral("Order Type"), Icons::bell, accent()));
+        column->addWidget(sectionHeader(QStringLiteral("Order Type"), Icons::bell, kAccent));
         column->addWidget(chips(Row::OrderType, false));
-        column->addWidget(sectionHeader(QStringLiteral("Table"), Icons::tableRestaurant, accent()));
+        column->addWidget(sectionHeader(QStringLiteral("Table"), Icons::tableRestaurant, kAccent));
         column->addWidget(chips(Row::Table, false));
         column->addWidget(sectionHeader(QStringLiteral("Payment"), Icons::paymentCard, paymentColor));
         column->addWidget(chips(Row::Payment, false));
@@ -324,24 +323,25 @@ PosOrderTypeBox::PosOrderTypeBox(PosCart *cart, QWidget *parent) : QObject(paren
     loading->setFixedWidth(kLoadingWidth);
     auto *loadingRow = new QHBoxLayout(loading);
     loadingRow->setContentsMargins(0, 0, 0, 0);
-    loadingRow->addWidget(new Spinner(16, Tones::warning().light, loading), 0, Qt::AlignCenter);
+    loadingRow->addWidget(new Spinner(16, Kit::Tone(Kit::Role::warning, Kit::Shade::light).color(), loading), 0, Qt::AlignCenter);
     m_stack->addWidget(loading);
 
     auto *selector = new QWidget(content);
     auto *row = new QHBoxLayout(selector);
     row->setContentsMargins(8, 0, 4, 0);
     row->setSpacing(6);
-    row->addWidget(posIconLabel(Icons::bell, 18, Tones::warning().light, selector));
+    row->addWidget(posIconLabel(Icons::bell, 18, Kit::Tone(Kit::Role::warning, Kit::Shade::light), selector));
     m_value = new TranslatedText(QString(), selector);
     m_value->setObjectName(QStringLiteral("orderTypeValue"));
     m_value->setMaxLines(1);
     m_value->setOverflow(Qt::ElideRight);
-    Look::text(m_value, QColor(), 0, 700);
+    Kit::words(m_value, Kit::Tone(), Kit::Size::same, Kit::Weight::bold);
     row->addWidget(m_value, 1);
-    row->addWidget(posIconLabel(Icons::dropDown, 20, Ink::muted(), selector));
+    row->addWidget(posIconLabel(Icons::dropDown, 20, Kit::Words::muted, selector));
     m_stack->addWidget(selector);
 
-    m_box = new PosActionBox(QStringLiteral("Order Type"), Tones::warning().light, content, parent);
+    m_box = new PosActionBox(QStringLiteral("Order Type"), Kit::Tone(Kit::Role::warning, Kit::Shade::light), content,
+                             parent);
     m_box->setObjectName(QStringLiteral("orderTypeBox"));
     QPointer<PosCart> guard(cart);
     connect(m_box, &QAbstractButton::clicked, this, [guard] {

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/app_theme.h"
 #include <QPointer>
 #include <QWidget>
@@ -46,9 +47,9 @@ public:
 private:
     void rebuild();
     QWidget *chips(Row row, bool closesRow);
-    QWidget *collapsibleRow(Row row, QStringView icon, const QColor &tint, const QString &caption,
-                            const QString &value, const QColor &valueColor);
-    QWidget *sectionHeader(const QString &title, QStringView icon, const QColor &color);
+    QWidget *collapsibleRow(Row row, QStringView icon, Kit::Tone tint, const QString &caption,
+                            const QString &value, Kit::Tone valueColor);
+    QWidget *sectionHeader(const QString &title, QStringView icon, Kit::Tone color);
 
     QPointer<PosCart> m_cart;
     Style m_style = Style::Dropdown;

@@ -4,7 +4,7 @@
 #include "pos/pos_catalogue.h"
 #include "pos/pos_checkout_api.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QPointer>
 
 Q_LOGGING_CATEGORY(lcPosPayment, "StoreOwnerPOS.Payment")
@@ -116,13 +116,13 @@ QString PosPayment::paymentLabelOf(const QString &mode, const Json &accounts)
     return QStringLiteral("Select");
 }
 
-QColor PosPayment::paymentColorOf(const QString &mode)
+Kit::Tone PosPayment::paymentColorOf(const QString &mode)
 {
     if (mode == kUnpaid)
-        return Tones::negative().deep;
+        return Kit::Tone(Kit::Role::negative, Kit::Shade::deep);
     if (mode == kMultiMode)
-        return Tones::accent().ink;
-    return Tones::positive().dark;
+        return Kit::Tone(Kit::Role::accent);
+    return Kit::Tone(Kit::Role::positive, Kit::Shade::dark);
 }
 
 AppTheme::Role PosPayment::paymentRoleOf(const QString &mode)

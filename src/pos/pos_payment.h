@@ -1,8 +1,8 @@
 #pragma once
 #include "core/json.h"
 #include "core/loadable.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/app_theme.h"
-#include <QColor>
 #include <QList>
 #include <QLoggingCategory>
 #include <QObject>
@@ -64,10 +64,10 @@ public:
 
     // The current mode's short label and status colour.
     QString paymentLabel() const { return paymentLabelOf(m_paymentMode, m_storeBankAccounts); }
-    QColor paymentColor() const { return paymentColorOf(m_paymentMode); }
+    Kit::Tone paymentColor() const { return paymentColorOf(m_paymentMode); }
     AppTheme::Role paymentRole() const { return paymentRoleOf(m_paymentMode); }
     static QString paymentLabelOf(const QString &mode, const Json &accounts);
-    static QColor paymentColorOf(const QString &mode);
+    static Kit::Tone paymentColorOf(const QString &mode);
     static AppTheme::Role paymentRoleOf(const QString &mode);
     // An account's name in the payment sheet and the labels: bank, else holder, else "Bank".
     static QString accountName(const Json &account);

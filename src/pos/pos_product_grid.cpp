@@ -5,7 +5,7 @@
 #include "ui/picture_cache.h"
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
-#include "ui/theme/look.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QWheelEvent>
@@ -159,7 +159,7 @@ void PosProductCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem
         paintImageCard(painter, card, index);
     const bool focused = option.state.testFlag(QStyle::State_HasFocus);
     painter->setBrush(Qt::NoBrush);
-    painter->setPen(focused ? QPen(Tones::accent().ink, 2) : QPen(Edge::divider(), 1));
+    painter->setPen(focused ? QPen(Kit::Tone(Kit::Role::accent).color(), 2) : QPen(Edge::divider(), 1));
     painter->drawRoundedRect(card, kRadius, kRadius);
     painter->restore();
 }
@@ -186,7 +186,7 @@ void PosProductCardDelegate::paintImageCard(QPainter *painter, const QRectF &car
                           metrics.height() + 4);
         const QRectF tag(picture.left() + kPriceTagInset, picture.bottom() - kPriceTagInset - size.height(), size.width(),
                          size.height());
-        fillRounded(painter, tag, kBadgeRadius, Tones::positive().dark);
+        fillRounded(painter, tag, kBadgeRadius, Kit::Tone(Kit::Role::positive, Kit::Shade::dark).color());
         painter->setFont(font);
         painter->setPen(Ground::surface());
         painter->drawText(tag, Qt::AlignCenter, metrics.elidedText(text, Qt::ElideRight, tag.width() - 4));
@@ -214,9 +214,9 @@ void PosProductCardDelegate::paintTextCard(QPainter *painter, const QRectF &card
     const double chipHeight = priceMetrics.height() + 4;
     const QRectF chip(inner.left(), action.top() - m.gap - chipHeight,
                       qMin(priceMetrics.horizontalAdvance(price) + 12, inner.width()), chipHeight);
-    const QColor chipText = priced ? Tones::positive().dark : Ink::hint();
-    fillRounded(painter, chip, kBadgeRadius,
-                priced ? AppTheme::withAlpha(Tones::positive().dark, 28) : Ground::quiet());
+    const Kit::Tone positive(Kit::Role::positive, Kit::Shade::dark);
+    const QColor chipText = priced ? positive.color() : Ink::hint();
+    fillRounded(painter, chip, kBadgeRadius, priced ? positive.faded(28).color() : Ground::quiet());
     painter->setFont(priceFont);
     painter->setPen(chipText);
     painter->drawText(chip, Qt::AlignCenter, priceMetrics.elidedText(price, Qt::ElideRight, chip.width() - 4));
@@ -268,7 +268,7 @@ void PosProductCardDelegate::paintAction(QPainter *painter, const QRectF &row, c
     const qreal ratio = painter->device()->devicePixelRatioF();
     const double height = qMin(kStepperHeight, row.height());
     const QRectF box = buttonRect(row);
-    const QColor primary = Tones::accent().ink;
+    const QColor primary = Kit::Tone(Kit::Role::accent).color();
 
     if (!index.data(PosProductListModel::PricedRole).toBool()) {
         fillRounded(painter, box, kBadgeRadius, Edge::divider());
@@ -333,7 +333,7 @@ PosProductGridView::PosProductGridView(QWidget *parent) : CardGridView(parent)
     m_footerBox->setObjectName(QStringLiteral("productGridFooter"));
     auto *footer = new QHBoxLayout(m_footerBox);
     footer->setContentsMargins(0, 0, 0, 0);
-    m_footerSpinner = new Spinner(kFooterSpinnerSize, Tones::accent().ink, m_footerBox);
+    m_footerSpinner = new Spinner(kFooterSpinnerSize, Kit::Tone(Kit::Role::accent).color(), m_footerBox);
     m_footerSpinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
     footer->addWidget(m_footerSpinner, 0, Qt::AlignCenter);
     m_loadMore = new QPushButton(QStringLiteral("Load More Products"), m_footerBox);
@@ -344,7 +344,7 @@ PosProductGridView::PosProductGridView(QWidget *parent) : CardGridView(parent)
     footer->addWidget(m_loadMore, 0, Qt::AlignCenter);
     m_noMore = new QLabel(QStringLiteral("No more products"), m_footerBox);
     m_noMore->setObjectName(QStringLiteral("noMoreProductsText"));
-    Look::text(m_noMore, Ink::hint(), AppTheme::textStyle(AppTheme::TextStyle::BodySmall).pixelSize());
+    Kit::words(m_noMore, Kit::Words::hint, Kit::Size::caption);
     footer->addWidget(m_noMore, 0, Qt::AlignCenter);
     setFooter(Footer::None);
 

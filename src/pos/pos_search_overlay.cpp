@@ -2,9 +2,8 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/keyboard/onscreen_keyboard_aware_field.h"
-#include "ui/theme/look.h"
 #include "ui/kit/badge_look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/panel.h"
 #include <QHBoxLayout>
@@ -84,7 +83,7 @@ PosSearchOverlay::PosSearchOverlay(QWidget *parent) : QWidget(parent)
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
     auto *icon = new QLabel(m_card);
-    icon->setPixmap(svgIconPixmap(Icons::search, 22, Tones::accent().ink, devicePixelRatioF()));
+    icon->setPixmap(svgIconPixmap(Icons::search, 22, Kit::Tone(Kit::Role::accent).color(), devicePixelRatioF()));
     row->addWidget(icon);
     m_field = new OnscreenKeyboardAwareField(false, m_card);
     m_field->setObjectName(QStringLiteral("desktopSearchField"));

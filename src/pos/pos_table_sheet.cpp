@@ -6,9 +6,8 @@
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/state_panel.h"
-#include "ui/theme/look.h"
 #include "ui/kit/control_look.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -33,9 +32,9 @@ PosTableChip::PosTableChip(const Json &table, bool chosen, const QString &object
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 8, 10, 8);
     layout->setSpacing(0);
-    const QColor accent = Tones::accent().ink;
+    const Kit::Tone accent(Kit::Role::accent);
     QLabel *title = PosChoiceSheet::label(label, int(AppTheme::TextStyle::TitleSmall),
-                                          chosen ? accent : Ink::text(), this,
+                                          chosen ? accent : Kit::Words::text, this,
                                           QStringLiteral("tableChipLabel"));
     QFont bold = title->font();
     bold.setBold(true);
@@ -44,7 +43,7 @@ PosTableChip::PosTableChip(const Json &table, bool chosen, const QString &object
     layout->addWidget(title);
     if (!m_seatLine.isEmpty()) {
         QLabel *seatsLabel = PosChoiceSheet::label(m_seatLine, int(AppTheme::TextStyle::LabelSmall),
-                                                   chosen ? accent : Ink::muted(), this,
+                                                   chosen ? accent : Kit::Words::muted, this,
                                                    QStringLiteral("tableChipSeats"));
         seatsLabel->setAlignment(Qt::AlignCenter);
         layout->addWidget(seatsLabel);

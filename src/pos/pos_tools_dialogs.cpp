@@ -9,6 +9,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -23,7 +24,7 @@ namespace {
 constexpr int kStatusIconSize = 18;
 constexpr int kPickIconSize = 28;
 
-QLabel *textLabel(const QString &text, AppTheme::TextStyle style, const QColor &color, QWidget *parent,
+QLabel *textLabel(const QString &text, AppTheme::TextStyle style, Kit::Tone color, QWidget *parent,
                   const QString &objectName = {})
 {
     auto *label = new QLabel(text, parent);
@@ -31,7 +32,7 @@ QLabel *textLabel(const QString &text, AppTheme::TextStyle style, const QColor &
     label->setWordWrap(true);
     label->setFont(AppTheme::textStyle(style));
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::WindowText, color.color());
     label->setPalette(palette);
     if (!objectName.isEmpty())
         label->setObjectName(objectName);
@@ -45,9 +46,9 @@ QPushButton *addHead(QVBoxLayout *layout, QWidget *parent, const QString &title,
 {
     auto *row = new QHBoxLayout;
     auto *texts = new QVBoxLayout;
-    texts->addWidget(textLabel(title, AppTheme::TextStyle::TitleLarge, Ink::text(), parent));
+    texts->addWidget(textLabel(title, AppTheme::TextStyle::TitleLarge, Kit::Words::text, parent));
     if (!subtitle.isEmpty())
-        texts->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, Ink::muted(), parent));
+        texts->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, Kit::Words::muted, parent));
     row->addLayout(texts, 1);
     QPushButton *close = nullptr;
     if (withClose) {
@@ -73,8 +74,8 @@ public:
         row->setContentsMargins(0, 0, 0, 0);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(textLabel(title, AppTheme::TextStyle::BodyMedium, Ink::text(), this));
-        texts->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, Ink::muted(), this));
+        texts->addWidget(textLabel(title, AppTheme::TextStyle::BodyMedium, Kit::Words::text, this));
+        texts->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, Kit::Words::muted, this));
         row->addLayout(texts, 1);
         m_switch->setObjectName(switchName);
         m_switch->setAccessibleName(title);
@@ -108,7 +109,7 @@ PosToolsSheet::PosToolsSheet(QWidget *parent) : QWidget(parent)
     handlePalette.setColor(QPalette::Window, Edge::divider());
     handle->setPalette(handlePalette);
     layout->addWidget(handle, 0, Qt::AlignHCenter);
-    layout->addWidget(textLabel(QStringLiteral("Tools"), AppTheme::TextStyle::TitleLarge, Ink::text(), this));
+    layout->addWidget(textLabel(QStringLiteral("Tools"), AppTheme::TextStyle::TitleLarge, Kit::Words::text, this));
 
     struct Entry { Tool tool; const char *title; const char *subtitle; const char *name; };
     const Entry entries[] = {
@@ -127,12 +128,12 @@ PosToolsSheet::PosToolsSheet(QWidget *parent) : QWidget(parent)
         auto *rowLayout = new QHBoxLayout(row);
         auto *texts = new QVBoxLayout;
         texts->addWidget(textLabel(QLatin1String(entry.title), AppTheme::TextStyle::TitleSmall,
-                                   Ink::text(), row));
+                                   Kit::Words::text, row));
         texts->addWidget(textLabel(QLatin1String(entry.subtitle), AppTheme::TextStyle::BodySmall,
-                                   Ink::muted(), row));
+                                   Kit::Words::muted, row));
         rowLayout->addLayout(texts, 1);
         rowLayout->addWidget(textLabel(QStringLiteral("›"), AppTheme::TextStyle::TitleLarge,
-                                       Ink::muted(), row));
+                                       Kit::Words::muted, row));
         const Tool tool = entry.tool;
         connect(row, &QPushButton::clicked, this, [this, tool]() { OverlayHost::close(this, int(tool)); });
         layout->addWidget(row);
@@ -228,7 +229,7 @@ PosLayoutSettingsDialog::PosLayoutSettingsDialog(PosCatalogue *catalogue, double
     cardsLayout->addWidget(chipRow({m_smallChip, cardChip(QStringLiteral("Normal"), kNormalCard),
                                     cardChip(QStringLiteral("Large"), 280)}));
     m_smallNote = textLabel(QStringLiteral("Small cards aren't available with a side menu on mobile"),
-                            AppTheme::TextStyle::BodySmall, Ink::muted(), cards, QStringLiteral("smallCardNote"));
+                            AppTheme::TextStyle::BodySmall, Kit::Words::muted, cards, QStringLiteral("smallCardNote"));
     cardsLayout->addWidget(m_smallNote);
     layout->addWidget(section(QStringLiteral("Product Card Size"), QStringLiteral("Density of the product grid"), cards));
 
@@ -287,8 +288,8 @@ QWidget *PosLayoutSettingsDialog::section(const QString &title, const QString &s
 {
     auto *card = new QWidget(child->parentWidget());
     auto *layout = new QVBoxLayout(card);
-    layout->addWidget(textLabel(title, AppTheme::TextStyle::TitleSmall, Ink::text(), card));
-    layout->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, Ink::muted(), card));
+    layout->addWidget(textLabel(title, AppTheme::TextStyle::TitleSmall, Kit::Words::text, card));
+    layout->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, Kit::Words::muted, card));
     child->setParent(card);
     layout->addWidget(child);
     return card;
@@ -375,12 +376,12 @@ MenuSyncDialog::MenuSyncDialog(QString storeId, QWidget *parent)
     // The status line: a spinner while busy, else an icon for its state, then the text.
     auto *statusRow = new QHBoxLayout;
     statusRow->setSpacing(8);
-    m_statusSpinner = new Spinner(kStatusIconSize, Tones::accent().ink, this);
+    m_statusSpinner = new Spinner(kStatusIconSize, Kit::Tone(Kit::Role::accent).color(), this);
     m_statusSpinner->setObjectName(QStringLiteral("menuSyncStatusSpinner"));
     m_statusIcon = new QLabel(this);
     m_statusIcon->setObjectName(QStringLiteral("menuSyncStatusIcon"));
     m_statusIcon->setFixedSize(kStatusIconSize, kStatusIconSize);
-    m_statusText = textLabel(QString(), AppTheme::TextStyle::BodyMedium, Ink::text(), this,
+    m_statusText = textLabel(QString(), AppTheme::TextStyle::BodyMedium, Kit::Words::text, this,
                              QStringLiteral("menuSyncStatusText"));
     statusRow->addWidget(m_statusSpinner, 0, Qt::AlignTop);
     statusRow->addWidget(m_statusIcon, 0, Qt::AlignTop);
@@ -461,16 +462,16 @@ void MenuSyncDialog::refresh()
                                             Ground::surface(), ratio)));
     m_pickArea->setText(m_model->file() ? QStringLiteral("File selected\n") + m_model->fileName()
                                         : QStringLiteral("Tap to pick image or PDF"));
-    const QColor tint = m_model->error() ? Tones::negative().deep
-                        : m_model->result() ? Tones::positive().dark
-                                            : Ink::text();
+    const Kit::Tone tint = m_model->error() ? Kit::Tone(Kit::Role::negative, Kit::Shade::deep)
+                           : m_model->result() ? Kit::Tone(Kit::Role::positive, Kit::Shade::dark)
+                                               : Kit::Tone(Kit::Words::text);
     m_statusSpinner->setVisible(busy);
     m_statusIcon->setVisible(!busy);
     const QStringView icon = m_model->error() ? Icons::errorOutline : m_model->result() ? Icons::checkCircle : Icons::info;
-    m_statusIcon->setPixmap(svgIconPixmap(icon, kStatusIconSize, tint, ratio));
+    m_statusIcon->setPixmap(svgIconPixmap(icon, kStatusIconSize, tint.color(), ratio));
     m_statusText->setText(m_model->error().value_or(m_model->statusText()));
     QPalette palette = m_statusText->palette();
-    palette.setColor(QPalette::WindowText, tint);
+    palette.setColor(QPalette::WindowText, tint.color());
     m_statusText->setPalette(palette);
 
     while (QLayoutItem *item = m_resultsLayout->takeAt(0)) {
@@ -479,23 +480,25 @@ void MenuSyncDialog::refresh()
     }
     if (m_model->hasItems()) {
         m_resultsLayout->addWidget(textLabel(QStringLiteral("Synced Items"), AppTheme::TextStyle::TitleSmall,
-                                             Ink::text(), m_results));
+                                             Kit::Words::text, m_results));
         for (const MenuSyncModel::ItemRow &row : m_model->shownItems()) {
             auto *line = new QWidget(m_results);
             line->setObjectName(QStringLiteral("menuSyncItem"));
             auto *lineLayout = new QHBoxLayout(line);
             lineLayout->setContentsMargins(0, 0, 0, 0);
-            QLabel *name = textLabel(row.productName, AppTheme::TextStyle::BodyMedium, Ink::text(), line);
+            QLabel *name = textLabel(row.productName, AppTheme::TextStyle::BodyMedium, Kit::Words::text, line);
             name->setWordWrap(false);
             name->setMinimumWidth(0);
             name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             lineLayout->addWidget(name, 1);
             lineLayout->addWidget(textLabel(row.action, AppTheme::TextStyle::LabelSmall,
-                                            row.added ? Tones::positive().dark : Ink::hint(), line));
+                                            row.added ? Kit::Tone(Kit::Role::positive, Kit::Shade::dark)
+                                                      : Kit::Tone(Kit::Words::hint),
+                                            line));
             m_resultsLayout->addWidget(line);
         }
         if (const QString more = m_model->moreItemsText(); !more.isEmpty())
-            m_resultsLayout->addWidget(textLabel(more, AppTheme::TextStyle::BodySmall, Ink::muted(),
+            m_resultsLayout->addWidget(textLabel(more, AppTheme::TextStyle::BodySmall, Kit::Words::muted,
                                                  m_results, QStringLiteral("menuSyncMoreItems")));
     }
     for (QPushButton *start : std::as_const(m_startButtons))

@@ -10,10 +10,9 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
 #include "ui/kit/control_look.h"
 #include "ui/kit/badge_look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/box_look.h"
 #include <QFrame>
@@ -41,7 +40,7 @@ QPushButton *makeTile(const QString &name, QWidget *parent)
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *check = new QLabel(tile);
     check->setObjectName(QStringLiteral("tileCheck"));
-    check->setPixmap(svgIconPixmap(Icons::checkCircle, 20, Tones::accent().ink));
+    check->setPixmap(svgIconPixmap(Icons::checkCircle, 20, Kit::Tone(Kit::Role::accent).color()));
     check->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(text, 1);
     row->addWidget(check);
@@ -56,7 +55,7 @@ void styleTile(QPushButton *tile, bool chosen)
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
     font.setBold(chosen);
     text->setFont(font);
-    Look::text(text, Ink::text());
+    Kit::words(text, Kit::Words::text);
     tile->findChild<QLabel *>(QStringLiteral("tileCheck"))->setVisible(chosen);
 }
 

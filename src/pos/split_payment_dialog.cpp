@@ -7,7 +7,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/translated_text.h"
 #include "ui/kit/state_panel.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -29,9 +29,9 @@ SplitPaymentDialog::SplitPaymentDialog(SplitPaymentModel *model, PosPayment *pay
     layout->setSpacing(12);
 
     layout->addWidget(PosChoiceSheet::translatedLabel(QStringLiteral("Multi-Mode Payment"),
-                                                     int(AppTheme::TextStyle::TitleLarge), Ink::text(), this,
+                                                     int(AppTheme::TextStyle::TitleLarge), Kit::Words::text, this,
                                                      QStringLiteral("splitTitle"), true));
-    QLabel *total = label(m_model->grandTotalLine(), int(AppTheme::TextStyle::TitleMedium), Ink::text(), this,
+    QLabel *total = label(m_model->grandTotalLine(), int(AppTheme::TextStyle::TitleMedium), Kit::Words::text, this,
                           QStringLiteral("splitGrandTotal"));
     QFont bold = total->font();
     bold.setBold(true);
@@ -39,7 +39,7 @@ SplitPaymentDialog::SplitPaymentDialog(SplitPaymentModel *model, PosPayment *pay
     layout->addWidget(total);
 
     m_noAccounts = label(m_model->noAccountsText(), int(AppTheme::TextStyle::BodyMedium),
-                         Ink::muted(), this, QStringLiteral("splitNoAccounts"));
+                         Kit::Words::muted, this, QStringLiteral("splitNoAccounts"));
     m_noAccounts->setWordWrap(true);
     layout->addWidget(m_noAccounts);
     // Accounts that are loading or failed to load are not "no account": their load's state, with Retry.
@@ -57,7 +57,8 @@ SplitPaymentDialog::SplitPaymentDialog(SplitPaymentModel *model, PosPayment *pay
     m_useOnscreenKeyboard = useOnscreenKeyboard;
     showFields();
 
-    m_error = label(QString(), int(AppTheme::TextStyle::BodySmall), Tones::negative().deep, this, QStringLiteral("splitError"));
+    m_error = label(QString(), int(AppTheme::TextStyle::BodySmall), Kit::Tone(Kit::Role::negative, Kit::Shade::deep),
+                    this, QStringLiteral("splitError"));
     m_error->setWordWrap(true);
     layout->addWidget(m_error);
 
@@ -104,10 +105,10 @@ void SplitPaymentDialog::showFields()
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setSpacing(8);
     for (int i = 0; i < m_model->accountCount(); ++i) {
-        fields->addWidget(label(m_model->fieldLabel(i), int(AppTheme::TextStyle::LabelMedium), Ink::body(), list));
+        fields->addWidget(label(m_model->fieldLabel(i), int(AppTheme::TextStyle::LabelMedium), Kit::Words::body, list));
         auto *row = new QHBoxLayout;
         row->setSpacing(6);
-        row->addWidget(label(QStringLiteral("₹ "), int(AppTheme::TextStyle::BodyLarge), Ink::text(), list));
+        row->addWidget(label(QStringLiteral("₹ "), int(AppTheme::TextStyle::BodyLarge), Kit::Words::text, list));
         auto *field = new OnscreenKeyboardAwareField(m_useOnscreenKeyboard, list);
         field->setObjectName(QStringLiteral("splitAmount_%1").arg(i));
         field->setAccessibleName(m_model->fieldLabel(i));

@@ -5,8 +5,8 @@
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
-#include "ui/theme/look.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -63,12 +63,12 @@ QString BluetoothPrinterPickerModel::toggleText() const
 // ---- the dialog body ----
 
 namespace {
-QLabel *textLine(const QString &text, AppTheme::TextStyle style, const QColor &color, QWidget *parent)
+QLabel *textLine(const QString &text, AppTheme::TextStyle style, Kit::Tone ink, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(AppTheme::textStyle(style));
     label->setWordWrap(true);
-    Look::text(label, color);
+    Kit::words(label, ink);
     return label;
 }
 
@@ -88,8 +88,8 @@ BluetoothPrinterPicker::BluetoothPrinterPicker(BluetoothPrinterPickerModel *mode
 
     auto *title = new QHBoxLayout;
     title->setSpacing(10);
-    title->addWidget(iconLabel(Icons::bluetooth, 24, Tones::accent().ink, this, false));
-    QLabel *titleText = textLine(QStringLiteral("Bluetooth Printer"), AppTheme::TextStyle::TitleLarge, Ink::text(), this);
+    title->addWidget(iconLabel(Icons::bluetooth, 24, Kit::Tone(Kit::Role::accent).color(), this, false));
+    QLabel *titleText = textLine(QStringLiteral("Bluetooth Printer"), AppTheme::TextStyle::TitleLarge, Kit::Words::text, this);
     QFont titleFont = titleText->font();
     titleFont.setBold(true);
     titleText->setFont(titleFont);
@@ -131,7 +131,7 @@ BluetoothPrinterPicker::BluetoothPrinterPicker(BluetoothPrinterPickerModel *mode
 
     // Room for every bonded device up to a bound, so that showing them all needs no larger card;
     // longer lists scroll.
-    PrintChoiceRow probe(Icons::print, Tones::accent().ink, QStringLiteral("Device"));
+    PrintChoiceRow probe(Icons::print, Kit::Role::accent, QStringLiteral("Device"));
     probe.setDetail(QStringLiteral("00:00:00:00:00:00"));
     const int devices = std::max<int>(1, int(m_model->bonded().size()));
     const int rowsHeight = devices * probe.sizeHint().height() + (devices - 1) * m_list->spacing();
@@ -156,19 +156,20 @@ void BluetoothPrinterPicker::rebuild()
         box->addWidget(iconLabel(Icons::printDisabled, 40, Ink::hint(), empty, false), 0, Qt::AlignHCenter);
         for (const QString &line : {QStringLiteral("No printer devices found."),
                                     QStringLiteral("Try \"Show all devices\" below.")}) {
-            QLabel *text = textLine(line, AppTheme::TextStyle::BodyMedium, Ink::muted(), empty);
+            QLabel *text = textLine(line, AppTheme::TextStyle::BodyMedium, Kit::Words::muted, empty);
             text->setAlignment(Qt::AlignCenter);
             box->addWidget(text);
         }
         m_list->addWidget(empty);
     }
+    const Kit::Tone savedTone(Kit::Role::positive, Kit::Shade::dark);
     for (const BluetoothPrinterPickerModel::Row &row : rows) {
         auto *item = new PrintChoiceRow(row.isPrinter ? Icons::print : Icons::bluetooth,
-                                        row.isSaved ? Tones::positive().dark : Tones::accent().ink, row.title, holder);
+                                        row.isSaved ? savedTone : Kit::Tone(Kit::Role::accent), row.title, holder);
         item->setObjectName(QStringLiteral("pickerDevice_%1").arg(row.deviceIndex));
         item->setDetail(row.subtitle);
         item->setTrailing(PrintChoiceRow::Trailing::Check);
-        item->setMarked(row.isSaved, Tones::positive().dark);
+        item->setMarked(row.isSaved, savedTone);
         const int index = row.deviceIndex;
         connect(item, &QPushButton::clicked, this, [this, index]() { OverlayHost::close(this, QVariant(index)); });
         m_list->addWidget(item);
@@ -177,6 +178,6 @@ void BluetoothPrinterPicker::rebuild()
 
     const bool showingAll = m_model->showAll();
     m_toggle->setText(m_model->toggleText());
-    m_toggle->setIcon(QIcon(svgIconPixmap(showingAll ? Icons::eyeOff : Icons::eye, 18, Tones::accent().ink,
+    m_toggle->setIcon(QIcon(svgIconPixmap(showingAll ? Icons::eyeOff : Icons::eye, 18, Kit::Tone(Kit::Role::accent).color(),
                                           devicePixelRatioF())));
 }

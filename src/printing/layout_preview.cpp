@@ -4,6 +4,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -115,14 +116,14 @@ void paintBadgeRow(QPainter *p, const QStringList &badges, const QFont &badgeFon
     for (int i = 0; i < badges.size(); ++i) {
         QRectF box(x, row.top(), widths[i], row.height());
         p->setPen(Qt::NoPen);
-        p->setBrush(i == 0 ? Ground::hover() : Tones::accent().fill);
+        p->setBrush(i == 0 ? Ground::hover() : Kit::Tone(Kit::Role::accent, Kit::Shade::fill).color());
         p->drawRoundedRect(box, 4, 4);
         if (i == 0) {
             paintSvgIcon(*p, QRectF(box.left() + 6, box.center().y() - typeIcon / 2, typeIcon, typeIcon), Icons::document,
                          Ink::muted());
             box.setLeft(box.left() + typeIcon + 3);
         }
-        p->setPen(i == 0 ? Ink::muted() : Tones::accent().ink);
+        p->setPen(i == 0 ? Ink::muted() : Kit::Tone(Kit::Role::accent).color());
         p->drawText(box, Qt::AlignCenter, badges[i]);
         x += widths[i] + 4;
     }
@@ -258,11 +259,12 @@ double LayoutPreview::paint(QPainter *p) const
         const double w = QFontMetricsF(badgeFont).horizontalAdvance(cut) + 32;
         const QRectF chip(paperLeft + (m_paperWidth - w) / 2, cutTop, w, badgeHeight);
         p->setPen(Qt::NoPen);
-        p->setBrush(AppTheme::withAlpha(Tones::negative().light, 30));
+        const Kit::Tone cutInk(Kit::Role::negative, Kit::Shade::light);
+        p->setBrush(cutInk.faded(30).color());
         p->drawRoundedRect(chip, 6, 6);
         paintSvgIcon(*p, QRectF(chip.left() + 6, chip.top() + (badgeHeight - 14) / 2, 14, 14), Icons::scissors,
-                     Tones::negative().light);
-        p->setPen(Tones::negative().light);
+                     cutInk.color());
+        p->setPen(cutInk.color());
         p->drawText(chip.adjusted(20, 0, 0, 0), Qt::AlignCenter, cut);
     }
     return paperBottom;

@@ -17,10 +17,9 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
-#include "ui/theme/look.h"
 #include "ui/kit/badge_look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include "ui/kit/panel.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,7 +89,7 @@ QWidget *choiceDialog(const QString &name, const QString &title, QVBoxLayout **r
 }
 
 PrintChoiceRow *choiceRow(QWidget *body, QVBoxLayout *rows, const QString &name, QStringView icon,
-                          const QColor &accent, const QString &text, const QString &detail, bool marked, QVariant value)
+                          Kit::Tone accent, const QString &text, const QString &detail, bool marked, QVariant value)
 {
     auto *row = new PrintChoiceRow(icon, accent, text, body);
     row->setObjectName(name);
@@ -229,10 +228,10 @@ void PosPrintOptionsDialog::buildView()
 
     auto *cards = new QHBoxLayout;
     cards->setSpacing(8);
-    m_connectionCard = new PrintChoiceRow(Icons::print, Tones::negative().light, QString(), m_content);
+    m_connectionCard = new PrintChoiceRow(Icons::print, Kit::Tone(Kit::Role::negative, Kit::Shade::light), QString(), m_content);
     m_connectionCard->setObjectName(QStringLiteral("connectionCard"));
     connect(m_connectionCard, &QPushButton::clicked, this, [this]() { spawn(showConnectionTypePicker()); });
-    m_sizeCard = new PrintChoiceRow(Icons::ruler, Ink::hint(), QString(), m_content);
+    m_sizeCard = new PrintChoiceRow(Icons::ruler, Kit::Words::hint, QString(), m_content);
     m_sizeCard->setObjectName(QStringLiteral("sizeCard"));
     connect(m_sizeCard, &QPushButton::clicked, this, [this]() { spawn(showPaperSizeSelector()); });
     // Two equal halves whatever their texts; a long printer name wraps inside its card.
@@ -247,29 +246,29 @@ void PosPrintOptionsDialog::buildView()
     }
     column->addLayout(cards);
 
-    const auto tile = [&](const QString &name, QStringView icon, const QColor &tint, const QString &text,
+    const auto tile = [&](const QString &name, QStringView icon, Kit::Tone tint, const QString &text,
                           std::function<void()> action, bool highlighted = false) {
         auto *row = new PrintChoiceRow(icon, tint, text, m_content);
         row->setObjectName(name);
         row->setTrailing(PrintChoiceRow::Trailing::Chevron);
-        row->setMarked(highlighted, Tones::accent().ink);
+        row->setMarked(highlighted, Kit::Role::accent);
         connect(row, &QPushButton::clicked, this, std::move(action));
         column->addWidget(row);
         m_tiles.append(row);
         return row;
     };
     if (m_onViewOrderDetails) {
-        tile(QStringLiteral("viewOrderDetailsTile"), Icons::eye, Tones::accent().ink, QStringLiteral("View Order Details"),
+        tile(QStringLiteral("viewOrderDetailsTile"), Icons::eye, Kit::Role::accent, QStringLiteral("View Order Details"),
              [this]() { m_onViewOrderDetails(this); })
             ->setDetail(QStringLiteral("Review items and payments"));
     }
-    m_sizeTiles.append(tile(QStringLiteral("quickPrintTile"), Icons::print, Tones::accent().ink,
+    m_sizeTiles.append(tile(QStringLiteral("quickPrintTile"), Icons::print, Kit::Role::accent,
                             QStringLiteral("Quick Print"), [this]() { spawn(handlePrint(QStringLiteral("quick"))); }, true));
-    m_sizeTiles.append(tile(QStringLiteral("printInvoiceTile"), Icons::print, Tones::positive().dark,
+    m_sizeTiles.append(tile(QStringLiteral("printInvoiceTile"), Icons::print, Kit::Tone(Kit::Role::positive, Kit::Shade::dark),
                             QStringLiteral("Print Invoice"), [this]() { spawn(handlePrint(QStringLiteral("invoice"))); }));
-    m_sizeTiles.append(tile(QStringLiteral("printTicketTile"), Icons::print, Tones::warning().light,
+    m_sizeTiles.append(tile(QStringLiteral("printTicketTile"), Icons::print, Kit::Tone(Kit::Role::warning, Kit::Shade::light),
                             QStringLiteral("Print Order Ticket"), [this]() { spawn(handlePrint(QStringLiteral("ticket"))); }));
-    tile(QStringLiteral("customizeLayoutTile"), Icons::layout, Hue::of(Hue::indigo), QStringLiteral("Customize Layout"),
+    tile(QStringLiteral("customizeLayoutTile"), Icons::layout, Hue::indigo, QStringLiteral("Customize Layout"),
          [this]() { customizeLayout(); })
         ->setDetail(QStringLiteral("Edit receipt & KOT sections, auto-cut, break lines"));
 
@@ -292,7 +291,7 @@ void PosPrintOptionsDialog::buildView()
     Kit::ground(m_veil, Kit::Panel::band, Kit::Fill::veil);
     auto *veilBox = new QVBoxLayout(m_veil);
     veilBox->addStretch(1);
-    veilBox->addWidget(new Spinner(36, Tones::accent().ink, m_veil), 0, Qt::AlignHCenter);
+    veilBox->addWidget(new Spinner(36, Kit::Tone(Kit::Role::accent).color(), m_veil), 0, Qt::AlignHCenter);
     auto *processing = new TranslatedText(QStringLiteral("Processing..."), m_veil);
     processing->setObjectName(QStringLiteral("processingText"));
     processing->setAlignment(Qt::AlignCenter);
@@ -334,7 +333,7 @@ void PosPrintOptionsDialog::fitToWindow()
     m_column->setContentsMargins(14, edge, 14, edge);
     m_column->setSpacing(tightest ? 4 : tight ? 6 : 10);
     const int badge = tightest ? 36 : tight ? 44 : 56;
-    m_badge->setPixmap(svgIconPixmap(Icons::checkCircle, badge, Tones::positive().dark, devicePixelRatioF()));
+    m_badge->setPixmap(svgIconPixmap(Icons::checkCircle, badge, Kit::Tone(Kit::Role::positive, Kit::Shade::dark).color(), devicePixelRatioF()));
     QFont heading = AppTheme::textStyle(tightest ? AppTheme::TextStyle::TitleMedium : AppTheme::TextStyle::TitleLarge);
     heading.setBold(true);
     m_titleLabel->setFont(heading);
@@ -382,7 +381,7 @@ void PosPrintOptionsDialog::resizeEvent(QResizeEvent *event)
 void PosPrintOptionsDialog::refresh()
 {
     const bool printerSet = m_printerName.has_value();
-    const QColor connectionTint = printerSet ? Tones::positive().light : Tones::negative().light;
+    const Kit::Tone connectionTint(printerSet ? Kit::Role::positive : Kit::Role::negative, Kit::Shade::light);
     m_connectionCard->setIconPath(m_connectionType ? InvoicePrintService::getConnectionTypeIcon(m_connectionType)
                                                    : Icons::print,
                                   connectionTint);
@@ -393,7 +392,7 @@ void PosPrintOptionsDialog::refresh()
     m_connectionCard->setToolTip(m_connectionCard->label());
     m_connectionCard->setMarked(true, connectionTint);
 
-    const QColor sizeTint = m_paperSize ? Tones::accent().ink : Ink::hint();
+    const Kit::Tone sizeTint = m_paperSize ? Kit::Tone(Kit::Role::accent) : Kit::Words::hint;
     const QString sizeLabel = m_paperSize ? InvoicePrintService::getPaperSizeLabel(*m_paperSize) : QStringLiteral("Not set");
     m_sizeCard->setIconPath(Icons::ruler, sizeTint);
     m_sizeCard->setLabel(QStringLiteral("Receipt Size"));
@@ -596,7 +595,7 @@ QCoro::Task<> PosPrintOptionsDialog::showPaperSizeSelector()
     QWidget *body = choiceDialog(QStringLiteral("receiptSizePicker"), QStringLiteral("Select Receipt Size"), &rows, true);
     const QList<PaperSize> &sizes = InvoicePrintService::paperSizes();
     for (int i = 0; i < sizes.size(); ++i) {
-        choiceRow(body, rows, QStringLiteral("receiptSize_%1").arg(i), Icons::ruler, Tones::accent().ink,
+        choiceRow(body, rows, QStringLiteral("receiptSize_%1").arg(i), Icons::ruler, Kit::Role::accent,
                   sizes[i].label, QString(), m_paperSize == sizes[i].widthInMm, sizes[i].widthInMm);
     }
     const DialogOptions options = named(QStringLiteral("receiptSizePickerDialog"));

@@ -4,7 +4,6 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
 #include "ui/kit/control_look.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
@@ -22,7 +21,7 @@ QLabel *passive(QLabel *label)
 }
 } // namespace
 
-PrintChoiceRow::PrintChoiceRow(QStringView iconPath, const QColor &iconColor, const QString &text, QWidget *parent)
+PrintChoiceRow::PrintChoiceRow(QStringView iconPath, Kit::Tone iconTone, const QString &text, QWidget *parent)
     : QPushButton(parent)
     , m_icon(passive(new QLabel(this)))
     , m_caption(passive(new QLabel(this)))
@@ -60,7 +59,7 @@ PrintChoiceRow::PrintChoiceRow(QStringView iconPath, const QColor &iconColor, co
     row->addLayout(texts, 1);
     row->addWidget(m_trailing, 0, Qt::AlignVCenter);
 
-    setIconPath(iconPath, iconColor);
+    setIconPath(iconPath, iconTone);
     restyle();
     updateAccessibleName();
 }
@@ -85,8 +84,9 @@ void PrintChoiceRow::setTrailing(Trailing trailing)
     restyle();
 }
 
-void PrintChoiceRow::setIconPath(QStringView iconPath, const QColor &color)
+void PrintChoiceRow::setIconPath(QStringView iconPath, Kit::Tone tone)
 {
+    const QColor color = tone.color();
     m_icon->setPixmap(svgIconPixmap(iconPath, kIconSize, color, devicePixelRatioF()));
     m_icon->setProperty("iconColor", color);
 }
@@ -111,21 +111,21 @@ QSize PrintChoiceRow::minimumSizeHint() const { return layout()->minimumSize(); 
 
 int PrintChoiceRow::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
 
-void PrintChoiceRow::setMarked(bool marked, const QColor &accent)
+void PrintChoiceRow::setMarked(bool marked, Kit::Tone accent)
 {
     m_marked = marked;
-    m_accent = accent.isValid() ? accent : Tones::accent().ink;
+    m_accent = accent.isNone() ? Kit::Tone(Kit::Role::accent) : accent;
     restyle();
 }
 
 void PrintChoiceRow::restyle()
 {
-    const QColor accent = m_accent.isValid() ? m_accent : Tones::accent().ink;
+    const QColor accent = (m_accent.isNone() ? Kit::Tone(Kit::Role::accent) : m_accent).color();
     Kit::asListRow(this, m_marked);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
     font.setWeight(m_marked ? QFont::Bold : QFont::Medium);
     m_text->setFont(font);
-    Look::text(m_text, Ink::text());
+    Kit::words(m_text, Kit::Words::text);
 
     const bool check = m_trailingKind == Trailing::Check && m_marked;
     const bool chevron = m_trailingKind == Trailing::Chevron;
@@ -152,12 +152,12 @@ QHBoxLayout *PrintChoiceRow::pickerButtons(QWidget *picker, const QString &clear
 {
     auto *buttons = new QHBoxLayout;
     if (clear) {
-        const QColor red = Tones::negative().ink;
+        const Kit::Tone red(Kit::Role::negative);
         auto *button = new QPushButton(QStringLiteral("Clear"), picker);
         button->setObjectName(clearName);
         button->setProperty("variant", QStringLiteral("text"));
-        button->setIcon(QIcon(svgIconPixmap(Icons::deleteBin, 18, red, picker->devicePixelRatioF())));
-        Look::text(button, red);
+        button->setIcon(QIcon(svgIconPixmap(Icons::deleteBin, 18, red.color(), picker->devicePixelRatioF())));
+        Kit::words(button, red);
         QObject::connect(button, &QPushButton::clicked, picker, [picker, clear]() {
             clear();
             OverlayHost::close(picker);

@@ -1,5 +1,5 @@
 #pragma once
-#include <QColor>
+#include "ui/kit/tone.h"
 #include <functional>
 #include <QPushButton>
 #include <QString>
@@ -17,15 +17,15 @@ class PrintChoiceRow : public QPushButton
 public:
     enum class Trailing { None, Check, Chevron };
 
-    PrintChoiceRow(QStringView iconPath, const QColor &iconColor, const QString &text, QWidget *parent = nullptr);
+    PrintChoiceRow(QStringView iconPath, Kit::Tone iconTone, const QString &text, QWidget *parent = nullptr);
 
     void setCaption(const QString &caption);
     void setDetail(const QString &detail);
     void setTrailing(Trailing trailing);
-    void setIconPath(QStringView iconPath, const QColor &color);
+    void setIconPath(QStringView iconPath, Kit::Tone tone);
     void setLabel(const QString &text);
-    // Marked in `accent` (invalid: the primary colour).
-    void setMarked(bool marked, const QColor &accent = {});
+    // Marked in `accent` (none: the primary colour).
+    void setMarked(bool marked, Kit::Tone accent = {});
     // The room above and below its texts (10 unless set).
     void setVerticalPadding(int pixels);
 
@@ -55,5 +55,5 @@ private:
     QLabel *m_trailing;
     Trailing m_trailingKind = Trailing::None;
     bool m_marked = false;
-    QColor m_accent;
+    Kit::Tone m_accent;
 };

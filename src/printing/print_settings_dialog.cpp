@@ -18,9 +18,8 @@
 #include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/badge.h"
-#include "ui/theme/look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,7 +36,7 @@ PrintSettingsDialog::SystemPrinterPicker &systemPrinterPicker()
 }
 
 QLabel *textLabel(const QString &text, AppTheme::TextStyle style, QWidget *parent, bool bold = false,
-                  const QColor &color = {})
+                  Kit::Tone ink = Kit::Words::text)
 {
     auto *label = new QLabel(text, parent);
     QFont font = AppTheme::textStyle(style);
@@ -45,7 +44,7 @@ QLabel *textLabel(const QString &text, AppTheme::TextStyle style, QWidget *paren
         font.setBold(true);
     label->setFont(font);
     label->setWordWrap(true);
-    Look::text(label, color.isValid() ? color : Ink::text());
+    Kit::words(label, ink);
     return label;
 }
 
@@ -70,7 +69,7 @@ QVBoxLayout *addCard(QVBoxLayout *into, const QString &name, const QString &titl
     box->setContentsMargins(14, 12, 14, 14);
     box->setSpacing(8);
     box->addWidget(textLabel(title, AppTheme::TextStyle::TitleSmall, card, true));
-    box->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, card, false, Ink::muted()));
+    box->addWidget(textLabel(subtitle, AppTheme::TextStyle::BodySmall, card, false, Kit::Words::muted));
     into->addWidget(card);
     return box;
 }
@@ -98,7 +97,7 @@ public:
     }
 
     // A row that closes the dialog with `value`.
-    PrintChoiceRow *addChoice(const QString &name, QStringView icon, const QColor &accent, const QString &text,
+    PrintChoiceRow *addChoice(const QString &name, QStringView icon, Kit::Tone accent, const QString &text,
                               bool marked, QVariant value)
     {
         auto *row = new PrintChoiceRow(icon, accent, text, this);
@@ -152,7 +151,7 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
     layout->setSpacing(14);
     auto *title = new QHBoxLayout;
     title->setSpacing(10);
-    title->addWidget(iconLabel(Icons::print, 26, Tones::accent().ink, this, false));
+    title->addWidget(iconLabel(Icons::print, 26, Kit::Tone(Kit::Role::accent).color(), this, false));
     QLabel *titleText = textLabel(QStringLiteral("Print Settings"), AppTheme::TextStyle::TitleLarge, this, true);
     titleText->setObjectName(QStringLiteral("printSettingsTitle"));
     title->addWidget(titleText, 1);
@@ -165,7 +164,7 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
     auto *loading = new QWidget;
     loading->setObjectName(QStringLiteral("printSettingsLoading"));
     auto *loadingBox = new QVBoxLayout(loading);
-    loadingBox->addWidget(new Spinner(32, Tones::accent().ink, loading), 0, Qt::AlignCenter);
+    loadingBox->addWidget(new Spinner(32, Kit::Tone(Kit::Role::accent).color(), loading), 0, Qt::AlignCenter);
     m_panel->setLoadingView(loading);
 
     auto *content = new QWidget(m_panel);
@@ -179,7 +178,7 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget *context, QWidget *parent)
     QVBoxLayout *printer = addCard(column, QStringLiteral("printerSettingsCard"), QStringLiteral("Printer Settings"),
                                    QStringLiteral("Connection, printer & paper size"), content);
     const auto settingRow = [&](const QString &name, const QString &caption) {
-        auto *row = new PrintChoiceRow(Icons::print, Tones::accent().ink, QString(), content);
+        auto *row = new PrintChoiceRow(Icons::print, Kit::Role::accent, QString(), content);
         row->setObjectName(name);
         row->setCaption(caption);
         row->setTrailing(PrintChoiceRow::Trailing::Chevron);
@@ -271,15 +270,15 @@ QWidget *PrintSettingsDialog::buildCopiesStepper(int which, const QString &label
 
 void PrintSettingsDialog::refresh()
 {
-    const QColor unset = Tones::negative().light;
-    const QColor set = Tones::positive().light;
+    const Kit::Tone unset(Kit::Role::negative, Kit::Shade::light);
+    const Kit::Tone set(Kit::Role::positive, Kit::Shade::light);
 
     m_connectionRow->setLabel(m_model->connectionText());
     m_connectionRow->setIconPath(m_model->connectionIcon(), m_model->connectionType() ? set : unset);
     m_printerRow->setLabel(m_model->printerText());
     m_printerRow->setIconPath(Icons::print, m_model->printerName() ? set : unset);
     m_paperRow->setLabel(m_model->paperSizeText());
-    m_paperRow->setIconPath(Icons::ruler, m_model->paperSize() ? Tones::accent().ink : Ink::hint());
+    m_paperRow->setIconPath(Icons::ruler, m_model->paperSize() ? Kit::Tone(Kit::Role::accent) : Kit::Words::hint);
 
     const QList<PrintSettingsModel::AutoPrintChoice> &choices = PrintSettingsModel::autoPrintChoices();
     for (int i = 0; i < m_chips.size(); ++i)
@@ -369,7 +368,7 @@ QCoro::Task<> PrintSettingsDialog::choosePaperSize()
     auto *list = new ChoiceList(QStringLiteral("paperSizePicker"), QStringLiteral("Select Receipt Size"), true);
     const QList<PaperSize> &sizes = InvoicePrintService::paperSizes();
     for (int i = 0; i < sizes.size(); ++i) {
-        list->addChoice(QStringLiteral("paperSize_%1").arg(i), Icons::ruler, Tones::accent().ink,
+        list->addChoice(QStringLiteral("paperSize_%1").arg(i), Icons::ruler, Kit::Role::accent,
                         sizes[i].label, m_model->paperSize() == sizes[i].widthInMm, sizes[i].widthInMm);
     }
     const DialogOptions options = named(QStringLiteral("paperSizePickerDialog"));   // kept out of the co_await (GCC 12)

@@ -1,6 +1,5 @@
 #include "printing/print_setup.h"
-#include "ui/theme/app_theme.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 
 QString PrintSetup::bluetoothOnDesktopText()
 {
@@ -14,13 +13,13 @@ QString PrintSetup::bluetoothOnDesktopText()
                           "Once added, tap \"Select Printer\" below to pick it.");
 }
 
-QColor PrintSetup::connectionAccent(const QString &value)
+Kit::Tone PrintSetup::connectionAccent(const QString &value)
 {
     if (value == QLatin1String("wifi"))
-        return Tones::positive().light;
+        return {Kit::Role::positive, Kit::Shade::light};
     if (value == QLatin1String("wired"))
-        return Tones::warning().light;
-    return Tones::accent().ink;
+        return {Kit::Role::warning, Kit::Shade::light};
+    return Kit::Role::accent;
 }
 
 QString PrintSetup::connectionSubtitle(const QString &value)

@@ -1,5 +1,5 @@
 #pragma once
-#include <QColor>
+#include "ui/kit/tone.h"
 #include <QString>
 
 // What the printer set-up dialogs (print settings, print options) say and show alike.
@@ -8,7 +8,7 @@ namespace PrintSetup {
 // The note shown after choosing "Bluetooth" on the desktop, before the system printer picker.
 QString bluetoothOnDesktopText();
 // The accent of a connection choice: blue for Bluetooth, green for WiFi, amber for wired.
-QColor connectionAccent(const QString &value);
+Kit::Tone connectionAccent(const QString &value);
 // The line under a connection choice.
 QString connectionSubtitle(const QString &value);
 

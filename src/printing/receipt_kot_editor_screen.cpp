@@ -13,9 +13,8 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/badge.h"
-#include "ui/theme/look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include "ui/kit/box_look.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,28 +36,28 @@
 namespace {
 using Tab = ReceiptKotEditorModel::Tab;
 
-QColor accentOf(Tab tab)
+Kit::Tone accentOf(Tab tab)
 {
-    return tab == Tab::ReceiptTab ? Tones::accent().ink : Tones::warning().light;
+    return tab == Tab::ReceiptTab ? Kit::Tone(Kit::Role::accent) : Kit::Tone(Kit::Role::warning, Kit::Shade::light);
 }
 
 QLabel *label(const QString &text, AppTheme::TextStyle style, QWidget *parent, bool bold = false,
-              const QColor &color = {})
+              Kit::Tone ink = {})
 {
     auto *l = new QLabel(text, parent);
     QFont font = AppTheme::textStyle(style);
     font.setBold(bold);
     l->setFont(font);
-    if (color.isValid())
-        Look::text(l, color);
+    if (!ink.isNone())
+        Kit::words(l, ink);
     return l;
 }
 
 
 // Named here: its look is bound to its name.
-QLabel *badge(const QString &text, const QColor &color, QWidget *parent, const QString &name = QStringLiteral("configBadge"))
+QLabel *badge(const QString &text, Kit::Tone tone, QWidget *parent, const QString &name = QStringLiteral("configBadge"))
 {
-    auto *b = new Kit::Badge(text, Kit::tint(color), parent);
+    auto *b = new Kit::Badge(text, Kit::tint(tone.color()), parent);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     font.setBold(true);
     b->setFont(font);
@@ -77,7 +76,7 @@ QWidget *tile(const QString &name, const QString &title, const QString &subtitle
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(label(title, AppTheme::TextStyle::BodyLarge, row, true));
-    QLabel *sub = label(subtitle, AppTheme::TextStyle::BodySmall, row, false, Ink::muted());
+    QLabel *sub = label(subtitle, AppTheme::TextStyle::BodySmall, row, false, Kit::Words::muted);
     sub->setWordWrap(true);
     texts->addWidget(sub);
     if (subtitleLabel)
@@ -119,7 +118,7 @@ ReceiptKotEditorScreen::ReceiptKotEditorScreen(QWidget *parent)
     QLabel *title = label(QStringLiteral("Print Layouts"), AppTheme::TextStyle::TitleLarge, titleBox, true);
     title->setObjectName(QStringLiteral("editorTitle"));
     titleColumn->addWidget(title);
-    titleColumn->addWidget(badge(QStringLiteral("RECEIPT & KOT CONFIG"), Tones::accent().ink, titleBox), 0, Qt::AlignLeft);
+    titleColumn->addWidget(badge(QStringLiteral("RECEIPT & KOT CONFIG"), Kit::Role::accent, titleBox), 0, Qt::AlignLeft);
     bar->titleLabel()->hide();
     if (auto *row = qobject_cast<QHBoxLayout *>(bar->layout()))
         row->insertWidget(row->indexOf(bar->titleLabel()), titleBox, 1);
@@ -149,7 +148,7 @@ ReceiptKotEditorScreen::ReceiptKotEditorScreen(QWidget *parent)
     auto *loading = new QWidget;
     loading->setObjectName(QStringLiteral("editorLoading"));
     auto *loadingBox = new QVBoxLayout(loading);
-    loadingBox->addWidget(new Spinner(32, Tones::accent().ink, loading), 0, Qt::AlignCenter);
+    loadingBox->addWidget(new Spinner(32, Kit::Tone(Kit::Role::accent).color(), loading), 0, Qt::AlignCenter);
     statePanel()->setLoadingView(loading);
     m_stack = new QStackedWidget(this);
     for (Tab tab : {Tab::ReceiptTab, Tab::KotTab}) {
@@ -301,7 +300,7 @@ QWidget *LayoutEditorPage::card(const QString &name, QStringView icon, const QSt
     box->setContentsMargins(16, 14, 16, 14);
     box->setSpacing(8);
     auto *head = new QHBoxLayout;
-    head->addWidget(iconLabel(icon, 20, accentOf(m_tab), frame, false));
+    head->addWidget(iconLabel(icon, 20, accentOf(m_tab).color(), frame, false));
     head->addWidget(label(title, AppTheme::TextStyle::TitleMedium, frame, true), 1);
     if (trailing) {
         trailing->setParent(frame);
@@ -433,7 +432,7 @@ void LayoutEditorPage::build()
     m_dropMarker = new QFrame(sections);
     m_dropMarker->setObjectName(QStringLiteral("dropMarker"));
     m_dropMarker->setFixedHeight(3);
-    Look::panel(m_dropMarker, accentOf(m_tab), Corner::square);
+    Kit::ground(m_dropMarker, Kit::Panel::band, accentOf(m_tab));
     m_dropMarker->hide();
 
     // Live Preview.
@@ -518,7 +517,7 @@ void LayoutEditorPage::rebuildSections()
     const QList<ReceiptSection> sections = config->sortedSections();
     for (int i = 0; i < sections.size(); ++i) {
         const ReceiptSection &section = sections[i];
-        const QColor accent = section.enabled ? accentOf(m_tab) : Ink::hint();
+        const Kit::Tone accent = section.enabled ? accentOf(m_tab) : Kit::Words::hint;
         auto *item = new QFrame(m_sectionsLayout->parentWidget());
         item->setObjectName(QStringLiteral("section_") + section.id);
         item->setProperty("sectionId", section.id);
@@ -538,20 +537,20 @@ void LayoutEditorPage::rebuildSections()
         number->setObjectName(QStringLiteral("sectionNumber"));
         number->setFixedSize(24, 24);
         number->setAlignment(Qt::AlignCenter);
-        Look::panel(number, AppTheme::withAlpha(accent, 40), Corner::huge);
+        Kit::ground(number, Kit::Panel::round, accent.faded(40));
         QPalette numberInk = number->palette();
-        numberInk.setColor(QPalette::WindowText, accent);
+        numberInk.setColor(QPalette::WindowText, accent.color());
         number->setPalette(numberInk);
         row->addWidget(number);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
         QLabel *name = label(section.label, AppTheme::TextStyle::BodyLarge, item, true,
-                             section.enabled ? Ink::text() : Ink::hint());
+                             section.enabled ? Kit::Words::text : Kit::Words::hint);
         name->setObjectName(QStringLiteral("sectionLabel"));
         texts->addWidget(name);
         const QString subtitle = ReceiptKotEditorModel::sectionSubtitle(section);
         if (!subtitle.isEmpty()) {
-            QLabel *sub = label(subtitle, AppTheme::TextStyle::BodySmall, item, false, Ink::muted());
+            QLabel *sub = label(subtitle, AppTheme::TextStyle::BodySmall, item, false, Kit::Words::muted);
             sub->setObjectName(QStringLiteral("sectionSubtitle"));
             sub->setText(QFontMetrics(sub->font()).elidedText(subtitle, Qt::ElideRight, 260));
             texts->addWidget(sub);
@@ -570,7 +569,7 @@ void LayoutEditorPage::rebuildSections()
             auto *configure = new QPushButton(QStringLiteral("Configure Settings"), item);
             configure->setObjectName(QStringLiteral("configureSettings"));
             configure->setProperty("variant", QStringLiteral("text"));
-            configure->setIcon(QIcon(svgIconPixmap(Icons::settings, 16, accent, devicePixelRatioF())));
+            configure->setIcon(QIcon(svgIconPixmap(Icons::settings, 16, accent.color(), devicePixelRatioF())));
             connect(configure, &QPushButton::clicked, this,
                     [this, id]() { spawn(m_screen->showSectionSettings(m_tab, id)); });
             column->addWidget(configure, 0, Qt::AlignLeft);

@@ -5,9 +5,8 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/badge.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include "ui/kit/box_look.h"
 #include <QCheckBox>
 #include <QFrame>
@@ -31,7 +30,7 @@ SectionSettingsSheet::SectionSettingsSheet(const ReceiptSection &section,
 
     auto *header = new QHBoxLayout;
     auto *icon = new QLabel(this);
-    icon->setPixmap(svgIconPixmap(Icons::tune, 22, Tones::accent().ink, devicePixelRatioF()));
+    icon->setPixmap(svgIconPixmap(Icons::tune, 22, Kit::Tone(Kit::Role::accent).color(), devicePixelRatioF()));
     header->addWidget(icon);
     auto *title = new QLabel(section.label + QStringLiteral(" Settings"), this);
     title->setObjectName(QStringLiteral("sectionSettingsTitle"));

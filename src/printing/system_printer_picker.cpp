@@ -8,6 +8,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -53,8 +54,9 @@ SystemPrinterPicker::SystemPrinterPicker(SystemPrinterPickerModel model, QWidget
 
     auto *title = new QHBoxLayout;
     title->setSpacing(10);
-    title->addWidget(m_model.isEmpty() ? iconLabel(Icons::reportProblem, 24, Tones::warning().light, this, false)
-                                       : iconLabel(Icons::print, 24, Tones::positive().dark, this, false));
+    title->addWidget(m_model.isEmpty()
+                         ? iconLabel(Icons::reportProblem, 24, Kit::Tone(Kit::Role::warning, Kit::Shade::light).color(), this, false)
+                         : iconLabel(Icons::print, 24, Kit::Tone(Kit::Role::positive, Kit::Shade::dark).color(), this, false));
     auto *titleText = new QLabel(m_model.title(), this);
     titleText->setObjectName(QStringLiteral("systemPickerTitle"));
     QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
@@ -86,12 +88,13 @@ SystemPrinterPicker::SystemPrinterPicker(SystemPrinterPickerModel model, QWidget
         for (int i = 0; i < m_model.printers.size(); ++i) {
             const SystemPrinter &printer = m_model.printers[i];
             const bool saved = m_model.isSaved(i);
-            auto *row = new PrintChoiceRow(Icons::print, saved ? Tones::positive().dark : Tones::accent().ink, printer.name, holder);
+            const Kit::Tone savedTone(Kit::Role::positive, Kit::Shade::dark);
+            auto *row = new PrintChoiceRow(Icons::print, saved ? savedTone : Kit::Tone(Kit::Role::accent), printer.name, holder);
             row->setObjectName(QStringLiteral("systemPrinter_%1").arg(i));
             if (printer.isDefault)
                 row->setDetail(QStringLiteral("System Default"));
             row->setTrailing(saved ? PrintChoiceRow::Trailing::Check : PrintChoiceRow::Trailing::None);
-            row->setMarked(saved, Tones::positive().dark);
+            row->setMarked(saved, savedTone);
             connect(row, &QPushButton::clicked, this, [this, i]() { OverlayHost::close(this, QVariant(i)); });
             list->addWidget(row);
             rowsHeight += row->sizeHint().height() + list->spacing();

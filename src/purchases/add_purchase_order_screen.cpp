@@ -18,10 +18,9 @@
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/control_look.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -180,8 +179,11 @@ void AddPurchaseOrderScreen::showState()
     for (int i = 0; i < m_stepTabs.size(); ++i) {
         QPushButton *tab = m_stepTabs.at(i);
         const bool current = i == step;
-        const QColor ink = current ? Tones::accent().ink : i < step ? Tones::positive().dark : Ink::hint();
-        tab->setIcon(QIcon(svgIconPixmap(i < step ? Icons::checkCircle : AddPurchase::kStepIcons[i], 18, ink, devicePixelRatioF())));
+        const Kit::Tone ink = current    ? Kit::Tone(Kit::Role::accent)
+                              : i < step ? Kit::Tone(Kit::Role::positive, Kit::Shade::dark)
+                                         : Kit::Tone(Kit::Words::hint);
+        tab->setIcon(QIcon(svgIconPixmap(i < step ? Icons::checkCircle : AddPurchase::kStepIcons[i], 18, ink.color(),
+                                         devicePixelRatioF())));
         Kit::asChip(tab, Kit::Role::accent, current);
         tab->setAccessibleName(State::stepTitles().at(i) + (current ? QStringLiteral(", current step") : QString()));
     }

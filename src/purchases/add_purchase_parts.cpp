@@ -2,10 +2,8 @@
 #include "ui/kit/badge.h"
 #include "ui/kit/state_panel.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/control_look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/panel.h"
 #include <QHBoxLayout>

@@ -9,10 +9,8 @@
 #include "ui/overlays/date_picker_overlay.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
-#include "ui/theme/looks.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -47,7 +45,7 @@ AddPurchasePaymentPage::AddPurchasePaymentPage(PurchaseWizardState *state, QWidg
     m_paymentTotal->setObjectName(QStringLiteral("paymentTotal"));
     payableRow->addWidget(m_paymentTotal);
     for (QLabel *label : payable->findChildren<QLabel *>())
-        Look::text(label, Ground::surface());
+        Kit::words(label, Kit::Words::onColour);
     layout->addWidget(payable);
 
     auto *statusCard = new Kit::SectionCard(QStringLiteral("Payment Status"), QStringLiteral("paymentStatusCard"), page);
@@ -104,7 +102,7 @@ AddPurchasePaymentPage::AddPurchasePaymentPage(PurchaseWizardState *state, QWidg
     Kit::outline(dueNote, Kit::Panel::tile, Kit::Role::warning);
     auto *noteRow = new QHBoxLayout(dueNote);
     noteRow->setContentsMargins(12, 8, 12, 8);
-    noteRow->addWidget(iconLabel(Icons::info, 18, Tones::warning().light, dueNote));
+    noteRow->addWidget(iconLabel(Icons::info, 18, Kit::Tone(Kit::Role::warning, Kit::Shade::light).color(), dueNote));
     m_remainingDue = new QLabel(dueNote);
     m_remainingDue->setObjectName(QStringLiteral("remainingDue"));
     noteRow->addWidget(m_remainingDue, 1);
@@ -147,8 +145,8 @@ void AddPurchasePaymentPage::refresh()
                                                                 : Kit::Role::negative;
         const bool chosen = tileStatus == status;
         tile->setChecked(chosen);
-        const QColor shown = chosen ? Tones::of(role).ink : Ink::hint();
-        tile->setIcon(QIcon(svgIconPixmap(tile->property("statusIcon").toString(), 20, shown, devicePixelRatioF())));
+        const Kit::Tone shown = chosen ? Kit::Tone(role) : Kit::Words::hint;
+        tile->setIcon(QIcon(svgIconPixmap(tile->property("statusIcon").toString(), 20, shown.color(), devicePixelRatioF())));
         Kit::asChip(tile, role, chosen);
     }
     m_amountBox->setVisible(status != State::kCredit);

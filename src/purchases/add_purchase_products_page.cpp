@@ -9,7 +9,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,7 +40,7 @@ AddPurchaseProductsPage::AddPurchaseProductsPage(PurchaseWizardState *state, QWi
             m_state->setProductQuery(text);
     });
     searchRow->addWidget(m_productSearch, 1);
-    m_productSpinner = new Spinner(20, Tones::accent().ink, page);
+    m_productSpinner = new Spinner(20, Kit::Tone(Kit::Role::accent).color(), page);
     m_productSpinner->setObjectName(QStringLiteral("productSearchSpinner"));
     searchRow->addWidget(m_productSpinner);
     layout->addLayout(searchRow);

@@ -5,11 +5,9 @@
 #include "ui/kit/widgets.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/badge_look.h"
-#include "ui/theme/looks.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,7 +53,7 @@ void AddPurchaseReviewPage::refresh()
         auto *cardLayout = new QVBoxLayout(card);
         cardLayout->setContentsMargins(20, 12, 12, 16);
         auto *head = new QHBoxLayout;
-        head->addWidget(iconLabel(icon, 20, Tones::accent().ink, card));
+        head->addWidget(iconLabel(icon, 20, Kit::Tone(Kit::Role::accent).color(), card));
         head->addWidget(AddPurchase::strongLabel(title, AppTheme::TextStyle::TitleMedium, card), 1);
         auto *edit = new QPushButton(QStringLiteral("Edit"), card);
         edit->setObjectName(editName);
@@ -68,14 +66,14 @@ void AddPurchaseReviewPage::refresh()
         return cardLayout;
     };
     const auto reviewRow = [](QVBoxLayout *into, const QString &label, const QString &value, const QString &name,
-                              const QColor &colour = QColor(), bool bold = false) {
+                              Kit::Tone colour = {}, bool bold = false) {
         auto *row = new QHBoxLayout;
         row->addWidget(roleLabel(label, TextRole::Muted, into->parentWidget()));
         row->addStretch();
         auto *shown = new QLabel(value, into->parentWidget());
         shown->setObjectName(name);
-        if (colour.isValid())
-            Look::text(shown, colour);
+        if (!colour.isNone())
+            Kit::words(shown, colour);
         if (bold) {
             QFont font = shown->font();
             font.setBold(true);
@@ -153,14 +151,14 @@ void AddPurchaseReviewPage::refresh()
                                        QStringLiteral("editPaymentButton"), State::Payment);
     const double total = m_state->total();
     const double paid = m_state->amountToSend();
-    reviewRow(payment, QStringLiteral("Total Amount"), Format::rupees(total), QStringLiteral("reviewTotal"), QColor(),
+    reviewRow(payment, QStringLiteral("Total Amount"), Format::rupees(total), QStringLiteral("reviewTotal"), Kit::Tone(),
               true);
     reviewRow(payment, QStringLiteral("Paid Amount"), Format::rupees(paid), QStringLiteral("reviewPaid"),
-              Tones::positive().dark);
+              Kit::Tone(Kit::Role::positive, Kit::Shade::dark));
     const double due = qMax(0.0, total - paid);
     if (due > 0)
         reviewRow(payment, QStringLiteral("Due Amount"), Format::rupees(due), QStringLiteral("reviewDue"),
-                  Tones::warning().light);
+                  Kit::Tone(Kit::Role::warning, Kit::Shade::light));
     payment->addWidget(dividerLine(payment->parentWidget()));
     const QString status = m_state->paymentStatus();
     QLabel *badge = reviewRow(payment, QStringLiteral("Status"), status, QStringLiteral("reviewStatus"));

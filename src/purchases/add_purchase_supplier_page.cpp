@@ -15,7 +15,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,7 +53,7 @@ AddPurchaseSupplierPage::AddPurchaseSupplierPage(PurchaseWizardState *state, QWi
             m_state->setSupplierQuery(text);
     });
     searchRow->addWidget(m_supplierSearch, 1);
-    m_supplierSpinner = new Spinner(20, Tones::accent().ink, card);
+    m_supplierSpinner = new Spinner(20, Kit::Tone(Kit::Role::accent).color(), card);
     m_supplierSpinner->setObjectName(QStringLiteral("supplierSearchSpinner"));
     searchRow->addWidget(m_supplierSpinner);
     m_clearSupplier = Kit::roundButton(Kit::RoundKind::clear, Kit::Stand::bar, QStringLiteral("Clear"),
@@ -184,9 +184,9 @@ void AddPurchaseSupplierPage::refresh()
         m_invoiceNumber->setText(m_state->invoiceNumber());
     Kit::showPicked(m_purchaseDate.button, m_state->purchaseDateText(), QString());
     const QString file = m_state->invoiceFile();
-    m_invoiceIcon->setPixmap(svgIconPixmap(file.isEmpty() ? Icons::download : Icons::checkCircle, 32,
-                                           file.isEmpty() ? Tones::accent().ink
-                                                          : Tones::positive().dark,
+    const Kit::Tone invoiceInk =
+        file.isEmpty() ? Kit::Tone(Kit::Role::accent) : Kit::Tone(Kit::Role::positive, Kit::Shade::dark);
+    m_invoiceIcon->setPixmap(svgIconPixmap(file.isEmpty() ? Icons::download : Icons::checkCircle, 32, invoiceInk.color(),
                                            devicePixelRatioF()));
     m_invoiceTitle->setText(file.isEmpty() ? QStringLiteral("Tap to upload invoice") : State::fileName(file));
     m_invoiceArea->setAccessibleName(m_invoiceTitle->text());

@@ -14,8 +14,8 @@
 #include "ui/kit/busy_button.h"
 #include "ui/kit/write_button.h"
 #include "ui/kit/round_button.h"
-#include "ui/theme/look.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/control_look.h"
+#include "ui/kit/tone.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -148,7 +148,7 @@ QWidget *CreateStoreDialog::buildLocation()
     m_fields[Field::Pin].edit->setInputMethodHints(Qt::ImhDigitsOnly);
     m_fields[Field::Pin].edit->setMaxLength(6);
     pinRow->addLayout(pinColumn, 1);
-    m_pinSpinner = new Spinner(20, Tones::accent().ink, page);
+    m_pinSpinner = new Spinner(20, Kit::Tone(Kit::Role::accent).color(), page);
     m_pinSpinner->setObjectName(QStringLiteral("pinLookupSpinner"));
     QSizePolicy keep = m_pinSpinner->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
@@ -315,12 +315,7 @@ void CreateStoreDialog::refresh()
         QPushButton *tab = m_stepTabs.at(i);
         const bool current = i == step;
         tab->setEnabled(i <= step && !saving);
-        // A flat tab ruled under its words, the theme's hover fill kept: the only such tab strip here.
-        Look::box(tab, {.border = current ? Tones::accent().ink : QColor(Qt::transparent),
-                        .borderWidth = 3,
-                        .words = {.ink = current ? Tones::accent().ink : Ink::muted(), .weight = current ? 600 : 0},
-                        .themeGround = true,
-                        .borderEdges = Qt::BottomEdge});
+        Kit::asRuledTab(tab, current);
     }
     m_pinSpinner->setVisible(m_form->isLookingUpPin());
     // Fields the lookup fills: only when they differ, so the caret of a field being typed in stays.
@@ -343,7 +338,7 @@ void CreateStoreDialog::refresh()
     Kit::outline(m_gstPanel, Kit::Panel::tile, gst ? Kit::Fill::page : Kit::Fill::surface);
     m_gstPanelNote->setVisible(gst);
     m_gstCheck->setPixmap(svgIconPixmap(gst ? Icons::checkCircle : Icons::circle, 24,
-                                        gst ? Tones::accent().ink : Ink::hint(),
+                                        (gst ? Kit::Tone(Kit::Role::accent) : Kit::Tone(Kit::Words::hint)).color(),
                                         devicePixelRatioF()));
     m_gstInputs->setVisible(gst);
 }

@@ -10,13 +10,12 @@
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
-#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/round_button.h"
 #include "ui/kit/control_look.h"
-#include "ui/theme/looks.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/box_look.h"
+#include "ui/kit/tone.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -58,7 +57,8 @@ protected:
         const double value = m_animation->currentValue().toDouble();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor tint = Tones::accent().ink;
+        const QColor accent = Kit::Tone(Kit::Role::accent).color();
+        QColor tint = accent;
         tint.setAlphaF(0.15 - 0.10 * value);
         const double diameter = 80 + 20 * value;
         const QPointF centre = rect().center() + QPointF(0.5, 0.5);
@@ -66,9 +66,9 @@ protected:
         painter.setBrush(tint);
         painter.drawEllipse(centre, diameter / 2, diameter / 2);
         painter.setBrush(Ground::surface());
-        painter.setPen(QPen(Tones::accent().ink, 2));
+        painter.setPen(QPen(accent, 2));
         painter.drawEllipse(centre, 36, 36);
-        paintSvgIcon(painter, QRectF(centre.x() - 18, centre.y() - 18, 36, 36), Icons::robot, Tones::accent().ink);
+        paintSvgIcon(painter, QRectF(centre.x() - 18, centre.y() - 18, 36, 36), Icons::robot, accent);
     }
 
 private:
@@ -124,7 +124,7 @@ IntelligenceUploadDialog::IntelligenceUploadDialog(QString storeId, QWidget *par
     layout->setSpacing(0);
     auto *heading = new QFrame(this);
     heading->setObjectName(QStringLiteral("scannerHeading"));
-    Look::gradientHead(heading, Tones::info().ink, Tones::info().bright);
+    Kit::asGradientHead(heading, Kit::Tone(Kit::Role::info), Kit::Tone(Kit::Role::info, Kit::Shade::bright));
     auto *headingLayout = new QVBoxLayout(heading);
     headingLayout->setContentsMargins(20, 16, 16, 18);
     headingLayout->setSpacing(6);
@@ -149,11 +149,11 @@ IntelligenceUploadDialog::IntelligenceUploadDialog(QString storeId, QWidget *par
     top->addWidget(close);
     headingLayout->addLayout(top);
     auto *title = scannerBoldLabel(QStringLiteral("Invoice Scanner"), AppTheme::TextStyle::HeadlineSmall, heading);
-    Look::text(title, Ground::surface());
+    Kit::words(title, Kit::Words::onColour);
     headingLayout->addWidget(title);
     auto *line = new QLabel(QStringLiteral("Upload an invoice and let AI extract the details."), heading);
     line->setWordWrap(true);
-    Look::text(line, Ground::surface());
+    Kit::words(line, Kit::Words::onColour);
     headingLayout->addWidget(line);
     layout->addWidget(heading);
 
@@ -215,7 +215,7 @@ QWidget *IntelligenceUploadDialog::buildChoosing()
     auto *photo = new QPushButton(QStringLiteral("Take a Photo"), page);
     photo->setObjectName(QStringLiteral("takePhotoButton"));
     photo->setProperty("variant", QStringLiteral("chip"));
-    photo->setIcon(QIcon(svgIconPixmap(Icons::addPhoto, 18, Tones::accent().ink, 2.0)));
+    photo->setIcon(QIcon(svgIconPixmap(Icons::addPhoto, 18, Kit::Tone(Kit::Role::accent).color(), 2.0)));
     photo->setMinimumHeight(44);
     connect(photo, &QPushButton::clicked, this, [this]() { spawn(takePhoto()); });
     buttons->addWidget(photo, 1);
@@ -283,7 +283,7 @@ void IntelligenceUploadDialog::updateView()
 {
     const bool hasFile = !m_file.isEmpty();
     m_zoneIcon->setPixmap(svgIconPixmap(hasFile ? Icons::document : Icons::cloudUpload, 36,
-                                        hasFile ? Tones::accent().ink : Ink::hint(), 2.0));
+                                        (hasFile ? Kit::Tone(Kit::Role::accent) : Kit::Tone(Kit::Words::hint)).color(), 2.0));
     const QString name = fileNameOf(m_file);
     m_zoneTitle->setText(hasFile ? m_zoneTitle->fontMetrics().elidedText(name, Qt::ElideRight, std::max(120, m_zone->width() - 40))
                                  : QStringLiteral("Tap to Upload Invoice"));

@@ -17,13 +17,11 @@
 #include "ui/theme/icons.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/snack_bar_helper.h"
-#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/kit/card.h"
-#include "ui/theme/looks.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -83,7 +81,7 @@ QFrame *noteBox(const QString &title, const QString &line, Kit::Role tone, const
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
     font.setWeight(QFont::Bold);
     heading->setFont(font);
-    Look::text(heading, Tones::of(tone).ink);
+    Kit::words(heading, Kit::Tone(tone));
     layout->addWidget(heading);
     auto *text = new QLabel(line, box);
     text->setWordWrap(true);
@@ -92,18 +90,18 @@ QFrame *noteBox(const QString &title, const QString &line, Kit::Role tone, const
 }
 
 // A section card with its icon on a square tinted with `accent`, then `content`.
-QFrame *sectionCard(const QString &title, QStringView icon, const QColor &accent, QWidget *content,
+QFrame *sectionCard(const QString &title, QStringView icon, Kit::Tone accent, QWidget *content,
                     const QString &objectName)
 {
     auto *card = new Kit::SectionCard(title, objectName, nullptr, icon);
-    card->setEmblem(accent);
+    card->setEmblem(accent.color());
     content->setParent(card);
     card->body()->addWidget(content);
     return card;
 }
 
 QWidget *summaryRow(const QString &label, const QString &value, const QString &objectName, bool strong,
-                    const QColor &valueColor, QWidget *parent)
+                    Kit::Tone valueTone, QWidget *parent)
 {
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
@@ -114,8 +112,8 @@ QWidget *summaryRow(const QString &label, const QString &value, const QString &o
     QFont font = AppTheme::textStyle(strong ? AppTheme::TextStyle::TitleLarge : AppTheme::TextStyle::BodyLarge);
     font.setWeight(QFont::Bold);
     text->setFont(font);
-    if (valueColor.isValid())
-        Look::text(text, valueColor);
+    if (!valueTone.isNone())
+        Kit::words(text, valueTone);
     layout->addWidget(text);
     return row;
 }
@@ -280,7 +278,7 @@ PaymentInformationScreen::PaymentInformationScreen(Json purchaseData, QString st
         m_value.setAmountPaidText(text);
         updateView();
     });
-    QFrame *detailsCard = sectionCard(QStringLiteral("Payment Details"), Icons::paymentCard, Hue::of(Hue::purple), details,
+    QFrame *detailsCard = sectionCard(QStringLiteral("Payment Details"), Icons::paymentCard, Kit::Tone(Hue::purple), details,
                                   QStringLiteral("paymentDetailsCard"));
 
     auto *summary = new QWidget;
@@ -289,13 +287,15 @@ PaymentInformationScreen::PaymentInformationScreen(Json purchaseData, QString st
     summaryLayout->setSpacing(2);
     summaryLayout->addWidget(summaryRow(QStringLiteral("Total Products"),
                                         QString::number(m_value.itemCount()) + QStringLiteral(" Items"),
-                                        QStringLiteral("totalProductsValue"), false, QColor(), summary));
+                                        QStringLiteral("totalProductsValue"), false, Kit::Tone(), summary));
     summaryLayout->addWidget(summaryRow(QStringLiteral("Subtotal"), Format::rupees(m_value.total()),
-                                        QStringLiteral("subtotalValue"), false, QColor(), summary));
+                                        QStringLiteral("subtotalValue"), false, Kit::Tone(), summary));
     summaryLayout->addWidget(dividerLine(summary));
     summaryLayout->addWidget(summaryRow(QStringLiteral("Total Amount"), Format::rupees(m_value.total()),
-                                        QStringLiteral("totalAmountValue"), true, Tones::positive().light, summary));
-    QFrame *summaryCard = sectionCard(QStringLiteral("Order Summary"), Icons::receiptLong, Tones::positive().light, summary,
+                                        QStringLiteral("totalAmountValue"), true,
+                                        Kit::Tone(Kit::Role::positive, Kit::Shade::light), summary));
+    QFrame *summaryCard = sectionCard(QStringLiteral("Order Summary"), Icons::receiptLong,
+                                      Kit::Tone(Kit::Role::positive, Kit::Shade::light), summary,
                                   QStringLiteral("orderSummaryCard"));
     body->addWidget(new SideBySide({{detailsCard, 0, 0}, {summaryCard, 0, 1}}, {1, 1}, kSideBySideAbove));
     body->addStretch();
@@ -334,9 +334,9 @@ void PaymentInformationScreen::updateView()
     Kit::asField(m_amountPaid, paid);
     const double due = m_value.due();
     m_due->setText(QStringLiteral("₹ ") + Format::fixed(due, 2));
-    const QColor dueColor = due > 0 ? Tones::negative().light : Tones::positive().light;
-    Look::text(m_due, dueColor);
-    m_dueIcon->setPixmap(svgIconPixmap(due > 0 ? Icons::reportProblem : Icons::checkCircle, 20, dueColor,
+    const Kit::Tone dueTone(due > 0 ? Kit::Role::negative : Kit::Role::positive, Kit::Shade::light);
+    Kit::words(m_due, dueTone);
+    m_dueIcon->setPixmap(svgIconPixmap(due > 0 ? Icons::reportProblem : Icons::checkCircle, 20, dueTone.color(),
                                        devicePixelRatioF()));
     Kit::showPicked(m_dueDate, m_dueDateText, QStringLiteral("Select Date"));
 }
@@ -394,10 +394,10 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
     auto *supplierLayout = new QVBoxLayout(supplierBox);
     supplierLayout->setContentsMargins(0, 0, 0, 0);
     supplierLayout->addWidget(summaryRow(QStringLiteral("Vendor Name"), supplierText("supplier_name"),
-                                         QStringLiteral("vendorNameValue"), false, QColor(), supplierBox));
+                                         QStringLiteral("vendorNameValue"), false, Kit::Tone(), supplierBox));
     supplierLayout->addWidget(summaryRow(QStringLiteral("GSTIN"), supplierText("supplier_gst_in"),
-                                         QStringLiteral("vendorGstinValue"), false, QColor(), supplierBox));
-    QFrame *supplierCard = sectionCard(QStringLiteral("Supplier"), Icons::store, Tones::accent().ink, supplierBox,
+                                         QStringLiteral("vendorGstinValue"), false, Kit::Tone(), supplierBox));
+    QFrame *supplierCard = sectionCard(QStringLiteral("Supplier"), Icons::store, Kit::Tone(Kit::Role::accent), supplierBox,
                                    QStringLiteral("supplierCard"));
 
     const Json lines = response.is_object() ? response.value("product_data", Json()) : Json();
@@ -446,21 +446,24 @@ ReviewConfirmScreen::ReviewConfirmScreen(Json purchaseData, QString paymentStatu
             productsLayout->addWidget(dividerLine(productsBox));
     }
     QFrame *productsCard = sectionCard(QStringLiteral("Products List (%1)").arg(lineCount), Icons::cart,
-                                       Tones::info().light, productsBox, QStringLiteral("productsCard"));
+                                       Kit::Tone(Kit::Role::info, Kit::Shade::light), productsBox,
+                                       QStringLiteral("productsCard"));
 
     auto *paymentBox = new QWidget;
     auto *paymentLayout = new QVBoxLayout(paymentBox);
     paymentLayout->setContentsMargins(0, 0, 0, 0);
     const bool paid = m_paymentStatus.toLower() == QLatin1String("paid");
     paymentLayout->addWidget(summaryRow(QStringLiteral("Payment Status"), m_paymentStatus, QStringLiteral("paymentStatusValue"),
-                                        false, paid ? Tones::positive().light : Tones::warning().light, paymentBox));
+                                        false, Kit::Tone(paid ? Kit::Role::positive : Kit::Role::warning, Kit::Shade::light),
+                                        paymentBox));
     if (!m_transactionId.isEmpty())
         paymentLayout->addWidget(summaryRow(QStringLiteral("Transaction ID"), m_transactionId,
-                                            QStringLiteral("transactionIdValue"), false, QColor(), paymentBox));
+                                            QStringLiteral("transactionIdValue"), false, Kit::Tone(), paymentBox));
     paymentLayout->addWidget(dividerLine(paymentBox));
     paymentLayout->addWidget(summaryRow(QStringLiteral("Grand Total"), Format::rupees(InvoiceEntry::total(m_purchase)),
-                                        QStringLiteral("grandTotalValue"), true, Tones::positive().light, paymentBox));
-    QFrame *paymentCard = sectionCard(QStringLiteral("Payment Context"), Icons::wallet, Hue::of(Hue::purple), paymentBox,
+                                        QStringLiteral("grandTotalValue"), true,
+                                        Kit::Tone(Kit::Role::positive, Kit::Shade::light), paymentBox));
+    QFrame *paymentCard = sectionCard(QStringLiteral("Payment Context"), Icons::wallet, Kit::Tone(Hue::purple), paymentBox,
                                   QStringLiteral("paymentCard"));
 
     body->addWidget(new SideBySide({{supplierCard, 0, 0}, {productsCard, 0, 1, 2}, {paymentCard, 1, 0}}, {4, 6},

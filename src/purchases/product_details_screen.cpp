@@ -25,9 +25,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/round_button.h"
-#include "ui/theme/look.h"
-#include "ui/theme/looks.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QComboBox>
 #include <QDateTime>
 #include <QGridLayout>
@@ -70,8 +68,8 @@ QPushButton *linkButton(const QString &text, QStringView icon, Kit::ButtonKind k
 {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(objectName);
-    const QColor ink = kind == Kit::ButtonKind::primary ? Ground::surface() : Tones::of(role).ink;
-    button->setIcon(QIcon(svgIconPixmap(icon, 16, ink, 2.0)));
+    const Kit::Tone ink = kind == Kit::ButtonKind::primary ? Kit::Tone(Kit::Words::onColour) : Kit::Tone(role);
+    button->setIcon(QIcon(svgIconPixmap(icon, 16, ink.color(), 2.0)));
     button->setMinimumHeight(36);
     Kit::asButton(button, kind, role);
     return button;
@@ -99,7 +97,7 @@ public:
         auto *badge = new QLabel(QString::number(index + 1), this);
         badge->setFixedSize(28, 28);
         badge->setAlignment(Qt::AlignCenter);
-        Look::numberDot(badge, Ground::page(), Tones::accent().ink);
+        Kit::asNumberDot(badge, Kit::Fill::page, Kit::Tone(Kit::Role::accent));
         top->addWidget(badge, 0, Qt::AlignTop);
         m_title = new QLabel(this);
         m_title->setObjectName(QStringLiteral("lineTitle"));
@@ -326,9 +324,9 @@ ProductDetailsScreen::ProductDetailsScreen(Json purchaseData, std::optional<QStr
     Kit::outline(m_banner, Kit::Panel::panel, Kit::Role::accent);
     auto *bannerLayout = new QHBoxLayout(m_banner);
     bannerLayout->setContentsMargins(14, 10, 14, 10);
-    m_bannerSpinner = new Spinner(16, Tones::accent().ink, m_banner);
+    m_bannerSpinner = new Spinner(16, Kit::Tone(Kit::Role::accent).color(), m_banner);
     bannerLayout->addWidget(m_bannerSpinner);
-    bannerLayout->addWidget(iconLabel(Icons::sparkle, 18, Tones::accent().ink, m_banner));
+    bannerLayout->addWidget(iconLabel(Icons::sparkle, 18, Kit::Tone(Kit::Role::accent).color(), m_banner));
     m_bannerText = new QLabel(m_banner);
     m_bannerText->setObjectName(QStringLiteral("bannerText"));
     bannerLayout->addWidget(m_bannerText, 1);
@@ -559,7 +557,7 @@ ProductSearchSheet::ProductSearchSheet(QString storeId, QString initialQuery, QW
     layout->addWidget(sheetGrip(this), 0, Qt::AlignHCenter);
     auto *top = new QHBoxLayout;
     top->setSpacing(10);
-    top->addWidget(iconLabel(Icons::link, 22, Tones::accent().ink, this));
+    top->addWidget(iconLabel(Icons::link, 22, Kit::Tone(Kit::Role::accent).color(), this));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
     auto *title = new QLabel(QStringLiteral("Link Product"), this);
@@ -697,7 +695,7 @@ void ProductSearchSheet::showResults()
         nameFont.setWeight(QFont::DemiBold);
         nameLabel->setFont(nameFont);
         nameRow->addWidget(nameLabel, 1);
-        nameRow->addWidget(iconLabel(Icons::link, 16, Tones::accent().ink, card));
+        nameRow->addWidget(iconLabel(Icons::link, 16, Kit::Tone(Kit::Role::accent).color(), card));
         texts->addLayout(nameRow);
         const Json gst = templ.value("gst_data", Json());
         const auto gstText = [&gst](const char *key, const QString &absent) {

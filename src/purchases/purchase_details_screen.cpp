@@ -7,10 +7,9 @@
 #include "ui/kit/banner.h"
 #include "ui/kit/detail_page.h"
 #include "ui/kit/info_row.h"
-#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -31,7 +30,7 @@ QString voucherText(const Json &value, const QString &absent)
     return value.is_null() ? absent : jsonText(value);
 }
 
-QLabel *detailValueLabel(const QString &text, const QString &objectName, QWidget *parent, const QColor &color = QColor(),
+QLabel *detailValueLabel(const QString &text, const QString &objectName, QWidget *parent, Kit::Tone color = {},
                    bool bold = false)
 {
     auto *label = new QLabel(text, parent);
@@ -40,8 +39,8 @@ QLabel *detailValueLabel(const QString &text, const QString &objectName, QWidget
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::BodyLarge);
     font.setWeight(bold ? QFont::Bold : QFont::Medium);
     label->setFont(font);
-    if (color.isValid())
-        Look::text(label, color);
+    if (!color.isNone())
+        Kit::words(label, color);
     return label;
 }
 
@@ -64,7 +63,7 @@ QWidget *detailSummaryRow(const QString &label, const QString &value, const QStr
         font.setWeight(QFont::Bold);
         name->setFont(font);
         amount->setFont(font);
-        Look::text(amount, Tones::accent().ink);
+        Kit::words(amount, Kit::Tone(Kit::Role::accent));
     }
     layout->addWidget(name, 1);
     layout->addWidget(amount);
@@ -136,20 +135,20 @@ QString PurchaseDetailsScreen::formatCurrency(const Json &value)
     return QStringLiteral("₹") + fixed;
 }
 
-QColor PurchaseDetailsScreen::statusColor(const Json &status)
+Kit::Tone PurchaseDetailsScreen::statusColor(const Json &status)
 {
     if (status.is_null())
-        return Ink::hint();
+        return Kit::Words::hint;
     const QString upper = jsonText(status).toUpper();
     if (upper == QLatin1String("PAID") || upper == QLatin1String("COMPLETED"))
-        return Tones::positive().light;
+        return Kit::Tone(Kit::Role::positive, Kit::Shade::light);
     if (upper == QLatin1String("PENDING"))
-        return Tones::warning().light;
+        return Kit::Tone(Kit::Role::warning, Kit::Shade::light);
     if (upper == QLatin1String("PARTIAL"))
-        return Tones::info().light;
+        return Kit::Tone(Kit::Role::info, Kit::Shade::light);
     if (upper == QLatin1String("CREDIT") || upper == QLatin1String("CANCELLED"))
-        return Tones::negative().light;
-    return Ink::text();
+        return Kit::Tone(Kit::Role::negative, Kit::Shade::light);
+    return Kit::Words::text;
 }
 
 QString PurchaseDetailsScreen::hsnOf(const Json &item)
@@ -189,7 +188,7 @@ QWidget *PurchaseDetailsScreen::informationCard()
         Icons::checkCircle);
     add(QStringLiteral("Posted"),
         detailValueLabel(posted ? QStringLiteral("Yes") : QStringLiteral("No"), QStringLiteral("postedValue"), content,
-                   posted ? Tones::positive().light : Ink::hint()),
+                   posted ? Kit::Tone(Kit::Role::positive, Kit::Shade::light) : Kit::Tone(Kit::Words::hint)),
         Icons::book);
     add(QStringLiteral("Payment Status"),
         detailValueLabel(voucherText(payment, QStringLiteral("UNKNOWN")), QStringLiteral("paymentStatusValue"), content,
@@ -207,17 +206,17 @@ QWidget *PurchaseDetailsScreen::paymentCard()
     layout->setSpacing(0);
     layout->addWidget(detailInfoRow(QStringLiteral("Status"),
                               detailValueLabel(voucherText(voucherPart(info, "payment_status"), QStringLiteral("UNKNOWN")),
-                                         QStringLiteral("paymentCardStatus"), content, QColor(), true),
+                                         QStringLiteral("paymentCardStatus"), content, Kit::Tone(), true),
                               Icons::info, content));
     layout->addWidget(dividerLine(content));
     layout->addWidget(detailInfoRow(QStringLiteral("Amount Paid"),
                               detailValueLabel(formatCurrency(voucherPart(info, "amount_paid")), QStringLiteral("amountPaidValue"), content,
-                                         Tones::positive().light),
+                                         Kit::Tone(Kit::Role::positive, Kit::Shade::light)),
                               Icons::wallet, content));
     layout->addWidget(dividerLine(content));
     layout->addWidget(detailInfoRow(QStringLiteral("Amount Due"),
                               detailValueLabel(formatCurrency(voucherPart(info, "amount_due")), QStringLiteral("amountDueValue"), content,
-                                         Tones::negative().light),
+                                         Kit::Tone(Kit::Role::negative, Kit::Shade::light)),
                               Icons::timer, content));
     return Kit::DetailPage::barCard(QStringLiteral("Payment Status"), content, QStringLiteral("paymentCard"));
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include "ui/navigation/screen.h"
-#include <QColor>
+#include "ui/kit/tone.h"
 
 namespace Kit {
 class DetailPage;
@@ -23,7 +23,7 @@ public:
     static QString formatCurrency(const Json &value);
     // Upper-cased: PAID/COMPLETED green, PENDING orange, PARTIAL blue, CREDIT/CANCELLED red, absent grey,
     // anything else near-black.
-    static QColor statusColor(const Json &status);
+    static Kit::Tone statusColor(const Json &status);
     // An item's HSN: inventory's hsn_code, else product's hsn_code, else product's hsn; "N/A" when none.
     static QString hsnOf(const Json &item);
 

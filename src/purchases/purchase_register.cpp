@@ -4,7 +4,7 @@
 #include "ui/kit/register_views.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <cmath>
 
 // ---- the table model ----
@@ -113,7 +113,7 @@ QVariant PurchaseTableModel::data(const QModelIndex &index, int role) const
         }
     case Qt::ForegroundRole:
         if (index.column() == Verification && mark)
-            return mark->color;
+            return mark->tone.color();
         return {};
     case Qt::AccessibleTextRole:
         return QStringLiteral("%1, %2, %3, %4, %5").arg(voucher, supplier, date, PurchaseRegister::money(row), status);
@@ -122,7 +122,7 @@ QVariant PurchaseTableModel::data(const QModelIndex &index, int role) const
     case RegisterRoles::BadgeText:
         return status;
     case RegisterRoles::BadgeColor:
-        return PurchaseRegister::paymentColor(status);
+        return PurchaseRegister::paymentColor(status).color();
     case RegisterRoles::CardTitle:
         return supplier;
     case RegisterRoles::CardLines:
@@ -226,28 +226,28 @@ QString PurchaseRegister::money(const Json &voucher)
     return QStringLiteral("₹") + jsonString(voucher, "grand_total", QStringLiteral("0"));
 }
 
-QColor PurchaseRegister::paymentColor(const QString &status)
+Kit::Tone PurchaseRegister::paymentColor(const QString &status)
 {
     const QString upper = status.toUpper();
     if (upper == QLatin1String("PAID"))
-        return Tones::positive().light;
+        return Kit::Tone(Kit::Role::positive, Kit::Shade::light);
     if (upper == QLatin1String("PENDING"))
-        return Tones::warning().light;
+        return Kit::Tone(Kit::Role::warning, Kit::Shade::light);
     if (upper == QLatin1String("PARTIAL"))
-        return Tones::info().light;
+        return Kit::Tone(Kit::Role::info, Kit::Shade::light);
     if (upper == QLatin1String("CREDIT"))
-        return Tones::negative().light;
-    return Ink::hint();
+        return Kit::Tone(Kit::Role::negative, Kit::Shade::light);
+    return Kit::Words::hint;
 }
 
 std::optional<PurchaseRegister::Mark> PurchaseRegister::verificationMark(const Json &voucher)
 {
     const Json status = voucher.is_object() ? voucher.value("status", Json()) : Json();
     if (status == Json("PENDING"))
-        return Mark{Icons::timer, QStringLiteral("Pending"), Tones::warning().light};
+        return Mark{Icons::timer, QStringLiteral("Pending"), Kit::Tone(Kit::Role::warning, Kit::Shade::light)};
     if (status == Json("VERIFIED"))
-        return Mark{Icons::shieldTick, QStringLiteral("Verified"), Tones::positive().light};
+        return Mark{Icons::shieldTick, QStringLiteral("Verified"), Kit::Tone(Kit::Role::positive, Kit::Shade::light)};
     if (status == Json("REJECTED"))
-        return Mark{Icons::crossedCircle, QStringLiteral("Rejected"), Tones::negative().light};
+        return Mark{Icons::crossedCircle, QStringLiteral("Rejected"), Kit::Tone(Kit::Role::negative, Kit::Shade::light)};
     return std::nullopt;
 }

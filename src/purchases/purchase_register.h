@@ -3,7 +3,7 @@
 #include "core/json.h"
 #include "core/page_loader.h"
 #include <QAbstractTableModel>
-#include <QColor>
+#include "ui/kit/tone.h"
 #include <QObject>
 #include <QString>
 #include <QStringView>
@@ -82,12 +82,12 @@ public:
     static QString supplierName(const Json &voucher);        // "Unknown Supplier" when absent
     static QString voucherNumber(const Json &voucher);       // "N/A" when absent
     static QString money(const Json &voucher);               // "₹" and the grand total as sent, ₹0 when absent
-    static QColor paymentColor(const QString &status);
+    static Kit::Tone paymentColor(const QString &status);
     struct Mark
     {
         QStringView icon;
         QString text;
-        QColor color;
+        Kit::Tone tone;
     };
     // From "status", compared exactly; none for any other value.
     static std::optional<Mark> verificationMark(const Json &voucher);

@@ -29,11 +29,10 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
 #include "ui/kit/control_look.h"
 #include "ui/kit/box_look.h"
-#include "ui/theme/looks.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/tone.h"
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -186,12 +185,12 @@ QWidget *PurchaseScreen::buildStats(QWidget *parent)
         const char *name;
         const char *wide;
         const char *compact;
-        QColor color;
+        Kit::Tone tone;
     };
-    const Def defs[] = {{"statTotal", "Total Purchases", "Total", Tones::info().light},
-                        {"statPaid", "Paid", "Paid", Tones::positive().light},
-                        {"statPartial", "Partial", "Partial", Tones::warning().light},
-                        {"statCredit", "Credit", "Credit", Tones::negative().light}};
+    const Def defs[] = {{"statTotal", "Total Purchases", "Total", Kit::Tone(Kit::Role::info, Kit::Shade::light)},
+                        {"statPaid", "Paid", "Paid", Kit::Tone(Kit::Role::positive, Kit::Shade::light)},
+                        {"statPartial", "Partial", "Partial", Kit::Tone(Kit::Role::warning, Kit::Shade::light)},
+                        {"statCredit", "Credit", "Credit", Kit::Tone(Kit::Role::negative, Kit::Shade::light)}};
     for (const Def &def : defs) {
         Stat stat;
         stat.wideLabel = QString::fromLatin1(def.wide);
@@ -210,7 +209,7 @@ QWidget *PurchaseScreen::buildStats(QWidget *parent)
         valueFont.setWeight(QFont::Bold);
         stat.value->setFont(valueFont);
         stat.value->setAlignment(Qt::AlignCenter);
-        Look::text(stat.value, def.color);
+        Kit::words(stat.value, def.tone);
         cardLayout->addWidget(stat.label);
         cardLayout->addWidget(stat.value);
         stat.card = card;
@@ -279,7 +278,7 @@ void PurchaseScreen::updateDateButton()
     m_dateCaption->setText(set ? QStringLiteral("CLEAR") : QStringLiteral("DATE"));
     // "CLEAR" is red; "DATE" takes the muted role's ink again (no ink of its own).
     setTextRole(m_dateCaption, TextRole::Muted);
-    Look::text(m_dateCaption, set ? Tones::negative().ink : QColor());
+    Kit::words(m_dateCaption, set ? Kit::Tone(Kit::Role::negative) : Kit::Tone());
     Kit::setActionHighlighted(m_dateButton, set ? Icons::close : Icons::calendar, false);
     m_dateButton->setAccessibleName(set ? QStringLiteral("Clear") : QStringLiteral("Date"));
     if (m_clearFilter)
@@ -339,7 +338,7 @@ QCoro::Task<> PurchaseScreen::openPurchase(int row)
 
 namespace {
 // One tappable option of the sheet: an icon square, a title (with an optional tag), a line, an arrow.
-QPushButton *addPurchaseOption(const QString &objectName, QStringView icon, const QColor &iconFill, const QColor &iconColor,
+QPushButton *addPurchaseOption(const QString &objectName, QStringView icon, Kit::Tone iconFill, Kit::Tone iconColor,
                          const QString &title, const QString &tag, const QString &line, QWidget *extra, QWidget *parent)
 {
     auto *option = new QPushButton(parent);
@@ -356,8 +355,8 @@ QPushButton *addPurchaseOption(const QString &objectName, QStringView icon, cons
     square->setObjectName(objectName + QStringLiteral("Icon"));
     square->setFixedSize(48, 48);
     square->setAlignment(Qt::AlignCenter);
-    square->setPixmap(svgIconPixmap(icon, 24, iconColor, 2.0));
-    Look::panel(square, iconFill, Corner::medium);
+    square->setPixmap(svgIconPixmap(icon, 24, iconColor.color(), 2.0));
+    Kit::ground(square, Kit::Panel::panel, iconFill);
     row->addWidget(square);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -417,17 +416,18 @@ QWidget *addPurchaseSheet(bool speedKnown)
         auto *checkRow = new QHBoxLayout(checking);
         checkRow->setContentsMargins(0, 2, 0, 0);
         checkRow->setSpacing(6);
-        checkRow->addWidget(new Spinner(12, Tones::accent().ink, checking));
+        checkRow->addWidget(new Spinner(12, Kit::Tone(Kit::Role::accent).color(), checking));
         checkRow->addWidget(roleLabel(QStringLiteral("Checking network speed…"), TextRole::Hint, checking));
         checkRow->addStretch();
     }
-    QPushButton *scan = addPurchaseOption(QStringLiteral("scanInvoiceOption"), Icons::sparkle, Tones::info().light,
-                                    Ground::surface(), QStringLiteral("Scan Invoice"), QStringLiteral("AI"),
-                                    QStringLiteral("Extract details automatically"), checking, content);
+    QPushButton *scan = addPurchaseOption(QStringLiteral("scanInvoiceOption"), Icons::sparkle,
+                                          Kit::Tone(Kit::Role::info, Kit::Shade::light), Kit::Words::onColour,
+                                          QStringLiteral("Scan Invoice"), QStringLiteral("AI"),
+                                          QStringLiteral("Extract details automatically"), checking, content);
     QObject::connect(scan, &QPushButton::clicked, scan, [scan]() { OverlayHost::close(scan, QStringLiteral("scan")); });
     layout->addWidget(scan);
-    QPushButton *manual = addPurchaseOption(QStringLiteral("manualEntryOption"), Icons::note, Ground::quiet(),
-                                      Ink::muted(), QStringLiteral("Manual Entry"), QString(),
+    QPushButton *manual = addPurchaseOption(QStringLiteral("manualEntryOption"), Icons::note, Kit::Fill::quiet,
+                                      Kit::Words::muted, QStringLiteral("Manual Entry"), QString(),
                                       QStringLiteral("Fill in purchase details form manually"), nullptr, content);
     QObject::connect(manual, &QPushButton::clicked, manual, [manual]() { OverlayHost::close(manual, QStringLiteral("manual")); });
     layout->addWidget(manual);

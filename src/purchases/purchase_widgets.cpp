@@ -5,12 +5,11 @@
 #include "ui/theme/icons.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/screen.h"
-#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/round_button.h"
-#include "ui/theme/looks.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/tone.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -72,6 +71,7 @@ QWidget *stepStrip(int current, QWidget *parent)
     const QStringList names{QStringLiteral("Upload"), QStringLiteral("Supplier"), QStringLiteral("Products"),
                             QStringLiteral("Payment"), QStringLiteral("Review")};
     layout->addStretch();
+    constexpr Kit::Tone doneTone(Kit::Role::positive, Kit::Shade::light);
     for (int i = 0; i < names.size(); ++i) {
         const int number = i + 1;
         const bool done = number < current;
@@ -79,22 +79,22 @@ QWidget *stepStrip(int current, QWidget *parent)
         if (i > 0) {
             auto *connector = new QFrame(row);
             connector->setFixedSize(24, 2);
-            Look::panel(connector, done || active ? Tones::positive().light : Edge::divider(), Corner::square);
+            Kit::ground(connector, Kit::Panel::band, done || active ? doneTone : Kit::Tone(Kit::Line::divider));
             layout->addWidget(connector);
         }
-        QLabel *badge = done ? iconLabel(Icons::check, 14, Tones::positive().light, row) : new QLabel(QString::number(number), row);
+        QLabel *badge = done ? iconLabel(Icons::check, 14, doneTone.color(), row) : new QLabel(QString::number(number), row);
         badge->setFixedSize(24, 24);
         badge->setAlignment(Qt::AlignCenter);
-        QColor fill = done ? Tones::positive().light : active ? Tones::accent().ink : Edge::divider();
-        if (done)
-            fill.setAlpha(40);
-        Look::numberDot(badge, fill, active ? Ground::surface() : Ink::hint());
+        const Kit::Tone fill = done     ? doneTone.faded(40)
+                               : active ? Kit::Tone(Kit::Role::accent)
+                                        : Kit::Tone(Kit::Line::divider);
+        Kit::asNumberDot(badge, fill, active ? Kit::Tone(Kit::Words::onColour) : Kit::Tone(Kit::Words::hint));
         layout->addWidget(badge);
         auto *label = new QLabel(names.at(i), row);
         QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelMedium);
         font.setBold(active);
         label->setFont(font);
-        Look::text(label, done ? Tones::positive().light : active ? Ink::text() : Ink::hint());
+        Kit::words(label, done ? doneTone : active ? Kit::Tone(Kit::Words::text) : Kit::Tone(Kit::Words::hint));
         layout->addWidget(label);
     }
     layout->addStretch();

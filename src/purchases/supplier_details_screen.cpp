@@ -5,7 +5,6 @@
 #include "ui/kit/badge_look.h"
 #include "ui/kit/panel.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
 #include "ui/kit/control_look.h"
 #include "ui/kit/box_look.h"
 #include "ui/theme/icons.h"
@@ -18,7 +17,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/round_button.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -99,7 +98,9 @@ SupplierDetailsScreen::SupplierDetailsScreen(Json purchaseData, QString storeId,
         Kit::outline(warning, Kit::Panel::panel, Kit::Role::warning);
         auto *warningLayout = new QHBoxLayout(warning);
         warningLayout->setContentsMargins(14, 12, 14, 12);
-        warningLayout->addWidget(iconLabel(Icons::reportProblem, 22, Tones::warning().light, warning), 0, Qt::AlignTop);
+        warningLayout->addWidget(
+            iconLabel(Icons::reportProblem, 22, Kit::Tone(Kit::Role::warning, Kit::Shade::light).color(), warning), 0,
+            Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         auto *heading = new QLabel(QStringLiteral("Invoice Reconciliation Warning"), warning);
         QFont headingFont = heading->font();
@@ -234,10 +235,11 @@ QWidget *SupplierDetailsScreen::buildStatusCard()
     auto *panel = new StatePanel(m_statusCard, QStringLiteral("supplierLookup"));
     panel->setFitted(true);
     panel->setFailureTitle(QStringLiteral("Could not check the database"));
-    auto *spinner = new Spinner(24, Tones::warning().light);
+    constexpr Kit::Tone checkingTone(Kit::Role::warning, Kit::Shade::light);
+    auto *spinner = new Spinner(24, checkingTone.color());
     spinner->setObjectName(QStringLiteral("statusSpinner"));
     auto *checkingTitle = new QLabel(QStringLiteral("Checking Database..."));
-    Look::text(checkingTitle, Tones::warning().light);
+    Kit::words(checkingTitle, checkingTone);
     panel->setLoadingView(statusRow(spinner, checkingTitle, new QLabel(QStringLiteral("Matching GSTIN with our records"))));
     m_statusIcon = new QLabel;
     m_statusIcon->setObjectName(QStringLiteral("statusIcon"));
@@ -277,16 +279,16 @@ void SupplierDetailsScreen::updateState()
         break;
     }
     const bool found = m_review->status() == SupplierReview::Status::Found;
-    const QColor color = found ? Tones::positive().light : Tones::warning().light;
+    const Kit::Tone tone(found ? Kit::Role::positive : Kit::Role::warning, Kit::Shade::light);
     Kit::outline(m_statusCard, Kit::Panel::panel, found ? Kit::Role::positive : Kit::Role::warning);
     m_statusTitle->setText(title);
-    Look::text(m_statusTitle, color);
+    Kit::words(m_statusTitle, tone);
     m_statusLine->setText(line);
     // Checking again over what an earlier lookup found: the panel's bar over it says so.
     const bool checking = m_review->status() == SupplierReview::Status::Checking;
     m_statusIcon->setVisible(!checking);
     if (!checking)
-        m_statusIcon->setPixmap(svgIconPixmap(found ? Icons::checkCircle : Icons::error, 24, color, devicePixelRatioF()));
+        m_statusIcon->setPixmap(svgIconPixmap(found ? Icons::checkCircle : Icons::error, 24, tone.color(), devicePixelRatioF()));
 
     switch (m_review->action()) {
     case SupplierReview::Action::Busy:

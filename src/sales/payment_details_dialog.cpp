@@ -12,9 +12,9 @@
 #include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/box_look.h"
+#include "ui/kit/tone.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +23,7 @@
 
 namespace {
 // The kit's info row around the dialog's semi-bold value, its icon in the row's own hue.
-QWidget *infoRow(const QString &label, const QString &value, QStringView icon, const QColor &color,
+QWidget *infoRow(const QString &label, const QString &value, QStringView icon, Kit::Tone hue,
                  const QString &objectName, QWidget *parent)
 {
     auto *valueLabel = new QLabel(value);
@@ -33,7 +33,7 @@ QWidget *infoRow(const QString &label, const QString &value, QStringView icon, c
     valueLabel->setFont(font);
     valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *row = new Kit::InfoRow(label, valueLabel, icon, parent);
-    row->setIconColor(color);
+    row->setIconColor(hue.color());
     return row;
 }
 
@@ -49,7 +49,7 @@ PaymentDetailsDialog::PaymentDetailsDialog(Payments::PaymentVoucher payment, QSt
     const VoucherDialogParts::Head head =
         VoucherDialogParts::head(this, QStringLiteral("paymentDetailsHeader"), QStringLiteral("paymentStatus"),
                                  QStringLiteral("paymentAmount"), 4);
-    Look::gradientHead(head.frame, Tones::info().ink, Tones::info().light);
+    Kit::asGradientHead(head.frame, Kit::Tone(Kit::Role::info), Kit::Tone(Kit::Role::info, Kit::Shade::light));
     m_status = head.status;
     m_amount = head.total;
     m_date = VoucherDialogParts::onHead(QString(), AppTheme::TextStyle::BodyMedium, false, head.frame);
@@ -113,17 +113,18 @@ QWidget *PaymentDetailsDialog::buildDetails(const Payments::PaymentDetail &detai
 
     layout->addSpacing(6);
     layout->addWidget(VoucherDialogParts::sectionCaption(QStringLiteral("PAYMENT INFORMATION"), content));
-    layout->addWidget(infoRow(QStringLiteral("Financial Year"), detail.financialYear, Icons::calendar, Ink::muted(),
+    layout->addWidget(infoRow(QStringLiteral("Financial Year"), detail.financialYear, Icons::calendar, Kit::Words::muted,
                               QStringLiteral("financialYearValue"), content));
-    layout->addWidget(infoRow(QStringLiteral("Voucher Type"), detail.voucherType, Icons::receipt, Hue::of(Hue::purple),
+    layout->addWidget(infoRow(QStringLiteral("Voucher Type"), detail.voucherType, Icons::receipt, Kit::Tone(Hue::purple),
                               QStringLiteral("voucherTypeValue"), content));
     layout->addWidget(infoRow(QStringLiteral("Status"), detail.isPosted ? QStringLiteral("Posted") : QStringLiteral("Draft"),
                               detail.isPosted ? Icons::checkCircle : Icons::note,
-                              detail.isPosted ? Tones::positive().light : Tones::warning().light, QStringLiteral("statusValue"), content));
-    layout->addWidget(infoRow(QStringLiteral("Voucher No."), m_payment.voucherNumber, Icons::ticket, Tones::info().light,
-                              QStringLiteral("voucherNumberValue"), content));
-    layout->addWidget(infoRow(QStringLiteral("Account"), m_payment.paymentAccount, Icons::wallet, Tones::warning().light,
-                              QStringLiteral("accountValue"), content));
+                              Kit::Tone(detail.isPosted ? Kit::Role::positive : Kit::Role::warning, Kit::Shade::light),
+                              QStringLiteral("statusValue"), content));
+    layout->addWidget(infoRow(QStringLiteral("Voucher No."), m_payment.voucherNumber, Icons::ticket,
+                              Kit::Tone(Kit::Role::info, Kit::Shade::light), QStringLiteral("voucherNumberValue"), content));
+    layout->addWidget(infoRow(QStringLiteral("Account"), m_payment.paymentAccount, Icons::wallet,
+                              Kit::Tone(Kit::Role::warning, Kit::Shade::light), QStringLiteral("accountValue"), content));
 
     layout->addSpacing(6);
     layout->addWidget(VoucherDialogParts::sectionCaption(QStringLiteral("LEDGER ENTRIES"), content));

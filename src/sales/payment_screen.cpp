@@ -10,6 +10,7 @@
 #include "ui/kit/badge.h"
 #include "ui/kit/banner.h"
 #include "ui/kit/stat_box.h"
+#include "ui/kit/tone.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/widgets.h"
@@ -62,10 +63,10 @@ PaymentScreen::PaymentScreen(QString storeId, QWidget *parent)
     QVBoxLayout *bodyLayout = this->bodyLayout();
     m_count = addStat(QStringLiteral("Total Payments"), Icons::receipt, Hue::of(Hue::indigo), false,
                       QStringLiteral("totalPaymentsStat"));
-    m_amount = addStat(QStringLiteral("Total Amount"), Icons::wallet, Tones::info().light, true,
-                       QStringLiteral("totalAmountStat"));
-    m_posted = addStat(QStringLiteral("Posted"), Icons::checkCircle, Tones::positive().light, false,
-                       QStringLiteral("postedStat"));
+    m_amount = addStat(QStringLiteral("Total Amount"), Icons::wallet, Kit::Tone(Kit::Role::info, Kit::Shade::light).color(),
+                       true, QStringLiteral("totalAmountStat"));
+    m_posted = addStat(QStringLiteral("Posted"), Icons::checkCircle,
+                       Kit::Tone(Kit::Role::positive, Kit::Shade::light).color(), false, QStringLiteral("postedStat"));
     // Wide: Total Payments, Total Amount, Posted at 1 : 2 : 1; narrow: the amount over the two counts.
     setStatPlaces({{m_count, 0, 0}, {m_amount, 0, 1, 1, 2}, {m_posted, 0, 3}},
                   {{m_amount, 0, 0, 1, 2}, {m_count, 1, 0}, {m_posted, 1, 1}});

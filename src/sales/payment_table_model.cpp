@@ -32,5 +32,5 @@ VoucherTableModel::VoucherRow PaymentTableModel::voucherRow(int row) const
             .posted = p.isPosted,
             .status = p.isPosted ? QStringLiteral("Posted") : QStringLiteral("Draft"),
             .cardLines = {p.voucherNumber, date},
-            .cardAmountColor = {}};
+            .cardAmountTone = {}};
 }

@@ -6,12 +6,11 @@
 #include "ui/kit/banner.h"
 #include "ui/kit/detail_page.h"
 #include "ui/kit/info_row.h"
-#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/panel.h"
+#include "ui/kit/tone.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +18,7 @@
 
 namespace {
 QWidget *receiptInfoRow(const QString &label, const QString &value, QStringView icon, const QString &objectName,
-                        QWidget *parent, const QColor &valueColor = QColor(), bool bold = false)
+                        QWidget *parent, Kit::Tone valueTone = {}, bool bold = false)
 {
     auto *row = new Kit::InfoRow(label, value, icon, parent);
     QLabel *valueLabel = row->valueLabel();
@@ -30,13 +29,13 @@ QWidget *receiptInfoRow(const QString &label, const QString &value, QStringView 
         font.setWeight(QFont::Bold);
         valueLabel->setFont(font);
     }
-    if (valueColor.isValid())
-        Look::text(valueLabel, valueColor);
+    if (!valueTone.isNone())
+        Kit::words(valueLabel, valueTone);
     return row;
 }
 
 QLabel *ledgerCell(const QString &text, const QString &objectName, QWidget *parent, Qt::Alignment align,
-                   const QColor &color = QColor(), bool bold = false)
+                   Kit::Tone tone = {}, bool bold = false)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(objectName);
@@ -45,8 +44,8 @@ QLabel *ledgerCell(const QString &text, const QString &objectName, QWidget *pare
     if (bold)
         font.setWeight(QFont::Bold);
     label->setFont(font);
-    if (color.isValid())
-        Look::text(label, color);
+    if (!tone.isNone())
+        Kit::words(label, tone);
     return label;
 }
 } // namespace
@@ -101,7 +100,8 @@ QWidget *ReceiptDetailsScreen::summaryCard()
                                      QStringLiteral("voucherValue"), content));
     layout->addWidget(dividerLine(content));
     layout->addWidget(receiptInfoRow(QStringLiteral("Amount"), ReceiptTableModel::money(m_receipt), Icons::wallet,
-                                     QStringLiteral("amountValue"), content, Tones::positive().dark, true));
+                                     QStringLiteral("amountValue"), content, Kit::Tone(Kit::Role::positive, Kit::Shade::dark),
+                                     true));
     layout->addWidget(dividerLine(content));
     layout->addWidget(receiptInfoRow(QStringLiteral("Date"), SalesText::receiptDetailDate(date), Icons::calendar,
                                      QStringLiteral("dateValue"), content));
@@ -111,7 +111,8 @@ QWidget *ReceiptDetailsScreen::summaryCard()
     layout->addWidget(dividerLine(content));
     layout->addWidget(receiptInfoRow(QStringLiteral("Status"), posted ? QStringLiteral("Posted") : QStringLiteral("Unposted"),
                                      Icons::checkCircle, QStringLiteral("statusValue"), content,
-                                     posted ? Tones::positive().dark : Tones::warning().light));
+                                     posted ? Kit::Tone(Kit::Role::positive, Kit::Shade::dark)
+                                            : Kit::Tone(Kit::Role::warning, Kit::Shade::light)));
     return Kit::DetailPage::barCard(QStringLiteral("Receipt Summary"), content, QStringLiteral("summaryCard"), nullptr, 16);
 }
 
@@ -136,23 +137,24 @@ QWidget *ReceiptDetailsScreen::ledgerCard()
     const char *const heads[] = {"ACCOUNT", "DEBIT", "CREDIT"};
     for (int column = 0; column < 3; ++column)
         bandLayout->addWidget(ledgerCell(QString::fromLatin1(heads[column]), QString(), band,
-                                         column == 0 ? Qt::AlignLeft : Qt::AlignRight, Ink::muted(), true),
+                                         column == 0 ? Qt::AlignLeft : Qt::AlignRight, Kit::Words::muted, true),
                               0, column);
     grid->addWidget(band, 0, 0, 1, 3);
     const QString amount = ReceiptTableModel::money(m_receipt);
     // The receipt account is debited and the customer credited, each with the whole amount.
     grid->addWidget(ledgerCell(ReceiptTableModel::textOf(m_receipt, "receipt_account", QStringLiteral("Unknown Account")),
-                               QStringLiteral("debitAccount"), content, Qt::AlignLeft, QColor(), true),
+                               QStringLiteral("debitAccount"), content, Qt::AlignLeft, Kit::Tone(), true),
                     1, 0);
-    grid->addWidget(ledgerCell(amount, QStringLiteral("debitAmount"), content, Qt::AlignRight, Tones::negative().ink, true), 1, 1);
-    grid->addWidget(ledgerCell(QStringLiteral("-"), QStringLiteral("debitCredit"), content, Qt::AlignRight, Ink::hint()), 1, 2);
+    grid->addWidget(
+        ledgerCell(amount, QStringLiteral("debitAmount"), content, Qt::AlignRight, Kit::Tone(Kit::Role::negative), true), 1, 1);
+    grid->addWidget(ledgerCell(QStringLiteral("-"), QStringLiteral("debitCredit"), content, Qt::AlignRight, Kit::Words::hint), 1, 2);
     grid->addWidget(dividerLine(content), 2, 0, 1, 3);
     auto *customer = new QWidget(content);
     auto *customerLayout = new QVBoxLayout(customer);
     customerLayout->setContentsMargins(0, 0, 0, 0);
     customerLayout->setSpacing(0);
     customerLayout->addWidget(ledgerCell(QStringLiteral("Customer"), QStringLiteral("creditAccount"), customer, Qt::AlignLeft,
-                                         QColor(), true));
+                                         Kit::Tone(), true));
     const auto party = m_receipt.find("party_name");
     if (party != m_receipt.end() && !party->is_null()) {
         auto *name = roleLabel(ReceiptTableModel::textOf(m_receipt, "party_name", QString()), TextRole::Hint, customer);
@@ -160,8 +162,10 @@ QWidget *ReceiptDetailsScreen::ledgerCard()
         customerLayout->addWidget(name);
     }
     grid->addWidget(customer, 3, 0);
-    grid->addWidget(ledgerCell(QStringLiteral("-"), QStringLiteral("creditDebit"), content, Qt::AlignRight, Ink::hint()), 3, 1);
-    grid->addWidget(ledgerCell(amount, QStringLiteral("creditAmount"), content, Qt::AlignRight, Tones::positive().dark, true), 3, 2);
+    grid->addWidget(ledgerCell(QStringLiteral("-"), QStringLiteral("creditDebit"), content, Qt::AlignRight, Kit::Words::hint), 3, 1);
+    grid->addWidget(ledgerCell(amount, QStringLiteral("creditAmount"), content, Qt::AlignRight,
+                               Kit::Tone(Kit::Role::positive, Kit::Shade::dark), true),
+                    3, 2);
     return Kit::DetailPage::barCard(QStringLiteral("Ledger Entries"), content, QStringLiteral("ledgerCard"), nullptr, 16);
 }
 

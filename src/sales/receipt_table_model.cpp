@@ -74,5 +74,5 @@ VoucherTableModel::VoucherRow ReceiptTableModel::voucherRow(int index) const
             .posted = posted,
             .status = posted ? QStringLiteral("Posted") : QStringLiteral("Unposted"),
             .cardLines = {date + QStringLiteral("   #") + voucher, account},
-            .cardAmountColor = Tones::positive().dark};   // money taken in, in dark green
+            .cardAmountTone = Kit::Tone(Kit::Role::positive, Kit::Shade::dark)};   // money taken in, in dark green
 }

@@ -4,14 +4,14 @@
 #include "sales/voucher_dialog_parts.h"
 #include "ui/kit/badge_look.h"
 #include "ui/kit/panel.h"
+#include "ui/kit/box_look.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/overlays/overlay_host.h"
-#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/control_look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -54,10 +54,11 @@ QWidget *SalesDetailsDialog::buildHeader()
     const VoucherDialogParts::Head head =
         VoucherDialogParts::head(this, QStringLiteral("salesDetailsHeader"), QStringLiteral("saleStatus"), QStringLiteral("saleTotal"), 6);
     QFrame *header = head.frame;
-    const QColor start = m_voucher.isPosted ? Tones::info().ink : Hue::of(Hue::urgentEnd);
-    const QColor end = m_voucher.isPosted ? Tones::info().bright : Tones::warning().light;
+    const Kit::Tone start = m_voucher.isPosted ? Kit::Tone(Kit::Role::info) : Kit::Tone(Hue::urgentEnd);
+    const Kit::Tone end = m_voucher.isPosted ? Kit::Tone(Kit::Role::info, Kit::Shade::bright)
+                                             : Kit::Tone(Kit::Role::warning, Kit::Shade::light);
     header->setProperty("posted", m_voucher.isPosted);
-    Look::gradientHead(header, start, end);
+    Kit::asGradientHead(header, start, end);
     QVBoxLayout *layout = head.column;
     head.status->setText(m_voucher.isPosted ? QStringLiteral("POSTED") : QStringLiteral("DRAFT"));
     head.total->setText(Format::rupees(m_voucher.grandTotal));
@@ -123,7 +124,7 @@ QWidget *SalesDetailsDialog::buildBody()
                             : new QLabel(Format::rupees(value), body);
         right->setObjectName(QString::fromLatin1(objectName));
         if (grand)
-            Look::text(right, Tones::accent().ink);
+            Kit::words(right, Kit::Tone(Kit::Role::accent));
         summary->addWidget(left, row, 0);
         summary->addWidget(right, row, 1, Qt::AlignRight);
     };
@@ -204,7 +205,7 @@ QWidget *SalesDetailsDialog::taxBreakdown()
     m_taxToggle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_taxToggle->setFocusPolicy(Qt::StrongFocus);
     m_taxToggle->setCheckable(true);
-    m_taxToggle->setIcon(QIcon(svgIconPixmap(Icons::percent, 20, Tones::accent().ink, 2.0)));
+    m_taxToggle->setIcon(QIcon(svgIconPixmap(Icons::percent, 20, Kit::Tone(Kit::Role::accent).color(), 2.0)));
     m_taxToggle->setText(QStringLiteral("Total Tax    ") + Format::rupees(tax.totalTax));
     Kit::asListRow(m_taxToggle);
     m_taxToggle->setAccessibleName(QStringLiteral("Total Tax ") + Format::rupees(tax.totalTax));
@@ -221,17 +222,18 @@ QWidget *SalesDetailsDialog::taxBreakdown()
     m_taxBoxes->setObjectName(QStringLiteral("taxBoxes"));
     auto *grid = new QGridLayout(m_taxBoxes);
     grid->setContentsMargins(12, 8, 12, 12);
-    const std::tuple<const char *, double, QColor> boxes[] = {{"CGST", tax.totalCgst, Tones::info().light},
-                                                              {"SGST", tax.totalSgst, Tones::positive().light},
-                                                              {"IGST", tax.totalIgst, Hue::of(Hue::purple)},
-                                                              {"CESS", tax.totalCess, Tones::warning().light}};
+    const std::tuple<const char *, double, Kit::Tone> boxes[] = {
+        {"CGST", tax.totalCgst, Kit::Tone(Kit::Role::info, Kit::Shade::light)},
+        {"SGST", tax.totalSgst, Kit::Tone(Kit::Role::positive, Kit::Shade::light)},
+        {"IGST", tax.totalIgst, Kit::Tone(Hue::purple)},
+        {"CESS", tax.totalCess, Kit::Tone(Kit::Role::warning, Kit::Shade::light)}};
     int index = 0;
-    for (const auto &[label, value, color] : boxes) {
+    for (const auto &[label, value, tone] : boxes) {
         auto *cell = new QWidget(m_taxBoxes);
         auto *cellLayout = new QVBoxLayout(cell);
         cellLayout->setContentsMargins(8, 4, 8, 4);
         auto *caption = new QLabel(QStringLiteral("● ") + QString::fromLatin1(label), cell);
-        Look::text(caption, color);
+        Kit::words(caption, tone);
         cellLayout->addWidget(caption);
         auto *amount = boldLabel(Format::rupees(value), cell, AppTheme::TextStyle::BodyMedium);
         amount->setObjectName(QString::fromLatin1(label).toLower() + QStringLiteral("Total"));

@@ -13,6 +13,7 @@
 #include "ui/kit/banner.h"
 #include "ui/kit/choice_sheet.h"
 #include "ui/kit/stat_box.h"
+#include "ui/kit/tone.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
@@ -89,7 +90,7 @@ QPushButton *dateField(const QString &objectName, QWidget *parent)
 {
     auto *button = new DateFieldButton(parent);
     button->setObjectName(objectName);
-    button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 20, Tones::accent().ink, 2.0)));
+    button->setIcon(QIcon(svgIconPixmap(Icons::calendar, 20, Kit::Tone(Kit::Role::accent).color(), 2.0)));
     button->setIconSize(QSize(20, 20));
     button->setLayoutDirection(Qt::RightToLeft);
     button->setMinimumHeight(52);
@@ -227,13 +228,14 @@ QWidget *SalesScreen::buildControls()
 
 void SalesScreen::buildStats()
 {
-    m_revenue = addStat(QStringLiteral("Revenue"), Icons::wallet, Tones::accent().ink, true, QStringLiteral("revenueStat"));
+    m_revenue = addStat(QStringLiteral("Revenue"), Icons::wallet, Kit::Tone(Kit::Role::accent).color(), true,
+                        QStringLiteral("revenueStat"));
     statsRow()->setObjectName(QStringLiteral("salesStats"));
     m_invoices = addStat(QStringLiteral("Invoices"), Icons::receipt, Hue::of(Hue::purple), false, QStringLiteral("invoicesStat"));
-    m_totalSales = addStat(QStringLiteral("Total Sales"), Icons::timeline, Tones::positive().light, false,
-                           QStringLiteral("totalSalesStat"));
-    m_totalTax = addStat(QStringLiteral("Total Tax"), Icons::calculator, Tones::warning().light, false,
-                         QStringLiteral("totalTaxStat"));
+    m_totalSales = addStat(QStringLiteral("Total Sales"), Icons::timeline,
+                           Kit::Tone(Kit::Role::positive, Kit::Shade::light).color(), false, QStringLiteral("totalSalesStat"));
+    m_totalTax = addStat(QStringLiteral("Total Tax"), Icons::calculator,
+                         Kit::Tone(Kit::Role::warning, Kit::Shade::light).color(), false, QStringLiteral("totalTaxStat"));
     // Wide: six equal columns, Revenue (four) beside Invoices (two), then Total Sales beside Total Tax
     // (three each); narrow: Revenue, then Invoices beside Total Tax, then Total Sales.
     setStatPlaces({{m_revenue, 0, 0, 1, 4}, {m_invoices, 0, 4, 1, 2}, {m_totalSales, 1, 0, 1, 3}, {m_totalTax, 1, 3, 1, 3}},

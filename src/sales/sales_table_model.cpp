@@ -1,6 +1,7 @@
 #include "sales/sales_table_model.h"
 #include "core/format.h"
 #include "ui/kit/register_views.h"
+#include "ui/kit/tone.h"
 #include "sales/sales_register.h"
 #include "sales/sales_text.h"
 #include "ui/theme/app_theme.h"
@@ -37,7 +38,7 @@ QVariant SalesTableModel::data(const QModelIndex &index, int role) const
         return {};
     const Sales::Voucher &sale = m_sales->shownSale(index.row());
     const QString status = sale.isPosted ? QStringLiteral("Posted") : QStringLiteral("Draft");
-    const QColor statusColor = sale.isPosted ? Tones::positive().light : Tones::warning().light;
+    const Kit::Tone statusTone(sale.isPosted ? Kit::Role::positive : Kit::Role::warning, Kit::Shade::light);
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
@@ -67,7 +68,7 @@ QVariant SalesTableModel::data(const QModelIndex &index, int role) const
     case RegisterRoles::BadgeText:
         return status;
     case RegisterRoles::BadgeColor:
-        return statusColor;
+        return statusTone.color();
     case RegisterRoles::CardTitle:
         return sale.customer ? sale.customer->name : QStringLiteral("Unknown Customer");
     case RegisterRoles::CardLines:

@@ -1,9 +1,9 @@
 #include "sales/voucher_dialog_parts.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/round_button.h"
+#include "ui/kit/tone.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
@@ -58,7 +58,7 @@ QLabel *onHead(const QString &text, AppTheme::TextStyle style, bool bold, QWidge
     if (bold)
         font.setWeight(QFont::Bold);
     label->setFont(font);
-    Look::text(label, Ground::surface());
+    Kit::words(label, Kit::Words::onColour);
     return label;
 }
 
@@ -76,7 +76,7 @@ QLabel *sectionCaption(const QString &text, QWidget *parent)
 QHBoxLayout *partyRow(QLabel *name, const QString &type, const QString &typeName, int iconSize, QWidget *parent)
 {
     auto *row = new QHBoxLayout;
-    row->addWidget(iconLabel(Icons::person, iconSize, Tones::accent().ink, parent));
+    row->addWidget(iconLabel(Icons::person, iconSize, Kit::Tone(Kit::Role::accent).color(), parent));
     auto *names = new QVBoxLayout;
     names->setSpacing(0);
     names->addWidget(name);

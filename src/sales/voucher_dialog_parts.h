@@ -18,7 +18,7 @@ QVBoxLayout *frame(QWidget *dialog, QSize maxSize, int minWidth);
 
 struct Head
 {
-    QFrame *frame = nullptr;    // the caller paints it (Look::gradientHead)
+    QFrame *frame = nullptr;    // the caller paints it (Kit::asGradientHead)
     QVBoxLayout *column = nullptr;
     QLabel *status = nullptr;
     QLabel *total = nullptr;

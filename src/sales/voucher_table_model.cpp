@@ -49,7 +49,7 @@ QVariant VoucherTableModel::data(const QModelIndex &index, int role) const
     case RegisterRoles::BadgeText:
         return v.status;
     case RegisterRoles::BadgeColor:
-        return v.posted ? Tones::positive().light : Tones::warning().light;
+        return Kit::Tone(v.posted ? Kit::Role::positive : Kit::Role::warning, Kit::Shade::light).color();
     case RegisterRoles::CardTitle:
         return v.party;
     case RegisterRoles::CardLines:
@@ -57,7 +57,7 @@ QVariant VoucherTableModel::data(const QModelIndex &index, int role) const
     case RegisterRoles::CardAmount:
         return v.amount;
     case RegisterRoles::CardAmountColor:
-        return v.cardAmountColor.isValid() ? QVariant(v.cardAmountColor) : QVariant();
+        return v.cardAmountTone.isNone() ? QVariant() : QVariant(v.cardAmountTone.color());
     default:
         return {};
     }

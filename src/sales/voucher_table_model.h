@@ -1,6 +1,6 @@
 #pragma once
+#include "ui/kit/tone.h"
 #include <QAbstractTableModel>
-#include <QColor>
 #include <QList>
 #include <QStringList>
 
@@ -22,7 +22,7 @@ public:
         bool posted = false;
         QString status;
         QStringList cardLines;
-        QColor cardAmountColor;   // none: the cards' own
+        Kit::Tone cardAmountTone;   // none: the cards' own
     };
 
     VoucherTableModel(QList<Field> columns, QStringList titles, QObject *parent = nullptr);

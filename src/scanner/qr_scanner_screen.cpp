@@ -1,6 +1,7 @@
 #include "scanner/qr_scanner_screen.h"
 #include "core/spawn.h"
 #include "platform/code_scanner.h"
+#include "ui/kit/tone.h"
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
@@ -235,7 +236,7 @@ void QRScannerScreen::switchCamera() { m_source->switchCamera(); }
 void QRScannerScreen::updateTorchIcon()
 {
     m_torchButton->setIcon(QIcon(svgIconPixmap(m_torch ? Icons::flashOn : Icons::flashOff, 24,
-                                               m_torch ? Tones::warning().light : Ground::surface())));
+                                               m_torch ? Kit::Tone(Kit::Role::warning, Kit::Shade::light).color() : Ground::surface())));
     m_torchButton->setAccessibleDescription(m_torch ? QStringLiteral("On") : QStringLiteral("Off"));
 }
 

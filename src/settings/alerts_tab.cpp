@@ -10,8 +10,8 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
-#include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,9 +20,9 @@
 
 namespace {
 // Each group's accent: its bar and its switches' emblems.
-QColor groupAccent(int group)
+Kit::Tone groupAccent(int group)
 {
-    const QColor accents[] = {Tones::info().ink, Hue::of(Hue::violet), Hue::of(Hue::teal)};
+    const Kit::Tone accents[] = {Kit::Tone(Kit::Role::info), Kit::Tone(Hue::violet), Kit::Tone(Hue::teal)};
     return accents[group % 3];
 }
 } // namespace
@@ -59,13 +59,13 @@ QWidget *AlertsTab::buildGroups()
     column->setSpacing(8);
     int groupIndex = 0;
     for (const AlertSettingsModel::Group &group : AlertSettingsModel::groups()) {
-        const QColor accent = groupAccent(groupIndex++);
+        const Kit::Tone accent = groupAccent(groupIndex++);
         auto *head = new QHBoxLayout;
         head->setContentsMargins(4, groupIndex > 1 ? 12 : 0, 0, 0);
         head->setSpacing(8);
         auto *bar = new QFrame(page);
         bar->setFixedSize(4, 14);
-        Look::panel(bar, accent, Corner::tiny);
+        Kit::ground(bar, Kit::Panel::tick, accent);
         head->addWidget(bar);
         auto *title = new QLabel(group.title, page);
         title->setObjectName(QStringLiteral("alertGroupTitle"));
@@ -74,7 +74,7 @@ QWidget *AlertsTab::buildGroups()
         font.setPointSizeF(std::max(6.0, font.pointSizeF() - 1.5));
         font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
         title->setFont(font);
-        Look::text(title, Ink::muted());
+        Kit::words(title, Kit::Words::muted);
         head->addWidget(title);
         head->addStretch(1);
         column->addLayout(head);
@@ -98,8 +98,8 @@ QWidget *AlertsTab::buildGroups()
             auto *emblem = new QLabel(tile);
             emblem->setFixedSize(36, 36);
             emblem->setAlignment(Qt::AlignCenter);
-            emblem->setPixmap(svgIconPixmap(entry.icon, 20, accent, tile->devicePixelRatioF()));
-            Look::panel(emblem, AppTheme::withAlpha(accent, 26), Corner::small);
+            emblem->setPixmap(svgIconPixmap(entry.icon, 20, accent.color(), tile->devicePixelRatioF()));
+            Kit::ground(emblem, Kit::Panel::chip, accent.faded(26));
             row->addWidget(emblem);
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);
@@ -107,11 +107,11 @@ QWidget *AlertsTab::buildGroups()
             QFont bold = name->font();
             bold.setBold(true);
             name->setFont(bold);
-            Look::text(name, Ink::title());
+            Kit::words(name, Kit::Words::title);
             texts->addWidget(name);
             auto *subtitle = new QLabel(entry.subtitle, tile);
             subtitle->setWordWrap(true);
-            Look::text(subtitle, Ink::muted());
+            Kit::words(subtitle, Kit::Words::muted);
             texts->addWidget(subtitle);
             row->addLayout(texts, 1);
             auto *toggle = new ToggleSwitch(tile);

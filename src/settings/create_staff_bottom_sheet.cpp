@@ -8,13 +8,13 @@
 #include "ui/kit/otp_input_section.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/spinner.h"
+#include "ui/kit/tone.h"
 #include "ui/kit/widgets.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/kit/control_look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
@@ -36,7 +36,7 @@ void markRequired(QWidget *labelledField, const QString &label)
     auto *title = labelledField->findChild<QLabel *>();
     title->setTextFormat(Qt::RichText);
     title->setText(label.toHtmlEscaped()
-                   + QStringLiteral(" <span style=\"color:%1\">*</span>").arg(Tones::negative().deep.name()));
+                   + QStringLiteral(" <span style=\"color:%1\">*</span>").arg(Kit::Tone(Kit::Role::negative, Kit::Shade::deep).color().name()));
 }
 
 QPushButton *darkButton(const QString &text, const QString &objectName, QWidget *parent)
@@ -105,7 +105,7 @@ void CreateStaffBottomSheet::buildContactStep(QVBoxLayout *column)
     auto *previewRow = new QHBoxLayout(preview);
     previewRow->setContentsMargins(14, 12, 14, 12);
     previewRow->setSpacing(12);
-    previewRow->addWidget(iconLabel(Icons::person, 28, Tones::accent().ink, preview));
+    previewRow->addWidget(iconLabel(Icons::person, 28, Kit::Tone(Kit::Role::accent).color(), preview));
     auto *previewText = new QVBoxLayout;
     previewText->setSpacing(4);
     m_previewPhone = new QLabel(preview);
@@ -222,7 +222,7 @@ QWidget *CreateStaffBottomSheet::buildRoleTab()
         auto *row = new QHBoxLayout(tile);
         row->setContentsMargins(14, 10, 14, 10);
         row->setSpacing(12);
-        row->addWidget(iconLabel(Icons::shieldTick, 22, Tones::accent().ink, tile));
+        row->addWidget(iconLabel(Icons::shieldTick, 22, Kit::Tone(Kit::Role::accent).color(), tile));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto *title = new QLabel(name, tile);
@@ -236,7 +236,7 @@ QWidget *CreateStaffBottomSheet::buildRoleTab()
             texts->addWidget(line);
         }
         row->addLayout(texts, 1);
-        auto *tick = iconLabel(Icons::checkCircle, 22, Tones::accent().ink, tile);
+        auto *tick = iconLabel(Icons::checkCircle, 22, Kit::Tone(Kit::Role::accent).color(), tile);
         tick->setObjectName(QStringLiteral("roleTick"));
         row->addWidget(tick);
         tile->setMinimumHeight(description.isEmpty() ? 52 : 68);
@@ -256,7 +256,7 @@ void CreateStaffBottomSheet::buildCodeStep(QVBoxLayout *column)
     Kit::outline(card, Kit::Panel::card, Kit::Fill::quiet);
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(14, 12, 14, 12);
-    cardRow->addWidget(iconLabel(Icons::phone, 24, Tones::accent().ink, card));
+    cardRow->addWidget(iconLabel(Icons::phone, 24, Kit::Tone(Kit::Role::accent).color(), card));
     auto *cardText = new QVBoxLayout;
     cardText->addWidget(roleLabel(QStringLiteral("Verification code sent to"), TextRole::Muted, card));
     m_codeTarget = new QLabel(card);
@@ -266,7 +266,7 @@ void CreateStaffBottomSheet::buildCodeStep(QVBoxLayout *column)
     m_codeTarget->setFont(bold);
     cardText->addWidget(m_codeTarget);
     cardRow->addLayout(cardText, 1);
-    m_sendingSpinner = new Spinner(18, Tones::accent().ink, card);
+    m_sendingSpinner = new Spinner(18, Kit::Tone(Kit::Role::accent).color(), card);
     cardRow->addWidget(m_sendingSpinner);
     column->addWidget(card);
 
@@ -315,7 +315,7 @@ void CreateStaffBottomSheet::buildDetailsStep(QVBoxLayout *column)
     Kit::outline(strip, Kit::Panel::panel, Kit::Role::positive);
     auto *stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(12, 10, 12, 10);
-    stripRow->addWidget(iconLabel(Icons::checkCircle, 20, Tones::positive().dark, strip));
+    stripRow->addWidget(iconLabel(Icons::checkCircle, 20, Kit::Tone(Kit::Role::positive, Kit::Shade::dark).color(), strip));
     stripRow->addWidget(new QLabel(QStringLiteral("Phone Verified:"), strip));
     m_verifiedPhone = new QLabel(strip);
     m_verifiedPhone->setObjectName(QStringLiteral("verifiedPhone"));

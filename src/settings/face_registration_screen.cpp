@@ -13,10 +13,9 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/translated_text.h"
 #include "ui/kit/write_button.h"
-#include "ui/theme/look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/panel.h"
+#include "ui/kit/tone.h"
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -72,7 +71,7 @@ FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffNam
     m_previewMessage->setAlignment(Qt::AlignCenter);
     m_previewMessage->setWordWrap(true);
     m_previewMessage->setMargin(24);
-    Look::text(m_previewMessage, Ground::surface());
+    Kit::words(m_previewMessage, Kit::Words::onColour);
     m_previewMessage->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleMedium));
     m_previewPages->addWidget(m_previewMessage);
     m_previewHost = new QWidget(preview);
@@ -95,7 +94,7 @@ FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffNam
     QFont promptFont = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
     promptFont.setBold(true);
     m_prompt->setFont(promptFont);
-    Look::text(m_prompt, Tones::accent().ink);
+    Kit::words(m_prompt, Kit::Role::accent);
     panelColumn->addWidget(m_prompt);
 
     m_controls = new QStackedWidget(panel);
@@ -122,7 +121,7 @@ FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffNam
     m_controls->addWidget(m_recordingRow);
     m_uploadingRow = new QWidget(panel);
     auto *uploadingColumn = new QVBoxLayout(m_uploadingRow);
-    uploadingColumn->addWidget(new Spinner(32, Tones::accent().ink, m_uploadingRow), 0, Qt::AlignCenter);
+    uploadingColumn->addWidget(new Spinner(32, Kit::Tone(Kit::Role::accent).color(), m_uploadingRow), 0, Qt::AlignCenter);
     m_controls->addWidget(m_uploadingRow);
     m_controls->setFixedHeight(64);
     panelColumn->addWidget(m_controls);

@@ -17,13 +17,13 @@
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/state_panel.h"
-#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/kit/control_look.h"
 #include "ui/kit/box_look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -85,7 +85,7 @@ QWidget *readOnlyBadge(QWidget *parent)
     row->addWidget(iconLabel(Icons::lock, 11, Ink::muted(), box));
     auto *word = new QLabel(QStringLiteral("read-only"), box);
     word->setFont(smaller(word->font(), 2));
-    Look::text(word, Ink::muted());
+    Kit::words(word, Kit::Words::muted);
     row->addWidget(word);
     box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     box->setAccessibleName(QStringLiteral("read-only"));
@@ -94,11 +94,11 @@ QWidget *readOnlyBadge(QWidget *parent)
 
 // A card headed by the emblem on a square tinted with `accent`, the title (with the "read-only"
 // badge when `readOnly`) and the grey subtitle under it.
-Kit::SectionCard *headedCard(const QString &objectName, QStringView icon, const QColor &accent, const QString &title,
+Kit::SectionCard *headedCard(const QString &objectName, QStringView icon, Kit::Tone accent, const QString &title,
                              const QString &subtitle, bool readOnly, QWidget *parent)
 {
     auto *card = new Kit::SectionCard(title, objectName, parent, icon);
-    card->setEmblem(accent);
+    card->setEmblem(accent.color());
     card->setSubtitle(subtitle);
     if (readOnly)
         card->titleRow()->insertWidget(card->titleRow()->count() - 1, readOnlyBadge(card));
@@ -116,7 +116,7 @@ QWidget *infoRow(const StoreProfile::InfoRow &row, QWidget *parent)
         QFont font = value->font();
         font.setItalic(true);
         value->setFont(font);
-        Look::text(value, Ink::faint());
+        Kit::words(value, Kit::Words::faint);
     } else {
         value = new QLabel(row.value);
         QFont font = value->font();
@@ -124,7 +124,7 @@ QWidget *infoRow(const StoreProfile::InfoRow &row, QWidget *parent)
         value->setFont(font);
         value->setWordWrap(true);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        Look::text(value, Ink::title());
+        Kit::words(value, Kit::Words::title);
     }
     value->setObjectName(QStringLiteral("infoValue"));
     // A text takes the rest of the row at its right and wraps only where the row is too narrow.
@@ -160,7 +160,7 @@ QPushButton *contactUsButton(QWidget *parent)
 {
     auto *button = new QPushButton(QStringLiteral("Contact Us"), parent);
     button->setObjectName(QStringLiteral("contactUsButton"));
-    button->setIcon(QIcon(svgIconPixmap(Icons::chat, 16, Tones::info().ink, 2.0)));
+    button->setIcon(QIcon(svgIconPixmap(Icons::chat, 16, Kit::Tone(Kit::Role::info).color(), 2.0)));
     button->setCursor(Qt::PointingHandCursor);
     Kit::asButton(button, Kit::ButtonKind::secondary, Kit::Role::info);
     QObject::connect(button, &QPushButton::clicked, button, [] { openSupportPage(); });
@@ -177,7 +177,7 @@ QFrame *cardFooter(const QString &text, QWidget *parent)
     row->setContentsMargins(12, 8, 8, 8);
     auto *line = new QLabel(text, footer);
     line->setWordWrap(true);
-    Look::text(line, Ink::muted());
+    Kit::words(line, Kit::Words::muted);
     row->addWidget(line, 1);
     row->addWidget(contactUsButton(footer));
     return footer;
@@ -218,7 +218,7 @@ QWidget *brandingTile(const QString &caption, const QString &url, bool circle, Q
     column->addWidget(picture, 0, circle ? Qt::AlignHCenter : Qt::Alignment());
     auto *label = new QLabel(caption, tile);
     label->setAlignment(Qt::AlignHCenter);
-    Look::text(label, Ink::muted());
+    Kit::words(label, Kit::Words::muted);
     column->addWidget(label);
     return tile;
 }
@@ -253,7 +253,7 @@ KycTile::KycTile(QString key, QString label, QWidget *parent) : QFrame(parent), 
     QFont font = name->font();
     font.setBold(true);
     name->setFont(font);
-    Look::text(name, Ink::title());
+    Kit::words(name, Kit::Words::title);
     column->addWidget(name);
     column->addStretch(1);
     m_button = new QPushButton(QStringLiteral("Upload"), this);
@@ -282,13 +282,13 @@ void KycTile::showDocument(const QString &pickedPath, const QString &url)
     clearLayout(area);
     QWidget *shown = nullptr;
     QStringView markIcon;
-    QColor markColour;
+    Kit::Tone markColour;
     if (state == State::Uploaded) {
         auto *image = new CustomCachedNetworkImage(url, 76, std::nullopt, 8, Qt::KeepAspectRatioByExpanding, m_picture);
         image->setObjectName(QStringLiteral("kycImage"));
         shown = image;
         markIcon = Icons::checkCircle;
-        markColour = Tones::positive().ink;
+        markColour = Kit::Role::positive;
     } else {
         auto *box = new QFrame(m_picture);
         box->setObjectName(QStringLiteral("kycPlaceholder"));
@@ -310,14 +310,14 @@ void KycTile::showDocument(const QString &pickedPath, const QString &url)
         QFont font = caption->font();
         font.setPointSizeF(std::max(6.0, font.pointSizeF() - 1.5));
         caption->setFont(font);
-        Look::text(caption, picked ? Hue::of(Hue::indigo) : Ink::muted());
+        Kit::words(caption, picked ? Kit::Tone(Hue::indigo) : Kit::Words::muted);
         inner->addWidget(caption);
         shown = box;
         markIcon = picked ? Icons::checkCircle : Icons::reportProblem;
-        markColour = picked ? Hue::of(Hue::indigo) : Tones::warning().ink;
+        markColour = picked ? Kit::Tone(Hue::indigo) : Kit::Tone(Kit::Role::warning);
     }
     area->addWidget(shown);
-    m_mark->setPixmap(svgIconPixmap(markIcon, 18, markColour, devicePixelRatioF()));
+    m_mark->setPixmap(svgIconPixmap(markIcon, 18, markColour.color(), devicePixelRatioF()));
     const bool view = state == State::Uploaded;
     m_button->setText(view ? QStringLiteral("View") : QStringLiteral("Upload"));
     m_button->setAccessibleName(m_button->text() + QStringLiteral(" ") + m_label);
@@ -383,12 +383,12 @@ void GeneralTab::buildProfile()
     if (StoreProfile::isPending(record))
         m_profileLayout->addWidget(buildPendingNotice());
     m_profileLayout->addWidget(buildIdentityCard());
-    m_profileLayout->addWidget(buildInfoCard(QStringLiteral("contact"), Icons::phone, Hue::of(Hue::teal)));
-    m_profileLayout->addWidget(buildInfoCard(QStringLiteral("address"), Icons::locationPin, Hue::of(Hue::violet)));
+    m_profileLayout->addWidget(buildInfoCard(QStringLiteral("contact"), Icons::phone, Hue::teal));
+    m_profileLayout->addWidget(buildInfoCard(QStringLiteral("address"), Icons::locationPin, Hue::violet));
     m_profileLayout->addWidget(buildBrandingCard());
     m_profileLayout->addWidget(buildKycCard());
     m_profileLayout->addWidget(buildGstCard());
-    m_profileLayout->addWidget(buildInfoCard(QStringLiteral("currency"), Icons::wallet, Tones::positive().ink));
+    m_profileLayout->addWidget(buildInfoCard(QStringLiteral("currency"), Icons::wallet, Kit::Role::positive));
     // Built with the cards, so Tab reaches it after them.
     m_profileLayout->addWidget(buildWorkflowCard());
     showWorkflow();
@@ -402,13 +402,13 @@ QWidget *GeneralTab::buildPendingNotice()
     auto *row = new QHBoxLayout(notice);
     row->setContentsMargins(14, 10, 10, 10);
     row->setSpacing(10);
-    row->addWidget(iconLabel(Icons::reportProblem, 22, Tones::warning().ink, notice), 0, Qt::AlignTop);
+    row->addWidget(iconLabel(Icons::reportProblem, 22, Kit::Tone(Kit::Role::warning).color(), notice), 0, Qt::AlignTop);
     auto *text = new QLabel(notice);
     text->setObjectName(QStringLiteral("pendingText"));
     text->setTextFormat(Qt::RichText);
     text->setWordWrap(true);
     text->setText(QStringLiteral("Your store is <b>pending approval</b>. Upload all KYC documents to speed up verification."));
-    Look::text(text, Ink::title());
+    Kit::words(text, Kit::Words::title);
     row->addWidget(text, 1);
     auto *contact = new QPushButton(QStringLiteral("Contact Us"), notice);
     contact->setObjectName(QStringLiteral("noticeContactUs"));
@@ -423,7 +423,7 @@ QWidget *GeneralTab::buildIdentityCard()
 {
     const Json &record = m_profile->record();
     const StoreProfile::InfoCard info = StoreProfile::infoCards(record).at(0);
-    Kit::SectionCard *frame = headedCard(QStringLiteral("card_identity"), Icons::store, Tones::info().ink,
+    Kit::SectionCard *frame = headedCard(QStringLiteral("card_identity"), Icons::store, Kit::Role::info,
                                                           info.title, info.subtitle, true, this);
     if (StoreProfile::isPending(record)) {
         QLabel *pending = new Kit::Badge(QStringLiteral("Pending Review"), Kit::Role::warning, frame);
@@ -437,7 +437,7 @@ QWidget *GeneralTab::buildIdentityCard()
     return frame;
 }
 
-QWidget *GeneralTab::buildInfoCard(const QString &name, QStringView icon, const QColor &accent)
+QWidget *GeneralTab::buildInfoCard(const QString &name, QStringView icon, Kit::Tone accent)
 {
     for (const StoreProfile::InfoCard &info : StoreProfile::infoCards(m_profile->record())) {
         if (info.name != name)
@@ -457,7 +457,7 @@ QWidget *GeneralTab::buildBrandingCard()
 {
     const Json branding = StoreProfile::nested(m_profile->record(), "branding");
     const StoreProfile::InfoCard info = StoreProfile::brandingRows(m_profile->record());
-    QFrame *frame = headedCard(QStringLiteral("card_branding"), Icons::image, Hue::of(Hue::indigo), info.title,
+    QFrame *frame = headedCard(QStringLiteral("card_branding"), Icons::image, Hue::indigo, info.title,
                                                 info.subtitle, true, this);
     frame->layout()->addWidget(dividerLine(frame));
     auto *tiles = new QHBoxLayout;
@@ -475,7 +475,7 @@ QWidget *GeneralTab::buildBrandingCard()
 QWidget *GeneralTab::buildKycCard()
 {
     Kit::SectionCard *frame = headedCard(
-        QStringLiteral("card_kyc"), Icons::shieldTick, Tones::warning().ink, QStringLiteral("KYC Verification"),
+        QStringLiteral("card_kyc"), Icons::shieldTick, Kit::Role::warning, QStringLiteral("KYC Verification"),
         QStringLiteral("Identity and business documents for compliance — one-time upload only"), true, this);
     QHBoxLayout *titleRow = frame->titleRow();
     m_kycCount = new Kit::Badge(StoreProfile::countText(m_profile->record()), Kit::Role::warning, frame);
@@ -537,7 +537,7 @@ QWidget *GeneralTab::buildGstCard()
 {
     const Json gst = StoreProfile::nested(m_profile->record(), "gst");
     const StoreProfile::InfoCard info = StoreProfile::gstCard(m_profile->record());
-    Kit::SectionCard *frame = headedCard(QStringLiteral("card_gst"), Icons::percent, Tones::positive().ink,
+    Kit::SectionCard *frame = headedCard(QStringLiteral("card_gst"), Icons::percent, Kit::Role::positive,
                                                           info.title, info.subtitle, true, this);
     QHBoxLayout *titleRow = frame->titleRow();
     const QString gstin = StoreProfile::text(gst, "gst_in");
@@ -561,7 +561,7 @@ QWidget *GeneralTab::buildGstCard()
 
 QWidget *GeneralTab::buildWorkflowCard()
 {
-    QFrame *frame = headedCard(QStringLiteral("card_workflow"), Icons::workflow, Tones::info().ink,
+    QFrame *frame = headedCard(QStringLiteral("card_workflow"), Icons::workflow, Kit::Role::info,
                                                 QStringLiteral("POS Customer Workflow"),
                                                 QStringLiteral("How customer phone number is collected"), false, this);
     frame->layout()->addWidget(dividerLine(frame));
@@ -583,11 +583,11 @@ QWidget *GeneralTab::buildWorkflowCard()
         texts->setSpacing(2);
         auto *title = new QLabel(option.title, row);
         title->setObjectName(QStringLiteral("workflowTitle"));
-        Look::text(title, Ink::title());
+        Kit::words(title, Kit::Words::title);
         texts->addWidget(title);
         auto *description = new QLabel(option.description, row);
         description->setWordWrap(true);
-        Look::text(description, Ink::muted());
+        Kit::words(description, Kit::Words::muted);
         texts->addWidget(description);
         layout->addLayout(texts, 1);
         row->setMinimumHeight(layout->sizeHint().height());
@@ -606,7 +606,7 @@ void GeneralTab::showWorkflow()
         row->setProperty("chosen", chosen);
         Kit::asChip(row, Kit::Role::info, chosen);
         auto *marker = row->findChild<QLabel *>(QStringLiteral("workflowMarker"));
-        marker->setPixmap(chosen ? svgIconPixmap(Icons::checkCircle, 22, Tones::info().ink, devicePixelRatioF())
+        marker->setPixmap(chosen ? svgIconPixmap(Icons::checkCircle, 22, Kit::Tone(Kit::Role::info).color(), devicePixelRatioF())
                                  : svgIconPixmap(Icons::radioUnchecked, 22, Ink::faint(), devicePixelRatioF()));
         auto *title = row->findChild<QLabel *>(QStringLiteral("workflowTitle"));
         QFont font = title->font();

@@ -12,6 +12,9 @@ class QVBoxLayout;
 class PosWorkflowModel;
 class StoreProfileModel;
 class KycTile;
+namespace Kit {
+class Tone;
+}
 
 // The "General" tab: the store's registered profile in read-only cards, the KYC documents with
 // the upload of the missing ones, and the counter customer workflow card.
@@ -31,7 +34,7 @@ private:
     void buildProfile();
     QWidget *buildPendingNotice();
     QWidget *buildIdentityCard();
-    QWidget *buildInfoCard(const QString &name, QStringView icon, const QColor &accent);
+    QWidget *buildInfoCard(const QString &name, QStringView icon, Kit::Tone accent);
     QWidget *buildBrandingCard();
     QWidget *buildKycCard();
     QWidget *buildGstCard();

@@ -5,6 +5,7 @@
 #include "ui/theme/icons.h"
 #include "ui/picture_cache.h"
 #include "ui/kit/toggle_switch.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QPainter>
 #include <QPainterPath>
@@ -137,7 +138,7 @@ QList<CardControl> MethodCardDelegate::controls(const QRect &card, const QModelI
 void MethodCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const bool on = index.data(MethodListModel::OnRole).toBool();
-    const QColor tone = on ? Tones::info().ink : Ink::muted();
+    const Kit::Tone tone = on ? Kit::Tone(Kit::Role::info) : Kit::Words::muted;
     const qreal ratio = painter->device()->devicePixelRatioF();
     const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
     painter->save();
@@ -158,8 +159,8 @@ void MethodCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->drawPixmap(emblem, logo, QRectF(logo.rect()));
         painter->restore();
     } else {
-        painter->fillPath(square, on ? Tones::accent().fill : Ground::quiet());
-        painter->drawPixmap(QPointF(emblem.center().x() - 11, emblem.center().y() - 11), icon(m_icon, 22, tone, ratio));
+        painter->fillPath(square, (on ? Kit::Tone(Kit::Role::accent, Kit::Shade::fill) : Kit::Fill::quiet).color());
+        painter->drawPixmap(QPointF(emblem.center().x() - 11, emblem.center().y() - 11), icon(m_icon, 22, tone.color(), ratio));
     }
 
     // The title over the subtitle, between the square and the edit button.
@@ -174,7 +175,7 @@ void MethodCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
                       QFontMetricsF(title).elidedText(index.data(MethodListModel::TitleRole).toString(), Qt::ElideRight, width));
     const QFont small = AppTheme::textStyle(AppTheme::TextStyle::BodySmall);
     painter->setFont(small);
-    painter->setPen(tone);
+    painter->setPen(tone.color());
     const QRectF subtitleBox(left, card.center().y() + 1, width, 20);
     painter->drawText(subtitleBox, Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetricsF(small).elidedText(index.data(MethodListModel::SubtitleRole).toString(), Qt::ElideRight,
@@ -192,7 +193,7 @@ void MethodCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     }
     painter->drawPixmap(QPointF(edit.center().x() - 9, edit.center().y() - 9), icon(Icons::edit, 18, Ink::muted(), ratio));
     if (focusedAction == Edit) {
-        painter->setPen(QPen(Tones::info().ink, 2));
+        painter->setPen(QPen(Kit::Tone(Kit::Role::info).color(), 2));
         painter->setBrush(Qt::NoBrush);
         painter->drawEllipse(edit.adjusted(1, 1, -1, -1));
     }
@@ -201,9 +202,9 @@ void MethodCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     // The outline: faint blue when on; the primary colour around the card that has the keyboard.
     painter->setBrush(Qt::NoBrush);
     if (current && focusedAction == 0)
-        painter->setPen(QPen(Tones::accent().ink, 2));
+        painter->setPen(QPen(Kit::Tone(Kit::Role::accent).color(), 2));
     else
-        painter->setPen(QPen(on ? AppTheme::withAlpha(Tones::info().ink, 70) : Edge::line(), 1));
+        painter->setPen(QPen((on ? Kit::Tone(Kit::Role::info).faded(70) : Kit::Line::line).color(), 1));
     painter->drawPath(shape);
     painter->restore();
 }

@@ -13,9 +13,7 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
-#include "ui/theme/look.h"
 #include "ui/kit/control_look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/panel.h"
 #include <QCheckBox>

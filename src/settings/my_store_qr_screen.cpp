@@ -23,10 +23,9 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/kit/round_button.h"
-#include "ui/theme/look.h"
 #include "ui/kit/control_look.h"
 #include "ui/kit/box_look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QEvent>
 #include <QGridLayout>
@@ -124,7 +123,7 @@ public:
             return;
         const bool active = StoreQrModel::isActive(*entry);
         const bool known = StoreQrModel::qrIdOf(*entry).has_value();
-        const QColor tone = active ? Tones::positive().ink : Ink::muted();
+        const Kit::Tone tone = active ? Kit::Tone(Kit::Role::positive) : Kit::Words::muted;
         const qreal ratio = painter->device()->devicePixelRatioF();
         const QRectF card = QRectF(option.rect).adjusted(1, 1, -1, -1);
         painter->save();
@@ -138,7 +137,7 @@ public:
         painter->setClipPath(shape);
         const int glyph = int(std::min(card.height() * 0.9, 96.0));
         painter->drawPixmap(QPointF(card.right() - glyph * 0.8, card.bottom() - glyph * 0.8),
-                            icon(Icons::qrCode, glyph, AppTheme::withAlpha(tone, 22), ratio));
+                            icon(Icons::qrCode, glyph, tone.faded(22).color(), ratio));
         painter->restore();
 
         // The date and the status pill.
@@ -154,13 +153,13 @@ public:
         const QRectF date(card.left() + pad + 22, card.top() + pad - 2, pill.left() - card.left() - pad - 30, 22);
         painter->drawText(date, Qt::AlignLeft | Qt::AlignVCenter,
                           QFontMetricsF(small).elidedText(StoreQrModel::linkedDateText(*entry), Qt::ElideRight, date.width()));
-        painter->setPen(QPen(AppTheme::withAlpha(tone, 90), 1));
-        painter->setBrush(active ? Tones::positive().fill : Ground::quiet());
+        painter->setPen(QPen(tone.faded(90).color(), 1));
+        painter->setBrush((active ? Kit::Tone(Kit::Role::positive, Kit::Shade::fill) : Kit::Fill::quiet).color());
         painter->drawRoundedRect(pill, 11, 11);
         painter->drawPixmap(QPointF(pill.left() + 8, pill.center().y() - 7),
-                            icon(active ? Icons::checkCircle : Icons::crossedCircle, 14, tone, ratio));
+                            icon(active ? Icons::checkCircle : Icons::crossedCircle, 14, tone.color(), ratio));
         painter->setFont(pillFont);
-        painter->setPen(tone);
+        painter->setPen(tone.color());
         painter->drawText(pill.adjusted(26, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, status);
 
         // The code and "Verify".
@@ -177,20 +176,20 @@ public:
         painter->drawText(QRectF(card.left() + pad, verify.top() + 14, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
                           QFontMetricsF(mono).elidedText(StoreQrModel::qrIdText(*entry), Qt::ElideRight, textWidth));
 
-        const QColor action = known ? Tones::info().ink : Ink::faint();
-        painter->setPen(QPen(AppTheme::withAlpha(action, 80), 1));
-        painter->setBrush(known ? Tones::accent().fill : Ground::quiet());
+        const Kit::Tone action = known ? Kit::Tone(Kit::Role::info) : Kit::Words::faint;
+        painter->setPen(QPen(action.faded(80).color(), 1));
+        painter->setBrush((known ? Kit::Tone(Kit::Role::accent, Kit::Shade::fill) : Kit::Fill::quiet).color());
         painter->drawRoundedRect(verify, 10, 10);
         QFont button = boldFont(AppTheme::TextStyle::LabelLarge);
         painter->setFont(button);
-        painter->setPen(action);
-        painter->drawPixmap(QPointF(verify.left() + 12, verify.center().y() - 9), icon(Icons::shieldTick, 18, action, ratio));
+        painter->setPen(action.color());
+        painter->drawPixmap(QPointF(verify.left() + 12, verify.center().y() - 9), icon(Icons::shieldTick, 18, action.color(), ratio));
         painter->drawText(verify.adjusted(36, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Verify"));
 
         // The border in the status colour; the primary colour around the card that has the keyboard.
         const bool focused = (option.state & QStyle::State_HasFocus) != 0;
         painter->setBrush(Qt::NoBrush);
-        painter->setPen(QPen(focused ? Tones::accent().ink : AppTheme::withAlpha(tone, 150), focused ? 2 : 1.5));
+        painter->setPen(QPen((focused ? Kit::Tone(Kit::Role::accent) : tone.faded(150)).color(), focused ? 2 : 1.5));
         painter->drawPath(shape);
         painter->restore();
     }
@@ -283,7 +282,7 @@ QWidget *MyStoreQrScreen::buildExpandedBanner()
     auto *title = new QLabel(QStringLiteral("Store QR Assets"), banner);
     title->setObjectName(QStringLiteral("qrTitle"));
     title->setFont(boldFont(AppTheme::TextStyle::HeadlineSmall));
-    Look::text(title, Ink::title());
+    Kit::words(title, Kit::Words::title);
     titles->addWidget(title);
     m_countTag = new QLabel(banner);
     m_countTag->setObjectName(QStringLiteral("qrCountTag"));
@@ -298,7 +297,7 @@ QWidget *MyStoreQrScreen::buildExpandedBanner()
     auto *label = new QLabel(QStringLiteral("REGISTER"), banner);
     label->setFont(boldFont(AppTheme::TextStyle::LabelSmall));
     label->setAlignment(Qt::AlignHCenter);
-    Look::text(label, Tones::info().ink);
+    Kit::words(label, Kit::Role::info);
     register_->addWidget(label, 0, Qt::AlignHCenter);
     QToolButton *add = Kit::roundButton(Kit::RoundKind::add, Kit::Stand::banner, QStringLiteral("Register a QR sticker"),
                                         QStringLiteral("registerQrButton"), banner, Kit::Role::info);
@@ -315,7 +314,7 @@ QWidget *MyStoreQrScreen::buildBody()
     // on the page's panel in place of the cards.
     auto *loadingPanel = new BodyPanel(this);
     auto *loadingLayout = new QVBoxLayout(loadingPanel);
-    auto *spinner = new Spinner(36, Tones::info().ink, loadingPanel);
+    auto *spinner = new Spinner(36, Kit::Tone(Kit::Role::info).color(), loadingPanel);
     spinner->setObjectName(QStringLiteral("qrSpinner"));
     loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
     statePanel()->setLoadingView(loadingPanel);
@@ -364,7 +363,7 @@ QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
     head->setFont(boldFont(AppTheme::TextStyle::LabelMedium));
     head->setAlignment(Qt::AlignCenter);
     head->setMinimumHeight(40);
-    Look::text(head, Tones::info().ink);
+    Kit::words(head, Kit::Role::info);
     headRow->addWidget(head);
     column->addWidget(headBox);
 
@@ -381,7 +380,7 @@ QWidget *MyStoreQrScreen::buildStickerCard(QWidget *parent)
     missingLayout->addWidget(iconLabel(Icons::qrCode, 64, Ink::faint(), missing), 0, Qt::AlignHCenter);
     auto *missingText = new QLabel(QStringLiteral("Sticker not available"), missing);
     missingText->setObjectName(QStringLiteral("stickerMissingText"));
-    Look::text(missingText, Ink::muted());
+    Kit::words(missingText, Kit::Words::muted);
     missingLayout->addWidget(missingText, 0, Qt::AlignHCenter);
     missingLayout->addStretch(1);
     m_picture->addWidget(missing);
@@ -419,11 +418,11 @@ QWidget *MyStoreQrScreen::buildLinkedQRsList(QWidget *parent)
     auto *title = new QLabel(QStringLiteral("LINKED QR UUIDS"), section);
     title->setObjectName(QStringLiteral("linkedHeader"));
     title->setFont(boldFont(AppTheme::TextStyle::LabelLarge));
-    Look::text(title, Ink::muted());
+    Kit::words(title, Kit::Words::muted);
     head->addWidget(title, 1);
     auto *refresh = new QToolButton(section);
     refresh->setObjectName(QStringLiteral("refreshLinksButton"));
-    refresh->setIcon(QIcon(svgIconPixmap(Icons::refresh, 22, Tones::info().ink)));
+    refresh->setIcon(QIcon(svgIconPixmap(Icons::refresh, 22, Kit::Tone(Kit::Role::info).color())));
     refresh->setToolTip(QStringLiteral("Refresh Links"));
     refresh->setAccessibleName(QStringLiteral("Refresh Links"));
     refresh->setAutoRaise(true);
@@ -448,10 +447,10 @@ QWidget *MyStoreQrScreen::buildLinkedQRsList(QWidget *parent)
     auto *emptyTitle = new QLabel(QStringLiteral("No tags linked"), m_noLinks);
     emptyTitle->setObjectName(QStringLiteral("noLinksTitle"));
     emptyTitle->setFont(boldFont(AppTheme::TextStyle::TitleMedium));
-    Look::text(emptyTitle, Ink::title());
+    Kit::words(emptyTitle, Kit::Words::title);
     empty->addWidget(emptyTitle, 0, Qt::AlignHCenter);
     auto *emptyText = new QLabel(QStringLiteral("Tap the + ADD icon above to register."), m_noLinks);
-    Look::text(emptyText, Ink::muted());
+    Kit::words(emptyText, Kit::Words::muted);
     empty->addWidget(emptyText, 0, Qt::AlignHCenter);
     listColumn->addWidget(m_noLinks);
     m_grid = new LinkedQrGrid(listBody);

@@ -3,6 +3,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QListView>
 #include <QPainter>
@@ -44,20 +45,20 @@ QFont boldFont(AppTheme::TextStyle style)
 }
 
 // A small rounded badge of `text` whose right or left end stands at `x`; answers its rectangle.
-QRectF paintPill(QPainter *painter, double x, double centreY, bool fromRight, const QString &text, const QColor &ink,
-                 const QColor &fill, QStringView icon, qreal ratio)
+QRectF paintPill(QPainter *painter, double x, double centreY, bool fromRight, const QString &text, Kit::Tone ink,
+                 Kit::Tone fill, QStringView icon, qreal ratio)
 {
     const QFont font = boldFont(AppTheme::TextStyle::LabelSmall);
     const double iconRoom = icon.isEmpty() ? 0 : 18;
     const double width = QFontMetricsF(font).horizontalAdvance(text) + 16 + iconRoom;
     const QRectF pill(fromRight ? x - width : x, centreY - kBadgeHeight / 2.0, width, kBadgeHeight);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(fill);
+    painter->setBrush(fill.color());
     painter->drawRoundedRect(pill, 8, 8);
     if (!icon.isEmpty())
-        painter->drawPixmap(QPointF(pill.left() + 7, pill.center().y() - 7), svgIconPixmap(icon, 14, ink, ratio));
+        painter->drawPixmap(QPointF(pill.left() + 7, pill.center().y() - 7), svgIconPixmap(icon, 14, ink.color(), ratio));
     painter->setFont(font);
-    painter->setPen(ink);
+    painter->setPen(ink.color());
     painter->drawText(pill.adjusted(8 + iconRoom, 0, -8, 0), Qt::AlignCenter, text);
     return pill;
 }
@@ -198,13 +199,13 @@ void PayoutCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->fillPath(shape, Ground::surface());
 
     // The head: the emblem, the title over the subtitle, the edit button.
-    const QColor accent = cash ? Tones::warning().ink : Hue::of(Hue::indigo);
+    const Kit::Tone accent = cash ? Kit::Tone(Kit::Role::warning) : Kit::Tone(Hue::indigo);
     const QRectF emblem(card.left() + kPad, card.top() + kPad, kHead, kHead);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(cash ? Tones::warning().fill : Tones::accent().fill);
+    painter->setBrush(Kit::Tone(cash ? Kit::Role::warning : Kit::Role::accent, Kit::Shade::fill).color());
     painter->drawRoundedRect(emblem, 10, 10);
     painter->drawPixmap(QPointF(emblem.center().x() - 11, emblem.center().y() - 11),
-                        icon(cash ? Icons::wallet : Icons::bank, 22, accent, ratio));
+                        icon(cash ? Icons::wallet : Icons::bank, 22, accent.color(), ratio));
     const QRectF edit = editRect(card);
     const double textLeft = emblem.right() + 12;
     const double textWidth = std::max(0.0, edit.left() - 8 - textLeft);
@@ -228,7 +229,7 @@ void PayoutCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     }
     painter->drawPixmap(QPointF(edit.center().x() - 9, edit.center().y() - 9), icon(Icons::edit, 18, Ink::muted(), ratio));
     if (editFocused) {
-        painter->setPen(QPen(Tones::info().ink, 2));
+        painter->setPen(QPen(Kit::Tone(Kit::Role::info).color(), 2));
         painter->setBrush(Qt::NoBrush);
         painter->drawEllipse(edit.adjusted(1, 1, -1, -1));
     }
@@ -247,7 +248,7 @@ void PayoutCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         const double labelWidth = bodyMetrics.horizontalAdvance(row.label) + 2;
         painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter, row.label);
         if (row.badge) {
-            paintPill(painter, line.right(), line.center().y(), true, row.value, Tones::info().ink, Tones::accent().fill, {}, ratio);
+            paintPill(painter, line.right(), line.center().y(), true, row.value, Kit::Role::info, Kit::Tone(Kit::Role::accent, Kit::Shade::fill), {}, ratio);
         } else {
             painter->setFont(body);
             painter->setPen(Ink::title());
@@ -259,10 +260,10 @@ void PayoutCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     }
     if (account.isDefault)
         paintPill(painter, card.left() + kPad, y - kRowGap + 12 + kBadgeHeight / 2.0, false,
-                  QStringLiteral("Default Account"), Tones::positive().ink, Tones::positive().fill, Icons::checkCircle, ratio);
+                  QStringLiteral("Default Account"), Kit::Role::positive, Kit::Tone(Kit::Role::positive, Kit::Shade::fill), Icons::checkCircle, ratio);
 
     painter->setBrush(Qt::NoBrush);
-    painter->setPen(current && !editFocused ? QPen(Tones::accent().ink, 2) : QPen(Edge::line(), 1));
+    painter->setPen(current && !editFocused ? QPen(Kit::Tone(Kit::Role::accent).color(), 2) : QPen(Edge::line(), 1));
     painter->drawPath(shape);
     painter->restore();
 }
@@ -311,10 +312,10 @@ void YearFilterBox::paintBadge(QPainter *painter, const QRectF &area)
 {
     const QRectF badge = badgeRect(area);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(Tones::positive().fill);
+    painter->setBrush(Kit::Tone(Kit::Role::positive, Kit::Shade::fill).color());
     painter->drawRoundedRect(badge, 10, 10);
     painter->setFont(boldFont(AppTheme::TextStyle::LabelSmall));
-    painter->setPen(Tones::positive().ink);
+    painter->setPen(Kit::Tone(Kit::Role::positive).color());
     painter->drawText(badge, Qt::AlignCenter, QLatin1String(kBadge));
 }
 

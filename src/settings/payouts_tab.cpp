@@ -13,11 +13,10 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
 #include "ui/kit/control_look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/panel.h"
+#include "ui/kit/tone.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +35,7 @@ QLabel *boldLabel(const QString &text, QWidget *parent)
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
-    Look::text(label, Ink::title());
+    Kit::words(label, Kit::Words::title);
     return label;
 }
 
@@ -237,7 +236,7 @@ PayoutAccountSheet::PayoutAccountSheet(PayoutAccountsModel *model, PayoutAccount
         texts->addWidget(boldLabel(title, flags));
         auto *noteLabel = new QLabel(note, flags);
         noteLabel->setWordWrap(true);
-        Look::text(noteLabel, Ink::muted());
+        Kit::words(noteLabel, Kit::Words::muted);
         texts->addWidget(noteLabel);
         row->addLayout(texts, 1);
         auto *toggle = new ToggleSwitch(flags);

@@ -11,12 +11,11 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/info_row.h"
 #include "ui/kit/state_panel.h"
-#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/box_look.h"
 #include "ui/kit/badge_look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -126,13 +125,13 @@ void QrVerifyDialog::showAnswer()
 
 void QrVerifyDialog::showResult(const QrVerifyResult &result)
 {
-    const QColor tone = result.matches ? Tones::positive().ink : Tones::warning().ink;
+    const Kit::Tone tone(result.matches ? Kit::Role::positive : Kit::Role::warning);
     QFrame *status = tintedBox(QStringLiteral("qrVerifyStatusBox"),
                                result.matches ? Kit::Role::positive : Kit::Role::warning, m_result);
     auto *statusRow = new QHBoxLayout(status);
     statusRow->setContentsMargins(12, 10, 12, 10);
     statusRow->setSpacing(10);
-    statusRow->addWidget(iconLabel(result.matches ? Icons::checkCircle : Icons::reportProblem, 22, tone, status), 0,
+    statusRow->addWidget(iconLabel(result.matches ? Icons::checkCircle : Icons::reportProblem, 22, tone.color(), status), 0,
                          Qt::AlignTop);
     auto *line = new QLabel(result.matches ? QStringLiteral("✅ QR is correctly linked to this store.")
                                            : QStringLiteral("⚠️ QR is linked to a different store."),
@@ -142,7 +141,7 @@ void QrVerifyDialog::showResult(const QrVerifyResult &result)
     QFont bold = line->font();
     bold.setBold(true);
     line->setFont(bold);
-    Look::text(line, tone);
+    Kit::words(line, tone);
     statusRow->addWidget(line, 1);
     m_resultLayout->addWidget(status);
 
@@ -174,7 +173,7 @@ QWidget *QrVerifyDialog::infoRow(const QString &label, const QString &value, boo
         mono.setStyleHint(QFont::Monospace);
         text->setFont(mono);
     }
-    Look::text(text, Ink::title());
+    Kit::words(text, Kit::Words::title);
     auto *row = new Kit::InfoRow(label, text, {}, m_result);
     // A small bold caption close over the value; the rows stand tight in the result.
     QFont small = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
@@ -187,7 +186,6 @@ QWidget *QrVerifyDialog::infoRow(const QString &label, const QString &value, boo
 
 QWidget *QrVerifyDialog::badge(QStringView icon, const QString &text, AppTheme::Role tone)
 {
-    const QColor colour = Tones::of(tone).ink;
     auto *pill = new QFrame(m_result);
     pill->setObjectName(QStringLiteral("qrVerifyBadge"));
     pill->setAccessibleName(text);
@@ -196,10 +194,10 @@ QWidget *QrVerifyDialog::badge(QStringView icon, const QString &text, AppTheme::
     auto *row = new QHBoxLayout(pill);
     row->setContentsMargins(10, 2, 12, 2);
     row->setSpacing(6);
-    row->addWidget(iconLabel(icon, 16, colour, pill));
+    row->addWidget(iconLabel(icon, 16, Kit::Tone(tone).color(), pill));
     auto *label = new QLabel(text, pill);
     label->setObjectName(QStringLiteral("qrVerifyBadgeText"));
-    Look::text(label, colour);
+    Kit::words(label, tone);
     row->addWidget(label);
     return pill;
 }

@@ -10,13 +10,12 @@
 #include "ui/kit/badge.h"
 #include "ui/kit/banner.h"
 #include "ui/kit/pull_to_refresh.h"
-#include "ui/theme/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/round_button.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/panel.h"
+#include "ui/kit/tone.h"
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,7 +40,7 @@ public:
         auto *text = new QLabel(QStringLiteral("Shipping configuration coming soon"), this);
         text->setObjectName(QStringLiteral("shippingText"));
         text->setAlignment(Qt::AlignHCenter);
-        Look::text(text, Ink::muted());
+        Kit::words(text, Kit::Words::muted);
         column->addWidget(text);
     }
 };
@@ -167,11 +166,11 @@ QWidget *SettingsScreen::buildBanner()
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall);
     font.setBold(true);
     title->setFont(font);
-    Look::text(title, Ink::title());
+    Kit::words(title, Kit::Words::title);
     titles->addWidget(title);
     auto *subtitle = new QLabel(QStringLiteral("Configure Store Preferences"), banner);
     subtitle->setObjectName(QStringLiteral("settingsSubtitle"));
-    Look::text(subtitle, Ink::muted());
+    Kit::words(subtitle, Kit::Words::muted);
     titles->addWidget(subtitle);
     row->addLayout(titles, 1);
     return banner;

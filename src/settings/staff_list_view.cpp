@@ -3,6 +3,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QPainter>
 #include <QPainterPath>
@@ -24,13 +25,13 @@ QRect moreRect(const QRect &cell, bool wide)
 void paintAvatar(QPainter &p, const QRect &box, const QString &initial)
 {
     p.setPen(Qt::NoPen);
-    p.setBrush(AppTheme::withAlpha(Tones::accent().ink, 30));
+    p.setBrush(Kit::Tone(Kit::Role::accent).faded(30).color());
     p.drawEllipse(box);
     QFont font = p.font();
     font.setBold(true);
     font.setPixelSize(box.height() * 2 / 5);
     p.setFont(font);
-    p.setPen(Tones::accent().ink);
+    p.setPen(Kit::Tone(Kit::Role::accent).color());
     p.drawText(box, Qt::AlignCenter, initial);
 }
 
@@ -75,7 +76,7 @@ private:
     {
         const QRect r = option.rect;
         if (option.state & QStyle::State_MouseOver)
-            p.fillRect(r, Tones::accent().fill);
+            p.fillRect(r, Kit::Tone(Kit::Role::accent, Kit::Shade::fill).color());
         p.setPen(Edge::divider());
         p.drawLine(r.bottomLeft(), r.bottomRight());
         const QList<QRect> cells = StaffListView::columnRects(r);
@@ -98,7 +99,7 @@ private:
         const QRect card = option.rect.adjusted(0, 0, 0, -StaffListView::kCardGap);
         QPainterPath shape;
         shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-        p.setPen(QPen(option.state & QStyle::State_HasFocus ? Tones::accent().ink : Edge::field(), 1));
+        p.setPen(QPen(option.state & QStyle::State_HasFocus ? Kit::Tone(Kit::Role::accent).color() : Edge::field(), 1));
         p.setBrush(option.state & QStyle::State_MouseOver ? Ground::page() : Ground::surface());
         p.drawPath(shape);
         const QRect avatar(card.left() + kPad, card.top() + (kCardTop - 44) / 2, 44, 44);

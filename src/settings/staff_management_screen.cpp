@@ -20,9 +20,9 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/kit/round_button.h"
-#include "ui/theme/look.h"
 #include "ui/kit/control_look.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,8 +66,8 @@ private:
     StaffListView *m_list;
 };
 
-QToolButton *roundButton(QStringView icon, const QString &name, const QString &objectName, const QColor &fill,
-                         const QColor &ink, QWidget *parent)
+QToolButton *roundButton(QStringView icon, const QString &name, const QString &objectName, Kit::Tone fill,
+                         Kit::Tone ink, QWidget *parent)
 {
     constexpr int kSize = 44;
     auto *button = new QToolButton(parent);
@@ -77,8 +77,8 @@ QToolButton *roundButton(QStringView icon, const QString &name, const QString &o
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(kSize, kSize);
     button->setIconSize(QSize(kSize / 2, kSize / 2));
-    button->setIcon(QIcon(svgIconPixmap(icon, kSize / 2, ink, 2.0)));
-    Look::panel(button, fill, Corner::huge);
+    button->setIcon(QIcon(svgIconPixmap(icon, kSize / 2, ink.color(), 2.0)));
+    Kit::ground(button, Kit::Panel::round, fill);
     Kit::focusRing(button, Kit::Role::neutral);
     return button;
 }
@@ -87,7 +87,7 @@ TranslatedText *smallLabel(const QString &text, QWidget *parent)
 {
     auto *label = new TranslatedText(text, parent);
     // Its inner label takes the looks from a style sheet: a font set on the view does not reach it.
-    Look::text(label, QColor(), AppTheme::textStyle(AppTheme::TextStyle::LabelSmall).pixelSize(), 700);
+    Kit::words(label, Kit::Tone(), Kit::Size::small, Kit::Weight::bold);
     label->setAlignment(Qt::AlignHCenter);
     return label;
 }
@@ -182,7 +182,7 @@ QWidget *StaffManagementScreen::buildBanner()
     titles->addStretch();
     auto *title = new TranslatedText(QStringLiteral("Staff"), banner);
     title->setObjectName(QStringLiteral("staffTitle"));
-    Look::text(title, QColor(), AppTheme::textStyle(AppTheme::TextStyle::HeadlineSmall).pixelSize(), 700);
+    Kit::words(title, Kit::Tone(), Kit::Size::headline, Kit::Weight::bold);
     titles->addWidget(title, 0, Qt::AlignLeft);
     auto *tag = smallLabel(QStringLiteral("MANAGEMENT"), banner);
     tag->setObjectName(QStringLiteral("staffTag"));
@@ -192,7 +192,7 @@ QWidget *StaffManagementScreen::buildBanner()
     row->addLayout(titles, 1);
 
     const auto action = [&](const QString &label, QStringView icon, const QString &name, const QString &objectName,
-                            const QColor &fill, const QColor &ink) {
+                            Kit::Tone fill, Kit::Tone ink) {
         auto *column = new QVBoxLayout;
         column->setSpacing(4);
         column->addStretch();
@@ -204,10 +204,10 @@ QWidget *StaffManagementScreen::buildBanner()
         return button;
     };
     auto *refreshButton = action(QStringLiteral("REFRESH"), Icons::refresh, QStringLiteral("Refresh"),
-                                 QStringLiteral("refreshStaffButton"), Ground::surface(), Ink::text());
+                                 QStringLiteral("refreshStaffButton"), Kit::Fill::surface, Kit::Words::text);
     connect(refreshButton, &QToolButton::clicked, this, [this] { refresh(); });
     auto *add = action(QStringLiteral("NEW"), Icons::add, QStringLiteral("Add staff member"),
-                       QStringLiteral("addStaffButton"), Tones::accent().ink, Ground::surface());
+                       QStringLiteral("addStaffButton"), Kit::Role::accent, Kit::Words::onColour);
     connect(add, &QToolButton::clicked, this, [this] { spawn(openAddStaff()); });
     return banner;
 }
@@ -329,7 +329,7 @@ QCoro::Task<> StaffManagementScreen::openRolePicker(int row)
         auto *line = new QHBoxLayout(tile);
         line->setContentsMargins(14, 10, 14, 10);
         line->setSpacing(12);
-        line->addWidget(iconLabel(Icons::shieldTick, 22, Tones::accent().ink, tile));
+        line->addWidget(iconLabel(Icons::shieldTick, 22, Kit::Tone(Kit::Role::accent).color(), tile));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto *label = new QLabel(name, tile);

@@ -3,6 +3,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QPainter>
 #include <QStringList>
 
@@ -20,34 +21,34 @@ QFont billFont(AppTheme::TextStyle style, QFont::Weight weight = QFont::Normal)
 }
 } // namespace
 
-QColor billStatusColor(TaxReports::BillLook look)
+Kit::Tone billStatusColor(TaxReports::BillLook look)
 {
     switch (look) {
     case TaxReports::BillLook::Active:
-        return Tones::positive().deep;
+        return Kit::Tone(Kit::Role::positive, Kit::Shade::deep);
     case TaxReports::BillLook::Expired:
-        return Tones::negative().ink;
+        return Kit::Tone(Kit::Role::negative);
     case TaxReports::BillLook::Cancelled:
-        return Ink::faint();
+        return Kit::Words::faint;
     case TaxReports::BillLook::Other:
         break;
     }
-    return Ink::muted();
+    return Kit::Words::muted;
 }
 
-QColor billStatusFill(TaxReports::BillLook look)
+Kit::Tone billStatusFill(TaxReports::BillLook look)
 {
     switch (look) {
     case TaxReports::BillLook::Active:
-        return Tones::positive().fill;
+        return Kit::Tone(Kit::Role::positive, Kit::Shade::fill);
     case TaxReports::BillLook::Expired:
-        return Tones::negative().fill;
+        return Kit::Tone(Kit::Role::negative, Kit::Shade::fill);
     case TaxReports::BillLook::Cancelled:
-        return Ground::quiet();
+        return Kit::Fill::quiet;
     case TaxReports::BillLook::Other:
         break;
     }
-    return Ground::page();
+    return Kit::Fill::page;
 }
 
 QString EWayBillModel::displayText(const Json &record) const { return TaxReports::bill(record).number; }
@@ -75,7 +76,7 @@ void EWayBillDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(option.rect).adjusted(0.5, kMargin + 0.5, -8.5, -kMargin - 0.5);
     const bool focused = option.state & QStyle::State_HasFocus;
-    painter->setPen(QPen(focused ? Tones::accent().ink : Edge::line(), focused ? 2 : 1));
+    painter->setPen(QPen(focused ? Kit::Tone(Kit::Role::accent).color() : Edge::line(), focused ? 2 : 1));
     painter->setBrush(Ground::surface());
     painter->drawRoundedRect(card, 12, 12);
     const QRectF inner = card.adjusted(kPadding, 12, -kPadding, -12);
@@ -94,12 +95,12 @@ void EWayBillDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         badgeWidth = badgeMetrics.horizontalAdvance(bill.status) + 16;
         const QRectF badge(inner.right() - badgeWidth, inner.top() + (kHeadHeight - badgeMetrics.height() - 6) / 2,
                            badgeWidth, badgeMetrics.height() + 6);
-        const QColor colour = billStatusColor(bill.look);
-        painter->setPen(QPen(AppTheme::withAlpha(colour, 51), 1));
-        painter->setBrush(billStatusFill(bill.look));
+        const Kit::Tone colour = billStatusColor(bill.look);
+        painter->setPen(QPen(colour.faded(51).color(), 1));
+        painter->setBrush(billStatusFill(bill.look).color());
         painter->drawRoundedRect(badge, 6, 6);
         painter->setFont(badgeFont);
-        painter->setPen(colour);
+        painter->setPen(colour.color());
         painter->drawText(badge, Qt::AlignCenter, bill.status);
     }
     const qreal textLeft = iconBox.right() + 12;

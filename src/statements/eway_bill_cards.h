@@ -1,7 +1,7 @@
 #pragma once
 #include "statements/tax_reports.h"
+#include "ui/kit/tone.h"
 #include "ui/record_list_model.h"
-#include <QColor>
 #include <QStyledItemDelegate>
 
 // The bills of the e-way register, in the order the back-end sent them.
@@ -27,5 +27,5 @@ public:
 };
 
 // A status's text colour and fill.
-QColor billStatusColor(TaxReports::BillLook look);
-QColor billStatusFill(TaxReports::BillLook look);
+Kit::Tone billStatusColor(TaxReports::BillLook look);
+Kit::Tone billStatusFill(TaxReports::BillLook look);

@@ -12,8 +12,6 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/box_look.h"
@@ -76,12 +74,12 @@ QWidget *EWayBillScreen::buildContent()
     const struct
     {
         const char *label;
-        QColor colour;
+        Kit::Tone colour;
         std::optional<Kit::Role> tone;   // none: the page's ground
-    } countChips[] = {{"TOTAL", Ink::body(), Kit::Role::neutral},
-                      {"ACTIVE", Tones::positive().deep, Kit::Role::positive},
-                      {"EXPIRED", Tones::negative().ink, Kit::Role::negative},
-                      {"CANCELLED", Ink::faint(), std::nullopt}};
+    } countChips[] = {{"TOTAL", Kit::Words::body, Kit::Role::neutral},
+                      {"ACTIVE", Kit::Tone(Kit::Role::positive, Kit::Shade::deep), Kit::Role::positive},
+                      {"EXPIRED", Kit::Tone(Kit::Role::negative), Kit::Role::negative},
+                      {"CANCELLED", Kit::Words::faint, std::nullopt}};
     for (const auto &chip : countChips) {
         auto *box = new QFrame(inner);
         const QString name = QStringLiteral("count_") + QLatin1String(chip.label);
@@ -94,11 +92,11 @@ QWidget *EWayBillScreen::buildContent()
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(8, 8, 8, 8);
         layout->setSpacing(0);
-        auto *number = Kit::shownLabel(QStringLiteral("0"), Kit::bodyType(15, QFont::Bold), chip.colour, box);
+        auto *number = Kit::shownLabel(QStringLiteral("0"), Kit::bodyType(15, QFont::Bold), chip.colour.color(), box);
         number->setObjectName(name + QStringLiteral("_value"));
         number->setAlignment(Qt::AlignCenter);
         layout->addWidget(number);
-        auto *caption = Kit::shownLabel(QLatin1String(chip.label), Kit::bodyType(8, QFont::Bold), chip.colour, box);
+        auto *caption = Kit::shownLabel(QLatin1String(chip.label), Kit::bodyType(8, QFont::Bold), chip.colour.color(), box);
         caption->setAlignment(Qt::AlignCenter);
         layout->addWidget(caption);
         counts->addWidget(box, 1);

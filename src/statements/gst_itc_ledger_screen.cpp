@@ -7,7 +7,6 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/card.h"
 #include "ui/kit/hue_box.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/panel.h"
 #include <QFrame>
@@ -72,10 +71,11 @@ void GstItcLedgerScreen::addCreditTable()
         layout->setContentsMargins(6, 10, 6, 10);
         layout->setSpacing(8);
         // Each column keeps its colour whatever the amount: opening slate, credits green, utilised red.
-        const QColor colours[] = {Ink::title(), Ink::body(), Tones::positive().deep, Tones::negative().ink, Ink::title()};
+        const Kit::Tone colours[] = {Kit::Words::title, Kit::Words::body, Kit::Tone(Kit::Role::positive, Kit::Shade::deep),
+                                     Kit::Tone(Kit::Role::negative), Kit::Words::title};
         for (int i = 0; i < 5; ++i) {
             const QFont f = head ? Kit::bodyType(8.5, QFont::Bold) : Kit::bodyType(10, i == 0 || i == 4 ? QFont::DemiBold : QFont::Normal);
-            auto *cell = Kit::shownLabel(cells[i], f, head ? Ink::faint() : colours[i], row);
+            auto *cell = Kit::shownLabel(cells[i], f, (head ? Kit::Tone(Kit::Words::faint) : colours[i]).color(), row);
             cell->setObjectName(name + QStringLiteral("_") + QString::number(i));
             if (i > 0)
                 cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -121,7 +121,7 @@ void GstItcLedgerScreen::addOutputCard()
     column->setSpacing(8);
     auto *head = new QHBoxLayout;
     head->addWidget(Kit::shownLabel(QStringLiteral("Output Tax Liability"), Kit::bodyType(12, QFont::Bold), Ink::title(), card), 1);
-    auto *total = Kit::shownLabel(m_view.outputTotal, Kit::bodyType(11, QFont::Bold), Tones::negative().ink, card);
+    auto *total = Kit::shownLabel(m_view.outputTotal, Kit::bodyType(11, QFont::Bold), Kit::Tone(Kit::Role::negative).color(), card);
     total->setObjectName(QStringLiteral("outputTotal"));
     head->addWidget(total);
     column->addLayout(head);
@@ -130,7 +130,7 @@ void GstItcLedgerScreen::addOutputCard()
         const TaxReports::OutputRow &output = m_view.output[i];
         auto *row = new QHBoxLayout;
         row->addWidget(Kit::shownLabel(output.head, Kit::bodyType(10.5), Ink::title(), card), 1);
-        auto *amount = Kit::shownLabel(output.amount, Kit::bodyType(10.5, QFont::DemiBold), toneColor(output.tone), card);
+        auto *amount = Kit::shownLabel(output.amount, Kit::bodyType(10.5, QFont::DemiBold), toneColor(output.tone).color(), card);
         amount->setObjectName(QStringLiteral("output_") + output.head);
         row->addWidget(amount);
         column->addLayout(row);
@@ -156,7 +156,7 @@ void GstItcLedgerScreen::addNetPayableCard()
     texts->addWidget(note);
     row->addLayout(texts, 1);
     // Red whatever the amount, zero included.
-    auto *total = Kit::shownLabel(m_view.netPayable, Kit::bodyType(17, QFont::Bold), Tones::negative().ink, card);
+    auto *total = Kit::shownLabel(m_view.netPayable, Kit::bodyType(17, QFont::Bold), Kit::Tone(Kit::Role::negative).color(), card);
     total->setObjectName(QStringLiteral("netPayable"));
     row->addWidget(total);
     m_page->column()->addWidget(card);

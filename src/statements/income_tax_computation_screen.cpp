@@ -8,8 +8,8 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/badge.h"
+#include "ui/kit/box_look.h"
 #include "ui/kit/card.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -63,12 +63,12 @@ QWidget *lineWidget(const Line &line, QWidget *parent)
     case Line::Kind::Main: {
         const QFont f = line.emphasised ? Kit::bodyType(11.5, QFont::Bold) : Kit::bodyType(10.5);
         auto *label = Kit::shownLabel(line.label, f, line.emphasised ? Ink::title() : Ink::body(), nullptr);
-        auto *value = Kit::shownLabel(line.value, f, toneColor(line.tone), nullptr);
+        auto *value = Kit::shownLabel(line.value, f, toneColor(line.tone).color(), nullptr);
         return valueRow(parent, label, value, QMargins(16, 12, 16, 12));
     }
     case Line::Kind::Section: {
         auto *label = Kit::shownLabel(line.label, Kit::bodyType(10), Ink::muted(), nullptr);
-        auto *value = Kit::shownLabel(line.value, Kit::bodyType(10), toneColor(line.tone), nullptr);
+        auto *value = Kit::shownLabel(line.value, Kit::bodyType(10), toneColor(line.tone).color(), nullptr);
         return valueRow(parent, label, value, QMargins(32, 4, 16, 4));
     }
     case Line::Kind::Total: {
@@ -77,19 +77,19 @@ QWidget *lineWidget(const Line &line, QWidget *parent)
         outer->setContentsMargins(16, 6, 16, 6);
         auto *box = new QFrame(holder);
         box->setObjectName(QStringLiteral("totalBox"));
-        const QColor tint = toneColor(line.boxTone);
-        Look::panel(box, AppTheme::withAlpha(tint, 22), Corner::small);
+        const Kit::Tone tint = toneColor(line.boxTone);
+        Kit::ground(box, Kit::Panel::chip, tint.faded(22));
         auto *inner = new QVBoxLayout(box);
         inner->setContentsMargins(0, 0, 0, 0);
-        auto *label = Kit::shownLabel(line.label, Kit::bodyType(10, QFont::DemiBold), tint, nullptr);
-        auto *value = Kit::shownLabel(line.value, Kit::bodyType(10.5, QFont::Bold), toneColor(line.tone), nullptr);
+        auto *label = Kit::shownLabel(line.label, Kit::bodyType(10, QFont::DemiBold), tint.color(), nullptr);
+        auto *value = Kit::shownLabel(line.value, Kit::bodyType(10.5, QFont::Bold), toneColor(line.tone).color(), nullptr);
         inner->addWidget(valueRow(box, label, value, QMargins(12, 8, 12, 8)));
         outer->addWidget(box);
         return holder;
     }
     case Line::Kind::Tax: {
         auto *label = Kit::shownLabel(line.label, Kit::bodyType(10.5), Ink::title(), nullptr);
-        auto *value = Kit::shownLabel(line.value, Kit::bodyType(10.5, QFont::DemiBold), toneColor(line.tone), nullptr);
+        auto *value = Kit::shownLabel(line.value, Kit::bodyType(10.5, QFont::DemiBold), toneColor(line.tone).color(), nullptr);
         return valueRow(parent, label, value, QMargins(16, 5, 16, 5));
     }
     }
@@ -182,7 +182,7 @@ void IncomeTaxComputationScreen::addComputationCard()
 void IncomeTaxComputationScreen::addTaxCard()
 {
     auto *card = new Kit::Card(QStringLiteral("taxCard"), m_page, Corner::large);
-    Look::outlined(card, Corner::large, Hue::of(Hue::violetFill));
+    Kit::asCard(card, Kit::Panel::large, Kit::Tone(Hue::violetFill));
     auto *column = cardColumn(card, QMargins(0, 12, 0, 12));
     auto *heading = cardHeading(QStringLiteral("Final Tax Liability"), card);
     heading->setContentsMargins(16, 0, 16, 0);

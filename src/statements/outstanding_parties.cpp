@@ -2,6 +2,7 @@
 #include "core/format.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QPainter>
 #include <iterator>
 
@@ -92,21 +93,21 @@ QString OutstandingPartyModel::accessibleText(const Json &record) const
     return parts.join(QStringLiteral(", "));
 }
 
-QColor outstandingColor(Outstanding::Tone tone)
+Kit::Tone outstandingColor(Outstanding::Tone tone)
 {
     switch (tone) {
     case Outstanding::Tone::Ink:
-        return Ink::title();
+        return Kit::Words::title;
     case Outstanding::Tone::Zero:
-        return Ink::faint();
+        return Kit::Words::faint;
     case Outstanding::Tone::Light:
-        return Edge::outline();
+        return Kit::Line::outline;
     case Outstanding::Tone::Loss:
-        return Tones::negative().ink;
+        return Kit::Tone(Kit::Role::negative);
     case Outstanding::Tone::Gain:
-        return Tones::positive().deep;
+        return Kit::Tone(Kit::Role::positive, Kit::Shade::deep);
     }
-    return Ink::title();
+    return Kit::Words::title;
 }
 
 void paintAgingRow(QPainter *painter, const QRectF &box, const QList<Outstanding::AgingCell> &cells)
@@ -121,11 +122,11 @@ void paintAgingRow(QPainter *painter, const QRectF &box, const QList<Outstanding
     for (qsizetype i = 0; i < cells.size(); ++i) {
         const QRectF column(box.left() + i * width, box.top(), width, box.height());
         painter->setFont(label);
-        painter->setPen(outstandingColor(cells[i].labelTone));
+        painter->setPen(outstandingColor(cells[i].labelTone).color());
         painter->drawText(QRectF(column.left(), column.top(), column.width(), labelMetrics.height()), Qt::AlignCenter,
                           cells[i].label);
         painter->setFont(value);
-        painter->setPen(outstandingColor(cells[i].amountTone));
+        painter->setPen(outstandingColor(cells[i].amountTone).color());
         painter->drawText(QRectF(column.left() + 2, column.top() + labelMetrics.height() + 2, column.width() - 4,
                                  valueMetrics.height()),
                           Qt::AlignCenter, valueMetrics.elidedText(cells[i].amount, Qt::ElideRight, int(column.width() - 4)));
@@ -142,7 +143,9 @@ void OutstandingPartyDelegate::paint(QPainter *painter, const QStyleOptionViewIt
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(option.rect).adjusted(0.5, kPartyCardMargin + 0.5, -8.5, -kPartyCardMargin - 0.5);
     const bool focused = option.state & QStyle::State_HasFocus;
-    painter->setPen(QPen(focused ? Tones::accent().ink : party.breached ? Tones::negative().edge : Edge::line(),
+    painter->setPen(QPen(focused          ? Kit::Tone(Kit::Role::accent).color()
+                         : party.breached ? Kit::Tone(Kit::Role::negative, Kit::Shade::edge).color()
+                                          : Edge::line(),
                          focused ? 2 : 1));
     painter->setBrush(Ground::surface());
     painter->drawRoundedRect(card, 12, 12);
@@ -154,7 +157,7 @@ void OutstandingPartyDelegate::paint(QPainter *painter, const QStyleOptionViewIt
     const QFontMetrics amountMetrics(amountFont);
     const qreal amountWidth = std::min<qreal>(amountMetrics.horizontalAdvance(party.balance) + 2, inner.width() / 2);
     painter->setFont(amountFont);
-    painter->setPen(outstandingColor(party.balanceTone));
+    painter->setPen(outstandingColor(party.balanceTone).color());
     painter->drawText(QRectF(inner.right() - amountWidth, inner.top(), amountWidth, amountMetrics.height()),
                       Qt::AlignRight | Qt::AlignVCenter,
                       amountMetrics.elidedText(party.balance, Qt::ElideRight, int(amountWidth)));
@@ -168,10 +171,10 @@ void OutstandingPartyDelegate::paint(QPainter *painter, const QStyleOptionViewIt
         const QRectF box(inner.right() - badgeWidth, inner.top() + amountMetrics.height() + 4, badgeWidth,
                          badgeMetrics.height() + 4);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(Tones::negative().fill);
+        painter->setBrush(Kit::Tone(Kit::Role::negative, Kit::Shade::fill).color());
         painter->drawRoundedRect(box, 4, 4);
         painter->setFont(badgeFont);
-        painter->setPen(Tones::negative().ink);
+        painter->setPen(Kit::Tone(Kit::Role::negative).color());
         painter->drawText(box, Qt::AlignCenter, badge);
         rightColumn = std::max(rightColumn, badgeWidth);
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/json.h"
+#include "ui/kit/tone.h"
 #include "ui/record_list_model.h"
 #include <QList>
 #include <QListView>
@@ -73,6 +74,6 @@ public:
 };
 
 // The colour of a tone from the theme.
-QColor outstandingColor(Outstanding::Tone tone);
+Kit::Tone outstandingColor(Outstanding::Tone tone);
 // Paints the six buckets across `box`.
 void paintAgingRow(QPainter *painter, const QRectF &box, const QList<Outstanding::AgingCell> &cells);

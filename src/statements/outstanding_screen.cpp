@@ -6,9 +6,7 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/badge.h"
-#include "ui/theme/look.h"
 #include "ui/kit/box_look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -137,7 +135,7 @@ QWidget *OutstandingScreen::buildContent()
         QFont small = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
         small.setBold(true);
         captionLabel->setFont(small);
-        Look::text(captionLabel, Ink::muted());
+        Kit::words(captionLabel, Kit::Words::muted);
         box->addWidget(captionLabel);
         *value = new QLabel(summary);
         (*value)->setObjectName(name);
@@ -150,9 +148,9 @@ QWidget *OutstandingScreen::buildContent()
     };
     figure(QStringLiteral("TOTAL PARTIES"), &m_totalParties, QStringLiteral("totalParties"));
     figure(QStringLiteral("NET OUTSTANDING VALUE"), &m_netValue, QStringLiteral("netOutstanding"));
-    Look::text(m_totalParties, Ink::title());
+    Kit::words(m_totalParties, Kit::Words::title);
     // The net value is always red, whatever its sign.
-    Look::text(m_netValue, Tones::negative().ink);
+    Kit::words(m_netValue, Kit::Tone(Kit::Role::negative));
     summaryColumn->addLayout(figures);
     summaryColumn->addWidget(dividerLine(summary));
     m_summaryAging = new SummaryAgingRow(summary);

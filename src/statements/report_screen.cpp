@@ -8,9 +8,8 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/round_button.h"
-#include "ui/theme/look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -80,7 +79,7 @@ void ReportScreen::dressPanels()
     QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);
     bold.setBold(true);
     heading->setFont(bold);
-    Look::text(heading, Ink::title());
+    Kit::words(heading, Kit::Words::title);
     layout->insertWidget(2, heading, 0, Qt::AlignHCenter);
     if (auto *text = panel->findChild<QLabel *>(QStringLiteral("errorText"))) {
         text->setTextFormat(Qt::PlainText);

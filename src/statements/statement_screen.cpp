@@ -7,7 +7,7 @@ StatementScreen::StatementScreen(Shape shape, Builder builder, QString storeId, 
     : ReportScreen(std::move(shape), std::move(storeId), std::move(financialYearId), std::move(label), parent),
       m_builder(builder)
 {
-    m_view = new StatementView(Hue::of(this->shape().accent), this);
+    m_view = new StatementView(Kit::Tone(this->shape().accent), this);
     PullToRefresh::install(
         m_view, [this] { return !isLoading(); }, [this] { refresh(); });
     setReportContent(m_view);

@@ -1,9 +1,9 @@
 #include "statements/statement_view.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/box_look.h"
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -84,8 +84,8 @@ QVariant StatementRowModel::data(const QModelIndex &index, int role) const
 
 // ---- delegate ----
 
-StatementRowDelegate::StatementRowDelegate(QColor accent, QListView *view)
-    : QStyledItemDelegate(view), m_accent(std::move(accent)), m_view(view)
+StatementRowDelegate::StatementRowDelegate(Kit::Tone accent, QListView *view)
+    : QStyledItemDelegate(view), m_accent(accent), m_view(view)
 {
 }
 
@@ -97,23 +97,23 @@ QRectF StatementRowDelegate::cardRect(const QRect &rowRect) const
     return QRectF(left, rowRect.top(), width, rowRect.height());
 }
 
-QColor StatementRowDelegate::toneColor(StatementRow::Tone tone) const
+Kit::Tone StatementRowDelegate::toneColor(StatementRow::Tone tone) const
 {
     switch (tone) {
     case StatementRow::Tone::Ink:
-        return Ink::title();
+        return Kit::Words::title;
     case StatementRow::Tone::Muted:
-        return Ink::muted();
+        return Kit::Words::muted;
     case StatementRow::Tone::Loss:
-        return Tones::negative().ink;
+        return Kit::Tone(Kit::Role::negative);
     case StatementRow::Tone::Gain:
-        return Tones::positive().deep;
+        return Kit::Tone(Kit::Role::positive, Kit::Shade::deep);
     case StatementRow::Tone::Highlight:
-        return Hue::of(Hue::cyan);
+        return Kit::Tone(Hue::cyan);
     case StatementRow::Tone::Accent:
         return m_accent;
     }
-    return Ink::title();
+    return Kit::Words::title;
 }
 
 QSize StatementRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
@@ -220,8 +220,8 @@ void StatementRowDelegate::paintRow(QPainter *painter, const StatementRow &row, 
     const qreal right = body.right() - kStatementAmountInset;
     const QFont labelFont = statementFont(row, row.weight);
     const QFont amountFont = statementFont(row, row.amountWeight);
-    const QColor labelColor = toneColor(row.tone);
-    const QColor amountColor = toneColor(row.amountTone);
+    const QColor labelColor = toneColor(row.tone).color();
+    const QColor amountColor = toneColor(row.amountTone).color();
     const QFontMetrics labelMetrics(labelFont);
 
     // A label on the left from its inset and an amount on the right, on one line of `box`.
@@ -250,8 +250,8 @@ void StatementRowDelegate::paintRow(QPainter *painter, const StatementRow &row, 
         painter->setFont(labelFont);
         const qreal width = labelMetrics.horizontalAdvance(row.label) + 20;
         const QRectF chip(body.center().x() - width / 2, body.top() + 5, width, labelMetrics.height() + 8);
-        painter->setPen(QPen(AppTheme::withAlpha(m_accent, 64), 1));
-        painter->setBrush(AppTheme::withAlpha(m_accent, 24));
+        painter->setPen(QPen(m_accent.faded(64).color(), 1));
+        painter->setBrush(m_accent.faded(24).color());
         painter->drawRoundedRect(chip, chip.height() / 2, chip.height() / 2);
         painter->setPen(labelColor);
         painter->drawText(chip, Qt::AlignCenter, row.label);
@@ -309,9 +309,9 @@ void StatementRowDelegate::paintRow(QPainter *painter, const StatementRow &row, 
     }
     case StatementRow::Kind::ResultPanel: {
         const QRectF box = body.adjusted(12, 6, -12, -6);
-        const QColor hue = row.good ? Tones::positive().bright : Tones::negative().ink;
-        painter->setPen(QPen(AppTheme::withAlpha(hue, 64), 1));
-        painter->setBrush(AppTheme::withAlpha(hue, 20));
+        const Kit::Tone hue = row.good ? Kit::Tone(Kit::Role::positive, Kit::Shade::bright) : Kit::Tone(Kit::Role::negative);
+        painter->setPen(QPen(hue.faded(64).color(), 1));
+        painter->setBrush(hue.faded(20).color());
         painter->drawRoundedRect(box, 10, 10);
         labelAndAmount(box, box.left() + 12, box.right() - 12);
         const qreal width = QFontMetrics(amountFont).horizontalAdvance(row.amount);
@@ -322,9 +322,10 @@ void StatementRowDelegate::paintRow(QPainter *painter, const StatementRow &row, 
     }
     case StatementRow::Kind::Banner: {
         const QRectF box = body.adjusted(16, 10, -16, -10);
-        const QColor hue = row.good ? Tones::positive().ink : Tones::negative().ink;
-        painter->setPen(QPen(AppTheme::withAlpha(hue, 64), 1));
-        painter->setBrush(row.good ? Tones::positive().fill : Tones::negative().fill);
+        const Kit::Role role = row.good ? Kit::Role::positive : Kit::Role::negative;
+        const QColor hue = Kit::Tone(role).color();
+        painter->setPen(QPen(Kit::Tone(role).faded(64).color(), 1));
+        painter->setBrush(Kit::Tone(role, Kit::Shade::fill).color());
         painter->drawRoundedRect(box, 10, 10);
         const QRectF icon(box.left() + 12, box.center().y() - kStatementBannerIcon / 2.0, kStatementBannerIcon, kStatementBannerIcon);
         paintSvgIcon(*painter, icon, row.good ? Icons::checkCircle : Icons::reportProblem, hue);
@@ -360,7 +361,7 @@ void StatementRowDelegate::paintRow(QPainter *painter, const StatementRow &row, 
 
 // ---- view ----
 
-StatementView::StatementView(QColor accent, QWidget *parent) : QListView(parent), m_model(new StatementRowModel(this))
+StatementView::StatementView(Kit::Tone accent, QWidget *parent) : QListView(parent), m_model(new StatementRowModel(this))
 {
     setObjectName(QStringLiteral("statementRows"));
     setFrameShape(QFrame::NoFrame);
@@ -372,9 +373,8 @@ StatementView::StatementView(QColor accent, QWidget *parent) : QListView(parent)
     setMouseTracking(false);
     setFocusPolicy(Qt::StrongFocus);
     // A frame that shows where the keyboard is, there all along so the rows never move.
-    Look::box(this, {.fill = Ground::page(), .border = QColor(Qt::transparent), .borderWidth = 2,
-                     .focusBorder = Tones::accent().ink});
-    setItemDelegate(new StatementRowDelegate(std::move(accent), this));
+    Kit::asFocusFrame(this, Kit::Fill::page);
+    setItemDelegate(new StatementRowDelegate(accent, this));
     setModel(m_model);
 }
 

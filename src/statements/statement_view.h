@@ -1,7 +1,7 @@
 #pragma once
 #include "statements/statement_rows.h"
+#include "ui/kit/tone.h"
 #include <QAbstractListModel>
-#include <QColor>
 #include <QListView>
 #include <QStyledItemDelegate>
 
@@ -32,17 +32,17 @@ class StatementRowDelegate : public QStyledItemDelegate
 public:
     static constexpr int kMaxWidth = 920;
 
-    StatementRowDelegate(QColor accent, QListView *view);
+    StatementRowDelegate(Kit::Tone accent, QListView *view);
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
     QRectF cardRect(const QRect &rowRect) const;
-    QColor toneColor(StatementRow::Tone tone) const;
+    Kit::Tone toneColor(StatementRow::Tone tone) const;
     // What the row shows inside its part of the card.
     void paintRow(QPainter *painter, const StatementRow &row, const QRectF &body) const;
 
-    QColor m_accent;
+    Kit::Tone m_accent;
     QListView *m_view;
 };
 
@@ -58,7 +58,7 @@ class StatementView : public QListView
 {
     Q_OBJECT
 public:
-    StatementView(QColor accent, QWidget *parent = nullptr);
+    StatementView(Kit::Tone accent, QWidget *parent = nullptr);
     StatementRowModel *rowModel() const { return m_model; }
 
 protected:

@@ -10,6 +10,7 @@
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -64,11 +65,12 @@ TaxComplianceDetailScreen::TaxComplianceDetailScreen(QString storeId, Json finan
     grid->setSpacing(12);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
-    const QColor accents[] = {Hue::of(Hue::rose), Hue::of(Hue::indigo), Tones::warning().ink, Tones::positive().deep, Tones::info().ink};
+    const Kit::Tone accents[] = {Kit::Tone(Hue::rose), Kit::Tone(Hue::indigo), Kit::Tone(Kit::Role::warning),
+                                 Kit::Tone(Kit::Role::positive, Kit::Shade::deep), Kit::Tone(Kit::Role::info)};
     int i = 0;
     for (const ReportCard &card : cards()) {
         auto *button = Kit::reportCard(QStringLiteral("report_%1").arg(QLatin1String(card.id)), card.icon,
-                                       accents[i % 5], card.title, card.description, false, body);
+                                       accents[i % 5].color(), card.title, card.description, false, body);
         connect(button, &QPushButton::clicked, this, [this, &card] { open(card); });
         grid->addWidget(button, i / 2, i % 2, Qt::AlignTop);
         ++i;

@@ -1,6 +1,5 @@
 #include "statements/tax_report_page.h"
 #include "statements/statement_view.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/panel.h"
 #include <QHBoxLayout>

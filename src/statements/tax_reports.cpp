@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "core/readable_records.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <algorithm>
 #include <QStringList>
 
@@ -378,23 +379,23 @@ Json TaxReports::bills(const Json &register_)
     return maps;
 }
 
-QColor TaxReports::toneColor(Tone tone)
+Kit::Tone TaxReports::toneColor(Tone tone)
 {
     switch (tone) {
     case Tone::Ink:
-        return Ink::title();
+        return Kit::Words::title;
     case Tone::Slate:
-        return Ink::body();
+        return Kit::Words::body;
     case Tone::Zero:
-        return Ink::faint();
+        return Kit::Words::faint;
     case Tone::Loss:
-        return Tones::negative().ink;
+        return Kit::Tone(Kit::Role::negative);
     case Tone::Gain:
-        return Tones::positive().deep;
+        return Kit::Tone(Kit::Role::positive, Kit::Shade::deep);
     case Tone::Violet:
-        return Hue::of(Hue::violet);
+        return Kit::Tone(Hue::violet);
     case Tone::Teal:
-        return Hue::of(Hue::teal);
+        return Kit::Tone(Hue::teal);
     }
-    return Ink::title();
+    return Kit::Words::title;
 }

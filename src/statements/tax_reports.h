@@ -1,6 +1,6 @@
 #pragma once
 #include "core/json.h"
-#include <QColor>
+#include "ui/kit/tone.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,7 +27,7 @@ const Json &member(const Json &map, const char *key);
 
 // The colour a text takes, each a theme token (toneColor).
 enum class Tone { Ink, Slate, Zero, Loss, Gain, Violet, Teal };
-QColor toneColor(Tone tone);
+Kit::Tone toneColor(Tone tone);
 
 // Indian grouping with "−" (U+2212) before a negative; a text that is no number as it came; absent "0.00".
 QString amount(const Json &value);

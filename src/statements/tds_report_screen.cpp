@@ -9,10 +9,8 @@
 #include "ui/navigation/screen_names.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
 #include "ui/kit/badge.h"
 #include "ui/kit/box_look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -92,7 +90,7 @@ void TdsReportScreen::showReport(const Json &report)
 void TdsReportScreen::addSummaryCard(const TaxReports::SummaryCard &card, QStringView icon, Kit::Role ground,
                                      bool highlighted)
 {
-    const QColor accent = toneColor(card.accent);
+    const Kit::Tone accent = toneColor(card.accent);
     auto *frame = new QFrame(m_page);
     const QString name = QStringLiteral("summary_") + QString(card.caption).replace(QLatin1Char(' '), QLatin1Char('_'));
     frame->setObjectName(name);
@@ -104,14 +102,14 @@ void TdsReportScreen::addSummaryCard(const TaxReports::SummaryCard &card, QStrin
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(14, 12, 16, 12);
     row->setSpacing(12);
-    auto *iconBox = iconLabel(icon, 20, accent, frame);
+    auto *iconBox = iconLabel(icon, 20, accent.color(), frame);
     iconBox->setFixedSize(36, 36);
     iconBox->setAlignment(Qt::AlignCenter);
-    Look::panel(iconBox, AppTheme::withAlpha(accent, 28), Corner::small);
+    Kit::ground(iconBox, Kit::Panel::chip, accent.faded(28));
     row->addWidget(iconBox);
-    auto *caption = Kit::shownLabel(card.caption, Kit::bodyType(9, QFont::Bold), accent, frame);
+    auto *caption = Kit::shownLabel(card.caption, Kit::bodyType(9, QFont::Bold), accent.color(), frame);
     row->addWidget(caption, 1);
-    auto *amount = Kit::shownLabel(card.amount, Kit::bodyType(15, QFont::Bold), toneColor(card.tone), frame);
+    auto *amount = Kit::shownLabel(card.amount, Kit::bodyType(15, QFont::Bold), toneColor(card.tone).color(), frame);
     amount->setObjectName(name + QStringLiteral("_amount"));
     amount->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(amount);
@@ -136,19 +134,20 @@ void TdsReportScreen::addSection(const TaxReports::TdsSection &section)
     column->addWidget(dividerLine(card));
     auto *pills = new QHBoxLayout;
     pills->setSpacing(10);
-    const auto pill = [&](const QString &caption, const QString &amount, TaxReports::Tone tone, const QColor &colour) {
+    const auto pill = [&](const QString &caption, const QString &amount, TaxReports::Tone tone, Kit::Tone colour) {
         auto *box = new QFrame(card);
         box->setObjectName(QStringLiteral("amountPill"));
-        Look::panel(box, AppTheme::withAlpha(colour, 18), Corner::small);
+        Kit::ground(box, Kit::Panel::chip, colour.faded(18));
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(12, 6, 12, 6);
         layout->setSpacing(2);
-        layout->addWidget(Kit::shownLabel(caption, Kit::bodyType(8.5, QFont::Bold), colour, box));
-        layout->addWidget(Kit::shownLabel(amount, Kit::bodyType(11, QFont::Bold), toneColor(tone), box));
+        layout->addWidget(Kit::shownLabel(caption, Kit::bodyType(8.5, QFont::Bold), colour.color(), box));
+        layout->addWidget(Kit::shownLabel(amount, Kit::bodyType(11, QFont::Bold), toneColor(tone).color(), box));
         pills->addWidget(box, 1);
     };
-    pill(QStringLiteral("DEDUCTED"), section.deducted, section.deductedTone, Tones::negative().ink);
-    pill(QStringLiteral("RECEIVABLE"), section.receivable, section.receivableTone, Tones::positive().deep);
+    pill(QStringLiteral("DEDUCTED"), section.deducted, section.deductedTone, Kit::Tone(Kit::Role::negative));
+    pill(QStringLiteral("RECEIVABLE"), section.receivable, section.receivableTone,
+         Kit::Tone(Kit::Role::positive, Kit::Shade::deep));
     column->addLayout(pills);
     if (!section.entries.isEmpty()) {
         column->addWidget(dividerLine(card));
@@ -163,7 +162,7 @@ void TdsReportScreen::addSection(const TaxReports::TdsSection &section)
             auto *amount = Kit::shownLabel(entry.amount, Kit::bodyType(10.5, QFont::DemiBold), Ink::title(), card);
             amount->setAlignment(Qt::AlignRight);
             figures->addWidget(amount);
-            auto *tds = Kit::shownLabel(entry.tds, Kit::bodyType(9), Tones::negative().ink, card);
+            auto *tds = Kit::shownLabel(entry.tds, Kit::bodyType(9), Kit::Tone(Kit::Role::negative).color(), card);
             tds->setAlignment(Qt::AlignRight);
             figures->addWidget(tds);
             row->addLayout(figures);

@@ -14,7 +14,6 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
-#include "ui/theme/look.h"
 #include "ui/kit/badge.h"
 #include "ui/kit/round_button.h"
 #include "ui/theme/tones.h"
@@ -35,7 +34,7 @@ struct Row
     QString label;
     QString value;
     bool bold = false;
-    QColor color;
+    Kit::Tone color;
     bool separator = false;
 };
 
@@ -66,22 +65,22 @@ QWidget *receiptSection(const QString &title, const QList<Row> &rows, const QStr
             bold.setBold(true);
             value->setFont(bold);
         }
-        if (row.color.isValid())
-            Look::text(value, row.color);
+        if (!row.color.isNone())
+            Kit::words(value, row.color);
         line->addWidget(value);
         column->addLayout(line);
     }
     return section;
 }
 
-QWidget *channelTile(const QString &title, const QString &line, QStringView icon, const QColor &accent,
+QWidget *channelTile(const QString &title, const QString &line, QStringView icon, Kit::Tone accent,
                      ToggleSwitch **toggle, const QString &objectName, QWidget *parent)
 {
     auto *tile = new QWidget(parent);
     auto *row = new QHBoxLayout(tile);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(12);
-    row->addWidget(iconLabel(icon, 22, accent, tile));
+    row->addWidget(iconLabel(icon, 22, accent.color(), tile));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto *titleLabel = new QLabel(title, tile);
@@ -143,7 +142,7 @@ BatchDetailSheet::BatchDetailSheet(RackBatchesState *state, Json batch, QWidget 
          {QStringLiteral("Cost (Incl. Tax)"), StockFormat::currency(valueOf(b, "cost_amount_including_tax"))},
          {QStringLiteral("Selling Price"), StockFormat::currency(valueOf(b, "selling_amount_excluding_tax"))},
          separator(),
-         {QStringLiteral("Maximum Retail Price"), StockFormat::currency(valueOf(b, "mrp")), true, Tones::info().ink}},
+         {QStringLiteral("Maximum Retail Price"), StockFormat::currency(valueOf(b, "mrp")), true, Kit::Tone(Kit::Role::info)}},
         QStringLiteral("pricingSection"), content);
     m_sectionWidgets << receiptSection(
         QStringLiteral("Inventory Status"),
@@ -152,12 +151,13 @@ BatchDetailSheet::BatchDetailSheet(RackBatchesState *state, Json batch, QWidget 
          {QStringLiteral("Returned"), StockFormat::plainNumber(valueOf(b, "total_stocks_returned"))},
          separator(),
          {QStringLiteral("Currently Available"),
-          StockFormat::plainNumber(StockFormat::number(valueOf(b, "total_stocks_left"))), true, Tones::positive().ink}},
+          StockFormat::plainNumber(StockFormat::number(valueOf(b, "total_stocks_left"))), true, Kit::Tone(Kit::Role::positive)}},
         QStringLiteral("stockSection"), content);
     QList<Row> timeline{{QStringLiteral("Manufactured On"), StockFormat::date(valueOf(b, "manufactured_on_timestamp"))},
                         {QStringLiteral("Purchased On"), StockFormat::date(valueOf(b, "purchase_timestamp"))}};
     if (hasValue(b, "expiry_timestamp"))
-        timeline.append({QStringLiteral("Expires On"), StockFormat::date(valueOf(b, "expiry_timestamp")), false, Tones::negative().bright});
+        timeline.append({QStringLiteral("Expires On"), StockFormat::date(valueOf(b, "expiry_timestamp")), false,
+                         Kit::Tone(Kit::Role::negative, Kit::Shade::bright)});
     timeline.append({QStringLiteral("Created In System"),
                      StockFormat::date(hasValue(b, "created_timestamp") ? valueOf(b, "created_timestamp")
                                                                         : valueOf(b, "purchase_timestamp"))});
@@ -256,12 +256,14 @@ QWidget *BatchDetailSheet::buildHead()
     auto *chips = new QHBoxLayout;
     chips->setSpacing(6);
     const bool inStock = StockFormat::number(valueOf(m_batch, "total_stocks_left")) > 0;
-    auto *stock = new Kit::Badge(inStock ? QStringLiteral("IN STOCK") : QStringLiteral("OUT OF STOCK"), Kit::tint(inStock ? Tones::positive().ink : Tones::negative().bright), head);
+    const Kit::Tone stockTone = inStock ? Kit::Tone(Kit::Role::positive) : Kit::Tone(Kit::Role::negative, Kit::Shade::bright);
+    auto *stock = new Kit::Badge(inStock ? QStringLiteral("IN STOCK") : QStringLiteral("OUT OF STOCK"),
+                                 Kit::tint(stockTone.color()), head);
     stock->setObjectName(QStringLiteral("stockChip"));
     chips->addWidget(stock);
     const QString type = jsonString(product, "product_type");
     if (!type.isEmpty())
-        chips->addWidget(new Kit::Badge(type.toUpper(), Kit::tint(Tones::info().ink), head));
+        chips->addWidget(new Kit::Badge(type.toUpper(), Kit::tint(Kit::Tone(Kit::Role::info).color()), head));
     const QString category = jsonString(m_batch, "category_name");
     if (!category.isEmpty())
         chips->addWidget(new Kit::Badge(category.toUpper(), Kit::tint(Ink::muted()), head));
@@ -286,10 +288,11 @@ QWidget *BatchDetailSheet::buildChannels()
     tiles->setContentsMargins(0, 0, 0, 0);
     tiles->setSpacing(0);
     tiles->addWidget(channelTile(QStringLiteral("Web Store"), QStringLiteral("Allow customers to order this online"),
-                                 Icons::storefront, Tones::warning().bright, &m_web, QStringLiteral("webStoreSwitch"), box));
+                                 Icons::storefront, Kit::Tone(Kit::Role::warning, Kit::Shade::bright), &m_web,
+                                 QStringLiteral("webStoreSwitch"), box));
     tiles->addWidget(dividerLine(box));
     tiles->addWidget(channelTile(QStringLiteral("Store POS"), QStringLiteral("Allow sales from the physical register"),
-                                 Icons::pointOfSale, Tones::info().ink, &m_pos, QStringLiteral("storePosSwitch"), box));
+                                 Icons::pointOfSale, Kit::Tone(Kit::Role::info), &m_pos, QStringLiteral("storePosSwitch"), box));
     m_web->setChecked(StockFormat::flagOn(valueOf(m_batch, "is_accessible_online")));
     m_pos->setChecked(StockFormat::flagOn(valueOf(m_batch, "is_accessible_pos")));
     column->addWidget(box);

@@ -57,7 +57,7 @@ CreateGodownBottomSheet::CreateGodownBottomSheet(QString storeId, std::optional<
     QVBoxLayout *layout = formLayout();
 
     // The card as it will show in the overview.
-    m_preview = new StockPlacePreview(QStringLiteral("godownPreview"), Icons::warehouse, Tones::info().ink,
+    m_preview = new StockPlacePreview(QStringLiteral("godownPreview"), Icons::warehouse, Kit::Tone(Kit::Role::info),
                                       QStringLiteral("previewAddress"),
                                       StockPlacePreview::Badges::UnderLinesWithPrimary, this);
     layout->addWidget(m_preview);
@@ -94,17 +94,17 @@ CreateGodownBottomSheet::CreateGodownBottomSheet(QString storeId, std::optional<
     settingsColumn->addWidget(Kit::sectionTitle(QStringLiteral("Configuration"), settings));
     settingsColumn->addWidget(Kit::toggleCard(QStringLiteral("Primary Godown"),
                                               QStringLiteral("Mark this as your main inventory location"), Icons::star,
-                                              Tones::info().ink, &m_primary, QStringLiteral("primarySwitch"), settings));
+                                              Kit::Tone(Kit::Role::info).color(), &m_primary, QStringLiteral("primarySwitch"), settings));
     settingsColumn->addWidget(Kit::toggleCard(QStringLiteral("Active Status"),
                                               QStringLiteral("Enable or disable operations for this godown"),
-                                              Icons::tickedCircle, Tones::info().ink, &m_active,
+                                              Icons::tickedCircle, Kit::Tone(Kit::Role::info).color(), &m_active,
                                               QStringLiteral("activeSwitch"), settings));
     auto *tip = new QFrame(settings);
     tip->setObjectName(QStringLiteral("inventoryTip"));
     Kit::outline(tip, Kit::Panel::panel, Kit::Role::warning);
     auto *tipRow = new QHBoxLayout(tip);
     tipRow->setContentsMargins(12, 10, 12, 10);
-    tipRow->addWidget(iconLabel(Icons::lightbulb, 22, Tones::warning().bright, tip), 0, Qt::AlignTop);
+    tipRow->addWidget(iconLabel(Icons::lightbulb, 22, Kit::Tone(Kit::Role::warning, Kit::Shade::bright).color(), tip), 0, Qt::AlignTop);
     auto *tipTexts = new QVBoxLayout;
     auto *tipTitle = new QLabel(QStringLiteral("Inventory Tip"), tip);
     QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleMedium);

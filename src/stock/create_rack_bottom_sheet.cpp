@@ -11,6 +11,7 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/badge.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -46,7 +47,7 @@ CreateRackBottomSheet::CreateRackBottomSheet(QString storeId, QString godownId, 
     setObjectName(QStringLiteral("CreateRackBottomSheet"));
     QVBoxLayout *layout = formLayout();
 
-    m_preview = new StockPlacePreview(QStringLiteral("rackPreview"), Icons::inventoryBox, Hue::of(Hue::violetBright),
+    m_preview = new StockPlacePreview(QStringLiteral("rackPreview"), Icons::inventoryBox, Kit::Tone(Hue::violetBright),
                                       QStringLiteral("previewLevel"), StockPlacePreview::Badges::AtEnd, this);
     layout->addWidget(m_preview);
     layout->addSpacing(8);

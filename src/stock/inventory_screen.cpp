@@ -18,7 +18,6 @@
 #include "ui/kit/pull_to_refresh.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
 #include "ui/kit/control_look.h"
 #include "ui/kit/badge.h"
 #include "ui/kit/round_button.h"
@@ -215,7 +214,8 @@ void InventoryScreen::buildBanner()
     titleFont.setBold(true);
     title->setFont(titleFont);
     titles->addWidget(title);
-    titles->addWidget(new Kit::Badge(QStringLiteral("MANAGEMENT"), Kit::tint(Tones::accent().ink), banner), 0, Qt::AlignLeft);
+    titles->addWidget(new Kit::Badge(QStringLiteral("MANAGEMENT"), Kit::tint(Kit::Tone(Kit::Role::accent).color()), banner), 0,
+                      Qt::AlignLeft);
     row->addLayout(titles, 1);
 
     auto *reload = Kit::roundButton(Kit::RoundKind::refresh, Kit::Stand::banner, QStringLiteral("Refresh"),
@@ -265,7 +265,7 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
     count->setFont(countFont);
     rackHead->addWidget(count);
     rackHead->addStretch();
-    auto *addRack = new QPushButton(svgIconPixmap(Icons::add, 14, Tones::accent().ink), QStringLiteral("ADD"), card);
+    auto *addRack = new QPushButton(svgIconPixmap(Icons::add, 14, Kit::Tone(Kit::Role::accent).color()), QStringLiteral("ADD"), card);
     addRack->setObjectName(QStringLiteral("addRackButton"));
     addRack->setAccessibleName(QStringLiteral("Add rack to %1").arg(name));
     addRack->setCursor(Qt::PointingHandCursor);
@@ -307,7 +307,7 @@ QHBoxLayout *InventoryScreen::buildCardHead(const Json &godown, QWidget *card)
         Kit::outline(iconBox, Kit::Panel::panel, Kit::Fill::page);
     auto *iconRow = new QHBoxLayout(iconBox);
     iconRow->setContentsMargins(0, 0, 0, 0);
-    iconRow->addWidget(iconLabel(primary ? Icons::warehouse : Icons::store, 26, primary ? Tones::info().ink : Ink::muted(),
+    iconRow->addWidget(iconLabel(primary ? Icons::warehouse : Icons::store, 26, primary ? Kit::Tone(Kit::Role::info).color() : Ink::muted(),
                                  iconBox),
                        0, Qt::AlignCenter);
     head->addWidget(iconBox, 0, Qt::AlignTop);
@@ -325,7 +325,7 @@ QHBoxLayout *InventoryScreen::buildCardHead(const Json &godown, QWidget *card)
     nameLabel->setToolTip(name);
     nameRow->addWidget(nameLabel);
     if (active) {
-        auto *dot = iconLabel(Icons::circle, 8, Tones::positive().bright, card);
+        auto *dot = iconLabel(Icons::circle, 8, Kit::Tone(Kit::Role::positive, Kit::Shade::bright).color(), card);
         dot->setObjectName(QStringLiteral("activeDot"));
         nameRow->addWidget(dot);
     }
@@ -335,12 +335,12 @@ QHBoxLayout *InventoryScreen::buildCardHead(const Json &godown, QWidget *card)
         auto *badges = new QHBoxLayout;
         badges->setSpacing(6);
         if (primary) {
-            auto *badge = new Kit::Badge(QStringLiteral("PRIMARY"), Kit::tint(Tones::positive().ink), card);
+            auto *badge = new Kit::Badge(QStringLiteral("PRIMARY"), Kit::tint(Kit::Tone(Kit::Role::positive).color()), card);
             badge->setObjectName(QStringLiteral("primaryBadge"));
             badges->addWidget(badge);
         }
         if (active) {
-            auto *badge = new Kit::Badge(QStringLiteral("ACTIVE"), Kit::tint(Tones::info().ink), card);
+            auto *badge = new Kit::Badge(QStringLiteral("ACTIVE"), Kit::tint(Kit::Tone(Kit::Role::info).color()), card);
             badge->setObjectName(QStringLiteral("activeBadge"));
             badges->addWidget(badge);
         }

@@ -22,7 +22,6 @@
 #include "ui/kit/badge.h"
 #include "ui/kit/choice_sheet.h"
 #include "ui/kit/round_button.h"
-#include "ui/theme/look.h"
 #include "ui/kit/control_look.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
@@ -48,7 +47,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(rect(), Tones::accent().fill);
+        p.fillRect(rect(), Kit::Tone(Kit::Role::accent, Kit::Shade::fill).color());
     }
 };
 
@@ -121,7 +120,7 @@ void RackDetailsScreen::buildBanner()
     title->setText(QFontMetrics(titleFont).elidedText(m_rackName, Qt::ElideRight, 420));
     title->setToolTip(m_rackName);
     titles->addWidget(title);
-    m_count = new Kit::Badge(QString(), Kit::tint(Tones::accent().ink), banner);
+    m_count = new Kit::Badge(QString(), Kit::tint(Kit::Tone(Kit::Role::accent).color()), banner);
     m_count->setObjectName(QStringLiteral("itemCount"));
     titles->addWidget(m_count, 0, Qt::AlignLeft);
     row->addLayout(titles, 1);

@@ -7,6 +7,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -61,14 +62,14 @@ QString productName(const Json &batch)
     return jsonString(data.is_object() ? data : Json::object(), "product_name", QStringLiteral("Unknown Item"));
 }
 
-void paintTile(QPainter *p, const QRect &tile, QStringView icon, const QString &label, bool on, const QColor &accent,
+void paintTile(QPainter *p, const QRect &tile, QStringView icon, const QString &label, bool on, Kit::Tone accent,
                bool enabled)
 {
-    const QColor tone = on ? accent : Ink::muted();
+    const QColor tone = (on ? accent : Kit::Tone(Kit::Words::muted)).color();
     p->save();
     p->setOpacity(p->opacity() * (enabled ? 1.0 : 0.5));
-    p->setPen(QPen(on ? AppTheme::withAlpha(accent, 90) : Edge::line(), 1));
-    p->setBrush(on ? AppTheme::withAlpha(accent, 26) : Ground::page());
+    p->setPen(QPen(on ? accent.faded(90).color() : Edge::line(), 1));
+    p->setBrush(on ? accent.faded(26).color() : Ground::page());
     p->drawRoundedRect(QRectF(tile).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     paintSvgIcon(*p, QRectF(tile.left() + 10, tile.center().y() - 9, 18, 18), icon, tone);
     p->setFont(styled(AppTheme::TextStyle::LabelLarge, QFont::Bold));
@@ -78,7 +79,7 @@ void paintTile(QPainter *p, const QRect &tile, QStringView icon, const QString &
     // A small switch at the right end.
     const QRectF track(tile.right() - 40, tile.center().y() - 8, 30, 16);
     p->setPen(Qt::NoPen);
-    p->setBrush(on ? accent : Edge::field());
+    p->setBrush(on ? accent.color() : Edge::field());
     p->drawRoundedRect(track, 8, 8);
     p->setBrush(Ground::surface());
     const double knobX = on ? track.right() - 14 : track.left() + 2;
@@ -233,16 +234,16 @@ void StockBatchDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         const int badgeWidth = painter->fontMetrics().horizontalAdvance(badge) + 12;
         const QRectF box(parts.text.right() - badgeWidth, y + 20, badgeWidth, 18);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(AppTheme::withAlpha(Tones::negative().bright, 30));
+        painter->setBrush(Kit::Tone(Kit::Role::negative, Kit::Shade::bright).faded(30).color());
         painter->drawRoundedRect(box, 5, 5);
-        painter->setPen(Tones::negative().bright);
+        painter->setPen(Kit::Tone(Kit::Role::negative, Kit::Shade::bright).color());
         painter->drawText(box, Qt::AlignCenter, badge);
     }
 
     // The two channel tiles.
     // The grid rings the tile the keyboard is on.
-    paintTile(painter, parts.web, Icons::storefront, QStringLiteral("Web"), web, Tones::warning().bright, enabled);
-    paintTile(painter, parts.pos, Icons::pointOfSale, QStringLiteral("POS"), pos, Tones::info().ink, enabled);
+    paintTile(painter, parts.web, Icons::storefront, QStringLiteral("Web"), web, Kit::Tone(Kit::Role::warning, Kit::Shade::bright), enabled);
+    paintTile(painter, parts.pos, Icons::pointOfSale, QStringLiteral("POS"), pos, Kit::Tone(Kit::Role::info), enabled);
 
     // Stock figures.
     painter->save();
@@ -254,17 +255,17 @@ void StockBatchDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     {
         const char *key;
         const char *caption;
-        QColor tone;
-    } figures[] = {{"total_stocks_purchased", "Purchased", Tones::info().ink},
-                   {"total_stocks_sold", "Sold", Hue::of(Hue::orangeWarm)},
-                   {"total_stocks_returned", "Returned", Ink::muted()}};
+        Kit::Tone tone;
+    } figures[] = {{"total_stocks_purchased", "Purchased", Kit::Tone(Kit::Role::info)},
+                   {"total_stocks_sold", "Sold", Kit::Tone(Hue::orangeWarm)},
+                   {"total_stocks_returned", "Returned", Kit::Words::muted}};
     const int third = parts.stats.width() / 3;
     for (int i = 0; i < 3; ++i) {
         const QRect cell(parts.stats.left() + i * third, parts.stats.top(), third, parts.stats.height());
         if (i > 0)
             painter->fillRect(QRect(cell.left(), cell.top() + 12, 1, cell.height() - 24), Edge::line());
         painter->setFont(styled(AppTheme::TextStyle::TitleMedium, QFont::Bold));
-        painter->setPen(figures[i].tone);
+        painter->setPen(figures[i].tone.color());
         painter->drawText(cell.adjusted(0, 8, 0, -cell.height() / 2), Qt::AlignHCenter | Qt::AlignBottom,
                           StockFormat::oneDecimal(valueOf(*record, figures[i].key)));
         painter->setFont(styled(AppTheme::TextStyle::LabelSmall));
@@ -276,7 +277,7 @@ void StockBatchDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 
     painter->setBrush(Qt::NoBrush);
     if (option.state & QStyle::State_HasFocus && focusedControl < 0)
-        painter->setPen(QPen(Tones::accent().ink, 2));
+        painter->setPen(QPen(Kit::Tone(Kit::Role::accent).color(), 2));
     else
         painter->setPen(QPen(offline ? Edge::field() : Edge::line(), 1.5));
     painter->drawPath(shape);
@@ -287,7 +288,7 @@ StockBatchGrid::StockBatchGrid(QWidget *parent) : CardGridView(parent)
 {
     viewport()->setAutoFillBackground(false);
     setScrollStep(StockBatchDelegate::kCardHeight / 2);
-    m_spinner = new Spinner(24, Tones::accent().ink, viewport());
+    m_spinner = new Spinner(24, Kit::Tone(Kit::Role::accent).color(), viewport());
     m_spinner->setObjectName(QStringLiteral("loadingMoreSpinner"));
     m_spinner->hide();
 }

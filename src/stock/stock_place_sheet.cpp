@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-StockPlacePreview::StockPlacePreview(const QString &objectName, QStringView icon, const QColor &tone,
+StockPlacePreview::StockPlacePreview(const QString &objectName, QStringView icon, Kit::Tone tone,
                                      const QString &lineName, Badges badges, QWidget *parent)
     : QFrame(parent)
 {
@@ -21,7 +21,7 @@ StockPlacePreview::StockPlacePreview(const QString &objectName, QStringView icon
     auto *previewRow = new QHBoxLayout(preview);
     previewRow->setContentsMargins(14, 12, 14, 12);
     previewRow->setSpacing(12);
-    previewRow->addWidget(iconLabel(icon, 32, tone, preview));
+    previewRow->addWidget(iconLabel(icon, 32, tone.color(), preview));
     auto *previewTexts = new QVBoxLayout;
     previewTexts->setSpacing(2);
     m_name = new QLabel(preview);
@@ -36,10 +36,10 @@ StockPlacePreview::StockPlacePreview(const QString &objectName, QStringView icon
     if (badges == Badges::UnderLinesWithPrimary) {
         auto *badgeRow = new QHBoxLayout;
         badgeRow->setSpacing(6);
-        m_primary = new Kit::Badge(QStringLiteral("PRIMARY"), Kit::tint(Tones::warning().bright), preview);
+        m_primary = new Kit::Badge(QStringLiteral("PRIMARY"), Kit::tint(Kit::Tone(Kit::Role::warning, Kit::Shade::bright).color()), preview);
         m_primary->setObjectName(QStringLiteral("previewPrimary"));
         badgeRow->addWidget(m_primary);
-        m_status = new Kit::Badge(QString(), Kit::tint(Tones::positive().bright), preview);
+        m_status = new Kit::Badge(QString(), Kit::tint(Kit::Tone(Kit::Role::positive, Kit::Shade::bright).color()), preview);
         m_status->setObjectName(QStringLiteral("previewStatus"));
         badgeRow->addWidget(m_status);
         badgeRow->addStretch();
@@ -47,7 +47,7 @@ StockPlacePreview::StockPlacePreview(const QString &objectName, QStringView icon
         previewRow->addLayout(previewTexts, 1);
     } else {
         previewRow->addLayout(previewTexts, 1);
-        m_status = new Kit::Badge(QString(), Kit::tint(Tones::positive().bright), preview);
+        m_status = new Kit::Badge(QString(), Kit::tint(Kit::Tone(Kit::Role::positive, Kit::Shade::bright).color()), preview);
         m_status->setObjectName(QStringLiteral("previewStatus"));
         previewRow->addWidget(m_status);
     }
@@ -61,7 +61,7 @@ void StockPlacePreview::showPlace(const QString &name, const QString &line, cons
     if (m_primary)
         m_primary->setVisible(primary);
     m_status->setText(status);
-    m_status->setColors(Kit::tint(active ? Tones::positive().bright : Tones::negative().bright));
+    m_status->setColors(Kit::tint(Kit::Tone(active ? Kit::Role::positive : Kit::Role::negative, Kit::Shade::bright).color()));
 }
 
 StockPlaceSheet::StockPlaceSheet(const QString &namePrefix, const QString &title, const QString &saveLabel,

@@ -1,7 +1,7 @@
 #pragma once
 #include "ui/overlays/form_dialog.h"
 #include "ui/overlays/overlay_host.h"
-#include <QColor>
+#include "ui/kit/tone.h"
 #include <QFrame>
 #include <QStringView>
 #include <functional>
@@ -22,7 +22,7 @@ class StockPlacePreview : public QFrame
 {
 public:
     enum class Badges { AtEnd, UnderLinesWithPrimary };
-    StockPlacePreview(const QString &objectName, QStringView icon, const QColor &tone, const QString &lineName,
+    StockPlacePreview(const QString &objectName, QStringView icon, Kit::Tone tone, const QString &lineName,
                       Badges badges, QWidget *parent);
     void showPlace(const QString &name, const QString &line, const QString &status, bool active, bool primary = false);
 

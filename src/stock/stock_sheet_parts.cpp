@@ -1,7 +1,7 @@
 #include "stock/stock_sheet_parts.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -15,7 +15,7 @@ QWidget *StockSheetParts::captioned(const QString &caption, QWidget *button, QWi
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     font.setBold(true);
     label->setFont(font);
-    Look::text(label, Ink::body());
+    Kit::words(label, Kit::Words::body);
     layout->addWidget(label, 0, Qt::AlignHCenter);
     button->setParent(column);
     layout->addWidget(button, 0, Qt::AlignHCenter);

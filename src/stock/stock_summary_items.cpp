@@ -2,6 +2,7 @@
 #include "stock/stock_format.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
@@ -66,7 +67,7 @@ void StockSummaryItemDelegate::paint(QPainter *painter, const QStyleOptionViewIt
     QPainterPath shape;
     shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
     painter->fillPath(shape, Ground::surface());
-    painter->setPen(QPen(option.state & QStyle::State_HasFocus ? Tones::accent().ink : Edge::line(),
+    painter->setPen(QPen(option.state & QStyle::State_HasFocus ? Kit::Tone(Kit::Role::accent).color() : Edge::line(),
                          option.state & QStyle::State_HasFocus ? 2 : 1));
     painter->drawPath(shape);
 
@@ -77,7 +78,7 @@ void StockSummaryItemDelegate::paint(QPainter *painter, const QStyleOptionViewIt
     painter->drawText(QRect(inner.left(), inner.top(), half + 40, 22), Qt::AlignLeft | Qt::AlignVCenter,
                       painter->fontMetrics().elidedText(t.name, Qt::ElideRight, half + 40));
     painter->setFont(styled(AppTheme::TextStyle::LabelMedium, QFont::DemiBold));
-    painter->setPen(Tones::positive().ink);
+    painter->setPen(Kit::Tone(Kit::Role::positive).color());
     painter->drawText(QRect(inner.right() - half + 40, inner.top(), half - 40, 18), Qt::AlignRight | Qt::AlignVCenter,
                       t.purchased);
     painter->setPen(Ink::muted());

@@ -15,10 +15,10 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/stat_box.h"
-#include "ui/theme/look.h"
 #include "ui/kit/badge.h"
 #include "ui/kit/round_button.h"
 #include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,7 +47,7 @@ StockSummaryScreen::StockSummaryScreen(QString storeId, QString financialYearId,
     // The error panel says what failed above the reason.
     if (auto *panel = findChild<QWidget *>(QStringLiteral("errorPanel"))) {
         if (auto *layout = qobject_cast<QVBoxLayout *>(panel->layout())) {
-            layout->insertWidget(1, iconLabel(Icons::errorOutline, 56, Tones::negative().light, panel), 0,
+            layout->insertWidget(1, iconLabel(Icons::errorOutline, 56, Kit::Tone(Kit::Role::negative, Kit::Shade::light).color(), panel), 0,
                                  Qt::AlignHCenter);
             auto *heading = new QLabel(QStringLiteral("Failed to load Stock Summary"), panel);
             heading->setObjectName(QStringLiteral("errorHeading"));
@@ -139,7 +139,7 @@ QWidget *StockSummaryScreen::buildContent()
                                  QStringLiteral("closingValue"), m_content), 1);
     bigCards->addWidget(statCard(QStringLiteral("STOCK APPRECIATION/CONSUMPTION"), &m_appreciation,
                                  QStringLiteral("appreciation"), m_content), 1);
-    Look::text(m_closingValue, Hue::of(Hue::indigo));
+    Kit::words(m_closingValue, Kit::Tone(Hue::indigo));
     column->addLayout(bigCards);
     auto *smallCards = new QHBoxLayout;
     smallCards->setSpacing(12);
@@ -229,7 +229,8 @@ void StockSummaryScreen::apply(Json data)
     m_closingValue->setText(closing);
     const QString appreciation = textOr(summary, "stock_appreciation", QStringLiteral("+0"));
     m_appreciation->setText(StockFormat::fmtRaw(appreciation));
-    Look::text(m_appreciation, StockFormat::isConsumption(appreciation) ? Tones::negative().bright : Tones::positive().ink);
+    Kit::words(m_appreciation, StockFormat::isConsumption(appreciation) ? Kit::Tone(Kit::Role::negative, Kit::Shade::bright)
+                                                                        : Kit::Tone(Kit::Role::positive));
     m_itemCount->setText(textOr(summary, "total_items", QStringLiteral("0")));
     m_opening->setText(Format::kRupeeSign + StockFormat::fmt(textOr(summary, "opening_stock_value", QStringLiteral("0"))));
     m_closing->setText(Format::kRupeeSign + closing);

@@ -11,7 +11,6 @@
 #include "store_registration/store_registration_api.h"
 #include "ui/navigation/app_bar.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
 #include "ui/kit/busy_button.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
@@ -20,9 +19,9 @@
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/kit/write_button.h"
 #include "ui/kit/badge_look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/panel.h"
+#include "ui/kit/tone.h"
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -127,7 +126,7 @@ QWidget *CreateStoreScreen::buildHeader()
     // The filled part is a sub-control (::chunk), which a look cannot reach.
     m_progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; border-radius: 0; }"
                                              "QProgressBar::chunk { background: %2; }")
-                                  .arg(AppTheme::css(Edge::divider()), AppTheme::css(Tones::accent().ink)));
+                                  .arg(AppTheme::css(Edge::divider()), AppTheme::css(Kit::Tone(Kit::Role::accent).color())));
     column->addWidget(m_progress);
     return header;
 }

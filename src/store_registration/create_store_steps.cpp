@@ -6,7 +6,6 @@
 #include "store_registration/create_store_model.h"
 #include "store_registration/create_store_tiles.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
 #include "ui/kit/cached_network_image.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/state_panel.h"
@@ -14,9 +13,9 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/widgets.h"
 #include "ui/kit/control_look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/panel.h"
+#include "ui/kit/tone.h"
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
@@ -153,7 +152,7 @@ CreateStoreCategoryStep::CreateStoreCategoryStep(CreateStoreModel *model, QWidge
     loading->setObjectName(QStringLiteral("categoriesLoading"));
     auto *loadingColumn = new QVBoxLayout(loading);
     loadingColumn->setContentsMargins(0, 0, 0, 0);
-    loadingColumn->addWidget(centredNotice(new Spinner(32, Tones::accent().ink), loadingText, loading));
+    loadingColumn->addWidget(centredNotice(new Spinner(32, Kit::Tone(Kit::Role::accent).color()), loadingText, loading));
     loadingColumn->addStretch(1);
     panel->setLoadingView(loading);
     panel->follow(m_model->categoryState());
@@ -317,7 +316,7 @@ CreateStoreBrandingStep::CreateStoreBrandingStep(CreateStoreModel *model, std::f
     auto *tipRow = new QHBoxLayout(tip);
     tipRow->setContentsMargins(16, 14, 16, 14);
     tipRow->setSpacing(12);
-    tipRow->addWidget(iconLabel(Icons::lightbulb, 22, Tones::accent().ink, tip), 0, Qt::AlignTop);
+    tipRow->addWidget(iconLabel(Icons::lightbulb, 22, Kit::Tone(Kit::Role::accent).color(), tip), 0, Qt::AlignTop);
     auto *tipText = new QLabel(QStringLiteral("Pro Tip: High-quality images increase customer trust significanty."), tip);
     tipText->setWordWrap(true);
     tipRow->addWidget(tipText, 1);

@@ -2,6 +2,7 @@
 #include "store_registration/dashed_border.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QFileInfo>
 #include <QImageReader>
@@ -86,15 +87,16 @@ void CategoryTile::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(4, 2, -4, -6);
+    const Kit::Tone accent(Kit::Role::accent);
 
     // The shadow grows with the choice.
     for (int i = 3; i >= 1; --i) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::withAlpha(t > 0.5 ? Tones::accent().ink : Ground::scrim(), int(6 + 10 * t)));
+        painter.setBrush((t > 0.5 ? accent : Kit::Tone(Kit::Fill::scrim)).faded(int(6 + 10 * t)).color());
         painter.drawRoundedRect(card.translated(0, i + 2 * t).adjusted(-i, -i + 1, i, i), kTileRadius + i, kTileRadius + i);
     }
-    painter.setBrush(mix(Ground::surface(), Tones::accent().ink, t));
-    painter.setPen(hasFocus() ? QPen(AppTheme::withAlpha(Tones::accent().ink, 160), 2) : Qt::NoPen);
+    painter.setBrush(mix(Ground::surface(), accent.color(), t));
+    painter.setPen(hasFocus() ? QPen(accent.faded(160).color(), 2) : Qt::NoPen);
     painter.drawRoundedRect(card, kTileRadius, kTileRadius);
 
     const QColor ink = mix(Ink::text(), Ground::surface(), t);
@@ -107,7 +109,7 @@ void CategoryTile::paintEvent(QPaintEvent *)
 
     const QRectF circle(card.center().x() - kIconCircle / 2.0, top, kIconCircle, kIconCircle);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(mix(Tones::accent().fill, AppTheme::withAlpha(Ground::surface(), 60), t));
+    painter.setBrush(mix(Kit::Tone(Kit::Role::accent, Kit::Shade::fill).color(), AppTheme::withAlpha(Ground::surface(), 60), t));
     painter.drawEllipse(circle);
     QRectF iconBox(0, 0, kIconSize, kIconSize);
     iconBox.moveCenter(circle.center());
@@ -122,7 +124,7 @@ void CategoryTile::paintEvent(QPaintEvent *)
         painter.drawImage(iconBox, icon);
     }
     else
-        paintSvgIcon(painter, iconBox, Icons::store, mix(Tones::accent().ink, Ground::surface(), t));
+        paintSvgIcon(painter, iconBox, Icons::store, mix(accent.color(), Ground::surface(), t));
 
     painter.setFont(font);
     painter.setPen(ink);
@@ -180,14 +182,15 @@ void ImageUploadTile::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
     // The outline beneath a pale fill, kept inside the tile.
-    const DashedBorderPainter outline(AppTheme::withAlpha(Tones::accent().ink, 128), 2, m_isLogo ? 100 : kTileRadius,
+    const Kit::Tone accent(Kit::Role::accent);
+    const DashedBorderPainter outline(accent.faded(128).color(), 2, m_isLogo ? 100 : kTileRadius,
                                       m_isLogo ? DashedBorderPainter::Shape::Circle : DashedBorderPainter::Shape::Rectangle);
     painter.save();
     painter.translate(1, 1);
     outline.paint(painter, QSizeF(size()) - QSizeF(2, 2));
     painter.restore();
     const QPainterPath shape = shapePath();
-    painter.fillPath(shape, AppTheme::withAlpha(Tones::accent().ink, 13));
+    painter.fillPath(shape, accent.faded(13).color());
 
     if (!m_picture.isNull()) {
         // Cover the tile, cut to its shape.
@@ -209,13 +212,13 @@ void ImageUploadTile::paintEvent(QPaintEvent *)
         const QRect textBox = metrics.boundingRect(QRect(0, 0, textWidth, height()), flags, caption);
         const qreal top = height() / 2.0 - (28 + 4 + textBox.height()) / 2.0;
         const QRectF icon(width() / 2.0 - 14, top, 28, 28);
-        paintSvgIcon(painter, icon, m_path.isEmpty() ? Icons::addPhoto : Icons::document, Tones::accent().ink);
+        paintSvgIcon(painter, icon, m_path.isEmpty() ? Icons::addPhoto : Icons::document, accent.color());
         painter.setFont(font);
-        painter.setPen(Tones::accent().ink);
+        painter.setPen(accent.color());
         painter.drawText(QRectF((width() - textWidth) / 2.0, icon.bottom() + 4, textWidth, textBox.height()), flags, caption);
     }
     if (hasFocus()) {
-        painter.setPen(QPen(AppTheme::withAlpha(Tones::accent().ink, 160), 2));
+        painter.setPen(QPen(accent.faded(160).color(), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(shape);
     }

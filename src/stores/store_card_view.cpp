@@ -1,6 +1,7 @@
 #include "stores/store_card_view.h"
 #include "stores/store_list_model.h"
 #include "ui/theme/app_theme.h"
+#include "ui/kit/tone.h"
 #include "ui/picture_cache.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/tones.h"
@@ -12,10 +13,10 @@
 
 namespace {
 // The role badge's two tones.
-const QColor kIndigoText = Hue::of(Hue::indigoDeep);
-const QColor kIndigoBack = Tones::accent().fill;
-const QColor kFuchsiaText = Hue::of(Hue::fuchsia);
-const QColor kFuchsiaBack = Hue::of(Hue::violetFill);
+constexpr Kit::Tone kIndigoText(Hue::indigoDeep);
+constexpr Kit::Tone kIndigoBack(Kit::Role::accent, Kit::Shade::fill);
+constexpr Kit::Tone kFuchsiaText(Hue::fuchsia);
+constexpr Kit::Tone kFuchsiaBack(Hue::violetFill);
 // The picture part of a store without a usable logo: light grey-blue with a storefront.
 const QColor kPlaceholderTop = Hue::of(Hue::pictureTop);
 const QColor kPlaceholderBottom = Hue::of(Hue::pictureBottom);
@@ -41,12 +42,12 @@ QSizeF badgeSize(const QFontMetricsF &metrics, const QString &text)
     return {metrics.horizontalAdvance(text) + 2 * kBadgePaddingX, metrics.height() + 2 * kBadgePaddingY};
 }
 
-void paintBadge(QPainter *painter, const QRectF &box, const QString &text, const QColor &fg, const QColor &bg)
+void paintBadge(QPainter *painter, const QRectF &box, const QString &text, Kit::Tone fg, Kit::Tone bg)
 {
     painter->setPen(Qt::NoPen);
-    painter->setBrush(bg);
+    painter->setBrush(bg.color());
     painter->drawRoundedRect(box, kBadgeRadius, kBadgeRadius);
-    painter->setPen(fg);
+    painter->setPen(fg.color());
     painter->drawText(box, Qt::AlignCenter, text);
 }
 } // namespace
@@ -123,7 +124,7 @@ void StoreCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 
     const bool focused = option.state.testFlag(QStyle::State_HasFocus);
     painter->setBrush(Qt::NoBrush);
-    painter->setPen(focused ? QPen(Tones::accent().ink, 2) : QPen(AppTheme::withAlpha(Ground::scrim(), 26), 1));
+    painter->setPen(focused ? QPen(Kit::Tone(Kit::Role::accent).color(), 2) : QPen(AppTheme::withAlpha(Ground::scrim(), 26), 1));
     painter->drawPath(outline);
     painter->restore();
 }
@@ -156,7 +157,7 @@ void StoreCardDelegate::paintPicture(QPainter *painter, const QRect &area, const
     const QString category = index.data(StoreListModel::CategoryRole).toString();
     const QSizeF size = badgeSize(QFontMetricsF(font), category);
     const QRectF badge(QPointF(area.right() + 1 - 12 - size.width(), area.bottom() + 1 - 12 - size.height()), size);
-    paintBadge(painter, badge, category, Ground::surface(), AppTheme::withAlpha(Ground::scrim(), 120));
+    paintBadge(painter, badge, category, Kit::Words::onColour, Kit::Tone(Kit::Fill::scrim).faded(120));
 }
 
 void StoreCardDelegate::paintDetails(QPainter *painter, const QRect &area, const QModelIndex &index) const
@@ -184,7 +185,8 @@ void StoreCardDelegate::paintDetails(QPainter *painter, const QRect &area, const
     paintBadge(painter,
                QRectF(QPointF(titleRow.right() - activeSize.width(), titleRow.center().y() - activeSize.height() / 2),
                       activeSize),
-               active, Tones::positive().dark, AppTheme::withAlpha(Tones::positive().light, 40));
+               active, Kit::Tone(Kit::Role::positive, Kit::Shade::dark),
+               Kit::Tone(Kit::Role::positive, Kit::Shade::light).faded(40));
 
     // Pin and location line.
     const QFont body = AppTheme::textStyle(AppTheme::TextStyle::BodyMedium);

@@ -9,9 +9,8 @@
 #include "stores/store_list_model.h"
 #include "stores/stores_api.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
+#include "ui/kit/tone.h"
 #include "ui/kit/control_look.h"
-#include "ui/theme/looks.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/pull_to_refresh.h"
@@ -61,7 +60,7 @@ StoreSelectionScreen::StoreSelectionScreen(QWidget *parent) : Screen(parent)
     auto *empty = new QLabel(QStringLiteral("No stores found"), m_body);
     empty->setObjectName(QStringLiteral("noStoresText"));
     empty->setAlignment(Qt::AlignCenter);
-    Look::text(empty, Ink::muted(), 16);
+    Kit::words(empty, Kit::Words::muted, Kit::Size::sub);
     m_body->addWidget(empty);
     m_stores = new StoreListModel(this);
     m_shown = new StoreFilterModel(this);
@@ -81,7 +80,7 @@ StoreSelectionScreen::StoreSelectionScreen(QWidget *parent) : Screen(parent)
         if (auto *box = qobject_cast<QVBoxLayout *>(panel->layout())) {
             auto *icon = new QLabel(panel);
             icon->setObjectName(QStringLiteral("errorIcon"));
-            icon->setPixmap(svgIconPixmap(Icons::error, 48, Tones::negative().deep, devicePixelRatioF()));
+            icon->setPixmap(svgIconPixmap(Icons::error, 48, Kit::Tone(Kit::Role::negative, Kit::Shade::deep).color(), devicePixelRatioF()));
             box->insertWidget(1, icon, 0, Qt::AlignHCenter);
         }
         if (auto *retry = panel->findChild<QPushButton *>(QStringLiteral("retryButton")))
@@ -169,7 +168,7 @@ QCoro::Task<> StoreSelectionScreen::selectStore(Json store)
         if (self) {
             if (OverlayHost *host = OverlayHost::of(self)) {
                 SnackBarOptions options;
-                options.background = Tones::negative().deep;
+                options.background = Kit::Tone(Kit::Role::negative, Kit::Shade::deep).color();
                 (void)host->showSnackBar(QStringLiteral("Error selecting store: ") + text, options);
             }
         }
@@ -229,7 +228,7 @@ QWidget *StoreSelectionScreen::buildActionButton(const QString &label, QStringVi
     layout->setSpacing(4);
     auto *caption = new QLabel(label, column);
     caption->setAlignment(Qt::AlignCenter);
-    Look::text(caption, Ink::body(), 10, 700);
+    Kit::words(caption, Kit::Words::body, Kit::Size::fine, Kit::Weight::bold);
     layout->addWidget(caption, 0, Qt::AlignHCenter);
     auto *button = new QToolButton(column);
     button->setObjectName(objectName);
@@ -239,7 +238,7 @@ QWidget *StoreSelectionScreen::buildActionButton(const QString &label, QStringVi
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(48, 48);
     button->setIconSize(QSize(22, 22));
-    button->setIcon(QIcon(svgIconPixmap(icon, 22, isPrimary ? Ground::surface() : Tones::negative().ink, 2.0)));
+    button->setIcon(QIcon(svgIconPixmap(icon, 22, isPrimary ? Ground::surface() : Kit::Tone(Kit::Role::negative).color(), 2.0)));
     if (isPrimary)
         Kit::ground(button, Kit::Panel::round, Kit::Role::info, Kit::Shade::ink);
     else
@@ -255,8 +254,7 @@ QWidget *StoreSelectionScreen::buildCreativeHeader()
     m_header->setObjectName(QStringLiteral("storeSelectionHeader"));
     m_header->setAttribute(Qt::WA_StyledBackground);
     // The one header that runs from the accent's fill into the page's ground.
-    Look::box(m_header, {.fill = Tones::accent().fill, .border = Edge::line(), .gradientEnd = Ground::page(),
-                         .borderEdges = Qt::BottomEdge});
+    Kit::asFadingHeader(m_header, Kit::Tone(Kit::Role::accent, Kit::Shade::fill), Kit::Fill::page);
     auto *layout = new QVBoxLayout(m_header);
     layout->setContentsMargins(24, 16, 24, 16);
     layout->setSpacing(10);
@@ -268,7 +266,7 @@ QWidget *StoreSelectionScreen::buildCreativeHeader()
     greetingRow->setSpacing(10);
     m_greeting = new QLabel(m_header);
     m_greeting->setObjectName(QStringLiteral("greetingText"));
-    Look::text(m_greeting, {Ink::muted(), 11, 700, 1});
+    Kit::words(m_greeting, Kit::Words::muted, Kit::Size::small, Kit::Weight::bold, Kit::Spacing::spaced);
     greetingRow->addWidget(m_greeting);
     auto *chip = new QWidget(m_header);
     chip->setObjectName(QStringLiteral("dateChip"));
@@ -282,16 +280,16 @@ QWidget *StoreSelectionScreen::buildCreativeHeader()
     chipLayout->addWidget(calendar);
     m_date = new QLabel(chip);
     m_date->setObjectName(QStringLiteral("dateText"));
-    Look::text(m_date, Ink::body(), 11);
+    Kit::words(m_date, Kit::Words::body, Kit::Size::small);
     chipLayout->addWidget(m_date);
     greetingRow->addWidget(chip);
     greetingRow->addStretch();
     texts->addLayout(greetingRow);
     auto *select = new QLabel(QStringLiteral("Select"), m_header);
-    Look::text(select, Ink::muted(), 20);
+    Kit::words(select, Kit::Words::muted, Kit::Size::title);
     texts->addWidget(select);
     auto *outlet = new QLabel(QStringLiteral("Store Outlet"), m_header);
-    Look::text(outlet, Ink::title(), 26, 800);
+    Kit::words(outlet, Kit::Words::title, Kit::Size::display, Kit::Weight::heavy);
     texts->addWidget(outlet);
     top->addLayout(texts, 1);
     top->addWidget(buildActionButton(QStringLiteral("LOGOUT"), Icons::logout, false, QStringLiteral("logoutButton"),

@@ -4,6 +4,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/record_list_model.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QPainter>
 #include <QPainterPath>
@@ -30,7 +31,7 @@ void TableCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     if (!record)
         return;
     const TableRules::Status status = TableRules::statusOf(*record);
-    const QColor tone = TableRules::statusColor(status);
+    const Kit::Tone tone = TableRules::statusColor(status);
     const QRect card = cardRect(option.rect);
 
     painter->save();
@@ -42,13 +43,13 @@ void TableCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     // The faint table in the corner.
     const int art = int(card.width() * 0.55);
     paintSvgIcon(*painter, QRectF(card.right() - art * 0.7, card.bottom() - art * 0.7, art, art),
-                 Icons::tableRestaurant, AppTheme::withAlpha(tone, 28));
+                 Icons::tableRestaurant, tone.faded(28).color());
     painter->setClipping(false);
     // The card the keyboard is on (the grid takes the focus only from the keyboard).
     if (option.state & QStyle::State_HasFocus)
-        painter->setPen(QPen(Tones::accent().ink, 2));
+        painter->setPen(QPen(Kit::Tone(Kit::Role::accent).color(), 2));
     else
-        painter->setPen(QPen(AppTheme::withAlpha(tone, 51), option.state & QStyle::State_MouseOver ? 2 : 1));
+        painter->setPen(QPen(tone.faded(51).color(), option.state & QStyle::State_MouseOver ? 2 : 1));
     painter->setBrush(Qt::NoBrush);
     painter->drawPath(shape);
 
@@ -59,12 +60,12 @@ void TableCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const QFontMetrics bfm(badgeFont);
     const QRect badge(card.left() + kPad, card.top() + kPad - 2, bfm.horizontalAdvance(word) + 26, bfm.height() + 8);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(AppTheme::withAlpha(tone, 38));
+    painter->setBrush(tone.faded(38).color());
     painter->drawRoundedRect(badge, Corner::small, Corner::small);
-    painter->setBrush(tone);
+    painter->setBrush(tone.color());
     painter->drawEllipse(QPointF(badge.left() + 10, badge.center().y() + 0.5), 3, 3);
     painter->setFont(badgeFont);
-    painter->setPen(tone);
+    painter->setPen(tone.color());
     painter->drawText(badge.adjusted(18, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, word);
 
     // Settings button.

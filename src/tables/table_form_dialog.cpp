@@ -5,6 +5,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/card.h"
 #include "ui/kit/form_fields.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/tones.h"
 #include <QCheckBox>
@@ -28,7 +29,7 @@ QLineEdit *field(const QString &label, QStringView icon, const QString &objectNa
     return edit;
 }
 
-QCheckBox *switchBox(const QString &text, const QString &objectName, bool on, const QColor &onColor, QWidget *parent)
+QCheckBox *switchBox(const QString &text, const QString &objectName, bool on, Kit::Tone onTone, QWidget *parent)
 {
     auto *box = new QCheckBox(text, parent);
     box->setObjectName(objectName);
@@ -37,7 +38,7 @@ QCheckBox *switchBox(const QString &text, const QString &objectName, bool on, co
     // The tick's box is a sub-control (::indicator), which a look cannot reach.
     box->setStyleSheet(QStringLiteral("QCheckBox::indicator:checked { background: %1; border: 1px solid %1; "
                                       "border-radius: 4px; }")
-                           .arg(onColor.name()));
+                           .arg(onTone.color().name()));
     return box;
 }
 // A failed request raises: the dialog's write road tells a refusal from an answer that never came.
@@ -106,9 +107,9 @@ TableFormDialog::TableFormDialog(bool editing, QString storeId, const Json &tabl
         const bool active = table.is_object() && table.value("is_active", Json()) == Json(true);
         const bool reserved = table.is_object() && table.value("is_reserved", Json()) == Json(true);
         m_active = switchBox(QStringLiteral("Active (In Service)"), QStringLiteral("activeSwitch"), active,
-                             Tones::positive().light, box);
+                             Kit::Tone(Kit::Role::positive, Kit::Shade::light), box);
         m_reserved = switchBox(QStringLiteral("Reserved"), QStringLiteral("reservedSwitch"), reserved,
-                               Tones::warning().light, box);
+                               Kit::Tone(Kit::Role::warning, Kit::Shade::light), box);
         boxLayout->addWidget(m_active);
         boxLayout->addWidget(m_reserved);
         layout->addWidget(box);

@@ -15,7 +15,6 @@
 #include "ui/kit/round_button.h"
 #include "ui/kit/box_look.h"
 #include "ui/kit/badge_look.h"
-#include "ui/theme/looks.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>

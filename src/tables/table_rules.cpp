@@ -62,17 +62,17 @@ QString TableRules::statusWord(Status status)
     return QStringLiteral("Inactive");
 }
 
-QColor TableRules::statusColor(Status status)
+Kit::Tone TableRules::statusColor(Status status)
 {
     switch (status) {
     case Status::Reserved:
-        return Tones::warning().light;
+        return Kit::Tone(Kit::Role::warning, Kit::Shade::light);
     case Status::Available:
-        return Tones::positive().light;
+        return Kit::Tone(Kit::Role::positive, Kit::Shade::light);
     case Status::Inactive:
         break;
     }
-    return Ink::hint();
+    return Kit::Words::hint;
 }
 
 QString TableRules::numberText(const Json &table)

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/json.h"
 #include "tables/tables_api.h"
-#include <QColor>
+#include "ui/kit/tone.h"
 #include <QString>
 #include <variant>
 
@@ -16,7 +16,7 @@ enum class Status { Reserved, Available, Inactive };
 // From the two flags; only the boolean true counts as set.
 Status statusOf(const Json &table);
 QString statusWord(Status status);   // "Reserved", "Available", "Inactive"
-QColor statusColor(Status status);
+Kit::Tone statusColor(Status status);
 
 // What a card shows: the number ("—" when absent), the seats ("0" when absent) and the section
 // in upper case ("—" when absent).

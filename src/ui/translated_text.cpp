@@ -3,6 +3,7 @@
 #include "core/translation_service.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/tones.h"
+#include "ui/private/tones_of.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
+#include "ui/private/tones_of.h"
 
 
 // The account groups with their detail, the chart of accounts with its dialog, and the account
@@ -686,7 +687,7 @@ private Q_SLOTS:
         QCOMPARE(cell(0, 4).toString(), QStringLiteral("\u22125,000.00 CR"));
         QCOMPARE(cell(0, 4, Qt::ForegroundRole).value<QColor>(), Tones::negative().ink);
         QCOMPARE(cell(0, 1, AccountLedgerModel::VoucherTypeRole).toString(), QStringLiteral("SALES"));
-        QCOMPARE(AccountLedgerModel::voucherColours(QStringLiteral("sales")).first, Tones::positive().deep);
+        QCOMPARE(AccountLedgerModel::voucherColours(QStringLiteral("sales")).first.color(), Tones::positive().deep);
         QCOMPARE(cell(0, 1, Qt::AccessibleTextRole).toString(), QStringLiteral("S/1, SALES, Counter sale"));
         QCOMPARE(cell(1, 0).toString(), QStringLiteral("\u2013"));
         QCOMPARE(cell(1, 2).toString(), QString());

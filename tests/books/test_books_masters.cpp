@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
+#include "ui/private/tones_of.h"
 
 // The parties master and a party's detail, the opening balances with their year dialog, and the
 // trial balance: what rows and cells show, the requests sent, refusals and crossing answers.

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
+#include "ui/private/tones_of.h"
 
 
 // The day book: its periods on a fixed clock, the request it sends, what a page shows (chip,
@@ -440,7 +441,7 @@ private Q_SLOTS:
         const Json type = voucher.value("voucher_type", Json());
         QTEST(DayBookState::typeLabel(type), "label");
         QTEST(DayBookState::abbreviation(DayBookState::typeLabel(type)), "letters");
-        QTEST(DayBookState::typeColour(type), "colour");
+        QTEST(DayBookState::typeColour(type).color(), "colour");
         QTEST(DayBookState::numberText(voucher), "number");
         QTEST(DayBookState::formatDate(voucher.value("date", Json())), "date");
         QTEST(DayBookState::cardTotal(voucher), "total");

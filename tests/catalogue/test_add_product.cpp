@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+#include "ui/private/tones_of.h"
 
 namespace test_add_product {
 

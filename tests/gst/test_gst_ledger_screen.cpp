@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QtTest>
+#include "ui/private/tones_of.h"
 
 namespace test_gst_ledger_screen {
 

@@ -230,8 +230,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QColor, channel);
         QFETCH(QColor, payment);
-        QCOMPARE(orderChannelColor(name), channel);
-        QCOMPARE(paymentMethodColor(name), payment);
+        QCOMPARE(orderChannelColor(name).color(), channel);
+        QCOMPARE(paymentMethodColor(name).color(), payment);
     }
 
     // One section per record in answer order; a missing count is 0 and a missing name empty.
@@ -245,12 +245,12 @@ private Q_SLOTS:
         QCOMPARE(channels[0].value, 12.0);
         QCOMPARE(channels[1].name, QString());
         QCOMPARE(channels[1].value, 3.0);
-        QCOMPARE(channels[1].color, Ink::faint());
+        QCOMPARE(channels[1].tone.color(), Ink::faint());
         QCOMPARE(channels[2].value, 0.0);
         const QList<Section> payments =
             paymentMethodSections(records({Json{{"payment_method_name", "UPI"}, {"total_orders", 5}}}));
         QCOMPARE(payments[0].name, QStringLiteral("UPI"));
-        QCOMPARE(payments[0].color, QColor("#8B5CF6"));
+        QCOMPARE(payments[0].tone.color(), QColor("#8B5CF6"));
     }
 
     void layoutByWidth_data()

@@ -98,7 +98,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, key);
         QFETCH(QString, colour);
-        QCOMPARE(cardStatusColor(key).name(), colour);
+        QCOMPARE(cardStatusColor(key).color().name(), colour);
     }
 
     void cardIdsAndCounts()
@@ -309,10 +309,10 @@ private Q_SLOTS:
         QFETCH(QString, colour);
         QFETCH(int, icon);
         QFETCH(QString, gradientEnd);
-        QCOMPARE(detailStatusColor(key).name(), colour);
+        QCOMPARE(detailStatusColor(key).color().name(), colour);
         QCOMPARE(int(detailStatusIcon(key)), icon);
-        QCOMPARE(detailStatusGradient(key).first.name(), colour);
-        QCOMPARE(detailStatusGradient(key).second.name(), gradientEnd);
+        QCOMPARE(detailStatusGradient(key).first.color().name(), colour);
+        QCOMPARE(detailStatusGradient(key).second.color().name(), gradientEnd);
     }
 
     void detailTexts()

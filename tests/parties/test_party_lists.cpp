@@ -246,7 +246,7 @@ private Q_SLOTS:
         QCOMPARE(valueOf(screen, "outstandingStatValue"), QStringLiteral("₹6,099.50"));
         const QModelIndex first = screen->model()->index(0, PartyTableModel::Outstanding);
         QCOMPARE(first.data().toString(), QStringLiteral("-₹1,200.50"));
-        QCOMPARE(first.data(Qt::ForegroundRole).value<QColor>(), PartyColors::debit());
+        QCOMPARE(first.data(Qt::ForegroundRole).value<QColor>(), PartyColors::debit().color());
         QCOMPARE(screen->model()->index(1, PartyTableModel::Outstanding).data().toString(), QStringLiteral("₹0.00"));
     }
 
@@ -306,12 +306,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QColor>("table");
         QTest::addColumn<QColor>("card");
-        QTest::newRow("credit") << QByteArray("1500") << QStringLiteral("₹1,500.00 Cr") << PartyColors::credit() << PartyColors::credit();
-        QTest::newRow("debit") << QByteArray(R"("-1500.00")") << QStringLiteral("₹1,500.00 Dr") << PartyColors::debit()
-                               << PartyColors::credit();
-        QTest::newRow("zero") << QByteArray("0") << QStringLiteral("₹0.00") << PartyColors::settled() << PartyColors::debit();
-        QTest::newRow("not a number") << QByteArray(R"("n/a")") << QStringLiteral("₹0.00") << PartyColors::settled()
-                                      << PartyColors::debit();
+        const QColor credit = PartyColors::credit().color();
+        const QColor debit = PartyColors::debit().color();
+        const QColor settled = PartyColors::settled().color();
+        QTest::newRow("credit") << QByteArray("1500") << QStringLiteral("₹1,500.00 Cr") << credit << credit;
+        QTest::newRow("debit") << QByteArray(R"("-1500.00")") << QStringLiteral("₹1,500.00 Dr") << debit << credit;
+        QTest::newRow("zero") << QByteArray("0") << QStringLiteral("₹0.00") << settled << debit;
+        QTest::newRow("not a number") << QByteArray(R"("n/a")") << QStringLiteral("₹0.00") << settled << debit;
     }
 
     void supplierBalances()

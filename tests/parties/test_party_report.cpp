@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
+#include "ui/private/tones_of.h"
 
 namespace test_party_report {
 
@@ -174,7 +175,7 @@ private Q_SLOTS:
         QVERIFY(supplier.isCreditLine(lines[5]));   // a missing credit counts as a credit
         LedgerTableModel model(&supplier);
         QCOMPARE(model.typeColor(lines[2]), PartyColors::settled());
-        QCOMPARE(model.typeColor(lines[3]), Tones::info().ink);
+        QCOMPARE(model.typeColor(lines[3]), Kit::Tone(Kit::Role::info));
         QCOMPARE(LedgerTableModel::typeText(lines[5]), QStringLiteral("UNKNOWN"));
         QCOMPARE(LedgerTableModel::sideCell(lines[0], "debit"), QStringLiteral("-"));
         QCOMPARE(LedgerTableModel::sideCell(lines[0], "credit"), QStringLiteral("₹500.00"));
@@ -182,7 +183,7 @@ private Q_SLOTS:
         PartyReport customer = reportWith(Side::Customer);
         LedgerTableModel customers(&customer);
         QCOMPARE(customers.typeColor(lines[2]), PartyColors::settled());   // "sales" is not "SALES"
-        QCOMPARE(customers.typeColor(lines[1]), Tones::positive().ink);
+        QCOMPARE(customers.typeColor(lines[1]), Kit::Tone(Kit::Role::positive));
     }
 
     // Amounts: the signed balance of the supplier's profile and tiles, and the plain form.

@@ -16,6 +16,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/tones.h"
 #include <QtTest>
+#include "ui/private/tones_of.h"
 
 namespace test_pos_customer_capture {
 
@@ -510,7 +511,7 @@ private Q_SLOTS:
     void scoreColours()
     {
         QFETCH(double, score);
-        QTEST(PosCustomerCapture::scoreColor(score), "colour");
+        QTEST(PosCustomerCapture::scoreColor(score).color(), "colour");
     }
 
     // The choice is stored first; "ask_first" without a customer opens the phone sheet, "skip"

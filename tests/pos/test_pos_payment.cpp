@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+#include "ui/private/tones_of.h"
 
 namespace test_pos_payment {
 
@@ -204,7 +205,7 @@ private Q_SLOTS:
         Json list = accounts();
         list.push_back(Json{{"id", 42}});
         QTEST(PosPayment::paymentLabelOf(mode, list), "label");
-        QTEST(PosPayment::paymentColorOf(mode), "colour");
+        QTEST(PosPayment::paymentColorOf(mode).color(), "colour");
         // The chips and tags of the mode take its role.
         QTEST(PosPayment::paymentRoleOf(mode), "role");
     }

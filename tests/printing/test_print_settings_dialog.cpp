@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
+#include "ui/private/tones_of.h"
 
 namespace test_print_settings_dialog {
 

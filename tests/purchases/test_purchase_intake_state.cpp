@@ -12,6 +12,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/tones.h"
 #include <QtTest>
+#include "ui/private/tones_of.h"
 
 namespace test_purchase_intake_state {
 
@@ -256,7 +257,7 @@ private Q_SLOTS:
         const Json v = Json::parse(row.toStdString());
         QCOMPARE(PurchaseRegister::money(v), money);
         QCOMPARE(PurchaseRegister::paymentStatusText(v), payment);
-        QCOMPARE(PurchaseRegister::paymentColor(payment), color);
+        QCOMPARE(PurchaseRegister::paymentColor(payment).color(), color);
         const auto m = PurchaseRegister::verificationMark(v);
         QCOMPARE(m ? m->text : QString(), mark);
     }
@@ -434,7 +435,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, status);
         QFETCH(QColor, color);
-        QCOMPARE(PurchaseDetailsScreen::statusColor(Json::parse(status.toStdString())), color);
+        QCOMPARE(PurchaseDetailsScreen::statusColor(Json::parse(status.toStdString())).color(), color);
     }
 
     void detailHsn_data()

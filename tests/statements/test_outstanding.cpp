@@ -14,6 +14,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QtTest>
+#include "ui/private/tones_of.h"
 
 namespace test_outstanding {
 

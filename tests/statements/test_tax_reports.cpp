@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QtTest>
+#include "ui/private/tones_of.h"
 
 namespace test_tax_reports {
 
@@ -693,8 +694,8 @@ private Q_SLOTS:
                  QStringList({"5", "2", "1.5", "0"}));
         QCOMPARE(TaxReports::bills(report).size(), size_t(2));
         QCOMPARE(TaxReports::bills(Json{{"eway_bills", "x"}}), Json::array());
-        QCOMPARE(billStatusColor(TaxReports::BillLook::Active), Tones::positive().deep);
-        QCOMPARE(billStatusFill(TaxReports::BillLook::Other), Ground::page());
+        QCOMPARE(billStatusColor(TaxReports::BillLook::Active).color(), Tones::positive().deep);
+        QCOMPARE(billStatusFill(TaxReports::BillLook::Other).color(), Ground::page());
     }
 
     // A filter chip is as wide chosen as not: its bold chosen words never push the chips after it.

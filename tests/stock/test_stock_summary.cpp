@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QtTest>
+#include "ui/private/tones_of.h"
 
 namespace test_stock_summary {
 

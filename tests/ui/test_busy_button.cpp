@@ -5,6 +5,7 @@
 #include "ui/theme/tones.h"
 #include <QPainter>
 #include <QtTest>
+#include "ui/private/tones_of.h"
 
 namespace test_busy_button {
 

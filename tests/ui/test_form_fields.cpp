@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
+#include "ui/private/tones_of.h"
 
 // The form parts of a sheet: a labelled field is found and read by its label, a line field says what is
 // wrong under it and marks a required one, a box of lines shows a passage taller than a note, a pick

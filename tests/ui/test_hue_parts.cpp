@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QtTest>
+#include "ui/private/tones_of.h"
 
 // Parts that tell the chosen one, or their page, apart by colour: a choice card ringed in its own
 // colour, the chosen tab a raised white pill on the grey track, a box tinted in its page's hue.

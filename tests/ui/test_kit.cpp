@@ -14,7 +14,7 @@
 #include "ui/kit/stat_box.h"
 #include "ui/kit/state_panel.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/look.h"
+#include "ui/private/look.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/control_look.h"
 #include "ui/private/named_looks.h"
@@ -31,6 +31,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
+#include "ui/private/tones_of.h"
 
 // The shared parts take their colours from the role they are given, and lay out as the area copies
 // they replaced did.

@@ -9,10 +9,12 @@
 #include "ui/private/named_looks.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/look.h"
+#include "ui/private/look.h"
 #include "ui/kit/control_look.h"
 #include "ui/kit/panel.h"
-#include "ui/theme/looks.h"
+#include "ui/kit/tone.h"
+#include "ui/private/tones_of.h"
+#include "ui/private/looks.h"
 #include "ui/theme/tones.h"
 #include <QApplication>
 #include <QImage>
@@ -189,6 +191,42 @@ private Q_SLOTS:
             {"card in a role's fill", {80, 50}, false, [](QWidget *w) { Kit::asCard(w, Kit::Panel::large, Kit::Role::info); },
              [](QWidget *w) { Look::outlined(w, Corner::large, Tones::info().fill); }},
             {"bare", {60, 40}, false, [](QWidget *w) { Kit::bare(w); }, [](QWidget *w) { Look::plain(w); }},
+            // Parts handed a tone by name: the words, a status's ground seen through, a fading bar, a dialog's
+            // head, an initials' mark, a step's number.
+            {"words in a role's deep ink, heading and bold", {80, 30}, false,
+             [](QWidget *w) { Kit::words(w, Kit::Tone(Kit::Role::negative, Kit::Shade::deep), Kit::Size::heading, Kit::Weight::bold); },
+             [](QWidget *w) { Look::text(w, Tones::negative().deep, 18, 700); }},
+            {"muted words, small spaced capitals", {80, 30}, false,
+             [](QWidget *w) { Kit::words(w, Kit::Words::muted, Kit::Size::small, Kit::Weight::bold, Kit::Spacing::spaced); },
+             [](QWidget *w) { Look::text(w, {Ink::muted(), 11, 700, 1}); }},
+            {"round ground in a hue seen through, white words", {40, 40}, true,
+             [](QWidget *w) { Kit::ground(w, Kit::Panel::round, Kit::Tone(Hue::teal).faded(120), Kit::Words::onColour); },
+             [](QWidget *w) { Look::panel(w, AppTheme::withAlpha(Hue::of(Hue::teal), 120), Corner::huge, Ground::surface()); }},
+            {"tick in the line's colour", {30, 30}, true, [](QWidget *w) { Kit::ground(w, Kit::Panel::tick, Kit::Line::line); },
+             [](QWidget *w) { Look::panel(w, Edge::line(), Corner::tiny); }},
+            {"card on a hue's fill", {80, 50}, false, [](QWidget *w) { Kit::asCard(w, Kit::Panel::panel, Kit::Tone(Hue::violet, Kit::Shade::fill)); },
+             [](QWidget *w) { Look::outlined(w, Corner::medium, Tones::of(Hue::violet).fill); }},
+            {"gradient down, rounded", {80, 50}, false,
+             [](QWidget *w) { Kit::gradient(w, Hue::indigo, Hue::violet, Kit::Panel::panel, Qt::Vertical); },
+             [](QWidget *w) { Look::gradient(w, Hue::of(Hue::indigo), Hue::of(Hue::violet), Corner::medium, Qt::Vertical); }},
+            {"dialog head", {120, 50}, false,
+             [](QWidget *w) { Kit::asGradientHead(w, Kit::Role::info, Kit::Tone(Kit::Role::info, Kit::Shade::light)); },
+             [](QWidget *w) { Look::gradientHead(w, Tones::info().ink, Tones::info().light); }},
+            {"mark on a square", {36, 36}, true, [](QWidget *w) { Kit::asMark(w, Kit::Role::info, Kit::Panel::chip); },
+             [](QWidget *w) { Look::mark(w, Tones::info().ink, Corner::small); }},
+            {"header fading into the page", {120, 50}, false,
+             [](QWidget *w) { Kit::asFadingHeader(w, Kit::Tone(Kit::Role::accent, Kit::Shade::fill), Kit::Fill::page); },
+             [](QWidget *w) {
+                 Look::box(w, {.fill = Tones::accent().fill, .border = Edge::line(), .gradientEnd = Ground::page(),
+                               .borderEdges = Qt::BottomEdge});
+             }},
+            {"focus frame, keyboard elsewhere", {80, 50}, false, [](QWidget *w) { Kit::asFocusFrame(w, Kit::Fill::page); },
+             [](QWidget *w) {
+                 Look::box(w, {.fill = Ground::page(), .border = QColor(Qt::transparent), .borderWidth = 2,
+                               .focusBorder = Tones::accent().ink});
+             }},
+            {"number dot", {24, 24}, true, [](QWidget *w) { Kit::asNumberDot(w, Kit::Fill::page, Kit::Role::accent); },
+             [](QWidget *w) { Look::numberDot(w, Ground::page(), Tones::accent().ink); }},
         };
         for (const auto &c : cases) {
             QImage shots[2];

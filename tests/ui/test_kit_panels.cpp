@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QtTest>
 #include <functional>
+#include "ui/private/tones_of.h"
 
 // Frames and badges an area names by kind: each takes its corners, ground and edge from the kit.
 

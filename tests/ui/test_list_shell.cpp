@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QTimer>
 #include <QtTest>
+#include "ui/private/tones_of.h"
 
 // The list shell's search row asks its search by the pause or by Return, and its stat boxes take
 // their wide or narrow places as the width crosses the line.

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
+#include "ui/private/tones_of.h"
 
 namespace test_overlay_host {
 

@@ -4,6 +4,7 @@
 #include "ui/keyboard/onscreen_keyboard_controller.h"
 #include "ui/keyboard/onscreen_keyboard_layout.h"
 #include "ui/theme/tones.h"
+#include "ui/private/tones_of.h"
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "ui/kit/badge.h"
 #include "ui/private/named_looks.h"
-#include "ui/theme/looks.h"
+#include "ui/private/looks.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/theme/tones.h"
 #include <QFontMetrics>

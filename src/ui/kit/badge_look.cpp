@@ -2,6 +2,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/private/kit_paint.h"
 #include "ui/private/named_looks.h"
+#include "ui/private/tones_of.h"
 #include <QLabel>
 
 namespace Kit {

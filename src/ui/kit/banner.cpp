@@ -7,6 +7,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/private/kit_paint.h"
 #include "ui/theme/tones.h"
+#include "ui/private/tones_of.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>

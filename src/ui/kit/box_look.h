@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/kit/panel.h"
 #include "ui/kit/role.h"
+#include <Qt>
 
 class QWidget;
 
@@ -13,6 +14,7 @@ void asCard(QWidget *widget, Panel shape = Panel::large);
 // The same card on another ground: a fill, or a role's pale fill (a preview, a banner that warns).
 void asCard(QWidget *widget, Panel shape, Fill ground);
 void asCard(QWidget *widget, Panel shape, Role ground);
+void asCard(QWidget *widget, Panel shape, Tone ground);
 // A card that heads a section of a page: the page's pale ground, a panel's corners.
 void asSectionCard(QWidget *widget);
 // A box in a tone (a figure, a warning told apart by its colour): the tone's pale fill inside its faint
@@ -27,5 +29,23 @@ void asSheet(QWidget *widget, Fill ground = Fill::surface);
 void asSheet(QWidget *widget, Role fill);
 // A bar across the top of a page or a sheet: its ground with a divider under it.
 void asHeaderBar(QWidget *widget, Fill ground = Fill::surface);
+// A page's header that runs from one tone into another (a welcome's, from the accent's fill into the
+// page), ruled under in the cards' line.
+void asFadingHeader(QWidget *widget, Tone from, Tone to);
+// A view that shows where the keyboard is by a ring in the accent, its room kept all along so the rows
+// inside never move.
+void asFocusFrame(QWidget *widget, Fill ground);
+
+// A box filled from one tone to another (a status's banner, a line that fades), across and down unless
+// `run` says one way.
+void gradient(QWidget *widget, Tone from, Tone to, Panel shape = Panel::band,
+              Qt::Orientations run = Qt::Horizontal | Qt::Vertical);
+// The coloured head of a dialog: a gradient from one tone to another, rounded on top.
+void asGradientHead(QWidget *widget, Tone from, Tone to);
+// A mark (initials, an icon) on a pale wash of a tone, its words in the tone: round on a widget whose
+// size is fixed, or in a shape's corners (an icon's tinted square).
+void asMark(QWidget *label, Tone hue, Panel shape = Panel::round);
+// A round mark of a fixed size with a number or a small icon in it (a step, a line's number).
+void asNumberDot(QWidget *label, Tone fill, Tone ink);
 
 } // namespace Kit

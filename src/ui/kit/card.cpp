@@ -1,7 +1,8 @@
 #include "ui/kit/card.h"
-#include "ui/theme/look.h"
+#include "ui/private/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
+#include "ui/private/tones_of.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>

@@ -2,6 +2,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
+#include "ui/private/tones_of.h"
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>

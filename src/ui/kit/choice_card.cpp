@@ -1,6 +1,6 @@
 #include "ui/kit/choice_card.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
+#include "ui/private/look.h"
 #include "ui/theme/tones.h"
 
 namespace Kit {

@@ -3,10 +3,11 @@
 #include "ui/kit/widgets.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/private/look.h"
+#include "ui/private/looks.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
+#include "ui/private/tones_of.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>

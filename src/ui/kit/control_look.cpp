@@ -1,5 +1,7 @@
 #include "ui/kit/control_look.h"
+#include "ui/private/look.h"
 #include "ui/private/named_looks.h"
+#include "ui/private/tones_of.h"
 
 namespace Kit {
 
@@ -51,5 +53,13 @@ void asCardButton(QAbstractButton *button, bool chosen, Panel shape, Hue::Name h
 void focusRing(QWidget *widget, Role role) { Look::focusRing(widget, Tones::of(role).ink); }
 
 void focusRingOnColour(QWidget *widget) { Look::focusRing(widget, Ground::surface()); }
+
+void asRuledTab(QAbstractButton *tab, bool current)
+{
+    const QColor accent = Tones::accent().ink;
+    Look::box(tab, {.border = current ? accent : QColor(Qt::transparent), .borderWidth = 3,
+                    .words = {.ink = current ? accent : Ink::muted(), .weight = current ? 600 : 0}, .themeGround = true,
+                    .borderEdges = Qt::BottomEdge});
+}
 
 } // namespace Kit

@@ -51,6 +51,9 @@ void asCardButton(QAbstractButton *button, bool chosen, Panel shape, Hue::Name h
 // A ring in the role's ink while the widget has the keyboard, added to the look it has (a card, a round
 // button); white on a button standing on a coloured or dark ground.
 void focusRing(QWidget *widget, Role role);
+// A flat tab of a strip ruled under the current one in the accent, its words bold and in the accent
+// while current, muted otherwise; the theme's hover fill stays.
+void asRuledTab(QAbstractButton *tab, bool current);
 void focusRingOnColour(QWidget *widget);
 
 } // namespace Kit

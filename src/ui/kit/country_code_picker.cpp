@@ -5,6 +5,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
+#include "ui/private/tones_of.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>

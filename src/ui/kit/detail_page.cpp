@@ -1,6 +1,7 @@
 #include "ui/kit/detail_page.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/tones.h"
+#include "ui/private/tones_of.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>

@@ -5,10 +5,11 @@
 #include "ui/kit/widgets.h"
 #include "ui/private/kit_paint.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/private/look.h"
+#include "ui/private/looks.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
+#include "ui/private/tones_of.h"
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>

@@ -4,9 +4,10 @@
 #include "ui/kit/widgets.h"
 #include "ui/private/kit_paint.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/looks.h"
+#include "ui/private/looks.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
+#include "ui/private/tones_of.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>

@@ -1,6 +1,6 @@
 #include "ui/kit/hue_box.h"
 #include "ui/private/named_looks.h"
-#include "ui/theme/looks.h"
+#include "ui/private/looks.h"
 
 namespace Kit {
 

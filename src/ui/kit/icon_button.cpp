@@ -1,7 +1,8 @@
 #include "ui/kit/icon_button.h"
 #include "ui/private/named_looks.h"
-#include "ui/theme/looks.h"
+#include "ui/private/looks.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/private/tones_of.h"
 #include <QIcon>
 #include <QToolButton>
 

@@ -1,7 +1,7 @@
 #include "ui/kit/info_row.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
-#include "ui/theme/look.h"
+#include "ui/private/look.h"
 #include "ui/theme/tones.h"
 #include <QHBoxLayout>
 #include <QLabel>

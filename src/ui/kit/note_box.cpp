@@ -1,9 +1,10 @@
 #include "ui/kit/note_box.h"
 #include "ui/private/named_looks.h"
 #include "ui/kit/shown_label.h"
-#include "ui/theme/looks.h"
+#include "ui/private/looks.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
+#include "ui/private/tones_of.h"
 #include <QHBoxLayout>
 #include <QLabel>
 

@@ -1,7 +1,8 @@
 #include "ui/kit/otp_input_section.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
+#include "ui/private/look.h"
 #include "ui/theme/tones.h"
+#include "ui/private/tones_of.h"
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputMethod>

@@ -6,6 +6,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/tones.h"
+#include "ui/private/tones_of.h"
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QBoxLayout>

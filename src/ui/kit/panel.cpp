@@ -2,7 +2,8 @@
 #include "ui/kit/widgets.h"
 #include "ui/private/kit_paint.h"
 #include "ui/private/named_looks.h"
-#include "ui/theme/look.h"
+#include "ui/private/look.h"
+#include "ui/private/tones_of.h"
 #include <QWidget>
 
 namespace Kit {
@@ -26,6 +27,8 @@ int radiusOf(Panel shape, const QWidget *frame)
         return frame && frame->maximumHeight() < QWIDGETSIZE_MAX ? frame->maximumHeight() / 2 : Corner::huge;
     case Panel::chip:
         return Corner::small;
+    case Panel::tick:
+        return Corner::tiny;
     case Panel::round:
         return frame && frame->minimumSize() == frame->maximumSize() ? qMin(frame->width(), frame->height()) / 2
                                                                      : Corner::huge;
@@ -47,62 +50,26 @@ void outline(QWidget *frame, Panel shape, Hue::Name wash)
     setOutlinedPanel(frame, radiusOf(shape, frame), AppTheme::withAlpha(Hue::of(wash), kWash));
 }
 
-namespace {
-QColor shadeOf(const ToneColors &tone, Shade shade)
+void ground(QWidget *widget, Panel shape, Tone fill, Tone words)
 {
-    switch (shade) {
-    case Shade::wash:
-        return tone.wash;
-    case Shade::ink:
-        return tone.ink;
-    case Shade::dark:
-        return tone.dark;
-    case Shade::light:
-        return tone.light;
-    case Shade::fill:
-    case Shade::marked:
-        break;
-    }
-    return tone.fill;
+    Look::box(widget, {.fill = fill.color(), .radius = radiusOf(shape, widget), .padding = Pad::of(Pad::none),
+                       .words = {words.color()}});
 }
 
-void groundIn(QWidget *widget, Panel shape, const ToneColors &tone, Shade shade)
-{
-    Look::box(widget, {.fill = shadeOf(tone, shade), .radius = radiusOf(shape, widget), .padding = Pad::of(Pad::none),
-                       .words = {shade == Shade::marked ? tone.ink : QColor()}});
-}
-} // namespace
+void ground(QWidget *widget, Panel shape, Fill fill) { ground(widget, shape, Tone(fill)); }
 
-void ground(QWidget *widget, Panel shape, Fill fill)
+void ground(QWidget *widget, Panel shape, Role role, Shade shade)
 {
-    Look::box(widget, {.fill = fillColour(fill), .radius = radiusOf(shape, widget), .padding = Pad::of(Pad::none)});
+    ground(widget, shape, Tone(role, shade), shade == Shade::marked ? Tone(role) : Tone());
 }
 
-void ground(QWidget *widget, Panel shape, Role role, Shade shade) { groundIn(widget, shape, Tones::of(role), shade); }
-
-void ground(QWidget *widget, Panel shape, Hue::Name hue, Shade shade) { groundIn(widget, shape, Tones::of(hue), shade); }
+void ground(QWidget *widget, Panel shape, Hue::Name hue, Shade shade)
+{
+    ground(widget, shape, Tone(hue, shade), shade == Shade::marked ? Tone(hue) : Tone());
+}
 
 void bare(QWidget *widget) { Look::plain(widget); }
 
 } // namespace Kit
 
-QColor fillColour(Kit::Fill fill)
-{
-    switch (fill) {
-    case Kit::Fill::surface:
-        return Ground::surface();
-    case Kit::Fill::page:
-        return Ground::page();
-    case Kit::Fill::quiet:
-        return Ground::quiet();
-    case Kit::Fill::hover:
-        return Ground::hover();
-    case Kit::Fill::scrim:
-        return Ground::scrim();
-    case Kit::Fill::veil:
-        return AppTheme::withAlpha(Ground::surface(), 220);
-    case Kit::Fill::clear:
-        break;
-    }
-    return {};
-}
+QColor fillColour(Kit::Fill fill) { return Kit::Tone(fill).color(); }

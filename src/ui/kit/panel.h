@@ -1,6 +1,5 @@
 #pragma once
-#include "ui/kit/role.h"
-#include "ui/theme/tones.h"
+#include "ui/kit/tone.h"
 
 class QWidget;
 
@@ -16,28 +15,8 @@ enum class Panel {
     pill,    // round ends: half its fixed height
     band,    // square corners: a strip across the page
     chip,    // as small as a chip's or a badge's: an icon's square, a short row inside a card
+    tick,    // barely rounded: a thin bar, a small square mark
     round,   // a circle of a widget whose size is fixed (a dot, an avatar, a round button); else round ends
-};
-
-// What an outlined frame stands on, where no role or hue tints it.
-enum class Fill {
-    clear,   // nothing of its own: the ground under it shows
-    surface, // white, as the cards
-    page,    // the page's pale ground (a chosen or opened card)
-    quiet,   // the quiet grey of field boxes and segments
-    hover,   // the grey under the pointer: a track, a section switched off
-    scrim,   // the shade over a page under a sheet or a picture
-    veil,    // white over what lies under it, which still shows a little (a hint on a map, a form while it waits)
-};
-
-// How strongly a role or a hue fills a box of its own.
-enum class Shade {
-    fill,    // its pale fill
-    wash,    // its stronger wash
-    ink,     // its ink: the box is the mark itself (a dot, a bar, a letter on white)
-    dark,    // its darker ink (a mark that warns, white on it)
-    light,   // its status light (a dot that says whether it is live)
-    marked,  // its pale fill, the words on it in its ink (a letter's square)
 };
 
 // Outlines a named frame in the divider's colour in its shape, on its fill; a role or a named hue gives a
@@ -50,6 +29,8 @@ void outline(QWidget *frame, Panel shape, Hue::Name wash);
 // A box filled without an edge, in its shape's corners (a page's or a strip's ground, a tile, an icon's
 // square, a dot). The look is the widget's own: boxes inside it keep theirs.
 void ground(QWidget *widget, Panel shape, Fill fill);
+// In any tone (a status's, a mark seen through), its words in `words` when given.
+void ground(QWidget *widget, Panel shape, Tone fill, Tone words = {});
 void ground(QWidget *widget, Panel shape, Role role, Shade shade = Shade::fill);
 void ground(QWidget *widget, Panel shape, Hue::Name hue, Shade shade = Shade::fill);
 // No ground and no edge of its own: what lies under it shows through (a scroll area over the page).

@@ -1,8 +1,9 @@
 #include "ui/kit/pill_tabs.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/look.h"
-#include "ui/theme/looks.h"
+#include "ui/private/look.h"
+#include "ui/private/looks.h"
 #include "ui/theme/tones.h"
+#include "ui/private/tones_of.h"
 #include <QButtonGroup>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

@@ -5,6 +5,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/table_columns.h"
 #include "ui/theme/tones.h"
+#include "ui/private/tones_of.h"
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -2,9 +2,10 @@
 #include "ui/private/named_looks.h"
 #include "ui/private/kit_paint.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/look.h"
+#include "ui/private/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
+#include "ui/private/tones_of.h"
 #include <QGraphicsDropShadowEffect>
 #include <QIcon>
 

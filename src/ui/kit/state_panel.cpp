@@ -7,7 +7,8 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
-#include "ui/theme/looks.h"
+#include "ui/private/looks.h"
+#include "ui/private/tones_of.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>

@@ -1,6 +1,7 @@
 #include "ui/kit/toggle_switch.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/tones.h"
+#include "ui/private/tones_of.h"
 #include <QPainter>
 #include <QVariantAnimation>
 

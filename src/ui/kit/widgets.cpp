@@ -2,6 +2,7 @@
 #include "ui/private/kit_paint.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/tones.h"
+#include "ui/private/tones_of.h"
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>

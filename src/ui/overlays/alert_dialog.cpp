@@ -1,6 +1,7 @@
 #include "ui/overlays/alert_dialog.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/tones.h"
+#include "ui/private/tones_of.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>

@@ -4,6 +4,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
+#include "ui/private/tones_of.h"
 #include <QIcon>
 #include <QPixmap>
 #include <QWidget>

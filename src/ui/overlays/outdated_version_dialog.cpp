@@ -6,6 +6,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
+#include "ui/private/tones_of.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,6 +3,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/theme/tones.h"
+#include "ui/private/tones_of.h"
 #include <QPointer>
 
 namespace {

@@ -1,7 +1,8 @@
-#include "ui/theme/look.h"
+#include "ui/private/look.h"
 #include "ui/private/named_looks.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/tones.h"
+#include "ui/private/tones_of.h"
 
 #include <QAbstractButton>
 #include <QStringList>

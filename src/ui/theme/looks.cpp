@@ -1,7 +1,8 @@
-#include "ui/theme/looks.h"
+#include "ui/private/looks.h"
 #include <QComboBox>
 #include "ui/private/named_looks.h"
-#include "ui/theme/look.h"
+#include "ui/private/look.h"
+#include "ui/private/tones_of.h"
 #include <QAbstractButton>
 
 namespace Look {

@@ -1,4 +1,5 @@
 #include "ui/theme/tones.h"
+#include "ui/private/tones_of.h"
 #include <array>
 
 namespace {

@@ -3,8 +3,9 @@
 #include <QColor>
 #include <QString>
 
-// The colours an area may ask for, by what they mean: a few inks, grounds and edges, a tone per role
-// and the hues of charts and accents. The palette's near-twins answer to one name here, so the same
+// The palette's colours by what they mean: a few inks, grounds and edges and the hues of charts and
+// accents. An area names them through Kit::Tone (ui/kit/tone.h); a role's shades are ui's own
+// (ui/private/tones_of.h). The palette's near-twins answer to one name here, so the same
 // kind of words or box takes the same colour on every screen.
 
 // Words and marks, from the strongest.
@@ -37,30 +38,6 @@ QColor field();    // a form field's frame
 QColor outline();  // outlines, light marks
 } // namespace Edge
 
-// A role's colours: its ink, a deeper and a darker one (a message that something worked), a brighter
-// one, its status light, the pale fill under its words, a stronger wash and a pale edge.
-struct ToneColors
-{
-    QColor ink;
-    QColor deep;
-    QColor dark;
-    QColor bright;
-    QColor light;
-    QColor fill;
-    QColor wash;
-    QColor edge;
-};
-
-namespace Tones {
-const ToneColors &of(AppTheme::Role role);
-inline const ToneColors &neutral() { return of(AppTheme::Role::neutral); }
-inline const ToneColors &accent() { return of(AppTheme::Role::accent); }
-inline const ToneColors &info() { return of(AppTheme::Role::info); }
-inline const ToneColors &positive() { return of(AppTheme::Role::positive); }
-inline const ToneColors &negative() { return of(AppTheme::Role::negative); }
-inline const ToneColors &warning() { return of(AppTheme::Role::warning); }
-} // namespace Tones
-
 // Hues where no role applies: charts, card accents, gradients, the logo.
 namespace Hue {
 enum Name {
@@ -71,12 +48,6 @@ enum Name {
 };
 QColor of(Name name);
 } // namespace Hue
-
-namespace Tones {
-// A hue's colours as a role's are given, for a part in a page's own hue (a report's teal Retry): the
-// hue as its ink, a deeper one, a pale fill, a stronger wash and a faint edge of it.
-const ToneColors &of(Hue::Name hue);
-} // namespace Tones
 
 // Corners by size (px), for parts drawn by hand; a look by name carries its own.
 namespace Corner {
