@@ -132,7 +132,7 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
     titleColumn->setContentsMargins(0, 2, 0, 2);
     titleColumn->setSpacing(2);
     bar->layout()->replaceWidget(titleLabel, titles);
-    auto *pro = new Kit::Badge(QStringLiteral("PRO"), Kit::tint(Hue::of(Hue::violet)), titles);
+    auto *pro = new Kit::Badge(QStringLiteral("PRO"), Hue::violet, titles);
     pro->setObjectName(QStringLiteral("proChip"));
     titleColumn->addWidget(pro, 0, Qt::AlignLeft);
     titleLabel->setParent(titles);
@@ -190,7 +190,7 @@ AccountingProScreen::AccountingProScreen(QString storeId, Json financialYears, Q
         texts->addWidget(roleLabel(category.subtitle, TextRole::Muted, tile));
         row->addLayout(texts, 1);
         if (category.leads == AccountingHomeState::Leads::ReportHub) {
-            auto *count = new Kit::Badge(QString(), Kit::tint(accent.color()), tile);
+            auto *count = new Kit::Badge(QString(), accent, tile);
             count->setObjectName(QStringLiteral("reportsCount"));
             row->addWidget(count);
             m_categoryCounts << count;

@@ -37,7 +37,7 @@ OBOperationsScreen::OBOperationsScreen(QString storeId, QString financialYearId,
     setObjectName(ScreenNames::ObOperations);
     setTitle(QStringLiteral("Opening Balance Operations"));
     AppBar *bar = BookWidgets::titleBar(this, QStringLiteral("Opening Balance Operations"), QString());
-    auto *chip = new Kit::Badge(label.isEmpty() ? QStringLiteral("Current FY") : label, Kit::tint(Hue::of(Hue::violet)), bar);
+    auto *chip = new Kit::Badge(label.isEmpty() ? QStringLiteral("Current FY") : label, Hue::violet, bar);
     chip->setObjectName(QStringLiteral("obYearChip"));
     bar->layout()->addWidget(chip);
     setHeader(bar);

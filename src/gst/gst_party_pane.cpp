@@ -76,7 +76,7 @@ void fill(QVBoxLayout *layoutInto, const Gst::PartyWiseReportData &data, bool wi
             name->setWordWrap(true);
             top->addWidget(name, 1);
             auto *badge = new Kit::Badge(QString::number(party.transactionCount) + QStringLiteral(" Trx"),
-                                         Kit::tint(Hue::of(Hue::purple)), card);
+                                         Hue::purple, card);
             badge->setObjectName(QStringLiteral("trxBadge"));
             top->addWidget(badge, 0, Qt::AlignTop);
             layout->addLayout(top);

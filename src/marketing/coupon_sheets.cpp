@@ -161,7 +161,7 @@ void CouponSheet::buildBody()
     m_previewCode->setFont(codeFont);
     codeRow->addWidget(m_previewCode, 1);
     m_previewStatus =
-        new Kit::Badge(QString(), Kit::tint(Kit::Tone(Kit::Role::positive, Kit::Shade::bright).color()), preview);
+        new Kit::Badge(QString(), Kit::Tone(Kit::Role::positive, Kit::Shade::bright), preview);
     m_previewStatus->setObjectName(QStringLiteral("previewStatus"));
     codeRow->addWidget(m_previewStatus);
     previewColumn->addLayout(codeRow);
@@ -476,7 +476,7 @@ void CouponSheet::syncPreview()
     const QString status = m_form.previewStatus();
     m_previewStatus->setText(status);
     const Kit::Role statusRole = status == QStringLiteral("Expired") ? Kit::Role::negative : Kit::Role::positive;
-    m_previewStatus->setColors(Kit::tint(Kit::Tone(statusRole, Kit::Shade::bright).color()));
+    m_previewStatus->setTint(Kit::Tone(statusRole, Kit::Shade::bright));
     m_previewDiscount->setText(m_form.previewDiscount());
     setPreviewChip(m_previewMinimum, m_form.previewMinimum(), false);
     setPreviewChip(m_previewDate, m_form.previewDate(), m_form.expiryHasPassed());

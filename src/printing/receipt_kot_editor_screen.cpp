@@ -57,7 +57,7 @@ QLabel *label(const QString &text, AppTheme::TextStyle style, QWidget *parent, b
 // Named here: its look is bound to its name.
 QLabel *badge(const QString &text, Kit::Tone tone, QWidget *parent, const QString &name = QStringLiteral("configBadge"))
 {
-    auto *b = new Kit::Badge(text, Kit::tint(tone.color()), parent);
+    auto *b = new Kit::Badge(text, tone, parent);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     font.setBold(true);
     b->setFont(font);

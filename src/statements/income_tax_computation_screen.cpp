@@ -160,7 +160,7 @@ void IncomeTaxComputationScreen::addHeading()
     heading->setWordWrap(true);
     column->addWidget(heading);
     if (!m_view.entity.isEmpty()) {
-        auto *entity = new Kit::Badge(m_view.entity, Kit::tint(Hue::of(Hue::violet)), block);
+        auto *entity = new Kit::Badge(m_view.entity, Hue::violet, block);
         entity->setObjectName(QStringLiteral("entityChip"));
         column->addWidget(entity, 0, Qt::AlignLeft);
     }
@@ -196,7 +196,7 @@ void IncomeTaxComputationScreen::addTaxCard()
     total->setObjectName(QStringLiteral("totalTax"));
     column->addWidget(valueRow(card, label, total, QMargins(16, 4, 16, 4)));
     if (!m_view.effectiveRate.isEmpty()) {
-        auto *rate = new Kit::Badge(m_view.effectiveRate, Kit::tint(Hue::of(Hue::violet)), card);
+        auto *rate = new Kit::Badge(m_view.effectiveRate, Hue::violet, card);
         rate->setObjectName(QStringLiteral("effectiveRate"));
         auto *holder = new QWidget(card);
         auto *row = new QHBoxLayout(holder);

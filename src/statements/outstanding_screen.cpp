@@ -164,7 +164,7 @@ QWidget *OutstandingScreen::buildContent()
     sectionFont.setBold(true);
     partiesTitle->setFont(sectionFont);
     partiesRow->addWidget(partiesTitle);
-    m_partyBadge = new Kit::Badge(QString(), Kit::tint(Hue::of(Hue::orange)), content);
+    m_partyBadge = new Kit::Badge(QString(), Hue::orange, content);
     m_partyBadge->setObjectName(QStringLiteral("partyBadge"));
     partiesRow->addWidget(m_partyBadge);
     partiesRow->addStretch();

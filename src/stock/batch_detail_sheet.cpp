@@ -258,15 +258,15 @@ QWidget *BatchDetailSheet::buildHead()
     const bool inStock = StockFormat::number(valueOf(m_batch, "total_stocks_left")) > 0;
     const Kit::Tone stockTone = inStock ? Kit::Tone(Kit::Role::positive) : Kit::Tone(Kit::Role::negative, Kit::Shade::bright);
     auto *stock = new Kit::Badge(inStock ? QStringLiteral("IN STOCK") : QStringLiteral("OUT OF STOCK"),
-                                 Kit::tint(stockTone.color()), head);
+                                 stockTone, head);
     stock->setObjectName(QStringLiteral("stockChip"));
     chips->addWidget(stock);
     const QString type = jsonString(product, "product_type");
     if (!type.isEmpty())
-        chips->addWidget(new Kit::Badge(type.toUpper(), Kit::tint(Kit::Tone(Kit::Role::info).color()), head));
+        chips->addWidget(new Kit::Badge(type.toUpper(), Kit::Tone(Kit::Role::info), head));
     const QString category = jsonString(m_batch, "category_name");
     if (!category.isEmpty())
-        chips->addWidget(new Kit::Badge(category.toUpper(), Kit::tint(Ink::muted()), head));
+        chips->addWidget(new Kit::Badge(category.toUpper(), Kit::Words::muted, head));
     chips->addStretch();
     texts->addLayout(chips);
     texts->addStretch();

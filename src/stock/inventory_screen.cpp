@@ -214,7 +214,7 @@ void InventoryScreen::buildBanner()
     titleFont.setBold(true);
     title->setFont(titleFont);
     titles->addWidget(title);
-    titles->addWidget(new Kit::Badge(QStringLiteral("MANAGEMENT"), Kit::tint(Kit::Tone(Kit::Role::accent).color()), banner), 0,
+    titles->addWidget(new Kit::Badge(QStringLiteral("MANAGEMENT"), Kit::Tone(Kit::Role::accent), banner), 0,
                       Qt::AlignLeft);
     row->addLayout(titles, 1);
 
@@ -335,12 +335,12 @@ QHBoxLayout *InventoryScreen::buildCardHead(const Json &godown, QWidget *card)
         auto *badges = new QHBoxLayout;
         badges->setSpacing(6);
         if (primary) {
-            auto *badge = new Kit::Badge(QStringLiteral("PRIMARY"), Kit::tint(Kit::Tone(Kit::Role::positive).color()), card);
+            auto *badge = new Kit::Badge(QStringLiteral("PRIMARY"), Kit::Tone(Kit::Role::positive), card);
             badge->setObjectName(QStringLiteral("primaryBadge"));
             badges->addWidget(badge);
         }
         if (active) {
-            auto *badge = new Kit::Badge(QStringLiteral("ACTIVE"), Kit::tint(Kit::Tone(Kit::Role::info).color()), card);
+            auto *badge = new Kit::Badge(QStringLiteral("ACTIVE"), Kit::Tone(Kit::Role::info), card);
             badge->setObjectName(QStringLiteral("activeBadge"));
             badges->addWidget(badge);
         }

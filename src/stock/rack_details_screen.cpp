@@ -120,7 +120,7 @@ void RackDetailsScreen::buildBanner()
     title->setText(QFontMetrics(titleFont).elidedText(m_rackName, Qt::ElideRight, 420));
     title->setToolTip(m_rackName);
     titles->addWidget(title);
-    m_count = new Kit::Badge(QString(), Kit::tint(Kit::Tone(Kit::Role::accent).color()), banner);
+    m_count = new Kit::Badge(QString(), Kit::Tone(Kit::Role::accent), banner);
     m_count->setObjectName(QStringLiteral("itemCount"));
     titles->addWidget(m_count, 0, Qt::AlignLeft);
     row->addLayout(titles, 1);

@@ -36,10 +36,10 @@ StockPlacePreview::StockPlacePreview(const QString &objectName, QStringView icon
     if (badges == Badges::UnderLinesWithPrimary) {
         auto *badgeRow = new QHBoxLayout;
         badgeRow->setSpacing(6);
-        m_primary = new Kit::Badge(QStringLiteral("PRIMARY"), Kit::tint(Kit::Tone(Kit::Role::warning, Kit::Shade::bright).color()), preview);
+        m_primary = new Kit::Badge(QStringLiteral("PRIMARY"), Kit::Tone(Kit::Role::warning, Kit::Shade::bright), preview);
         m_primary->setObjectName(QStringLiteral("previewPrimary"));
         badgeRow->addWidget(m_primary);
-        m_status = new Kit::Badge(QString(), Kit::tint(Kit::Tone(Kit::Role::positive, Kit::Shade::bright).color()), preview);
+        m_status = new Kit::Badge(QString(), Kit::Tone(Kit::Role::positive, Kit::Shade::bright), preview);
         m_status->setObjectName(QStringLiteral("previewStatus"));
         badgeRow->addWidget(m_status);
         badgeRow->addStretch();
@@ -47,7 +47,7 @@ StockPlacePreview::StockPlacePreview(const QString &objectName, QStringView icon
         previewRow->addLayout(previewTexts, 1);
     } else {
         previewRow->addLayout(previewTexts, 1);
-        m_status = new Kit::Badge(QString(), Kit::tint(Kit::Tone(Kit::Role::positive, Kit::Shade::bright).color()), preview);
+        m_status = new Kit::Badge(QString(), Kit::Tone(Kit::Role::positive, Kit::Shade::bright), preview);
         m_status->setObjectName(QStringLiteral("previewStatus"));
         previewRow->addWidget(m_status);
     }
@@ -61,7 +61,7 @@ void StockPlacePreview::showPlace(const QString &name, const QString &line, cons
     if (m_primary)
         m_primary->setVisible(primary);
     m_status->setText(status);
-    m_status->setColors(Kit::tint(Kit::Tone(active ? Kit::Role::positive : Kit::Role::negative, Kit::Shade::bright).color()));
+    m_status->setTint(Kit::Tone(active ? Kit::Role::positive : Kit::Role::negative, Kit::Shade::bright));
 }
 
 StockPlaceSheet::StockPlaceSheet(const QString &namePrefix, const QString &title, const QString &saveLabel,

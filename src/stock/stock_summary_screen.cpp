@@ -124,7 +124,7 @@ QWidget *StockSummaryScreen::buildContent()
     auto *chips = new QHBoxLayout(m_chipRow);
     chips->setContentsMargins(0, 0, 0, 0);
     chips->setSpacing(10);
-    m_yearChip = new Kit::Badge(QString(), Kit::tint(Hue::of(Hue::violetBright)), m_chipRow);
+    m_yearChip = new Kit::Badge(QString(), Hue::violetBright, m_chipRow);
     m_yearChip->setObjectName(QStringLiteral("yearChip"));
     chips->addWidget(m_yearChip);
     m_asOf = roleLabel(QString(), TextRole::Muted, m_chipRow);

@@ -9,17 +9,30 @@
 
 namespace Kit {
 
-Badge::Badge(const QString &text, Role role, QWidget *parent) : Badge(text, AppTheme::roleColors(role), parent) {}
+namespace {
+// A tone's badge colours: its ink on a pale wash of it.
+AppTheme::RoleColors tinted(Tone tint)
+{
+    const QColor hue = tint.color();
+    const QColor wash = AppTheme::withAlpha(hue, 28);
+    return {hue, wash, wash};
+}
+} // namespace
 
-Badge::Badge(const QString &text, const AppTheme::RoleColors &colors, QWidget *parent) : QLabel(text, parent)
+Badge::Badge(const QString &text, Role role, QWidget *parent) : Badge(text, Tone(), parent) { setRole(role); }
+
+Badge::Badge(const QString &text, Tone tint, QWidget *parent) : QLabel(text, parent)
 {
     setTextFormat(Qt::PlainText);
     QFont font = AppTheme::textStyle(AppTheme::TextStyle::LabelSmall);
     font.setBold(true);
     setFont(font);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setColors(colors);
+    if (!tint.isNone())
+        setTint(tint);
 }
+
+void Badge::setTint(Tone tint) { setColors(tinted(tint)); }
 
 void Badge::setRole(Role role) { setColors(AppTheme::roleColors(role)); }
 
@@ -29,12 +42,6 @@ void Badge::setColors(const AppTheme::RoleColors &colors)
     setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px;"
                                  " padding: 3px 8px; }")
                       .arg(AppTheme::css(colors.ink), AppTheme::css(colors.fill), AppTheme::css(border)));
-}
-
-AppTheme::RoleColors tint(const QColor &hue)
-{
-    const QColor wash = AppTheme::withAlpha(hue, 28);
-    return {hue, wash, wash};
 }
 
 Chip::Chip(const QString &text, Role role, QWidget *parent) : QPushButton(text, parent)

@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/kit/role.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 #include <QLabel>
 #include <QPushButton>
@@ -15,14 +16,15 @@ class Badge : public QLabel
 {
 public:
     Badge(const QString &text, Role role, QWidget *parent = nullptr);
-    // For the few badges in a hue no role names (a chart's colour, a card's accent).
-    Badge(const QString &text, const AppTheme::RoleColors &colors, QWidget *parent = nullptr);
+    // For the few badges in a tone no role names (a chart's hue, a card's accent, a role's bright
+    // shade): its ink on a pale wash of it.
+    Badge(const QString &text, Tone tint, QWidget *parent = nullptr);
     void setRole(Role role);
+    void setTint(Tone tint);
+
+private:
     void setColors(const AppTheme::RoleColors &colors);
 };
-
-// A hue's badge colours, for the hues no role names: its ink on a pale wash of it.
-AppTheme::RoleColors tint(const QColor &hue);
 
 // A checkable pill: plain while unchosen, in its role's ink with a wash of it while chosen.
 class Chip : public QPushButton
