@@ -48,6 +48,6 @@ QPushButton *rowButton(const QString &accessible, QWidget *parent, QHBoxLayout *
 
 QLabel *chipLabel(const QString &text, Kit::Tone ink, Kit::Tone fill, QWidget *parent)
 {
-    return new Kit::Badge(text, {ink.color(), fill.color(), ink.color()}, parent);
+    return new Kit::Badge(text, ink, fill, ink.faded(60), parent);
 }
 } // namespace GroupLook

@@ -170,7 +170,7 @@ void PartyDetailScreen::apply(Json data)
             voucher->addWidget(partyText(line.voucher, ledger, 0, true));
             if (!line.type.isEmpty()) {
                 const auto [ink, fill] = AccountLedgerModel::voucherColours(line.type);
-                voucher->addWidget(new Kit::Badge(line.type, {ink.color(), fill.color(), ink.faded(51).color()}, ledger), 0,
+                voucher->addWidget(new Kit::Badge(line.type, ink, fill, ink.faded(51), ledger), 0,
                                    Qt::AlignLeft);
             }
             grid->addLayout(voucher, r, 1);

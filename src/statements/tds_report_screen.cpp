@@ -126,7 +126,7 @@ void TdsReportScreen::addSection(const TaxReports::TdsSection &section)
     column->setSpacing(10);
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
-    head->addWidget(new Kit::Badge(section.code, {Ground::surface(), Hue::of(Hue::pink), Hue::of(Hue::pink)}, card));
+    head->addWidget(new Kit::Badge(section.code, Kit::Words::onColour, Hue::pink, Hue::pink, card));
     auto *description = Kit::shownLabel(section.description, Kit::bodyType(10.5, QFont::DemiBold), Ink::title(), card);
     description->setWordWrap(true);
     head->addWidget(description, 1);

@@ -32,6 +32,11 @@ Badge::Badge(const QString &text, Tone tint, QWidget *parent) : QLabel(text, par
         setTint(tint);
 }
 
+Badge::Badge(const QString &text, Tone ink, Tone fill, Tone edge, QWidget *parent) : Badge(text, Tone(), parent)
+{
+    setColors({ink.color(), fill.color(), edge.color()});
+}
+
 void Badge::setTint(Tone tint) { setColors(tinted(tint)); }
 
 void Badge::setRole(Role role) { setColors(AppTheme::roleColors(role)); }

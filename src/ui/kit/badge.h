@@ -19,6 +19,8 @@ public:
     // For the few badges in a tone no role names (a chart's hue, a card's accent, a role's bright
     // shade): its ink on a pale wash of it.
     Badge(const QString &text, Tone tint, QWidget *parent = nullptr);
+    // In tones of its own: its words, its fill and its edge (white words on a report's hue).
+    Badge(const QString &text, Tone ink, Tone fill, Tone edge, QWidget *parent = nullptr);
     void setRole(Role role);
     void setTint(Tone tint);
 
