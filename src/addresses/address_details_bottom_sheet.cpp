@@ -3,9 +3,12 @@
 #include "addresses/addresses_api.h"
 #include "addresses/chosen_address.h"
 #include "addresses/location_picker_model.h"
+#include "core/api_exception.h"
+#include "core/failure_words.h"
 #include "core/log.h"
 #include "core/preferences.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "ui/theme/app_theme.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
@@ -30,24 +33,12 @@
 using namespace AddressDetailsForm;
 
 namespace {
-// The user address, kept as the chosen one once saved. A failed request raises: the form's road
-// tells a refusal from an answer that never came.
-QCoro::Task<std::optional<QString>> saveUserAddress(const WritePass &pass, Json body, std::shared_ptr<bool> saved,
-                                                    QPointer<QWidget> sheet)
+// Keeps the saved address as the chosen one and says so; a closed sheet waits only to be deleted, and
+// nothing is kept then.
+void keepSaved(const Json &body, const std::shared_ptr<bool> &saved, const QPointer<QWidget> &sheet)
 {
-    // The body carries the phone number and names: only the saved record's id is logged.
-    qCInfo(lcConsole) << "📤 Saving address";
-    const ApiCall::Outcome<Json> outcome = co_await AddressesApi::addUserAddress(pass, body);
-    if (!outcome.accepted) {
-        qCInfo(lcConsole) << "❌ Address refused";
-        co_return QStringLiteral("Failed to save address. Please try again.");
-    }
-    qCInfo(lcConsole).noquote() << "✅ Address saved, id "
-                                       + (outcome.record ? jsonString(*outcome.record, "id", QStringLiteral("none"))
-                                                         : QStringLiteral("none"));
-    // A closed sheet waits only to be deleted: nothing is kept then.
     if (!sheet || !sheet->isVisible())
-        co_return std::nullopt;
+        return;
     try {
         ChosenAddress::writeAll(ChosenAddress::fromUserAddressBody(body));
     } catch (...) {
@@ -55,6 +46,66 @@ QCoro::Task<std::optional<QString>> saveUserAddress(const WritePass &pass, Json 
     }
     *saved = true;
     showSnackMessage(sheet, QStringLiteral("Address saved successfully!"), SnackKind::Success);
+}
+
+// After a save whose answer was lost, on a page with nothing beneath it (no list of addresses to read
+// again): the owner's addresses are read here. One there is the saved one; none, or a read that fails,
+// says so, and the form may be sent again only now.
+QCoro::Task<std::optional<QString>> checkLostSave(std::exception_ptr lost, Json body, std::shared_ptr<bool> saved,
+                                                  QPointer<QWidget> sheet)
+{
+    const QString what = lostAnswerText(failureKind(lost));
+    std::exception_ptr readFailure;
+    Json addresses = Json::array();
+    try {
+        addresses = co_await AddressesApi::getUserAddresses();
+    } catch (...) {
+        readFailure = std::current_exception();
+    }
+    if (readFailure) {
+        qCWarning(lcConsole).noquote() << "❌ Addresses not read after a lost save: " + exceptionText(readFailure);
+        co_return QStringLiteral("%1: your address may have been saved, but it could not be checked. %2 "
+                                 "Wait a moment, then save again.")
+            .arg(what, ownerText(readFailure, {.what = QStringLiteral("your saved addresses")}));
+    }
+    if (addresses.empty()) {
+        qCInfo(lcConsole) << "❌ No address found after a lost save";
+        co_return QStringLiteral("%1, and your address is not among your saved addresses: it was not saved. "
+                                 "Please save it again.")
+            .arg(what);
+    }
+    qCInfo(lcConsole).noquote() << "✅ Address found after a lost save, id " + jsonString(addresses.front(), "id", QStringLiteral("none"));
+    keepSaved(body, saved, sheet);
+    co_return std::nullopt;
+}
+
+// The user address, kept as the chosen one once saved. A failed request raises: the form's road
+// tells a refusal from an answer that never came. With `checkWhenLost`, an answer that never came is
+// checked against the owner's addresses instead.
+QCoro::Task<std::optional<QString>> saveUserAddress(const WritePass &pass, Json body, std::shared_ptr<bool> saved,
+                                                    QPointer<QWidget> sheet, bool checkWhenLost)
+{
+    // The body carries the phone number and names: only the saved record's id is logged.
+    qCInfo(lcConsole) << "📤 Saving address";
+    std::optional<ApiCall::Outcome<Json>> outcome;
+    std::exception_ptr lost;
+    try {
+        outcome = co_await AddressesApi::addUserAddress(pass, body);
+    } catch (...) {
+        if (!checkWhenLost || !judgeWriteFailure(std::current_exception(), QStringLiteral("address")).maybeSaved())
+            throw;
+        lost = std::current_exception();
+    }
+    if (lost)
+        co_return co_await checkLostSave(lost, std::move(body), std::move(saved), std::move(sheet));
+    if (!outcome->accepted) {
+        qCInfo(lcConsole) << "❌ Address refused";
+        co_return QStringLiteral("Failed to save address. Please try again.");
+    }
+    qCInfo(lcConsole).noquote() << "✅ Address saved, id "
+                                       + (outcome->record ? jsonString(*outcome->record, "id", QStringLiteral("none"))
+                                                          : QStringLiteral("none"));
+    keepSaved(body, saved, sheet);
     co_return std::nullopt;
 }
 } // namespace
@@ -208,6 +259,9 @@ QCoro::Task<std::optional<Json>> AddressDetailsBottomSheet::show(QWidget *contex
     auto *sheet = new AddressDetailsBottomSheet(input.displayName, input.fullAddress, input.latitude, input.longitude,
                                                 input.addressComponents, input.forStoreCreation, input.enteredByHand);
     const std::shared_ptr<bool> saved = sheet->m_saved;
+    // A page with nothing beneath it has no list to read again after a save whose answer was lost.
+    const Navigator *stack = Navigator::of(context);
+    sheet->m_checkWhenLost = stack && !stack->canPop();
     BottomSheetOptions options;
     options.maxHeightFraction = kHeightFraction;
     options.maxWidth = kMaxWidth;
@@ -247,7 +301,7 @@ std::variant<QString, FormDialog::Saving> AddressDetailsBottomSheet::prepareSave
     const ParsedAddress parsed = m_mode == Mode::UserByHand ? typedAddress(typed)
                                                             : parseAddressComponents(m_fullAddress, m_addressComponents);
     const Json body = userAddressBody(typed, parsed, m_latitude, m_longitude, signer);
-    return Saving([body, saved = m_saved, sheet = QPointer<QWidget>(this)](const WritePass &pass) {
-        return saveUserAddress(pass, body, saved, sheet);
+    return Saving([body, saved = m_saved, sheet = QPointer<QWidget>(this), check = m_checkWhenLost](const WritePass &pass) {
+        return saveUserAddress(pass, body, saved, sheet, check);
     });
 }

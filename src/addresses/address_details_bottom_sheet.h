@@ -32,7 +32,9 @@ public:
 
     // Opens the sheet over the page of `context`; answers the store-mode map, or none. In user mode
     // an empty map when no answer came in time: the address may have been saved, and the picker
-    // goes back to its opener, which loads the saved addresses again.
+    // goes back to its opener, which loads the saved addresses again. Over the only page there is no
+    // opener to go back to: the save reads the owner's addresses itself, and goes on to store
+    // selection when one is there, or says so and stays open.
     static QCoro::Task<std::optional<Json>> show(QWidget *context, const AddressSheetInput &input);
 
     AddressDetailsForm::Mode mode() const { return m_mode; }
@@ -62,6 +64,8 @@ private:
     AddressDetailsForm::Mode m_mode;
     // Set once the user address was saved (not when it only may have been): its opener moves on.
     std::shared_ptr<bool> m_saved = std::make_shared<bool>(false);
+    // Over the only page: a save whose answer was lost is checked against the owner's addresses.
+    bool m_checkWhenLost = false;
 
     QLineEdit *m_house = nullptr;
     QLineEdit *m_street = nullptr;

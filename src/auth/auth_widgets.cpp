@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QValidator>
 #include <QVariantAnimation>
@@ -132,6 +133,8 @@ PhoneNumberRow::PhoneNumberRow(CountryCodePicker *picker, const QString &hint, Q
     installDigitsOnlyFilter(m_field);
     row->addWidget(m_field, 1);
     setFocusProxy(m_field);
+    // The row draws the field's ring: it is told when the field takes or leaves the keyboard.
+    m_field->installEventFilter(this);
 }
 
 void PhoneNumberRow::setErrorLook(bool error)
@@ -140,6 +143,25 @@ void PhoneNumberRow::setErrorLook(bool error)
         Kit::asToneBox(this, Kit::Role::negative);
     else
         Kit::asCard(this, Kit::Panel::chip);
+    // The row is the number field's frame, so it shows the field's ring while the field has the keyboard.
+    Kit::focusRing(this, error ? Kit::Role::negative : Kit::Role::accent);
+}
+
+bool PhoneNumberRow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update();
+    return QFrame::eventFilter(watched, event);
+}
+
+void PhoneNumberRow::showEvent(QShowEvent *event)
+{
+    QFrame::showEvent(event);
+    // The page's first place for the keyboard is the number, not the country before it.
+    if (!m_focusedOnce) {
+        m_focusedOnce = true;
+        QTimer::singleShot(0, m_field, [field = m_field] { field->setFocus(Qt::OtherFocusReason); });
+    }
 }
 
 QScrollArea *makeCentredPage(const QString &objectName, const QMargins &margins, int spacing, QWidget *parent,

@@ -65,9 +65,14 @@ public:
     QLineEdit *field() const { return m_field; }
     void setErrorLook(bool error);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
     CountryCodePicker *m_picker;
     QLineEdit *m_field;
+    bool m_focusedOnce = false;
 };
 
 // The scrolling page of the phone registration road: on the page background, a column at

@@ -8,6 +8,7 @@
 #include "auth/resend_countdown.h"
 #include "auth/sign_in_service.h"
 #include "core/spawn.h"
+#include "ui/kit/write_button.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include <QLineEdit>
 #include <QStackedLayout>
@@ -59,10 +60,8 @@ QWidget *LoginScreen::buildPhoneView()
     column->addStretch();
 
     connect(m_sendButton, &QPushButton::clicked, this, [this] { spawn(submitPhoneNumber()); });
-    connect(m_phoneRow->field(), &QLineEdit::returnPressed, this, [this] {
-        if (!m_busy)
-            spawn(submitPhoneNumber());
-    });
+    // Return sends as the button does, never while it is busy nor by a held key's repeats.
+    pressOnReturn(m_phoneRow->field(), m_sendButton);
     return view;
 }
 
@@ -76,10 +75,6 @@ QWidget *LoginScreen::buildOtpView()
 
     m_otpInput = new OTPInputSection(m_otp, Qt::AlignLeft, view);
     connect(m_otpInput, &OTPInputSection::otpChanged, this, &LoginScreen::setOtp);
-    connect(m_otpInput, &OTPInputSection::submitted, this, [this] {
-        if (!m_busy && m_otp.size() == OTPInputSection::kLength)
-            spawn(verifyOtp());
-    });
     column->addWidget(m_otpInput);
 
     m_resendRow = new ResendRow(QStringLiteral("Didn't get code? "), QStringLiteral("Resend"), Qt::AlignLeft, view);
@@ -91,6 +86,8 @@ QWidget *LoginScreen::buildOtpView()
     m_verifyButton->setEnabled(!m_busy);
     m_verifyButton->setBusy(m_busy);
     connect(m_verifyButton, &QPushButton::clicked, this, [this] { spawn(verifyOtp()); });
+    // Return verifies a whole code, as the button does.
+    m_otpInput->submitWith(m_verifyButton, [this] { return m_otp.size() == OTPInputSection::kLength; });
     column->addWidget(m_verifyButton);
     column->addStretch();
     return view;
@@ -131,13 +128,12 @@ void LoginScreen::backToPhoneView()
     showView(false);
 }
 
-QCoro::Task<bool> LoginScreen::willPop()
+bool LoginScreen::stepBack()
 {
-    if (m_codeView) {
-        backToPhoneView();
-        co_return false;
-    }
-    co_return true;
+    if (!m_codeView)
+        return false;
+    backToPhoneView();
+    return true;
 }
 
 void LoginScreen::setBusy(bool busy)

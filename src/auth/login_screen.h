@@ -31,8 +31,8 @@ public:
     ResendCountdown *countdown() const { return m_countdown; }
     AuthLayout *authLayout() const { return m_layout; }
 
-    // In the code view, Back returns to the phone view instead of leaving.
-    QCoro::Task<bool> willPop() override;
+    // In the code view, Back returns to the phone view instead of leaving, sign-in the only page too.
+    bool stepBack() override;
 
     QCoro::Task<> submitPhoneNumber();
     QCoro::Task<> verifyOtp();

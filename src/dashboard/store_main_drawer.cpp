@@ -537,23 +537,23 @@ QCoro::Task<> StoreMainDrawer::openAccountingPro()
 
 QCoro::Task<> StoreMainDrawer::switchStore()
 {
+    // Nothing is forgotten while a write keeps the frame: the owner is told to wait, and stays.
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator || !navigator->mayRemoveUntil(Navigator::removeAll()))
+        co_return;
     SelectedStore::clear();
-    replaceStackWithStoreSelection();
-    co_return;
+    replaceStackWithStoreSelection(navigator);
 }
 
 QCoro::Task<> StoreMainDrawer::logout()
 {
     // The navigator is taken first: a signed-out user must leave the store frame even when
-    // the menu is closed while the sign-out runs.
+    // the menu is closed while the sign-out runs. The session stays while a write keeps the frame.
     QPointer<Navigator> navigator(Navigator::of(this));
+    if (!navigator || !navigator->mayRemoveUntil(Navigator::removeAll()))
+        co_return;
     co_await SessionSignOut::signOut();
     replaceStackWithStoreSelection(navigator);
-}
-
-void StoreMainDrawer::replaceStackWithStoreSelection()
-{
-    replaceStackWithStoreSelection(Navigator::of(this));
 }
 
 void StoreMainDrawer::replaceStackWithStoreSelection(Navigator *navigator)

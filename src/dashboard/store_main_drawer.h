@@ -77,7 +77,6 @@ private:
     QCoro::Task<> openAccountingPro();
     QCoro::Task<> switchStore();
     QCoro::Task<> logout();
-    void replaceStackWithStoreSelection();
     static void replaceStackWithStoreSelection(Navigator *navigator);
     void setOpeningAccounting(bool opening);
     void showSnackBar(const QString &text, std::chrono::milliseconds duration);

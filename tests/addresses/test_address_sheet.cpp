@@ -43,8 +43,11 @@ class TestAddressSheet : public QObject
         *out = co_await std::move(task);
     }
 
-    void openSheet(const AddressSheetInput &input)
+    // Over a picker that is the only page, or over one opened from a page beneath (the saved addresses).
+    void openSheet(const AddressSheetInput &input, bool overAPage = false)
     {
+        if (overAPage)
+            (void)f.navigator->push(new PlaceholderScreen(QStringLiteral("Opener"), QStringLiteral("Opener"), {}));
         auto *page = new PlaceholderScreen(QStringLiteral("Picker"), QStringLiteral("Picker"), {});
         (void)f.navigator->push(page);
         result = std::make_shared<std::optional<std::optional<Json>>>();
@@ -308,8 +311,9 @@ private Q_SLOTS:
     }
 
     // A save goes out once: presses while it runs send nothing. One that got no answer in time may
-    // have been made: the sheet says so and closes with an empty map (its picker then goes back to
-    // the list, which loads again); nothing is kept as the chosen address.
+    // have been made: over a picker opened from the saved addresses, the sheet says so and closes with
+    // an empty map (its picker then goes back to the list, which loads again); nothing is kept as the
+    // chosen address.
     void aSaveGoesOutOnce_data()
     {
         QTest::addColumn<bool>("answered");
@@ -329,7 +333,7 @@ private Q_SLOTS:
             ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
             f.backend->on("POST", "/add-user-address/", FakeResponse::hang());
         }
-        openSheet(delhiInput());
+        openSheet(delhiInput(), true);
         type("houseField", QStringLiteral("1"));
         type("streetField", QStringLiteral("2"));
         if (byReturn)
@@ -353,6 +357,7 @@ private Q_SLOTS:
             QCOMPARE(result->value(), std::optional<Json>(Json::object()));
             QCOMPARE(snackText(f.host), maybeSavedText(QStringLiteral("address"), FailureKind::Timeout));
             QVERIFY(!Preferences::contains("address_details"));
+            QCOMPARE(f.backend->countOf("POST", "/user-address/"), 0);   // the list beneath reads them
         }
         QCOMPARE(f.backend->countOf("POST", "/add-user-address/"), 1);
     }

@@ -1,7 +1,10 @@
 #include "address_test_fixture.h"
 #include "addresses/address_details_bottom_sheet.h"
 #include "addresses/location_selection_screen.h"
+#include "core/api_service.h"
+#include "core/preferences.h"
 #include "support/test_gate.h"
+#include "support/test_metatypes.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "ui/translated_text.h"
@@ -443,6 +446,92 @@ private Q_SLOTS:
         QVERIFY(picker);
         QCOMPARE(f.navigator->currentPage(), picker.data());
         QTRY_VERIFY(button("confirmLocationButton")->isEnabled());
+    }
+
+    // After a sign-in without an address the picker is the only page: a first address whose answer was
+    // lost has no list beneath to be checked in. The save reads the owner's addresses itself, and only
+    // then may the address be sent again: one there goes on to store selection; none, or a read that
+    // fails, is said in words of this screen and the sheet stays.
+    void aLostFirstSaveIsCheckedOverTheOnlyPage_data()
+    {
+        QTest::addColumn<bool>("late");              // held past the time-out
+        QTest::addColumn<FakeResponse>("added");     // otherwise answered so
+        QTest::addColumn<FakeResponse>("addresses"); // the owner's addresses, read again
+        QTest::addColumn<QString>("words");          // none: store selection is reached
+        const FakeResponse one = FakeResponse::envelope(200, Json::array({Json{{"id", "a-1"}}}));
+        const FakeResponse none = FakeResponse::envelope(200, Json::array());
+        const FakeResponse unused = FakeResponse::envelope(200, nullptr);
+        QTest::newRow("late, one there") << true << unused << one << "";
+        QTest::newRow("504, one there") << false << FakeResponse::json(504, Json::object()) << one << "";
+        QTest::newRow("late, none there")
+            << true << unused << none
+            << "No answer in time, and your address is not among your saved addresses: it was not saved. "
+               "Please save it again.";
+        QTest::newRow("2xx without words, none there")
+            << false << FakeResponse::text(200, "") << none
+            << "The answer could not be read, and your address is not among your saved addresses: it was not "
+               "saved. Please save it again.";
+        QTest::newRow("502, the read fails")
+            << false << FakeResponse::json(502, Json::object())
+            << FakeResponse::json(500, Json{{"status", 500}, {"message", "Addresses are down"}})
+            << "The server's gateway failed: your address may have been saved, but it could not be checked. "
+               "Could not load your saved addresses: Addresses are down Wait a moment, then save again.";
+    }
+
+    void aLostFirstSaveIsCheckedOverTheOnlyPage()
+    {
+        QFETCH(bool, late);
+        QFETCH(FakeResponse, added);
+        QFETCH(FakeResponse, addresses);
+        QFETCH(QString, words);
+        f.loadKey();
+        f.backend->on("GET", "/maps/api/geocode/json", FakeResponse::json(200, delhiAnswer()));
+        f.geolocation->positions = {DevicePosition{28.63, 77.22, 5}};
+        openPicker(false, false);
+        QCOMPARE(f.navigator->depth(), 1);
+        QTRY_VERIFY(model()->hasValidLocationData() && !model()->isGeocoding());
+        f.backend->on("POST", "/add-user-address/", added);
+        if (late) {
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+            f.backend->hold("POST", "/add-user-address/");
+        }
+        f.backend->on("POST", "/user-address/", addresses);
+        f.backend->hold("POST", "/user-address/");
+
+        QTest::mouseClick(button("confirmLocationButton"), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<AddressDetailsBottomSheet *>(f.host->topModalContent()));
+        QPointer<AddressDetailsBottomSheet> sheet = qobject_cast<AddressDetailsBottomSheet *>(f.host->topModalContent());
+        sheet->findChild<QLineEdit *>(QStringLiteral("houseField"))->setText(QStringLiteral("Flat 4B"));
+        sheet->findChild<QLineEdit *>(QStringLiteral("streetField"))->setText(QStringLiteral("Barakhamba Road"));
+        auto *save = sheet->findChild<QPushButton *>(QStringLiteral("addressSaveButton"));
+        QTest::mouseClick(save, Qt::LeftButton);
+
+        // While the addresses are read the sheet is still saving: nothing goes out again.
+        QTRY_COMPARE(f.backend->heldCount("POST", "/user-address/"), 1);
+        QVERIFY(sheet->isSaving());
+        QVERIFY(!save->isEnabled());
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTest::keyClick(sheet->findChild<QLineEdit *>(QStringLiteral("streetField")), Qt::Key_Return);
+        QVERIFY(f.backend->release("POST", "/user-address/"));
+        if (words.isEmpty()) {
+            QTRY_COMPARE(f.topScreenName(), QString::fromLatin1(ScreenNames::StoreSelection));
+            QCOMPARE(f.navigator->depth(), 1);
+            QCOMPARE(snackText(f.host), QStringLiteral("Address saved successfully!"));
+            QCOMPARE(Preferences::getString("address_title"), QStringLiteral("STORE ADDRESS"));
+        } else {
+            QTRY_VERIFY(!sheet->isSaving());
+            QCOMPARE(snackText(f.host), words);
+            QVERIFY(!snackText(f.host).contains(QStringLiteral("Check the list")));
+            QCOMPARE(f.host->topModalContent(), sheet.data());
+            QVERIFY(save->isEnabled());
+            QCOMPARE(sheet->findChild<QLineEdit *>(QStringLiteral("houseField"))->text(), QStringLiteral("Flat 4B"));
+            QCOMPARE(f.navigator->currentPage(), picker.data());
+            QVERIFY(!Preferences::contains("address_details"));
+        }
+        QCOMPARE(f.backend->countOf("POST", "/add-user-address/"), 1);
+        QCOMPARE(f.backend->countOf("POST", "/user-address/"), 1);
+        if (late)
+            f.backend->releaseAll("POST", "/add-user-address/");
     }
 
     void backPopsToThePageBeneath()

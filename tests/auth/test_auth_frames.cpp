@@ -11,7 +11,9 @@
 #include "core/remote_config_service.h"
 #include "ui/kit/cached_network_image.h"
 #include "ui/navigation/navigator.h"
+#include <QApplication>
 #include <QBuffer>
+#include <QKeyEvent>
 #include <array>
 #include <QImage>
 #include <QPushButton>
@@ -362,10 +364,24 @@ private Q_SLOTS:
         QCOMPARE(entry.hiddenField()->cursorPosition(), 4);
     }
 
+    // Return presses the button the code is sent with, as a press of it would: once per press, only
+    // while the code is ready and the button takes presses.
     void enterSubmits()
     {
-        OTPInputSection entry(QStringLiteral("1234"), Qt::AlignLeft);
-        QSignalSpy submitted(&entry, &OTPInputSection::submitted);
+        OTPInputSection entry(QStringLiteral("12"), Qt::AlignLeft);
+        QPushButton verify;
+        QSignalSpy submitted(&verify, &QPushButton::clicked);
+        entry.submitWith(&verify, [&entry] { return entry.hiddenField()->text().size() == OTPInputSection::kLength; });
+        QTest::keyClick(entry.hiddenField(), Qt::Key_Return);
+        QCOMPARE(submitted.size(), 0);
+        entry.setOtp(QStringLiteral("1234"));
+        QTest::keyClick(entry.hiddenField(), Qt::Key_Return);
+        QCOMPARE(submitted.size(), 1);
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(entry.hiddenField(), &held);
+        }
+        verify.setEnabled(false);
         QTest::keyClick(entry.hiddenField(), Qt::Key_Return);
         QCOMPARE(submitted.size(), 1);
     }

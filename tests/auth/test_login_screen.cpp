@@ -5,7 +5,10 @@
 #include "auth/login_screen.h"
 #include "ui/kit/otp_input_section.h"
 #include "auth/resend_countdown.h"
+#include "ui/kit/tone.h"
 #include "auth_screen_fixture.h"
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -372,6 +375,104 @@ private Q_SLOTS:
         if (restarted)
             QCOMPARE(countdownLabel()->text(), QStringLiteral("Resend in 60s"));
         QVERIFY(!screen->isBusy());
+    }
+
+    // Sign-in is often the only page (after a sign-out, or the onboarding's last page): the system back
+    // action still returns from the code view to the phone view.
+    void theSystemBackLeavesTheCodeViewOfTheOnlyPage_data()
+    {
+        QTest::addColumn<bool>("mouse");
+        QTest::newRow("Alt+Left") << false;
+        QTest::newRow("mouse back button") << true;
+    }
+
+    void theSystemBackLeavesTheCodeViewOfTheOnlyPage()
+    {
+        QFETCH(bool, mouse);
+        QCOMPARE(f.navigator->depth(), 1);
+        reachCodeView();
+        typeOtp("12");
+        if (mouse)
+            QTest::mouseClick(otpInput(), Qt::BackButton);
+        else
+            QTest::keyClick(otpInput()->hiddenField(), Qt::Key_Left, Qt::AltModifier);
+        QTRY_VERIFY(!screen->isCodeView());
+        QCOMPARE(screen->otp(), QString());
+        QVERIFY(!screen->authLayout()->hasBackArrow());
+        QCOMPARE(f.navigator->currentPage(), screen);
+        QCOMPARE(f.navigator->depth(), 1);
+        // From the phone view of the only page there is nowhere to go back to.
+        QVERIFY(!awaitTask(f.navigator->maybePop()).value.value_or(true));
+        QCOMPARE(f.navigator->currentPage(), screen);
+    }
+
+    // Return sends as the button does: a held Return sends nothing again after the refusal came back,
+    // and in the code view a code not yet whole is not sent by Return.
+    void aHeldReturnSendsOnce_data()
+    {
+        QTest::addColumn<bool>("codeView");
+        QTest::newRow("number") << false;
+        QTest::newRow("code") << true;
+    }
+
+    void aHeldReturnSendsOnce()
+    {
+        QFETCH(bool, codeView);
+        QLineEdit *field = phoneField();
+        QString path = QStringLiteral("/send-otp/");
+        QString refusal = QStringLiteral("Failed to send OTP. Please try again.");
+        if (codeView) {
+            reachCodeView();
+            f.backend->clearRequests();
+            field = otpInput()->hiddenField();
+            path = QStringLiteral("/sign-up/");
+            refusal = QStringLiteral("Invalid OTP");
+            typeOtp("123");
+            QTest::keyClick(field, Qt::Key_Return);
+            spinEventLoop(50);
+            QCOMPARE(f.backend->countOf("POST", path), 0);
+            QVERIFY(!f.host->currentSnackBar());
+            typeOtp("4");
+        } else {
+            QTest::keyClicks(field, "9876543210");
+        }
+        f.backend->on("POST", path, FakeResponse::json(200, Json{{"status", 400}, {"message", "Invalid OTP"}}));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_COMPARE(snackText(f.host), refusal);
+        QVERIFY(!screen->isBusy());
+        // The key is still held: its repeats come after the refusal.
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(field, &held);
+        }
+        spinEventLoop(50);
+        QCOMPARE(f.backend->countOf("POST", path), 1);
+        QCOMPARE(screen->isCodeView(), codeView);
+        // A fresh press sends again.
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_COMPARE(f.backend->countOf("POST", path), 2);
+    }
+
+    // The keyboard starts on the number, and a focused input is ringed in the accent, 2 px: the number's
+    // row, or the country picker.
+    void theNumberHasTheFirstFocusAndAFocusedInputIsRinged()
+    {
+        auto *row = screen->findChild<PhoneNumberRow *>();
+        auto *picker = screen->findChild<CountryCodePicker *>();
+        QTRY_COMPARE(QApplication::focusWidget(), phoneField());
+        const QColor accent = Kit::Tone(Kit::Role::accent).color();
+        const auto edge = [](QWidget *widget, int depth) {
+            return widget->grab().toImage().pixelColor(depth, widget->height() / 2);
+        };
+        QTRY_COMPARE(edge(row, 0), accent);
+        QCOMPARE(edge(row, 1), accent);
+        QVERIFY(edge(picker, 0) != accent);
+        // Shift+Tab reaches the picker: the ring goes with the keyboard.
+        QTest::keyClick(phoneField(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), picker);
+        QTRY_COMPARE(edge(picker, 0), accent);
+        QCOMPARE(edge(picker, 1), accent);
+        QVERIFY(edge(row, 1) != accent);
     }
 
     void backFromTheCodeViewReturnsToThePhoneView()

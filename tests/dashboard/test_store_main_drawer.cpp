@@ -2,9 +2,11 @@
 #include "core/preferences.h"
 #include "core/secure_storage.h"
 #include "core/session_sign_out.h"
+#include "core/write_once.h"
 #include "dashboard/store_main_drawer.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
+#include "support/test_gate.h"
 #include "support/test_helpers.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
@@ -402,6 +404,48 @@ private Q_SLOTS:
         for (const char *key : {"access_token", "csrf_token", "refresh_token", "refresh_token_cookie",
                                 "csrf_token_cookie"})
             QVERIFY2(!awaitTask(SecureStorage::read(QString::fromLatin1(key))).value.value().has_value(), key);
+    }
+
+    // While a write of the frame runs the frame cannot be left: nothing is forgotten or signed out
+    // meanwhile, the owner is told to wait; once it is answered the entry leaves as ever.
+    void leavingWaitsForAWriteOfTheFrame_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("Switch Store") << "Switch Store";
+        QTest::newRow("Logout") << "Logout";
+    }
+
+    void leavingWaitsForAWriteOfTheFrame()
+    {
+        QFETCH(QString, entry);
+        awaitTask(SecureStorage::write(QStringLiteral("access_token"), QStringLiteral("secret")));
+        Preferences::setString(QStringLiteral("selected_store_id"), QStringLiteral("st-1"));
+        auto *write = new WriteOnce(QStringLiteral("sale"), page);
+        TestGate gate;
+        auto send = [&gate]() -> QCoro::Task<std::optional<QString>> {
+            co_await gate.wait();
+            co_return std::nullopt;
+        };
+        const auto running = startTask(write->run<std::optional<QString>>(send));
+        QVERIFY(write->isBusy());
+        auto *drawer = openMenu();
+        clickRow(drawer, row(drawer, entry));
+        QTRY_COMPARE(snackText(host), waitForWriteText());
+        spinEventLoop(50);
+        QCOMPARE(navigator->currentPage(), page);
+        QCOMPARE(Preferences::getString(QStringLiteral("selected_store_id")), QStringLiteral("st-1"));
+        QCOMPARE(awaitTask(SecureStorage::read(QStringLiteral("access_token"))).value.value(),
+                 std::optional<QString>(QStringLiteral("secret")));
+
+        gate.release();
+        QTRY_VERIFY(running->finished);
+        if (drawer->isClosed())
+            drawer = openMenu();
+        clickRow(drawer, row(drawer, entry));
+        QTRY_VERIFY(top() && top()->screenName() == "StoreSelectionScreen");
+        QVERIFY(!Preferences::contains(QStringLiteral("selected_store_id")));
+        QCOMPARE(awaitTask(SecureStorage::read(QStringLiteral("access_token"))).value.value().has_value(),
+                 entry == QStringLiteral("Switch Store"));
     }
 
     void logoutFinishesWhenTheMenuClosesMeanwhile()

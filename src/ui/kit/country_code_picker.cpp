@@ -3,6 +3,7 @@
 #include "core/spawn.h"
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/overlay_host.h"
+#include "ui/private/look.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/theme/tones.h"
 #include "ui/private/tones_of.h"
@@ -82,8 +83,10 @@ CountryCodePicker::CountryCodePicker(QStringList onlyCountries, QString searchHi
     setCursor(Qt::PointingHandCursor);
     setFlat(true);
     setProperty("variant", QStringLiteral("text"));
-    setStyleSheet(QStringLiteral("QPushButton { color: %1; padding: 8px 10px; font-weight: 600; }")
-                      .arg(Ink::text().name()));
+    // A flat button in the words' ink; the keyboard's place is the fields' 2px ring, the words kept still.
+    Look::box(this, {.padding = QStringLiteral("8px 10px"), .words = {.ink = Ink::text(), .weight = 600},
+                     .focusBorder = Tones::accent().ink, .focusBorderWidth = 2, .themeGround = true,
+                     .focusPadding = QStringLiteral("6px 8px")});
     setIcon(QIcon(svgIconPixmap(Icons::dropDown, 18, Ink::muted())));
     setLayoutDirection(Qt::RightToLeft);   // the drop-down mark after the text
     updateText();

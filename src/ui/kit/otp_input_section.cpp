@@ -3,6 +3,7 @@
 #include "ui/private/look.h"
 #include "ui/theme/tones.h"
 #include "ui/private/tones_of.h"
+#include "ui/kit/write_button.h"
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputMethod>
@@ -87,7 +88,6 @@ OTPInputSection::OTPInputSection(const QString &otp, Qt::Alignment alignment, QW
         if (text != m_otp)
             Q_EMIT otpChanged(text);
     });
-    connect(m_field, &QLineEdit::returnPressed, this, &OTPInputSection::submitted);
     updateBoxes();
 }
 
@@ -99,6 +99,11 @@ void OTPInputSection::setOtp(const QString &otp)
         m_field->setCursorPosition(int(otp.size()));
     }
     updateBoxes();
+}
+
+void OTPInputSection::submitWith(QAbstractButton *button, std::function<bool()> ready)
+{
+    pressOnReturn(m_field, button, std::move(ready));
 }
 
 int OTPInputSection::highlightedBox() const { return m_otp.size() < kLength ? int(m_otp.size()) : -1; }

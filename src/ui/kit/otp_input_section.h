@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
 #include <QWidget>
+#include <functional>
 
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
 
@@ -24,12 +26,13 @@ public:
     // The box that waits for the next digit, or -1 when the code is complete.
     int highlightedBox() const;
     QString boxText(int index) const;
+    // Return in the code presses `button` as a press of it would (pressOnReturn: not while it is disabled,
+    // never a held key's repeats), and only while `ready` allows.
+    void submitWith(QAbstractButton *button, std::function<bool()> ready = {});
 
 Q_SIGNALS:
     // The typed text differs from the parent's code.
     void otpChanged(const QString &text);
-    // Enter in the hidden field.
-    void submitted();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

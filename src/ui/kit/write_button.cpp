@@ -87,7 +87,10 @@ private:
 class ReturnPresses : public QObject
 {
 public:
-    ReturnPresses(QLineEdit *field, QAbstractButton *button) : QObject(field), m_button(button) {}
+    ReturnPresses(QLineEdit *field, QAbstractButton *button, std::function<bool()> ready)
+        : QObject(field), m_button(button), m_ready(std::move(ready))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -97,13 +100,15 @@ protected:
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
             return false;
-        if (!key->isAutoRepeat() && m_button && m_button->isEnabled() && !m_button->property(kPressesDead).toBool())
+        if (!key->isAutoRepeat() && m_button && m_button->isEnabled() && !m_button->property(kPressesDead).toBool() &&
+            (!m_ready || m_ready()))
             m_button->click();
         return true;
     }
 
 private:
     QPointer<QAbstractButton> m_button;
+    std::function<bool()> m_ready;
 };
 } // namespace
 
@@ -149,9 +154,9 @@ void armConfirmButton(QAbstractButton *button)
     guard->disarm();
 }
 
-void pressOnReturn(QLineEdit *field, QAbstractButton *button)
+void pressOnReturn(QLineEdit *field, QAbstractButton *button, std::function<bool()> ready)
 {
-    field->installEventFilter(new ReturnPresses(field, button));
+    field->installEventFilter(new ReturnPresses(field, button, std::move(ready)));
 }
 
 void setConfirmArmDelay(std::chrono::milliseconds delay) { armDelay() = delay; }

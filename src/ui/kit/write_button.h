@@ -47,8 +47,9 @@ void armConfirmButton(QAbstractButton *button);
 
 // Return (or Enter) in `field` presses `button`, and only as a press of the button would: not while
 // it is disabled or takes no presses (a confirmation just shown), never a held key's repeats. A
-// field whose Return leads to a write goes this way, not to the write past the button.
-void pressOnReturn(QLineEdit *field, QAbstractButton *button);
+// field whose Return leads to a write goes this way, not to the write past the button. With `ready`,
+// Return presses only while it allows (a code not yet whole is not sent by Return).
+void pressOnReturn(QLineEdit *field, QAbstractButton *button, std::function<bool()> ready = {});
 
 // Set on a confirm button while it takes no presses; whatever presses buttons for the keyboard asks it.
 inline constexpr char kPressesDead[] = "dormekPressesDead";

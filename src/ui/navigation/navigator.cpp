@@ -306,16 +306,21 @@ RouteResult Navigator::pushReplacementNamed(const QString &name, std::optional<Q
     return pushReplacement(page, RouteSettings{name, {}}, std::move(result));
 }
 
+bool Navigator::mayRemoveUntil(const RoutePredicate &until)
+{
+    if (m_forceLeave)
+        return true;
+    QList<const Route *> leaving;
+    for (auto it = m_routes.rbegin(); it != m_routes.rend() && !(until && until(**it)); ++it)
+        leaving.append(it->get());
+    return !holdsWrite(leaving);
+}
+
 RouteResult Navigator::pushAndRemoveUntil(QWidget *page, RoutePredicate until, RouteSettings settings)
 {
-    if (!m_forceLeave) {
-        QList<const Route *> leaving;
-        for (auto it = m_routes.rbegin(); it != m_routes.rend() && !(until && until(**it)); ++it)
-            leaving.append(it->get());
-        if (holdsWrite(leaving)) {
-            page->deleteLater();
-            return refused();
-        }
+    if (!mayRemoveUntil(until)) {
+        page->deleteLater();
+        return refused();
     }
     auto answer = push(page, std::move(settings));
     // Remove from just below the new route downwards until a route is accepted.
@@ -383,6 +388,10 @@ bool Navigator::pop(std::optional<QVariant> result)
 
 QCoro::Task<bool> Navigator::maybePop(std::optional<QVariant> result)
 {
+    // A page that steps back within itself takes the request, even as the only page.
+    auto *screen = currentRoute() ? qobject_cast<Screen *>(currentRoute()->page()) : nullptr;
+    if (screen && !WriteOnce::inFlightWithin(screen) && screen->stepBack())
+        co_return false;
     if (!canPop() || holdsWrite({currentRoute()}))
         co_return false;
     QPointer<Navigator> self(this);

@@ -127,9 +127,13 @@ public:
     RouteResult pushAndRemoveUntil(QWidget *page, RoutePredicate until, RouteSettings settings = {});
     RouteResult pushNamedAndRemoveUntil(const QString &name, RoutePredicate until);
     static RoutePredicate removeAll() { return [](const Route &) { return false; }; }
+    // Whether pushAndRemoveUntil(…, until) would go now: not while a write runs in a page it would leave
+    // (the owner is told to wait). What must only happen once the pages can be left asks this first.
+    bool mayRemoveUntil(const RoutePredicate &until);
     static RoutePredicate withName(const QString &name);
 
-    // Popping. pop() ignores the route's back interception; maybePop() asks it first.
+    // Popping. pop() ignores the route's back interception; maybePop() asks it first: a page that
+    // steps back within itself (Screen::stepBack) takes the request, the only page too.
     // While a write runs in a page that would leave (or in a dialog or sheet over it), no route is
     // popped, replaced or removed: the owner is told to wait for the answer (core/write_once.h).
     // Only the session's end (pushNamedAndRemoveAll) leaves regardless.

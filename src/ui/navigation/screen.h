@@ -67,6 +67,9 @@ public:
 
     // Back interception: answers whether the screen may be left now.
     virtual QCoro::Task<bool> willPop();
+    // A back request the page answers within itself (a view of its own it returns from): true when it
+    // took it. Asked before willPop(), and also when the page is the only one.
+    virtual bool stepBack() { return false; }
 
     // The navigator showing this screen (or the root one).
     Navigator *navigator() const;
