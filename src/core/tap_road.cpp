@@ -121,13 +121,17 @@ QCoro::Task<> TapRoad::retryReadAgain()
 QCoro::Task<> TapRoad::readAgain(QStringList lines)
 {
     const QPointer<TapRoad> self(this);
+    // The frame's own copy: the road may be gone when the read answers.
+    const ReadAgain read = m_readAgain;
     QString unread;
     // Taps made before the cart is shown again were made on what it held before: they are dropped,
     // and the cart read again after them too.
     for (;;) {
         unread.clear();
-        if (m_readAgain)
-            unread = co_await m_readAgain();
+        if (read) {
+            QCoro::Task<QString> reading = read();
+            unread = co_await std::move(reading);
+        }
         if (!self)
             co_return;
         bool dropped = false;
@@ -143,20 +147,20 @@ QCoro::Task<> TapRoad::readAgain(QStringList lines)
             break;
     }
     // Not read: the lines stay held, and a tap on one of them asks for the cart again.
-    const bool read = unread.isEmpty();
+    const bool wasRead = unread.isEmpty();
     for (const QString &line : std::as_const(lines)) {
         Line &held = m_lines[line];
         const std::deque<QPointer<Turn>> readers = std::move(held.afterRead);
         held.afterRead.clear();
-        if (read) {
+        if (wasRead) {
             m_lines.remove(line);
         } else {
             held.reading = false;
             held.unread = unread;
         }
         for (const QPointer<Turn> &turn : readers)
-            wake(turn, read);
+            wake(turn, wasRead);
     }
-    if (!read)
+    if (!wasRead)
         Q_EMIT cartUnread(unreadText(unread));
 }

@@ -60,7 +60,7 @@ PosCart::PosCart(PosCatalogue *catalogue)
       m_customers(new PosCustomerCapture(this)),
       m_orderMethods(new PosOrderMethods(this)),
       m_payment(new PosPayment(this)),
-      m_taps(new TapRoad([this]() -> QCoro::Task<QString> { co_return co_await readCart(); }, this))
+      m_taps(new TapRoad([this] { return readCart(); }, this))
 {
     connect(m_taps, &TapRoad::cartUnread, this, &PosCart::cartUnread);
 }
@@ -171,7 +171,11 @@ QCoro::Task<QString> PosCart::readCart()
     // Overtaken: the cart shown is a newer validation's, and whether it could be read is that one's answer.
     while (self && m_lastRead.number < read.number)
         co_await qCoro(this, &PosCart::cartReadEnded);
-    co_return self ? m_lastRead.unread.value_or(QString()) : QString();
+    // Named, not a conditional's temporary: GCC 12 destroys those in a coroutine twice.
+    QString words;
+    if (self && m_lastRead.unread)
+        words = *m_lastRead.unread;
+    co_return words;
 }
 
 QCoro::Task<> PosCart::retryCartRead() { co_await m_taps->retryReadAgain(); }
@@ -197,8 +201,10 @@ QCoro::Task<PosCart::Read> PosCart::readCartOnce()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!validation.isCurrent())
-        co_return Read{number, std::nullopt};
+    if (!validation.isCurrent()) {
+        const Read overtaken{number, std::nullopt};
+        co_return overtaken;
+    }
     const QString unread = failure ? ownerText(failure) : QString();
     if (failure) {
         // A refusal or an answer that is no cart: what is shown stays. The refusal's words are
@@ -475,7 +481,8 @@ QCoro::Task<PosCart::QuantityOutcome> PosCart::setCartItemQuantity(QString produ
     if (!self || !maybeSaved)
         co_return outcome;
     const QString line = lineTap(productCombinationId, productId).line;
-    outcome.unread = !co_await m_taps->readAgainDone(line);
+    const bool read = co_await m_taps->readAgainDone(line);
+    outcome.unread = !read;
     if (self && !outcome.unread)
         for (const Json &held : catalogue()->state().cartItems)
             if (lineMatches(held, productCombinationId, productId))

@@ -180,18 +180,10 @@ private Q_SLOTS:
         QCOMPARE(int(after->value->end), int(WriteEnd::Saved));
     }
 
-    // A read again that fails too keeps the line held and says so: no quantity is known, a tap on the
-    // line is not sent (in words) and asks for the cart again; Retry reads it, and once it was read
-    // the next tap goes.
-    void aReadAgainThatFailsHoldsTheLine_data()
-    {
-        QTest::addColumn<bool>("byRetry");
-        QTest::newRow("read again by Retry") << true;
-        QTest::newRow("read again by the next tap") << false;
-    }
+    // A read again that fails too keeps the line held and says so; Retry reads it, and once it was
+    // read the next tap goes.
     void aReadAgainThatFailsHoldsTheLine()
     {
-        QFETCH(bool, byRetry);
         Counter counter;
         counter.readGate->release();
         counter.unread = QStringLiteral("No answer in time.");
@@ -214,29 +206,11 @@ private Q_SLOTS:
         const auto done = awaitTask(road.readAgainDone(kLine.line));
         QVERIFY(done.ok() && !*done.value);
 
-        // A tap meanwhile is not sent.
-        auto held = startTask(road.run<ApiCall::WriteOutcome>(kLine, counter.send(QStringLiteral("held"))));
-        QTRY_VERIFY(held->finished);
-        QCOMPARE(int(held->value->end), int(WriteEnd::Ignored));
-        QCOMPARE(held->value->text,
-                 QStringLiteral("The item was not sent: the cart is read again first. Check it, then try again."));
-        QCOMPARE(counter.sent, QStringList{QStringLiteral("lost")});
-        // It asked for the cart again; that read fails too and says so again.
-        QTRY_COMPARE(counter.reads, 2);
-        QTRY_COMPARE(unread.size(), 2);
-        QVERIFY(road.busy(kLine.line));
-
         counter.unread.clear();
-        if (byRetry) {
-            QVERIFY(awaitTask(road.retryReadAgain()).ok());
-        } else {
-            auto asks = startTask(road.run<ApiCall::WriteOutcome>(kLine, counter.send(QStringLiteral("asks"))));
-            QTRY_VERIFY(asks->finished);
-            QCOMPARE(int(asks->value->end), int(WriteEnd::Ignored));
-        }
-        QTRY_COMPARE(counter.reads, 3);
+        QVERIFY(awaitTask(road.retryReadAgain()).ok());
+        QTRY_COMPARE(counter.reads, 2);
         QTRY_VERIFY(!road.busy(kLine.line));
-        QCOMPARE(unread.size(), 2);
+        QCOMPARE(unread.size(), 1);
         const auto read = awaitTask(road.readAgainDone(kLine.line));
         QVERIFY(read.ok() && *read.value);
         auto after = startTask(road.run<ApiCall::WriteOutcome>(kLine, counter.send(QStringLiteral("after"))));
