@@ -186,6 +186,9 @@ struct Rules
     QString emptyWords;
     // An answer without a body is one the call cannot read (MalformedAnswer), never a refusal.
     bool bodyRequired = false;
+    // A write whose answer says what it did: one without a body, not JSON, no map, or an empty map ({})
+    // is one the call cannot read (MalformedAnswer), never an acceptance or a refusal.
+    bool answerRequired = false;
     // A read or page whose payload is absent or null ("response", or the first step of the page's
     // records, "body") is refused with the envelope's words, as a back-end's refusal is.
     bool absentIsRefusal = false;

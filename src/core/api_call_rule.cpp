@@ -452,6 +452,11 @@ Judged judge(const ApiResult &result, const Rules &rules)
     }
     if (rules.bodyRequired && !data)
         malformed("FormatException: the answer is empty");
+    if (rules.answerRequired && !(isMap && !data->empty()))
+        malformed(!data            ? "FormatException: the answer is empty"
+                  : result.notJson ? "FormatException: the answer is not JSON"
+                  : isMap          ? "FormatException: the answer is an empty map"
+                                   : "FormatException: the answer is not a JSON object");
     if (rules.mapRequired) {
         if (!data)
             throw MalformedAnswer(rules.emptyWords.isEmpty() ? std::string("FormatException: the answer is empty")

@@ -60,8 +60,9 @@ PosCart::PosCart(PosCatalogue *catalogue)
       m_customers(new PosCustomerCapture(this)),
       m_orderMethods(new PosOrderMethods(this)),
       m_payment(new PosPayment(this)),
-      m_taps(new TapRoad([this]() -> QCoro::Task<> { co_await validateCart(); }, this))
+      m_taps(new TapRoad([this] { return readCart(); }, this))
 {
+    connect(m_taps, &TapRoad::cartUnread, this, &PosCart::cartUnread);
 }
 
 PosCart::~PosCart() = default;
@@ -159,14 +160,33 @@ void PosCart::showCustomerWorkflowDialog() { m_customers->showCustomerWorkflowDi
 
 // ---- the validated cart ----
 
-QCoro::Task<> PosCart::validateCart() { co_await readCart(); }
+QCoro::Task<> PosCart::validateCart() { co_await readCartOnce(); }
 
 QCoro::Task<QString> PosCart::readCart()
+{
+    QPointer<PosCart> self(this);
+    const Read read = co_await readCartOnce();
+    if (read.unread)
+        co_return *read.unread;
+    // Overtaken: the cart shown is a newer validation's, and whether it could be read is that one's answer.
+    while (self && m_lastRead.number < read.number)
+        co_await qCoro(this, &PosCart::cartReadEnded);
+    // Named, not a conditional's temporary: GCC 12 destroys those in a coroutine twice.
+    QString words;
+    if (self && m_lastRead.unread)
+        words = *m_lastRead.unread;
+    co_return words;
+}
+
+QCoro::Task<> PosCart::retryCartRead() { co_await m_taps->retryReadAgain(); }
+
+QCoro::Task<PosCart::Read> PosCart::readCartOnce()
 {
     const PosCounterState &state = catalogue()->state();
     const Json orderMethodId = PosCartKeys::orderMethodIdValue(keys());
     // Validations overlap (an order type, a customer, an order placed): an overtaken answer is dropped.
     const LatestOnly::Ticket validation = m_validations.next();
+    const quint64 number = ++m_readsBegun;
     const quint64 revision = m_revision;
     Json cart;
     std::exception_ptr failure;
@@ -181,21 +201,26 @@ QCoro::Task<QString> PosCart::readCart()
     } catch (...) {
         failure = std::current_exception();
     }
+    if (!validation.isCurrent()) {
+        const Read overtaken{number, std::nullopt};
+        co_return overtaken;
+    }
     const QString unread = failure ? ownerText(failure) : QString();
-    if (!validation.isCurrent())
-        co_return unread;
     if (failure) {
         // A refusal or an answer that is no cart: what is shown stays. The refusal's words are
         // kept for the order review, which stops on it.
         m_validationRefusal = refusalWords;
         qCWarning(lcPosCart).noquote() << "Error validating cart: " + ApiCall::failureText(failure);
-        co_return unread;
+    } else {
+        m_validationRefusal.clear();
+        updateCartState(cart);
+        m_validatedOrderMethodId = orderMethodId;
+        m_validatedRevision = revision;
     }
-    m_validationRefusal.clear();
-    updateCartState(cart);
-    m_validatedOrderMethodId = orderMethodId;
-    m_validatedRevision = revision;
-    co_return QString();
+    const Read ended{number, unread};
+    m_lastRead = ended;
+    Q_EMIT cartReadEnded();
+    co_return ended;
 }
 
 bool PosCart::totalsMatchOrderMethod() const
@@ -205,8 +230,11 @@ bool PosCart::totalsMatchOrderMethod() const
 
 void PosCart::clearAfterOrder()
 {
-    // A validation sent before the order would paint the ordered lines again.
+    // A validation sent before the order would paint the ordered lines again. The empty cart is the
+    // one shown: it answers for the reads it overtook.
     m_validations.drop();
+    m_lastRead = Read{m_readsBegun, QString()};
+    Q_EMIT cartReadEnded();
     m_shownCarts.drop();
     m_unavailableItems = Json::array();
     m_validatedCart = Json();
@@ -310,8 +338,14 @@ QCoro::Task<> PosCart::handleAddToCart(Json product)
                            .done = QStringLiteral("added")};
     const WriteResult<ApiCall::Outcome<Parts>> tapped =
         co_await m_taps->run<ApiCall::Outcome<Parts>>(tap, std::move(send));
-    if (!self || !tapped.sent())
+    if (!self)
         co_return;
+    if (!tapped.sent()) {
+        // Dropped behind a lost answer: not sent, and said.
+        if (!tapped.text.isEmpty())
+            showMessage(tapped.text, SnackKind::Warning);
+        co_return;
+    }
     markChanged();
     if (tapped.maybeSaved()) {
         // The road has read the cart again: it shows whether the unit went in.
@@ -430,27 +464,29 @@ QCoro::Task<PosCart::QuantityOutcome> PosCart::setCartItemQuantity(QString produ
             co_await validateCart();
         co_return QuantityOutcome{true, {}};
     }
-    // Lost, or dropped behind a lost tap: the quantity may have been set, and the road has read the
-    // cart again; it shows whether.
+    // Lost, or dropped behind a lost tap: the quantity may have been set, and the road reads the cart
+    // again; it shows whether, once it could be read.
     const bool maybeSaved = tapped.maybeSaved() || !tapped.sent();
-    QString message;
-    if (tapped.maybeSaved())
-        message = QStringLiteral("Error updating quantity: ") + tapped.text;
+    QuantityOutcome outcome{false, {}, maybeSaved, std::nullopt};
+    if (tapped.maybeSaved() || (tapped.sent() && !tapped.value))
+        outcome.failure = tapped.text;
+    if (!outcome.failure.isEmpty())
+        outcome.message = QStringLiteral("Error updating quantity: ") + outcome.failure;
     else if (!tapped.sent())
-        message = QStringLiteral("The cart was read again: check the quantity before changing it.");
-    else if (!tapped.value)
-        message = QStringLiteral("Error updating quantity: ") + tapped.text;
+        outcome.message = tapped.text;
     else
-        message = tapped.value->worded ? tapped.value->message : QStringLiteral("Failed to update quantity");
-    if (self && showSnackBarOnError && tapped.sent())
-        showMessage(message, maybeSaved ? SnackKind::Warning : SnackKind::Error);
-    QuantityOutcome outcome{false, message, maybeSaved, std::nullopt};
-    if (self && maybeSaved)
-        co_await m_taps->readAgainDone(lineTap(productCombinationId, productId).line);
-    if (self && maybeSaved)
-        for (const Json &line : catalogue()->state().cartItems)
-            if (lineMatches(line, productCombinationId, productId))
-                outcome.held = int(lineQuantity(line, 0));
+        outcome.message = tapped.value->worded ? tapped.value->message : QStringLiteral("Failed to update quantity");
+    if (self && showSnackBarOnError && !outcome.message.isEmpty())
+        showMessage(outcome.message, maybeSaved ? SnackKind::Warning : SnackKind::Error);
+    if (!self || !maybeSaved)
+        co_return outcome;
+    const QString line = lineTap(productCombinationId, productId).line;
+    const bool read = co_await m_taps->readAgainDone(line);
+    outcome.unread = !read;
+    if (self && !outcome.unread)
+        for (const Json &held : catalogue()->state().cartItems)
+            if (lineMatches(held, productCombinationId, productId))
+                outcome.held = int(lineQuantity(held, 0));
     co_return outcome;
 }
 
@@ -519,9 +555,13 @@ QCoro::Task<bool> PosCart::deleteCartItem(QString productCombinationId, QString 
         Q_EMIT cartDetailsChanged();
     }
     co_await validateCart();
-    if (self)
-        showMessage(outcome.message.isEmpty() ? QStringLiteral("Error removing item") : outcome.message,
-                    SnackKind::Error);
+    if (!self)
+        co_return false;
+    // A failure in the removal's own words; one that may have gone, or was not sent, is no failure.
+    const QString said = !outcome.failure.isEmpty() ? QStringLiteral("Error removing item: ") + outcome.failure
+                         : outcome.message.isEmpty() ? QStringLiteral("Error removing item")
+                                                     : outcome.message;
+    showMessage(said, outcome.maybeSaved ? SnackKind::Warning : SnackKind::Error);
     co_return false;
 }
 
@@ -551,8 +591,14 @@ QCoro::Task<> PosCart::applyProductDiscount(QString productInCartId, std::functi
                            .thing = QStringLiteral("discount"),
                            .done = QStringLiteral("applied")};
     const WriteResult<ApiCall::WriteOutcome> tapped = co_await m_taps->run<ApiCall::WriteOutcome>(tap, std::move(send));
-    if (!self || !tapped.sent())
+    if (!self)
         co_return;
+    if (!tapped.sent()) {
+        // Dropped behind a lost answer: not sent, and said.
+        if (!tapped.text.isEmpty())
+            showMessage(tapped.text, SnackKind::Warning);
+        co_return;
+    }
     markChanged();
     if (tapped.maybeSaved()) {
         // The road has read the cart again: it shows whether the discount went in.

@@ -55,10 +55,16 @@ public:
     {
         bool success = false;
         QString message;   // empty on success
-        // No answer could be read: the quantity may have been set, and the cart was read again.
+        // No answer could be read (the quantity may have been set), or the quantity was not sent behind
+        // such an answer: the cart was read again, unless `unread`.
         bool maybeSaved = false;
-        // What the cart holds for the line once read again; none when it holds no such line.
+        // What the cart holds for the line once read again; none when it holds no such line, or when
+        // it could not be read.
         std::optional<int> held;
+        // A failure's own words (a lost answer's too), without the lead of `message`; empty otherwise.
+        QString failure;
+        // The cart could not be read again after it: what it holds is not known.
+        bool unread = false;
     };
 
     explicit PosCart(PosCatalogue *catalogue);
@@ -99,8 +105,11 @@ public:
     void showCustomerWorkflowDialog() override;
     QCoro::Task<> validateCart() override;
     // The same validation, answering the owner's words when the back-end's cart could not be read;
-    // empty once it was (an answer that a newer validation overtook counts: that one shows).
+    // empty once it was. An answer that a newer validation overtook is not shown: the newer one's
+    // outcome answers for it.
     QCoro::Task<QString> readCart();
+    // Reads the cart again for the lines held because it could not be read after a lost tap.
+    QCoro::Task<> retryCartRead();
     QCoro::Task<> handleAddToCart(Json product) override;
     QCoro::Task<> decrementCartItem(QString productCombinationId, QString productId) override;
 
@@ -180,8 +189,20 @@ Q_SIGNALS:
     void cartDetailsChanged();
     // The last change under way has ended.
     void pendingChangesEnded();
+    // The cart could not be read again after a lost tap ("Could not read the cart again: …"): to be
+    // shown with Retry (retryCartRead()).
+    void cartUnread(const QString &text);
+    // A validation ended whose answer was taken or that failed while current (the one shown).
+    void cartReadEnded();
 
 private:
+    struct Read
+    {
+        quint64 number = 0;
+        std::optional<QString> unread;   // none: a newer validation overtook it
+    };
+    // One validation; its number counts the validations begun.
+    QCoro::Task<Read> readCartOnce();
     // Plus (delta 1) or minus (delta -1) of one line.
     QCoro::Task<> stepCartItem(int delta, QString productCombinationId, QString productId);
     void showMessage(const QString &text, SnackKind kind, std::chrono::milliseconds duration = kSnackMessageDuration);
@@ -204,4 +225,6 @@ private:
     int m_pendingChanges = 0;
     quint64 m_revision = 0;                    // counts the changes the back-end's cart may have had
     std::optional<quint64> m_validatedRevision;   // the revision the shown totals were validated at
+    quint64 m_readsBegun = 0;
+    Read m_lastRead;   // the latest validation that ended current: its number and outcome
 };

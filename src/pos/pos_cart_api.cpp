@@ -156,8 +156,8 @@ Json cartOf(const Parts &answer)
 
 QCoro::Task<ApiCall::Outcome<Parts>> productVariations(const WritePass &pass, Json body)
 {
-    // The answer says whether the unit went in: without one, it may have.
-    const ApiCall::Options options{.rules = {.statusOptional = true, .bodyRequired = true}};
+    // The answer says whether the unit went in: without one it may have, as with `{}` or no JSON.
+    const ApiCall::Options options{.rules = {.statusOptional = true, .answerRequired = true}};
     return ApiCall::write(pass, ApiCall::WriteVerb::Post, QStringLiteral("/product-variation-value/"), std::move(body), options,
                           Places{"/additional_data"});
 }

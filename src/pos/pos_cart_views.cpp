@@ -1,4 +1,5 @@
 #include "pos/pos_cart_views.h"
+#include "core/spawn.h"
 #include "pos/pos_cart.h"
 #include "pos/pos_catalogue.h"
 #include "pos/pos_line_edit_dialog.h"
@@ -43,6 +44,13 @@ PosCart *install(PosCatalogue *catalogue, QWidget *screen)
                          if (view)
                              showSnackMessage(view, text, kind, duration);
                      });
+    QObject::connect(cart, &PosCart::cartUnread, screen, [view, guard](const QString &text) {
+        if (view)
+            showSnackMessage(view, text, SnackKind::Error, QStringLiteral("Retry"), [guard] {
+                if (guard)
+                    spawn(guard->retryCartRead());
+            });
+    });
 
     PosCart::Views views;
     views.confirmRemoval = [view](QString question) { return askRemoval(view, std::move(question)); };

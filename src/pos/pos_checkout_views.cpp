@@ -79,6 +79,12 @@ bool PosCartOrderCounter::totalsAreLatest() const { return m_cart && m_cart->tot
 
 bool PosCartOrderCounter::hasPendingCartChanges() const { return m_cart && m_cart->hasPendingChanges(); }
 
+void PosCartOrderCounter::markCartChanged()
+{
+    if (m_cart)
+        m_cart->markChanged();
+}
+
 QCoro::Task<> PosCartOrderCounter::cartChangesSettled()
 {
     if (m_cart)

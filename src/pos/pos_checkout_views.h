@@ -20,6 +20,7 @@ public:
     bool totalsMatchOrderMethod() const override;
     bool totalsAreLatest() const override;
     bool hasPendingCartChanges() const override;
+    void markCartChanged() override;
     QCoro::Task<> cartChangesSettled() override;
     QCoro::Task<QString> validateCart() override;
     QString validationRefusal() const override;

@@ -96,6 +96,11 @@ public:
     QCoro::Task<> afterRegistration();
     // False while a registration that may have been made is not looked up yet: none goes meanwhile.
     bool mayRegister() const { return !m_settlingRegistration; }
+    // What a registration asked for meanwhile is told: it waits for that lookup.
+    static QString registrationWaitsText()
+    {
+        return QStringLiteral("The last registration is still being checked: press Continue again in a moment.");
+    }
     // The walk-in customer, silently; raises when the lookup fails.
     QCoro::Task<> loadWalkInCustomer();
     // The same, not awaited; a failure is only logged.

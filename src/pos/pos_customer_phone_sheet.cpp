@@ -161,8 +161,11 @@ std::variant<QString, FormDialog::Saving> PosCustomerPhoneSheet::prepareSave()
         return QString();
     // The number was looked up without a record: registering it is the sheet's write.
     if (std::optional<QString> number = std::exchange(m_unknownNumber, std::nullopt)) {
-        if (!m_capture->mayRegister())
+        if (!m_capture->mayRegister()) {
+            // Held behind the lookup of a registration that may have been made: it waits, and says so.
+            showLine(PosCustomerCapture::registrationWaitsText());
             return QString();
+        }
         return Saving([capture = m_capture.data(), number = *std::move(number)](const WritePass &pass) {
             return capture->registerCustomer(pass, number);
         });

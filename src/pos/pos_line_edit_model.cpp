@@ -190,12 +190,17 @@ QCoro::Task<> PosLineEditModel::checkQuantity(int quantity)
         if (!self)
             co_return;
     } else {
-        // Refused: the quantity the cart had. No answer read: what the cart holds now, read again.
-        if (outcome.maybeSaved && outcome.held)
+        // Refused: the quantity the cart had. No answer read: what the cart holds now, read again; when
+        // it could not be read, nothing is known of it, and the typed quantity stays.
+        if (outcome.maybeSaved && outcome.unread)
+            m_lastConfirmed.reset();
+        else if (outcome.maybeSaved && outcome.held)
             m_lastConfirmed = *outcome.held;
-        m_quantityText = QString::number(m_lastConfirmed);
         m_quantityError = outcome.message;
-        Q_EMIT quantityTextReset(m_quantityText);
+        if (m_lastConfirmed) {
+            m_quantityText = QString::number(*m_lastConfirmed);
+            Q_EMIT quantityTextReset(m_quantityText);
+        }
     }
     Q_EMIT changed();
     if (self && cart)

@@ -39,7 +39,8 @@ public:
     QString quantityError() const { return m_quantityError; }
     QString discountError() const { return m_discountError; }
     bool isChecking() const { return m_checking; }
-    int lastConfirmedQuantity() const { return m_lastConfirmed; }
+    // The quantity the cart was last seen to hold; none once it could not be read after a lost answer.
+    std::optional<int> lastConfirmedQuantity() const { return m_lastConfirmed; }
     bool canSave() const;
 
     // Input.
@@ -84,7 +85,7 @@ private:
     QString m_quantityError;
     QString m_discountError;
     bool m_checking = false;
-    int m_lastConfirmed = 1;
+    std::optional<int> m_lastConfirmed = 1;
     QTimer m_check;
     PosCart::PendingChange m_checkPending;   // a quantity waiting out the debounce is a change under way
 };

@@ -303,7 +303,9 @@ QCoro::Task<> PosOrderPlacement::confirmPlaceOrder()
 QCoro::Task<> PosOrderPlacement::settleUnansweredOrder()
 {
     // The order lists reload, and the cart is asked of the back-end again (an order that went took
-    // its lines): until that answer the counter shows the cart as it was, so no order goes.
+    // its lines): until that answer the counter shows the cart as it was, so no order goes, and the
+    // next one validates the cart first.
+    m_counter->markCartChanged();
     EventBus::instance().fire(OrderPlacedEvent{});
     co_await readCartAgain();
 }

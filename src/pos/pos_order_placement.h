@@ -35,10 +35,13 @@ public:
     // Whether the shown totals come from a validation sent after the cart's last change.
     virtual bool totalsAreLatest() const = 0;
     virtual bool hasPendingCartChanges() const = 0;
+    // The back-end's cart may have changed (an order that may have been placed took its lines): the
+    // shown totals are no longer the latest.
+    virtual void markCartChanged() = 0;
     // Completes once no change of the cart is under way (a quantity waiting out its debounce included).
     virtual QCoro::Task<> cartChangesSettled() = 0;
     // Validates the cart again: the owner's words when the back-end's cart could not be read, empty
-    // once it was.
+    // once it was (by this validation, or by a newer one that overtook it and whose cart is shown).
     virtual QCoro::Task<QString> validateCart() = 0;
     // The back-end's own words for refusing the latest validation; empty when it gave none.
     virtual QString validationRefusal() const = 0;

@@ -1088,6 +1088,49 @@ private Q_SLOTS:
                  outcome);
     }
 
+    // A write whose answer must say what it did (answerRequired): `{}`, a body that is not JSON or no map,
+    // and no body are answers it cannot read, never acceptances; without the rule the same answers to
+    // a write whose status is optional are accepted.
+    void answerRequiredRule_data()
+    {
+        QTest::addColumn<bool>("required");
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("outcome");
+        const auto json = [](const char *text) { return FakeResponse::json(200, J(text)); };
+        QTest::newRow("an empty map") << true << json("{}") << "malformed";
+        QTest::newRow("not JSON") << true << FakeResponse::text(200, "OK", "text/html") << "malformed";
+        QTest::newRow("a list") << true << json("[1]") << "malformed";
+        QTest::newRow("no body") << true << FakeResponse::text(200, "", "application/json") << "malformed";
+        QTest::newRow("a map without a status") << true << json(R"({"additional_data":{"added":true}})")
+                                                << "accepted ";
+        QTest::newRow("a refusal stays one") << true << json(R"({"status":400,"message":"Not on sale"})")
+                                             << "refused: Not on sale";
+        QTest::newRow("without the rule: an empty map") << false << json("{}") << "accepted ";
+        QTest::newRow("without the rule: not JSON") << false << FakeResponse::text(200, "OK", "text/html")
+                                                    << "accepted ";
+    }
+    void answerRequiredRule()
+    {
+        QFETCH(bool, required);
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, outcome);
+        backend.on("POST", "/things/", answer);
+        ApiCall::Options options;
+        options.rules = {.statusOptional = true, .answerRequired = required};
+        const Outcome<ApiCall::Outcome<Parts>> result = awaitTask(ApiCall::write(
+            testPass(), ApiCall::WriteVerb::Post, QStringLiteral("/things/"), Json::object(), options, Places()));
+        if (outcome == QStringLiteral("malformed")) {
+            QCOMPARE(failureKind(result.error), FailureKind::Malformed);
+            return;
+        }
+        QVERIFY2(result.ok(), qPrintable(result.errorText()));
+        const ApiCall::WriteOutcome &judged = *result.value;
+        QCOMPARE(judged.accepted ? QStringLiteral("accepted ") + judged.message
+                 : judged.worded ? QStringLiteral("refused: ") + judged.message
+                                 : QStringLiteral("refused, not worded: ") + judged.message,
+                 outcome);
+    }
+
     // A sign-in hands over the session whole with core's verdict; an answer that is no map holds none.
     void session_data()
     {

@@ -20,6 +20,7 @@ struct Counter
     std::optional<FailureKind> failure;   // how the next answer fails; none: it answers
     bool accepted = true;
     int reads = 0;                     // times the cart was read again
+    QString unread;                    // why the next reads fail; empty: they succeed
     std::unique_ptr<TestGate> readGate = std::make_unique<TestGate>();
 
     auto send(QString name)
@@ -38,9 +39,10 @@ struct Counter
     }
     TapRoad::ReadAgain readAgain()
     {
-        return [this]() -> QCoro::Task<> {
+        return [this]() -> QCoro::Task<QString> {
             ++reads;
             co_await readGate->wait();
+            co_return unread;
         };
     }
 };
@@ -112,6 +114,8 @@ private Q_SLOTS:
             QTRY_VERIFY(second->finished && third->finished);
             QCOMPARE(int(second->value->end), int(WriteEnd::Ignored));
             QCOMPARE(int(third->value->end), int(WriteEnd::Ignored));
+            // Dropped, and said.
+            QCOMPARE(second->value->text, TapRoad::notSentText(kLine));
             QCOMPARE(counter.sent, QStringList{QStringLiteral("first")});
             QVERIFY(!road.busy(kLine.line));
             return;
@@ -172,6 +176,46 @@ private Q_SLOTS:
         auto after = startTask(road.run<ApiCall::WriteOutcome>(kLine, counter.send(QStringLiteral("after"))));
         QCOMPARE(counter.sent.last(), QStringLiteral("after"));
         counter.gates[1]->release();
+        QTRY_VERIFY(after->finished);
+        QCOMPARE(int(after->value->end), int(WriteEnd::Saved));
+    }
+
+    // A read again that fails too keeps the line held and says so; Retry reads it, and once it was
+    // read the next tap goes.
+    void aReadAgainThatFailsHoldsTheLine()
+    {
+        Counter counter;
+        counter.readGate->release();
+        counter.unread = QStringLiteral("No answer in time.");
+        TapRoad road(counter.readAgain());
+        QSignalSpy unread(&road, &TapRoad::cartUnread);
+        counter.failure = FailureKind::Timeout;
+        auto lost = startTask(road.run<ApiCall::WriteOutcome>(kLine, counter.send(QStringLiteral("lost"))));
+        auto behind = startTask(road.run<ApiCall::WriteOutcome>(kLine, counter.send(QStringLiteral("behind"))));
+        counter.failure.reset();
+        counter.gates[0]->release();
+        QTRY_VERIFY(lost->finished && behind->finished);
+        QCOMPARE(int(behind->value->end), int(WriteEnd::Ignored));
+        QCOMPARE(behind->value->text, TapRoad::notSentText(kLine));
+        QCOMPARE(behind->value->text, QStringLiteral("The item was not sent: the one before it may have been added. "
+                                                     "Check the cart before tapping again."));
+        QTRY_COMPARE(unread.size(), 1);
+        QCOMPARE(unread.first().first().toString(), QStringLiteral("Could not read the cart again: No answer in time."));
+        // Not read: the line stays held, and whoever shows the cart hears it was not read.
+        QVERIFY(road.busy(kLine.line));
+        const auto done = awaitTask(road.readAgainDone(kLine.line));
+        QVERIFY(done.ok() && !*done.value);
+
+        counter.unread.clear();
+        QVERIFY(awaitTask(road.retryReadAgain()).ok());
+        QTRY_COMPARE(counter.reads, 2);
+        QTRY_VERIFY(!road.busy(kLine.line));
+        QCOMPARE(unread.size(), 1);
+        const auto read = awaitTask(road.readAgainDone(kLine.line));
+        QVERIFY(read.ok() && *read.value);
+        auto after = startTask(road.run<ApiCall::WriteOutcome>(kLine, counter.send(QStringLiteral("after"))));
+        QCOMPARE(counter.sent.last(), QStringLiteral("after"));
+        counter.gates.back()->release();
         QTRY_VERIFY(after->finished);
         QCOMPARE(int(after->value->end), int(WriteEnd::Saved));
     }

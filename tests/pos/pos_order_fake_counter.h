@@ -37,6 +37,8 @@ struct FakeOrderCounter : PosOrderCounter
     bool totalsMatchOrderMethod() const override { return totalsCurrent; }
     bool totalsAreLatest() const override { return totalsLatest; }
     bool hasPendingCartChanges() const override { return pendingChanges; }
+    // The shown totals stay as the test set them.
+    void markCartChanged() override {}
     QCoro::Task<> cartChangesSettled() override { co_return; }
     QCoro::Task<QString> validateCart() override
     {

@@ -427,6 +427,8 @@ private Q_SLOTS:
             return TapRoad::maybeDoneText({.thing = QStringLiteral("item"), .done = QStringLiteral("added")}, why);
         };
         QTest::newRow("empty answer") << 200 << QByteArray() << maybe(FailureKind::Malformed) << 1;
+        QTest::newRow("an empty map") << 200 << QByteArray("{}") << maybe(FailureKind::Malformed) << 1;
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>OK</html>") << maybe(FailureKind::Malformed) << 1;
         QTest::newRow("202 without a status") << 202 << QByteArray() << maybe(FailureKind::Malformed) << 1;
         QTest::newRow("gateway") << 502 << QByteArray("{}") << maybe(FailureKind::Gateway) << 1;
         QTest::newRow("refused with a message")
@@ -487,8 +489,10 @@ private Q_SLOTS:
             QTRY_VERIFY(second->finished);
             QTRY_COMPARE(f.count(kValidate), 1);
             QCOMPARE(f.count(kVariations), 1);
-            QCOMPARE(f.messages.size(), 1);
+            QTRY_COMPARE(f.messages.size(), 2);
             QVERIFY(f.messages.first().contains(QStringLiteral("may have been added")));
+            // The second was not sent, and says so.
+            QCOMPARE(f.messages.last(), TapRoad::notSentText({.thing = QStringLiteral("item"), .done = QStringLiteral("added")}));
             return;
         }
         QTRY_COMPARE(f.backend->heldCount("POST", kVariations), 1);
@@ -496,6 +500,106 @@ private Q_SLOTS:
         f.backend->release("POST", kVariations);
         QTRY_VERIFY(second->finished);
         QVERIFY(f.messages.isEmpty());
+    }
+
+    // A card's Add, a discount or a quantity (the line editor's Save) dropped behind a tap whose answer
+    // was lost is not sent, and says so: the one before it may have been carried out.
+    void droppedTapsSayTheyWereNotSent_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::newRow("the card's Add") << "add";
+        QTest::newRow("a discount") << "discount";
+        QTest::newRow("a quantity saved") << "quantity";
+    }
+    void droppedTapsSayTheyWereNotSent()
+    {
+        QFETCH(QString, site);
+        const QString path = site == QLatin1String("add") ? kVariations : site == QLatin1String("discount") ? kDiscount : kSetQuantity;
+        const TapRoad::Tap shape = site == QLatin1String("add")        ? TapRoad::Tap{.thing = "item", .done = "added"}
+                                   : site == QLatin1String("discount") ? TapRoad::Tap{.thing = "discount", .done = "applied"}
+                                                                       : TapRoad::Tap{.thing = "quantity", .done = "changed"};
+        f.backend->on("POST", path, FakeResponse::json(502, Json{{"detail", "gateway"}}));
+        f.backend->hold("POST", path);
+        f.backend->on("POST", kValidate, cartReply(Json::array(), Json::array(), 0));
+        const auto tap = [this, site]() -> QCoro::Task<> {
+            if (site == QLatin1String("add"))
+                co_await f.cart->handleAddToCart(product("p1"));
+            else if (site == QLatin1String("discount"))
+                co_await f.cart->applyProductDiscount(QStringLiteral("88"), {}, 10);
+            else
+                co_await f.cart->setCartItemQuantity(QStringLiteral("c1"), QStringLiteral("p1"), 5, true);
+        };
+        auto first = startTask(tap());
+        auto second = startTask(tap());
+        QTRY_COMPARE(f.backend->heldCount("POST", path), 1);
+        f.backend->release("POST", path);
+        QTRY_VERIFY(first->finished && second->finished);
+        QCOMPARE(f.count(path), 1);
+        QCOMPARE(f.messages.size(), 2);
+        QVERIFY2(f.messages.first().contains(QStringLiteral("may have been")), qPrintable(f.messages.first()));
+        QCOMPARE(f.messages.last(), TapRoad::notSentText(shape));
+        QCOMPARE(f.kinds.last(), SnackKind::Warning);
+    }
+
+    // A tap whose answer was lost, and a read again that fails too: the counter says the cart could not
+    // be read (shown with Retry), no quantity is given as held, and the line stays held: a tap on it is
+    // not sent (said, but for plus and minus) and asks for the cart again. Retry reads the cart, and the
+    // line is free.
+    void unreadCartHoldsTheLine_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::newRow("plus") << "plus";
+        QTest::newRow("a quantity") << "quantity";
+        QTest::newRow("the card's Add") << "add";
+    }
+    void unreadCartHoldsTheLine()
+    {
+        QFETCH(QString, site);
+        loadProducts(Json::array({product("p1", 2)}));
+        const QString path = site == QLatin1String("plus") ? kIncrement : site == QLatin1String("add") ? kVariations : kSetQuantity;
+        const TapRoad::Tap shape = site == QLatin1String("add") ? TapRoad::Tap{.thing = "item", .done = "added"}
+                                                                : TapRoad::Tap{.thing = "quantity", .done = "changed"};
+        f.backend->on("POST", path, FakeResponse::json(502, Json{{"detail", "gateway"}}));
+        f.backend->on("POST", kValidate, FakeResponse::json(500, Json{{"detail", "boom"}}));
+        QSignalSpy unread(f.cart, &PosCart::cartUnread);
+        std::optional<PosCart::QuantityOutcome> set;
+        const auto tap = [this, site, &set]() -> QCoro::Task<> {
+            if (site == QLatin1String("plus"))
+                co_await f.cart->incrementCartItem(QStringLiteral("c1"), QStringLiteral("p1"));
+            else if (site == QLatin1String("add"))
+                co_await f.cart->handleAddToCart(product("p1"));
+            else
+                set = co_await f.cart->setCartItemQuantity(QStringLiteral("c1"), QStringLiteral("p1"), 5, true);
+        };
+        QVERIFY(awaitTask(tap()).ok());
+        QTRY_COMPARE(unread.size(), 1);
+        QCOMPARE(unread.first().first().toString(),
+                 QStringLiteral("Could not read the cart again: The server refused (HTTP 500)."));
+        if (set) {
+            QVERIFY(set->maybeSaved && set->unread);
+            QVERIFY(!set->held);
+        }
+
+        f.messages.clear();
+        set.reset();
+        QVERIFY(awaitTask(tap()).ok());
+        QCOMPARE(f.count(path), 1);
+        QTRY_COMPARE(unread.size(), 2);
+        if (site != QLatin1String("plus"))
+            QCOMPARE(f.messages, QStringList{TapRoad::notSentText(shape, true)});
+        if (set)
+            QVERIFY(set->unread && !set->held);
+
+        f.backend->on("POST", kValidate, cartReply(Json::array({line("p1", "c1", 5)}), Json::array(), 5));
+        f.backend->on("POST", path,
+                      site == QLatin1String("add")
+                          ? FakeResponse::json(200, Json{{"status", 200},
+                                                         {"additional_data", {{"is_product_added_to_cart_successfully", true}}}})
+                          : FakeResponse::envelope(200, Json::object()));
+        QVERIFY(awaitTask(f.cart->retryCartRead()).ok());
+        QCOMPARE(unread.size(), 2);
+        QVERIFY(awaitTask(tap()).ok());
+        QTRY_COMPARE(f.count(path), 2);
     }
 
     // ---- setting a quantity ----
@@ -616,6 +720,38 @@ private Q_SLOTS:
         QVERIFY(removed.ok() && !*removed.value);
         QCOMPARE(f.messages, QStringList{QStringLiteral("Item is locked")});
         QCOMPARE(f.catalogue->state().grandTotal, 10.0);
+    }
+
+    // A removal that fails says so in its own words; one that may have gone is no failure (not red).
+    void removalFailures_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<SnackKind>("kind");
+        QTest::newRow("failure") << FakeResponse::json(500, Json{{"detail", "boom"}})
+                                 << "Error removing item: The server refused (HTTP 500)." << SnackKind::Error;
+        QTest::newRow("may have gone")
+            << FakeResponse::json(502, Json{{"detail", "gateway"}})
+            << QStringLiteral("Error removing item: ") +
+                   TapRoad::maybeDoneText({.thing = QStringLiteral("quantity"), .done = QStringLiteral("changed")},
+                                          FailureKind::Gateway)
+            << SnackKind::Warning;
+        QTest::newRow("refused") << FakeResponse::envelope(400, Json("Item is locked")) << "Item is locked"
+                                 << SnackKind::Error;
+    }
+    void removalFailures()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, message);
+        QFETCH(SnackKind, kind);
+        showCart(Json::array({line("p1", "c1", 2)}));
+        f.backend->on("POST", kSetQuantity, answer);
+        f.backend->on("POST", kValidate, cartReply(Json::array({line("p1", "c1", 2)}), Json::array(), 10));
+        const auto removed = awaitTask(f.cart->deleteCartItem(QStringLiteral("c1"), QStringLiteral("p1")));
+        QVERIFY(removed.ok() && !*removed.value);
+        QCOMPARE(f.messages, QStringList{message});
+        QCOMPARE(f.kinds.size(), 1);
+        QCOMPARE(f.kinds.first(), kind);
     }
 
     // An undo never overwrites a cart that a validation showed meanwhile.

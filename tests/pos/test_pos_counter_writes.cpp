@@ -302,6 +302,90 @@ private Q_SLOTS:
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_COMPARE(f.count(kOrder), 2);
     }
+
+    // After an order that may have been placed, the cart read again can be overtaken by a newer read:
+    // its answer is not shown, and the newer read decides. When that one fails the next order stays
+    // held (said with Retry), and sends nothing; when it shows the cart the next order goes. Either
+    // way the next order validates the cart first.
+    void overtakenReadAfterAMaybePlacedOrder_data()
+    {
+        QTest::addColumn<bool>("newerRead");   // whether the newer read shows the cart
+        QTest::newRow("the newer read fails") << false;
+        QTest::newRow("the newer read shows the cart") << true;
+    }
+    void overtakenReadAfterAMaybePlacedOrder()
+    {
+        QFETCH(bool, newerRead);
+        readySale();
+        f.backend->on("POST", kOrder, FakeResponse::hang());
+        ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        const FakeResponse shown = FakeResponse::json(200, cartWith(oneLine()));
+        const FakeResponse failed = FakeResponse::json(500, Json{{"detail", "boom"}});
+        // The read after the order, then the newer one.
+        f.backend->onSequence("POST", kValidate, {newerRead ? failed : shown, newerRead ? shown : failed});
+        f.backend->hold("POST", kValidate);
+        const int before = f.count(kValidate);
+        QPushButton *button = panel->placeOrderButton();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(f.backend->heldCount("POST", kValidate), 1);
+        QVERIFY(!f.cart->totalsAreLatest());
+        spawn(f.cart->validateCart());
+        QTRY_COMPARE(f.backend->heldCount("POST", kValidate), 2);
+        // The overtaken answer decides nothing.
+        QVERIFY(f.backend->release("POST", kValidate));
+        spinEventLoop(50);
+        QVERIFY(placement->isPlacing());
+        QVERIFY(f.backend->release("POST", kValidate));
+        QTRY_VERIFY(!placement->isPlacing());
+        QCOMPARE(f.count(kValidate), before + 2);
+        f.backend->clearScript();
+        f.backend->on("POST", kOrder, FakeResponse::envelope(200, Json{{"id", "o2"}}, QStringLiteral("ok")));
+        f.backend->on("POST", kValidate, FakeResponse::json(200, cartWith(oneLine())));
+        if (!newerRead) {
+            QTRY_COMPARE(snackText(f.screen.host), QStringLiteral("Could not read the cart again: The server refused (HTTP 500)."));
+            QTest::mouseClick(button, Qt::LeftButton);
+            spinEventLoop(50);
+            QCOMPARE(f.count(kOrder), 1);
+            QCOMPARE(f.count(kValidate), before + 2);
+            return;
+        }
+        QVERIFY(f.cart->totalsAreLatest());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(f.count(kOrder), 2);
+    }
+
+    // While a registration that got no answer is looked up again, another number's registration waits
+    // for that lookup: nothing is sent, and the sheet says it waits.
+    void registrationHeldBehindTheLookupSaysItWaits()
+    {
+        for (const char *follow : {"/order-method/", "/user-address/", "/product/"})
+            f.backend->on("POST", QLatin1String(follow), FakeResponse::envelope(200, Json::array()));
+        f.backend->on("POST", kValidate, FakeResponse::json(200, cartWith(Json::array())));
+        f.backend->on("POST", kLookup, noCustomer());
+        f.backend->on("POST", kRegister, FakeResponse::hang());
+        // Long enough for the lookups held below; the registration runs out of it.
+        ApiService::setTimeoutOverride(std::chrono::milliseconds(3000));
+        QPointer<PosCustomerPhoneSheet> sheet = openPhoneSheet();
+        QTest::keyClicks(sheet->phoneField(), QStringLiteral("9000000001"));
+        QTest::mouseClick(sheet->continueButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.count(kRegister), 1);
+        f.backend->hold("POST", kLookup);
+        QTRY_COMPARE_WITH_TIMEOUT(f.screen.host->modalCount(), 0, 10000);
+        QTRY_COMPARE(f.backend->heldCount("POST", kLookup), 1);
+        QVERIFY(!f.cart->customers()->mayRegister());
+
+        sheet = openPhoneSheet();
+        QVERIFY(sheet);
+        QTest::keyClicks(sheet->phoneField(), QStringLiteral("9000000002"));
+        QTest::mouseClick(sheet->continueButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.backend->heldCount("POST", kLookup), 2);
+        QVERIFY(f.backend->release("POST", kLookup, FakeBackend::Which::Newest));
+        QTRY_COMPARE(sheet->errorLine()->text(), PosCustomerCapture::registrationWaitsText());
+        QVERIFY(sheet->errorLine()->isVisible());
+        QCOMPARE(f.count(kRegister), 1);
+        f.backend->releaseAll("POST", kLookup);
+        QTRY_VERIFY(f.cart->customers()->mayRegister());
+    }
 };
 
 DORMEK_TEST_MAIN(TestPosCounterWrites)

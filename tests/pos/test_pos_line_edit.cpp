@@ -133,7 +133,7 @@ private Q_SLOTS:
         QVERIFY(!model->canSave());
         QVERIFY(f.backend->release("POST", kSetQuantity));
         QTRY_VERIFY(!model->isChecking());
-        QCOMPARE(model->lastConfirmedQuantity(), 18);
+        QCOMPARE(model->lastConfirmedQuantity(), std::optional<int>(18));
         QCOMPARE(m_changed, 1);
         // The set itself validates, then the dialog asks once more.
         QTRY_COMPARE(f.count(kValidate), 2);
@@ -234,6 +234,37 @@ private Q_SLOTS:
         QTRY_COMPARE(reset.size(), 1);
         QCOMPARE(model->quantityText(), QString::number(held));
         QVERIFY2(model->quantityError().contains(QStringLiteral("may have been")), qPrintable(model->quantityError()));
+        QCOMPARE(f.count(kSetQuantity), 1);
+    }
+
+    // A quantity check whose answer was lost, and a cart that could not be read again either: no
+    // quantity is taken as what the cart holds (the typed one stays, with the words), the counter says
+    // the cart was not read, and Save sends nothing on the held line but says so.
+    void unreadCartShowsNoQuantityAsHeld()
+    {
+        f.backend->on("POST", kSetQuantity, FakeResponse::text(502, "bad gateway"));
+        f.backend->on("POST", kValidate, FakeResponse::json(500, Json{{"detail", "boom"}}));
+        QSignalSpy unread(f.cart, &PosCart::cartUnread);
+        PosLineEditModel *model = edit(cartLine());
+        QSignalSpy reset(model, &PosLineEditModel::quantityTextReset);
+        model->setQuantityText(QStringLiteral("9"));
+        QTRY_VERIFY(f.count(kSetQuantity) == 1 && !model->isChecking() && !model->quantityError().isEmpty());
+        QTRY_COMPARE(unread.size(), 1);
+        QCOMPARE(unread.first().first().toString(),
+                 QStringLiteral("Could not read the cart again: The server refused (HTTP 500)."));
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(model->quantityText(), QStringLiteral("9"));
+        QCOMPARE(model->lastConfirmedQuantity(), std::nullopt);
+        QVERIFY2(model->quantityError().contains(QStringLiteral("may have been")), qPrintable(model->quantityError()));
+
+        // Save with the quantity typed again: it is sent only once the cart was read.
+        f.messages.clear();
+        model->setQuantityText(QStringLiteral("9"));
+        QVERIFY(model->canSave());
+        model->save();
+        QTRY_COMPARE(f.messages.size(), 1);
+        QCOMPARE(f.messages.first(),
+                 QStringLiteral("The quantity was not sent: the cart is read again first. Check it, then try again."));
         QCOMPARE(f.count(kSetQuantity), 1);
     }
 
