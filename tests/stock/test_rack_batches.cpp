@@ -224,6 +224,24 @@ private Q_SLOTS:
         QCOMPARE(state->error(), QStringLiteral("Failed to fetch product inventory: The server refused (HTTP 503)."));
     }
 
+    // A map without a numeric status is a refusal, whether or not it holds a list: no batch is shown.
+    void answersWithoutAStatusAreRefused_data()
+    {
+        QTest::addColumn<Json>("answer");
+        QTest::newRow("empty map") << Json::object();
+        QTest::newRow("a list without a status")
+            << Json{{"response", Json::array({batch(1)})}, {"pagination", Json{{"total_count", 1}}}};
+    }
+    void answersWithoutAStatusAreRefused()
+    {
+        QFETCH(Json, answer);
+        backend->on("POST", kList, FakeResponse::json(200, answer));
+        QVERIFY(awaitTask(state->reload()).ok());
+        QCOMPARE(state->error(), QStringLiteral("Failed to fetch product inventory: The server refused the request."));
+        QVERIFY(state->products().empty());
+        QVERIFY(!state->listingState()->hasContent());
+    }
+
     // A failed further page is told and asked again; a reload drops a further page still on its way.
     void failedAndStalePages()
     {
