@@ -79,7 +79,11 @@ ProductListState::ProductListState(QString storeId, QObject *parent)
         m_skipped += kept.skipped;
         m_hasMore = m_listing->hasNext();
         m_fillAfterFirstPage = false;
-        Q_EMIT changed();
+        // An empty first page said "nothing found": a further page that brought products says otherwise.
+        if (!m_listingLoad->isLoading() && m_listingLoad->isEmpty() && !m_products.empty())
+            m_listingLoad->show(true);
+        else
+            Q_EMIT changed();
     });
     connect(m_listing, &PageLoader::loadingChanged, this, &ProductListState::changed);
     // A further page's failure: the first page's is the listing's own (its load runs meanwhile).

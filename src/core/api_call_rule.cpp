@@ -84,6 +84,27 @@ QString shownWords(const QString &words)
     qCWarning(lcMain).noquote() << "Refusal words cut for the window; in full:" << words;
     return words.left(kMaxWordsShown).trimmed() + QStringLiteral("…");
 }
+
+// A status that is no code refuses only where it says so: a failure word, `false`, or a code in text
+// outside 2xx ("400"). Any other ("success", "OK", "201") says nothing either way.
+bool saysRefusal(const Json &status)
+{
+    if (status.is_boolean())
+        return !status.get<bool>();
+    if (!status.is_string())
+        return false;
+    const QString word = QString::fromStdString(status.get<std::string>()).trimmed().toLower();
+    static const QStringList failureWords{QStringLiteral("error"), QStringLiteral("failed"), QStringLiteral("fail"),
+                                          QStringLiteral("failure"), QStringLiteral("false")};
+    if (failureWords.contains(word))
+        return true;
+    bool number = false;
+    const int code = word.toInt(&number);
+    return number && (code < 200 || code > 299);
+}
+
+// A text status that does not refuse is read as no status at all.
+bool textWithoutVerdict(const Json &status) { return status.is_string() && !saysRefusal(status); }
 } // namespace
 
 namespace ApiCall::Inner {
@@ -298,7 +319,7 @@ void requireWriteStatus(const ApiResult &result, bool successWordAccepted)
     const Json *data = bodyOf(result);
     const Json status = statusOf(data && data->is_object() && !result.notJson ? data : nullptr);
     // A back-end that answers its status in words says yes or no in them.
-    if (isCode(status) || (successWordAccepted && status.is_string()))
+    if (isCode(status) || saysRefusal(status) || (successWordAccepted && status.is_string()))
         return;
     malformed(!data               ? "FormatException: the answer to a write is empty"
               : result.notJson     ? "FormatException: the answer to a write is not JSON"
@@ -475,13 +496,15 @@ Judged judge(const ApiResult &result, const Rules &rules)
         // A refusal outside 2xx was raised by the request road before this.
         malformed("FormatException: the answer has no numeric status");
     }
-    // A status that is there but no code ("400", 200.5) is no acceptance, whatever the HTTP status.
+    // A status that is there but no code ("400", 200.5, false) is no acceptance, whatever the HTTP
+    // status; a text that refuses nothing ("success", "OK") is judged as no status.
     if (!statusAsItCame.is_null() && !isCode(statusAsItCame)) {
         const bool successWord = rules.accept == Accept::OkCreatedOrSuccessWord && statusAsItCame.is_string() &&
                                  statusAsItCame.get<std::string>() == "success";
-        if (!successWord || !httpOk(result))
+        if (successWord && httpOk(result))
+            return accept();
+        if (!textWithoutVerdict(statusAsItCame))
             return refuse(statusAsItCame);
-        return accept();
     }
     const std::optional<double> status = envelope.status();
     if (!status) {
@@ -510,9 +533,12 @@ Judged judgeWrite(const ApiResult &result, const Rules &rules)
     if (!rules.statusOptional && rules.accept != Accept::Taken)
         requireWriteStatus(result, rules.accept == Accept::OkCreatedOrSuccessWord);
     Judged outcome = judge(result, rules);
-    // The write left and a 2xx came back that neither accepts nor refuses in words and has no numeric
-    // status (a 202 or 204 without one, a status in text): it may have been carried out.
-    if (!outcome.accepted && !outcome.worded && success2xx(result) && !isCode(statusOf(&outcome.data)))
+    // The write left and a 2xx came back that neither accepts nor refuses and has no numeric status (a
+    // 202 or 204 without one and without words, a text status that refuses nothing, words or not): it may
+    // have been carried out.
+    const Json status = statusOf(&outcome.data);
+    if (!outcome.accepted && success2xx(result) && !isCode(status) && !saysRefusal(status) &&
+        (!outcome.worded || textWithoutVerdict(status)))
         malformed("FormatException: a 2xx answer to a write that neither accepts nor refuses");
     return outcome;
 }

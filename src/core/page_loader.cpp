@@ -143,6 +143,7 @@ QCoro::Task<PageLoader::Outcome> PageLoader::fetchPage(int page, Json query, Lat
     m_hasNext = result.hasNext;
     m_skipped = (page == kFirstPage ? 0 : m_skipped) + result.skipped;
     m_lastPageEmpty = !result.records.is_array() || result.records.empty();
+    m_emptyPagesInARow = m_lastPageEmpty ? (page == kFirstPage ? 0 : m_emptyPagesInARow) + 1 : 0;
     setError(nullptr);
     if (!result.records.is_array())
         result.records = Json::array();

@@ -112,6 +112,9 @@ public:
     int nextPage() const { return m_reloading ? kFirstPage : m_nextPage; }   // the page loadMore() asks
     // Entries left out of the pages of the list so far (Page::skipped), known when a page lands.
     int skipped() const { return m_skipped; }
+    // Pages of the list shown, up to the last that arrived, that brought no record, in a row (its
+    // first page counts): a back-end that keeps saying "more" and sends nothing.
+    int emptyPagesInARow() const { return m_emptyPagesInARow; }
     // The page whose failure error() holds: the first (the list's own failure) or a further one.
     int failedPage() const { return m_failedPage; }
     // The page that arrived last: inside a firstPageLoaded/pageLoaded handler, the page handed out.
@@ -155,6 +158,7 @@ private:
     bool m_reloading = false;   // a first page is on its way
     bool m_loading = false;
     bool m_lastPageEmpty = false;
+    int m_emptyPagesInARow = 0;
     int m_skipped = 0;
     int m_failedPage = kFirstPage;
     Page m_landed;

@@ -129,14 +129,31 @@ void RackBatchesState::settleListing()
 QCoro::Task<> RackBatchesState::reload()
 {
     // The batches shown before a failed reload stay, under the failure.
+    const QPointer<RackBatchesState> self(this);
     co_await m_listingLoad->load(m_listing->firstPage());
+    if (self)
+        co_await askOnWhileNoneShown();
 }
 
 QCoro::Task<> RackBatchesState::loadMore()
 {
     if (isLoading() || !m_listing->hasNext() || m_listing->isLoading())
         co_return;
+    const QPointer<RackBatchesState> self(this);
     co_await m_listing->loadMore();
+    if (self)
+        co_await askOnWhileNoneShown();
+}
+
+QCoro::Task<> RackBatchesState::askOnWhileNoneShown()
+{
+    // The filters dropped every batch loaded so far: nothing to scroll, so the next pages are asked until
+    // one brings a batch that passes or none is left ("Rack is Empty"). A failed page stops it (told with
+    // Retry); the raw count against the total bounds it.
+    const QPointer<RackBatchesState> self(this);
+    while (self && m_products.empty() && !isLoading() && m_listing->hasNext() && !m_listing->isLoading() &&
+           !m_listing->error())
+        co_await m_listing->loadMore();
 }
 
 bool RackBatchesState::isLoadingMore() const { return m_listing->isLoading() && !isLoading(); }

@@ -156,6 +156,7 @@ private:
     Flags shownFlags(const QString &batchId) const;
     // The listing found nothing once no page is left to ask.
     void settleListing();
+    QCoro::Task<> askOnWhileNoneShown();
     void startOver();
     QCoro::Task<> settleAccess(QString batchId);
 

@@ -202,6 +202,25 @@ private Q_SLOTS:
         QCOMPARE(int(state->products().size()), 30);
     }
 
+    // A first page without a product to show (its one entry has no id) that reports more says "nothing
+    // found" only until the page that follows it brings products.
+    void aLaterPageEndsNothingFound()
+    {
+        backend->onHandler("POST", kList, [](const RecordedRequest &request) {
+            const int page = pageOf(request);
+            return pageAnswer(page == 1 ? Json::array({Json{{"product_name", "No id"}}}) : records(QStringLiteral("p2"), 3),
+                              page < 2);
+        });
+        state->setViewNeedsMore([] { return true; });
+        loadFirstPage();
+        QVERIFY(state->listingState()->isEmpty());
+        QTRY_COMPARE(int(state->products().size()), 3);
+        QTRY_VERIFY(!state->isLoadingMore());
+        QVERIFY(!state->listingState()->isEmpty());
+        QVERIFY(state->listingState()->hasContent());
+        QCOMPARE(backend->countOf("POST", kList), 2);
+    }
+
     void endedListTexts_data()
     {
         QTest::addColumn<int>("count");

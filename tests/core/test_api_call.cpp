@@ -207,12 +207,35 @@ private Q_SLOTS:
         QTest::newRow("status optional: HTTP 202 with a record may have been saved")
             << FakeResponse::json(202, J(R"({"id":3})")) << okOrCreated << true << messageFirst << none
             << "may have been saved";
-        QTest::newRow("status optional: a status as text may have been saved")
+        // A text status refuses only where it says so; any other is no status, judged by the HTTP status
+        // where the rules allow none, else the write may have been carried out.
+        QTest::newRow("status optional: a status as text that refuses nothing is none")
             << FakeResponse::json(201, J(R"({"status":"201"})")) << okOrCreated << true << messageFirst << none
-            << "may have been saved";
-        QTest::newRow("status optional: a status as text with words refuses")
+            << "accepted ";
+        QTest::newRow("status optional: a success word with words is saved, its words kept")
+            << FakeResponse::json(200, J(R"({"status":"success","message":"Godown created"})")) << okOrCreated
+            << true << messageFirst << none << "accepted Godown created";
+        QTest::newRow("status optional: a success word in HTTP 202 may have been saved")
+            << FakeResponse::json(202, J(R"({"status":"success","message":"Godown created"})")) << okOrCreated
+            << true << messageFirst << none << "may have been saved";
+        QTest::newRow("status optional: a failure word with words refuses")
             << FakeResponse::json(200, J(R"({"status":"failed","message":"Godown exists"})")) << okOrCreated << true
             << messageFirst << none << "refused: Godown exists";
+        QTest::newRow("status optional: a failure word without words refuses")
+            << FakeResponse::json(200, J(R"({"status":"Error"})")) << okOrCreated << true << messageFirst
+            << "Failed to save" << "refused, not worded: Failed to save";
+        QTest::newRow("status optional: a refusing code as text refuses")
+            << FakeResponse::json(200, J(R"({"status":"400","message":"Godown exists"})")) << okOrCreated << true
+            << messageFirst << none << "refused: Godown exists";
+        QTest::newRow("a failure word refuses where a code is needed")
+            << FakeResponse::json(200, J(R"({"status":"fail","message":"Out of stock"})")) << okOrCreated << false
+            << messageFirst << none << "refused: Out of stock";
+        QTest::newRow("a status false refuses")
+            << FakeResponse::json(200, J(R"({"status":false,"message":"No"})")) << okOrCreated << false
+            << messageFirst << none << "refused: No";
+        QTest::newRow("a word that refuses nothing may have been saved, its words no refusal")
+            << FakeResponse::json(200, J(R"({"status":"OK","message":"Saved"})")) << okOrCreated << false
+            << messageFirst << none << "may have been saved";
         QTest::newRow("a 202 whose status accepts is accepted")
             << FakeResponse::json(202, J(R"({"status":200,"message":"Queued"})")) << okOrCreated << false
             << messageFirst << none << "accepted Queued";
@@ -230,9 +253,15 @@ private Q_SLOTS:
                                                 << successWord << false << messageFirst << none << "accepted Saved";
         QTest::newRow("success word: 201 too") << FakeResponse::envelope(201, nullptr, "Made") << successWord << false
                                                << messageFirst << none << "accepted Made";
-        QTest::newRow("success word: another text refuses")
+        QTest::newRow("success word: a failure word refuses")
             << FakeResponse::json(200, J(R"({"status":"failed","message":"No"})")) << successWord << false
             << messageFirst << none << "refused: No";
+        QTest::newRow("success word: another text may have been saved")
+            << FakeResponse::json(200, J(R"({"status":"OK","message":"Saved"})")) << successWord << false
+            << messageFirst << none << "may have been saved";
+        QTest::newRow("success word: in HTTP 202 may have been saved")
+            << FakeResponse::json(202, J(R"({"status":"success","message":"Saved"})")) << successWord << false
+            << messageFirst << none << "may have been saved";
         // Without its rule the word is no status to read: the write may have been carried out.
         QTest::newRow("success word: only under its rule")
             << FakeResponse::json(200, J(R"({"status":"success","message":"Saved"})")) << okOrCreated << false

@@ -318,6 +318,13 @@ private Q_SLOTS:
         QTest::newRow("refused without words")
             << FakeResponse::json(200, Json{{"status", 500}}) << false << "Failed to update godown";
         QTest::newRow("no envelope") << FakeResponse::text(200, QByteArray()) << true << QString();
+        // A status in words refuses only where it says so.
+        QTest::newRow("success in words")
+            << FakeResponse::json(200, Json{{"status", "success"}, {"message", "Godown updated"}}) << true << QString();
+        QTest::newRow("failure in words") << FakeResponse::json(200, Json{{"status", "failed"}, {"message", "Name taken"}})
+                                          << false << "Name taken";
+        QTest::newRow("failure word alone")
+            << FakeResponse::json(200, Json{{"status", "error"}}) << false << "Failed to update godown";
     }
     void godownSaveOutcomes()
     {

@@ -169,6 +169,43 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("POST", kList), 3);
     }
 
+    // A filter that drops the whole first page of a rack of 60: the screen asks on while it shows no
+    // batch and pages remain, and says "Rack is Empty" once none is left.
+    void aFilterDroppingWholePagesAsksOn_data()
+    {
+        QTest::addColumn<int>("stockedBatch");   // the one batch with stock left; 0: none
+        QTest::addColumn<QList<int>>("asked");
+        QTest::newRow("a batch on page 2") << 30 << QList<int>{1, 1, 2};
+        QTest::newRow("none on any page") << 0 << QList<int>{1, 1, 2, 3};
+    }
+    void aFilterDroppingWholePagesAsksOn()
+    {
+        QFETCH(int, stockedBatch);
+        QFETCH(QList<int>, asked);
+        backend->onHandler("POST", kList, [stockedBatch](const RecordedRequest &r) {
+            Json answer = parseJson(page(pageOf(r), 60).body).value();
+            for (Json &record : answer["response"])
+                record["total_stocks_left"] = record["id"].get<int>() == stockedBatch ? 5 : 0;
+            return FakeResponse::json(200, answer);
+        });
+        RackDetailsScreen *screen = openRackScreen();
+        QTRY_COMPARE(screen->listingGrid()->model()->rowCount(), 25);
+        screen->findChild<QPushButton *>(QStringLiteral("filterAvailable"))->click();
+        QTRY_VERIFY(!screen->state()->isLoading() && !screen->state()->isLoadingMore());
+        QTRY_COMPARE(backend->countOf("POST", kList), int(asked.size()));
+        spinEventLoop(20);
+        QList<int> pages;
+        for (const RecordedRequest &r : backend->requestsTo("POST", kList))
+            pages << pageOf(r);
+        QCOMPARE(pages, asked);
+        QCOMPARE(screen->listingGrid()->model()->rowCount(), stockedBatch ? 1 : 0);
+        auto *empty = screen->findChild<QWidget *>(QStringLiteral("batchesEmptyState"));
+        QCOMPARE(empty->isVisible(), !stockedBatch);
+        if (!stockedBatch)
+            QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("emptyTitle"))->text(), QStringLiteral("Rack is Empty"));
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("itemCount"))->text(), QStringLiteral("60 ITEMS"));
+    }
+
     void withoutPaginationTheLoadedCountIsTheTotal()
     {
         backend->on("POST", kList, page(1, 7, 25, false));
@@ -185,6 +222,24 @@ private Q_SLOTS:
         backend->on("POST", kList, FakeResponse::json(503, Json::object()));
         QVERIFY(awaitTask(state->reload()).ok());
         QCOMPARE(state->error(), QStringLiteral("Failed to fetch product inventory: The server refused (HTTP 503)."));
+    }
+
+    // A map without a numeric status is a refusal, whether or not it holds a list: no batch is shown.
+    void answersWithoutAStatusAreRefused_data()
+    {
+        QTest::addColumn<Json>("answer");
+        QTest::newRow("empty map") << Json::object();
+        QTest::newRow("a list without a status")
+            << Json{{"response", Json::array({batch(1)})}, {"pagination", Json{{"total_count", 1}}}};
+    }
+    void answersWithoutAStatusAreRefused()
+    {
+        QFETCH(Json, answer);
+        backend->on("POST", kList, FakeResponse::json(200, answer));
+        QVERIFY(awaitTask(state->reload()).ok());
+        QCOMPARE(state->error(), QStringLiteral("Failed to fetch product inventory: The server refused the request."));
+        QVERIFY(state->products().empty());
+        QVERIFY(!state->listingState()->hasContent());
     }
 
     // A failed further page is told and asked again; a reload drops a further page still on its way.

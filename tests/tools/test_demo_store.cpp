@@ -2,6 +2,7 @@
 #include "core/api_service.h"
 #include "core/secure_storage.h"
 #include "demo/demo_common.h"
+#include "demo/pictures.h"
 #include "demo_store.h"
 #include "support/api_service_door.h"
 #include "support/fake_backend.h"
@@ -80,6 +81,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QFETCH(Json, records);
+        // The demo's stores are listed with a card picture of the demo's making.
+        if (path == QLatin1String("/user-stores/"))
+            for (Json &store : records)
+                store["store_logo_img_url"] = demoStorePictureUrl(backend->rootUrl(), jsonString(store, "name"));
         auto refused = awaitTask(ApiServiceForTests::post(path, Json::object(), false));
         QVERIFY(!refused.ok());   // without the demo token
 

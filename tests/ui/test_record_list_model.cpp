@@ -16,8 +16,10 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <qcoro/qcorotimer.h>
 
 namespace test_record_list_model {
 
@@ -556,6 +558,56 @@ private Q_SLOTS:
         QTRY_COMPARE(asked.last(), 6);
         QTRY_VERIFY(!list.loader.isLoading() && !list.loader.error());
         QCOMPARE(asked.mid(failed), (QList<int>{2, 3, 4, 5, 6}));
+    }
+
+    // A back-end that keeps answering empty pages marked "more" (a list short of the view, a spinner under
+    // it): three such pages in a row are asked and no more by itself; the next page is offered by a
+    // button, the log says why, and a page with rows lets the list follow by itself again.
+    void emptyPagesMarkedMoreStopAfterThree()
+    {
+        QList<int> asked;
+        int rowsOnPage = 7;
+        PageLoader loader([&asked, &rowsOnPage](int page) -> QCoro::Task<Page> {
+            asked << page;
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));   // answered on a later turn, as a back-end is
+            co_return Page{page == 1 || page == rowsOnPage ? numbered(page * 10, 2) : Json::array(), true};
+        });
+        NameModel model;
+        model.follow(&loader);
+        QWidget screen;
+        auto *layout = new QVBoxLayout(&screen);
+        auto *view = new QListView(&screen);
+        view->setUniformItemSizes(true);
+        view->setModel(&model);
+        layout->addWidget(view);
+        screen.resize(240, 300);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        followPages(&screen, &loader, {.views = {view}, .spinnerUnder = layout});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Paging stopped: 3 pages in a row came empty")));
+        QVERIFY(awaitTask(loader.reload()).ok());
+        QPushButton *more = nullptr;
+        QTRY_VERIFY((more = screen.findChild<QPushButton *>(QStringLiteral("loadMorePages"))) && more->isVisible());
+        spinEventLoop(50);
+        QCOMPARE(asked, (QList<int>{1, 2, 3, 4}));
+        QCOMPARE(more->text(), QStringLiteral("Load more"));
+
+        // By hand, one page at a time while they come empty.
+        more->click();
+        QTRY_COMPARE(asked, (QList<int>{1, 2, 3, 4, 5}));
+        QTRY_VERIFY(more->isVisible());
+        spinEventLoop(50);
+        QCOMPARE(asked.size(), 5);
+
+        // Rows again: the button goes, and the list follows by itself up to three empty pages more.
+        rowsOnPage = 6;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Paging stopped: 3 pages in a row came empty")));
+        more->click();
+        QTRY_COMPARE(asked, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        QTRY_VERIFY(more->isVisible());
+        spinEventLoop(50);
+        QCOMPARE(asked.size(), 9);
+        QCOMPARE(model.rowCount(), 4);
     }
 
     void fiveThousandRecordsAreCheap()

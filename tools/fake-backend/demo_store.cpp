@@ -16,6 +16,7 @@
 #include "demo/orders.h"
 #include "demo/parties.h"
 #include "demo/payments.h"
+#include "demo/pictures.h"
 #include "demo/printing.h"
 #include "demo/product_templates.h"
 #include "demo/purchases.h"
@@ -58,4 +59,5 @@ void installDemoStore(FakeBackend &backend)
     installDemoMarketing(backend);
     installDemoAssistant(backend);
     installDemoAnalytics(backend);
+    installDemoPictures(backend);
 }

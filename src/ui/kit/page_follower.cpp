@@ -1,5 +1,6 @@
 #include "ui/kit/page_follower.h"
 #include "core/failure_words.h"
+#include "core/log.h"
 #include "core/page_loader.h"
 #include "core/spawn.h"
 #include "ui/kit/pull_to_refresh.h"
@@ -11,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QEvent>
+#include <QPushButton>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
@@ -60,20 +62,81 @@ private:
     std::function<void()> m_check;
 };
 
-struct Follower {
-    PageFeed feed;
-    std::function<bool()> active;
-
-    bool asks() const { return !active || active(); }
-    // Not a failed page: that waits for the person's scroll.
-    void fill(const std::function<bool()> &endShown) const
+// The next page offered by hand, over the foot of the list's host, once empty pages came in a row.
+class MoreButton : public QPushButton
+{
+public:
+    explicit MoreButton(QWidget *host) : QPushButton(QStringLiteral("Load more"), host)
     {
-        if (asks() && endShown() && feed.canLoadMore() && !(feed.lastPageFailed && feed.lastPageFailed()))
-            feed.loadMore();
+        setObjectName(QStringLiteral("loadMorePages"));
+        setAccessibleName(QStringLiteral("Load more"));
+        setCursor(Qt::PointingHandCursor);
+        hide();
+        host->installEventFilter(this);
+    }
+    void place()
+    {
+        const QWidget *host = parentWidget();
+        const QSize size = sizeHint();
+        move((host->width() - size.width()) / 2, host->height() - size.height() - 16);
+        resize(size);
+        raise();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
+            place();
+        return false;
     }
 };
 
-void followScroll(QAbstractScrollArea *area, QObject *context, std::shared_ptr<const Follower> follower,
+struct Follower {
+    PageFeed feed;
+    std::function<bool()> active;
+    QPointer<QWidget> host;
+    QPointer<MoreButton> more;
+    bool told = false;   // the log said why, for this run of empty pages
+
+    bool asks() const { return !active || active(); }
+    bool failed() const { return feed.lastPageFailed && feed.lastPageFailed(); }
+    bool heldBack() const { return feed.emptyPagesInARow && feed.emptyPagesInARow() >= kEmptyPagesBound; }
+    // Not a failed page: that waits for the person's scroll. Past the bound of empty pages, not by itself.
+    void fill(const std::function<bool()> &endShown)
+    {
+        if (!heldBack() && asks() && endShown() && feed.canLoadMore() && !failed())
+            feed.loadMore();
+    }
+    // After each page: the button stands while the bound holds and a next page may be asked.
+    void settle()
+    {
+        const bool offered = heldBack() && asks() && feed.canLoadMore() && !failed();
+        if (!heldBack())
+            told = false;
+        if (offered && !told) {
+            told = true;
+            qCWarning(lcMain).noquote() << "Paging stopped:" << feed.emptyPagesInARow()
+                                        << "pages in a row came empty though the back-end says more follow;"
+                                           " the next page is asked by hand";
+        }
+        if (offered && !more && host) {
+            more = new MoreButton(host);
+            QObject::connect(more, &QPushButton::clicked, more, [button = more.data(), feed = feed] {
+                button->hide();
+                if (feed.canLoadMore())
+                    feed.loadMore();
+            });
+        }
+        if (more) {
+            more->setVisible(offered);
+            if (offered)
+                more->place();
+        }
+    }
+};
+
+void followScroll(QAbstractScrollArea *area, QObject *context, std::shared_ptr<Follower> follower,
                   std::function<bool()> endShown, int distance, bool fillsView)
 {
     QScrollBar *bar = area->verticalScrollBar();
@@ -125,10 +188,16 @@ std::function<bool()> endShownOf(QWidget *host, const PageFollowing &how)
 
 void follow(QWidget *host, PageFeed feed, const PageFollowing &how)
 {
-    auto follower = std::make_shared<const Follower>(Follower{std::move(feed), how.active});
+    auto follower = std::make_shared<Follower>(Follower{std::move(feed), how.active, host, {}, false});
     const std::function<bool()> endShown = endShownOf(host, how);
     if (follower->feed.askWhileShort)
-        follower->feed.askWhileShort([follower, endShown] { return follower->asks() && endShown(); });
+        follower->feed.askWhileShort(
+            [follower, endShown] { return !follower->heldBack() && follower->asks() && endShown(); });
+    if (follower->feed.whenSettled)
+        follower->feed.whenSettled([follower] {
+            if (follower->host)
+                follower->settle();
+        });
     QList<QAbstractScrollArea *> areas;
     if (how.page)
         areas.append(how.page);
@@ -169,6 +238,14 @@ PageFeed PageFeed::of(PageLoader *loader)
             .askWhileShort = [guard](std::function<bool()> endShown) {
                 if (guard)
                     guard->setNeedsMore(std::move(endShown));
+            },
+            .emptyPagesInARow = [guard] { return guard ? guard->emptyPagesInARow() : 0; },
+            .whenSettled = [guard](std::function<void()> settled) {
+                if (guard)
+                    QObject::connect(guard, &PageLoader::loadingChanged, guard, [settled](bool loading) {
+                        if (!loading)
+                            settled();
+                    });
             }};
 }
 

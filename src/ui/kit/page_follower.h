@@ -15,8 +15,11 @@ class QWidget;
 // each page (rows that do not fill the view), when the view is shown or grows, and when its rows
 // become fewer (a filter, a search among the rows held). Only a move toward the end asks: a bar pulled
 // back because the list grew shorter is nobody scrolling. A page that failed is asked again on the
-// person's next scroll, never by itself.
+// person's next scroll, never by itself. A back-end that keeps answering empty pages marked "more" is
+// asked by itself no further after kEmptyPagesBound of them in a row: the next page is offered by a
+// button ("Load more") over the list, and the log says why.
 inline constexpr int kLoadMoreDistance = 200;
+inline constexpr int kEmptyPagesBound = 3;
 
 // What a list pages through: one PageLoader (of()), or a state that switches loaders as its
 // category or search changes.
@@ -27,6 +30,10 @@ struct PageFeed {
     // Hands the feed the question "is the list's end in view?", so its pages follow one another
     // until the view is full.
     std::function<void(std::function<bool()>)> askWhileShort;
+    // Pages in a row that brought no record, and a way to hear each page settle (landed or failed);
+    // none: the follower asks without that bound.
+    std::function<int()> emptyPagesInARow;
+    std::function<void(std::function<void()>)> whenSettled;
 
     static PageFeed of(PageLoader *loader);
 };

@@ -1,4 +1,5 @@
 #include "demo/catalogue.h"
+#include "demo/pictures.h"
 #include "support/fake_backend.h"
 #include <QFile>
 #include <QHash>
@@ -144,13 +145,20 @@ int positive(const Json &body, const char *key, int fallback)
     return value >= 1 ? int(std::min<qint64>(value, 100000)) : fallback;
 }
 
+// A product as served: its picture is the demo's tile, at this back-end's address.
+Json withPicture(Json product, const QString &rootUrl)
+{
+    product["img_url"] = demoProductPictureUrl(rootUrl, jsonString(product, "product_name"), jsonString(product, "child_category"));
+    return product;
+}
+
 // One page of the chosen records: (records, has_next, total_pages).
-std::tuple<Json, bool, int> pageOf(const std::vector<const Json *> &chosen, int page, int pageSize)
+std::tuple<Json, bool, int> pageOf(const std::vector<const Json *> &chosen, int page, int pageSize, const QString &rootUrl)
 {
     Json records = Json::array();
     const size_t from = size_t(page - 1) * size_t(pageSize);
     for (size_t i = from; i < chosen.size() && i < from + size_t(pageSize); ++i)
-        records.push_back(*chosen[i]);
+        records.push_back(withPicture(*chosen[i], rootUrl));
     const int totalPages = int((chosen.size() + size_t(pageSize) - 1) / size_t(pageSize));
     return {records, size_t(page) * size_t(pageSize) < chosen.size(), totalPages};
 }
@@ -160,6 +168,7 @@ std::tuple<Json, bool, int> pageOf(const std::vector<const Json *> &chosen, int 
 void installDemoCatalogue(FakeBackend &backend, const std::function<bool(const RecordedRequest &)> &signedIn,
                           const std::function<FakeResponse()> &unauthorised)
 {
+    const QString root = backend.rootUrl();
     backend.onHandler("POST", "/get-linked-product-categories/", [=](const RecordedRequest &r) {
         if (!signedIn(r))
             return unauthorised();
@@ -179,7 +188,7 @@ void installDemoCatalogue(FakeBackend &backend, const std::function<bool(const R
             if (category.empty() || c.categoryOf[i] == category)
                 chosen.push_back(&c.products[i]);
         const int page = positive(body, "page", 1);
-        const auto [records, hasNext, totalPages] = pageOf(chosen, page, positive(body, "page_size", 500));
+        const auto [records, hasNext, totalPages] = pageOf(chosen, page, positive(body, "page_size", 500), root);
         return envelope(Json{{"status", 200},
                              {"message", "Products fetched"},
                              {"response", records},
@@ -201,7 +210,7 @@ void installDemoCatalogue(FakeBackend &backend, const std::function<bool(const R
         for (size_t i = 0; !words.isEmpty() && i < c.products.size(); ++i)
             if (std::all_of(words.begin(), words.end(), [&](const QString &w) { return c.searchText[i].contains(w); }))
                 chosen.push_back(&c.products[i]);
-        const auto [records, hasNext, totalPages] = pageOf(chosen, positive(body, "page", 1), kSearchPageSize);
+        const auto [records, hasNext, totalPages] = pageOf(chosen, positive(body, "page", 1), kSearchPageSize, root);
         Q_UNUSED(totalPages);
         return envelope(Json{{"status", 200}, {"message", "Search results"}, {"response", records}, {"has_next", hasNext}});
     });

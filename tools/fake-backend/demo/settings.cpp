@@ -1,6 +1,7 @@
 #include "demo/settings.h"
 #include "demo/dashboard.h"
 #include "demo/demo_common.h"
+#include "demo/pictures.h"
 #include "support/multipart_form.h"
 #include <QBuffer>
 #include <QDateTime>
@@ -53,25 +54,6 @@ struct StoreSettings
     QMap<QString, StoredFile> files;
     Json alerts = Json::object();
 };
-
-// A picture drawn for the demo: a soft two-colour ground with a title.
-QByteArray pictureSvg(const QString &title, const QString &from, const QString &to, int width, int height)
-{
-    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
-                          "<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\">"
-                          "<stop offset=\"0\" stop-color=\"%3\"/><stop offset=\"1\" stop-color=\"%4\"/></linearGradient></defs>"
-                          "<rect width=\"%1\" height=\"%2\" fill=\"url(#g)\"/>"
-                          "<text x=\"%5\" y=\"%6\" font-family=\"sans-serif\" font-size=\"%7\" font-weight=\"bold\""
-                          " fill=\"white\" text-anchor=\"middle\">%8</text></svg>")
-        .arg(width)
-        .arg(height)
-        .arg(from, to)
-        .arg(width / 2)
-        .arg(height * 3 / 5)
-        .arg(height / 5)
-        .arg(title.toHtmlEscaped())
-        .toUtf8();
-}
 
 Json fullRecord(const Json &store, const StoreSettings &settings, const QString &root)
 {
@@ -230,14 +212,14 @@ void installDemoSettings(FakeBackend &backend, std::shared_ptr<Json> stores)
     backend.onHandler("GET", kBrandingPath, [](const RecordedRequest &r) {
         const QString image = QUrlQuery(r.query).queryItemValue(QStringLiteral("image"));
         if (image == QLatin1String("logo"))
-            return FakeResponse::text(200, pictureSvg(QStringLiteral("DC"), QStringLiteral("#2563EB"), QStringLiteral("#7C3AED"), 200, 200),
+            return FakeResponse::text(200, demoPictureSvg(QStringLiteral("DC"), QStringLiteral("#2563EB"), QStringLiteral("#7C3AED"), 200, 200),
                                       "image/svg+xml");
         if (image == QLatin1String("banner"))
-            return FakeResponse::text(200, pictureSvg(QStringLiteral("Dormek Demo Cafe"), QStringLiteral("#0D9488"),
+            return FakeResponse::text(200, demoPictureSvg(QStringLiteral("Dormek Demo Cafe"), QStringLiteral("#0D9488"),
                                                       QStringLiteral("#2563EB"), 600, 200),
                                       "image/svg+xml");
         if (image == QLatin1String("offer"))
-            return FakeResponse::text(200, pictureSvg(QStringLiteral("20% OFF"), QStringLiteral("#D97706"), QStringLiteral("#E11D48"), 400, 200),
+            return FakeResponse::text(200, demoPictureSvg(QStringLiteral("20% OFF"), QStringLiteral("#D97706"), QStringLiteral("#E11D48"), 400, 200),
                                       "image/svg+xml");
         return FakeResponse::json(404, Json{{"detail", "Not found."}});
     });
@@ -253,7 +235,7 @@ void installDemoSettings(FakeBackend &backend, std::shared_ptr<Json> stores)
             const QByteArray type = QMimeDatabase().mimeTypeForFileNameAndData(file.fileName, file.data).name().toLatin1();
             return FakeResponse::text(200, file.data, type);
         }
-        return FakeResponse::text(200, pictureSvg(QStringLiteral("KYC"), QStringLiteral("#64748B"), QStringLiteral("#94A3B8"), 240, 160),
+        return FakeResponse::text(200, demoPictureSvg(QStringLiteral("KYC"), QStringLiteral("#64748B"), QStringLiteral("#94A3B8"), 240, 160),
                                   "image/svg+xml");
     });
 }

@@ -1,6 +1,7 @@
 #include "demo/store_products.h"
 #include "demo/catalogue.h"
 #include "demo/demo_common.h"
+#include "demo/pictures.h"
 #include <QStringList>
 #include <algorithm>
 #include <memory>
@@ -56,7 +57,7 @@ Json reviewOf(const std::string &productId, size_t i)
 }
 
 // One combination per product of the demo catalogue, with figures that differ from card to card.
-std::vector<Json> combinationsOfCatalogue()
+std::vector<Json> combinationsOfCatalogue(const QString &rootUrl)
 {
     std::vector<Json> list;
     for (int n = 1;; ++n) {
@@ -74,7 +75,8 @@ std::vector<Json> combinationsOfCatalogue()
                             {"parent_category", category},
                             {"child_category", "undefined"},
                             {"brand_name", n % 3 == 0 ? "Dormek Foods" : "undefined"},
-                            {"img_url", nullptr},
+                            {"img_url", demoProductPictureUrl(rootUrl, jsonString(*product, "product_name"),
+                                                              QString::fromStdString(category))},
                             {"sale_price", product->value("price_starts_from", Json())},
                             {"is_accessible_pos", true},
                             {"is_accessible_online", n % 2 == 0},
@@ -115,7 +117,7 @@ FakeResponse pageOf(const std::vector<const Json *> &chosen, const Json &body, i
 
 DemoStoreProducts installDemoStoreProducts(FakeBackend &backend)
 {
-    const auto store = std::make_shared<std::vector<Json>>(combinationsOfCatalogue());
+    const auto store = std::make_shared<std::vector<Json>>(combinationsOfCatalogue(backend.rootUrl()));
 
     // The listing, or one combination when the body asks for its "id" under "query".
     onSignedIn(backend, "POST", QStringLiteral("/show-my-store-products-combinations/"), [store](const RecordedRequest &r) {

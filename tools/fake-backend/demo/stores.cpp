@@ -1,5 +1,6 @@
 #include "demo/stores.h"
 #include "demo/demo_common.h"
+#include "demo/pictures.h"
 #include "support/multipart_form.h"
 #include <QMimeDatabase>
 #include <QRegularExpression>
@@ -50,9 +51,12 @@ struct StoredFile
 std::shared_ptr<Json> installDemoStores(FakeBackend &backend)
 {
     auto stores = std::make_shared<Json>(demoStores());
+    const QString root = backend.rootUrl();
+    // The demo's own stores show a card picture of the demo's making; a registered one shows its logo.
+    for (Json &store : *stores)
+        store["store_logo_img_url"] = demoStorePictureUrl(root, jsonString(store, "name"));
     auto logos = std::make_shared<QMap<QString, StoredFile>>();
     auto banners = std::make_shared<QMap<QString, StoredFile>>();
-    const QString root = backend.rootUrl();
     const Json categories = demoCategories(root);
 
     onSignedInList(backend, QStringLiteral("/store-categories/"), QStringLiteral("Categories fetched"), categories);
