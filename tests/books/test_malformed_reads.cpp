@@ -212,7 +212,8 @@ private Q_SLOTS:
                 kinds.append({"status OK as text", FakeResponse::json(200, withStatus("OK", {{"response", Json::array()}}))});
                 kinds.append({"status 200 as text", FakeResponse::json(200, withStatus("200", {{"response", Json::array()}}))});
                 kinds.append({"{}", FakeResponse::json(200, Json::object())});
-                kinds.append({"5,000-deep nesting", FakeResponse::text(200, deeplyNested(5000), "application/json")});
+                // Too deep to parse: a body read as no JSON.
+                kinds.append({"5,000-deep nesting", FakeResponse::text(200, deeplyNested(5000), "application/json"), true});
             }
             switch (place.read) {
             case Read::DayBook:
