@@ -16,13 +16,39 @@ QCoro::Task<QList<Json>> booksReadList(QString path, Json body, QString fallback
     co_return co_await ApiCall::list(ApiCall::ReadVerb::Post, std::move(path), std::move(body), options);
 }
 
-QCoro::Task<Json> booksReadMap(QString path, Json body, QString fallback)
+// A map answered under "response" (null when none came); `check` raises MalformedAnswer for a map
+// that is none of its kind (requireMembers).
+using MapCheck = void (*)(const Json &response);
+
+QCoro::Task<Json> booksReadMap(QString path, Json body, QString fallback, MapCheck check = nullptr)
 {
     const ApiCall::Options options{.rules = booksRules(fallback, ApiCall::Accept::OkOnly)};   // out of the co_await (GCC 12)
     const Json response = co_await ApiCall::read(ApiCall::ReadVerb::Post, std::move(path), std::move(body), options);
     if (!response.is_null() && !response.is_object())
         throw MalformedAnswer("FormatException: the answer's response is not a JSON object");
+    if (check && !response.is_null())
+        check(response);
     co_return response;
+}
+
+// What each detail may hold: one that holds none of it could not be read, never "0.00 DR".
+void requireGroupDetail(const Json &detail)
+{
+    requireMembers(detail, {"name", "nature", "parent_name", "group_closing_balance", "group_closing_balance_type"}, {},
+                   {"sub_groups", "accounts"}, "group detail");
+}
+
+void requireAccountDetail(const Json &detail)
+{
+    requireMembers(detail,
+                   {"name", "group_name", "nature", "opening_balance", "opening_balance_type", "period_debit",
+                    "period_credit", "closing_balance", "closing_balance_type"},
+                   {}, {}, "account detail");
+}
+
+void requirePartyDetail(const Json &detail)
+{
+    requireMembers(detail, {"name", "gstin", "party_type", "account_id"}, {"outstanding"}, {"ledger"}, "party detail");
 }
 
 // ---- the year-end writes: their answers in the dialogs' words ----
@@ -150,7 +176,7 @@ QCoro::Task<QList<Json>> BooksApi::listGroups(QString storeId)
 QCoro::Task<Json> BooksApi::groupDetail(QString storeId, QString financialYearId, QString groupId)
 {
     return booksReadMap(QStringLiteral("/account-group-detail/"), groupDetailBody(storeId, financialYearId, groupId),
-                        QStringLiteral("Failed to load group detail"));
+                        QStringLiteral("Failed to load group detail"), requireGroupDetail);
 }
 
 QCoro::Task<ApiCall::WriteOutcome> BooksApi::createGroup(const WritePass &pass, QString storeId, QString name, QString nature)
@@ -177,7 +203,7 @@ QCoro::Task<ApiCall::WriteOutcome> BooksApi::createAccount(const WritePass &pass
 QCoro::Task<Json> BooksApi::accountDetail(QString storeId, QString financialYearId, QString accountId)
 {
     return booksReadMap(QStringLiteral("/account-detail/"), accountDetailBody(storeId, financialYearId, accountId),
-                        QStringLiteral("Failed to load account data"));
+                        QStringLiteral("Failed to load account data"), requireAccountDetail);
 }
 
 QCoro::Task<BooksApi::Ledger> BooksApi::accountLedger(QString storeId, QString financialYearId, QString accountId)
@@ -192,6 +218,8 @@ QCoro::Task<BooksApi::Ledger> BooksApi::accountLedger(QString storeId, QString f
     Ledger read{.ledger = answer.record()};
     if (!read.ledger.is_null() && !read.ledger.is_object())
         throw MalformedAnswer("FormatException: the ledger's response is not a JSON object");
+    if (!read.ledger.is_null())
+        requireMembers(read.ledger, {}, {}, {"transactions"}, "ledger");
     // A count that is no whole number only leaves the limit line without it.
     if (const Json &count = answer.at("/count"); count.is_number_integer())
         read.count = count.get<qint64>();
@@ -219,7 +247,7 @@ QCoro::Task<QList<Json>> BooksApi::listParties(QString storeId)
 QCoro::Task<Json> BooksApi::partyDetail(QString storeId, QString financialYearId, QString partyId)
 {
     return booksReadMap(QStringLiteral("/party-detail/"), partyDetailBody(storeId, financialYearId, partyId),
-                        QStringLiteral("Failed to load party detail"));
+                        QStringLiteral("Failed to load party detail"), requirePartyDetail);
 }
 
 Json BooksApi::openingBalancesBody(const QString &storeId, const QString &financialYearId)

@@ -182,7 +182,8 @@ struct Rules
     // The answer must be a JSON map whose "status", when there, is a number; else MalformedAnswer, never
     // a refusal or (under statusOptional) an accepted answer.
     bool mapRequired = false;
-    // With mapRequired: the words of the MalformedAnswer an answer without a body raises.
+    // The call's own words for an answer without a body or with one that is not JSON: such an answer
+    // cannot be read (MalformedAnswer), and the owner reads these words in place of core's.
     QString emptyWords;
     // An answer without a body is one the call cannot read (MalformedAnswer), never a refusal.
     bool bodyRequired = false;

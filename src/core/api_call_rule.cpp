@@ -471,6 +471,9 @@ Judged judge(const ApiResult &result, const Rules &rules)
         // Neither taken nor refused: the job may have started all the same.
         malformed("FormatException: a 2xx answer that neither takes the job nor refuses it");
     }
+    // Nothing to read, where the call words it itself.
+    if (!rules.emptyWords.isEmpty() && (!data || result.notJson))
+        throw MalformedAnswer::inWords(rules.emptyWords);
     if (rules.bodyRequired && !data)
         malformed("FormatException: the answer is empty");
     if (rules.answerRequired && !(isMap && !data->empty()))
@@ -480,8 +483,7 @@ Judged judge(const ApiResult &result, const Rules &rules)
                                    : "FormatException: the answer is not a JSON object");
     if (rules.mapRequired) {
         if (!data)
-            throw MalformedAnswer(rules.emptyWords.isEmpty() ? std::string("FormatException: the answer is empty")
-                                                             : rules.emptyWords.toStdString());
+            malformed("FormatException: the answer is empty");
         if (!isMap)
             malformed("FormatException: the answer is not a JSON object");
         if (!statusAsItCame.is_null() && !isCode(statusAsItCame))

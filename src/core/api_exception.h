@@ -120,4 +120,17 @@ class MalformedAnswer : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+    // An answer with nothing to read (no body, not JSON) that the call words itself ("Failed to load
+    // GST rates"): the words are its text and what the owner reads in place of core's.
+    static MalformedAnswer inWords(const QString &words)
+    {
+        MalformedAnswer answer(words.toStdString());
+        answer.m_words = words;
+        return answer;
+    }
+    // The call's own words; empty for core's "The answer could not be read."
+    const QString &words() const { return m_words; }
+
+private:
+    QString m_words;
 };

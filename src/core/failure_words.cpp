@@ -65,13 +65,15 @@ QString bodyWords(const std::optional<Json> &body)
 }
 
 // Whether the failure's words are a call's own fallback for a refusal without words ("Failed to load
-// parties"): they name what failed already.
+// parties"), or its words for an answer with nothing to read: they name what failed already.
 bool wordedByTheCall(std::exception_ptr failure)
 {
     try {
         std::rethrow_exception(failure);
     } catch (const ApiRefusal &refusal) {
         return !refusal.worded() && refusal.message() != refusedWithoutWords(RefusalMade::status(refusal));
+    } catch (const MalformedAnswer &unread) {
+        return !unread.words().isEmpty();
     } catch (...) {
     }
     return false;
@@ -118,6 +120,20 @@ QString otherWords(std::exception_ptr failure)
     return somethingWentWrong();
 }
 
+// An answer that could not be read: in the call's own words where it has them (an answer with nothing
+// to read, MalformedAnswer::inWords).
+QString unreadWords(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const MalformedAnswer &unread) {
+        if (!unread.words().isEmpty())
+            return unread.words();
+    } catch (...) {
+    }
+    return QStringLiteral("The answer could not be read.");
+}
+
 QString kindWords(std::exception_ptr failure)
 {
     switch (failureKind(failure)) {
@@ -126,7 +142,7 @@ QString kindWords(std::exception_ptr failure)
     case FailureKind::Network:
         return QStringLiteral("Could not reach the server. Check the connection and try again.");
     case FailureKind::Malformed:
-        return QStringLiteral("The answer could not be read.");
+        return unreadWords(failure);
     case FailureKind::Authentication:
         return QStringLiteral("Your sign-in has ended. Sign in again.");
     case FailureKind::Refusal:

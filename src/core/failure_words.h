@@ -10,7 +10,9 @@
 //   Network          "Could not reach the server. Check the connection and try again."
 //   Refusal          the back-end's own words; without any, "The server refused (HTTP 500)." for an
 //                    answer outside 2xx, or the call's own fallback, or "The server refused (code 403)."
-//   Malformed        "The answer could not be read." (also a field that failed to read as its type)
+//   Malformed        "The answer could not be read." (also a field that failed to read as its type);
+//                    an answer with nothing to read in the call's own words where it names them
+//                    (Rules::emptyWords: "Failed to load GST rates")
 //   Authentication   "Your sign-in has ended. Sign in again."
 //   Other            the failure's own message ("Something went wrong." without one)
 //

@@ -72,10 +72,11 @@ void requireMembers(const Json &view, std::initializer_list<const char *> values
 {
     if (!view.is_object())
         throw MalformedAnswer("FormatException: the " + what + " is not a JSON object");
+    // A member that is null holds nothing: a view of nulls alone is one that holds none.
     bool holdsAny = false;
     for (const auto *known : {&values, &maps, &lists})
         for (const char *key : *known)
-            holdsAny = holdsAny || view.contains(key);
+            holdsAny = holdsAny || !view.value(key, Json()).is_null();
     if (!holdsAny)
         throw MalformedAnswer("FormatException: the " + what + " holds none of its members");
     for (const char *key : maps)

@@ -27,7 +27,7 @@ ReadableRecords keptRecords(const Json &list, const RecordCheck &readable);
 QString skippedText(int skipped);
 
 // A view of an answer (a report, a section) must hold one of the members its answer may hold: one that
-// holds none could not be read, and is never shown as zeros; a member there of the wrong kind (a
+// holds none (or only nulls) could not be read, and is never shown as zeros; a member there of the wrong kind (a
 // section that is no map, a list that is no list) neither. A view that holds only some (an empty
 // period) is read. `values` lists the other members; `what` names the view in the failure.
 void requireMembers(const Json &view, std::initializer_list<const char *> values,

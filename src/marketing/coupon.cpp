@@ -83,7 +83,7 @@ QString Coupon::discountText(double amount, bool percent)
 {
     if (percent)
         return plainNumber(amount) + QLatin1Char('%');
-    return rupeesText(amount);
+    return QStringLiteral("₹") + Format::fixed(amount, 0);
 }
 
 QString Coupon::timeLeftText(const QDateTime &now, const QDateTime &expiry)
@@ -98,6 +98,5 @@ QString Coupon::timeLeftText(const QDateTime &now, const QDateTime &expiry)
 
 QString Coupon::rupeesText(double amount)
 {
-    const qint64 paise = Format::paise(amount);
-    return QStringLiteral("₹") + Format::fixed(Format::fromPaise(paise), paise % 100 == 0 ? 0 : 2);
+    return QStringLiteral("₹") + Format::fixed(std::trunc(amount), 0);
 }

@@ -28,14 +28,13 @@ struct Coupon
     // The expiry instant in local time.
     QDateTime expiry() const;
     bool isExpiredAt(const QDateTime &now) const;
-    // "₹250 OFF", "₹99.50 OFF" or "15% OFF".
+    // "₹250 OFF", "₹100 OFF" for 99.5 (the nearest whole rupee) or "15% OFF".
     QString discountText() const;
 
     // What is left until `expiry`: ">1y left", "<m>m left" (31 days on), "<d>d left" (whole days).
     static QString timeLeftText(const QDateTime &now, const QDateTime &expiry);
-    // "₹" and the amount, paise only when there are any: 99 -> "₹99", 99.9 -> "₹99.90". A rounded figure
-    // would promise a discount or a limit the coupon does not have.
+    // "₹" and the whole rupees, the fraction dropped: 99.9 -> "₹99" (a card's minimum and limit).
     static QString rupeesText(double amount);
-    // The discount figure: rupees as rupeesText() writes them, the value as typed for a percentage.
+    // The discount figure: "₹" and the nearest whole rupee, the value as typed for a percentage.
     static QString discountText(double amount, bool percent);
 };

@@ -92,7 +92,9 @@ QCoro::Task<Page> CouponsApi::couponsPage(int page, Json query, QString storeId)
     Json body = Json::object({{"store_id", toStd(storeId)}, {"query", std::move(query)},
                               {"order_by", "-expiry_timestamp"}, {"page", page}});
     const ApiCall::Options options{.prefix = QStringLiteral("Failed to fetch coupons: "), .rules = {.wholeEnvelope = true}};
-    return ApiCall::page(ApiCall::ReadVerb::Post, kPath, std::move(body), options);
+    // A page without "response" holds no coupons.
+    const ApiCall::PageShape shape{.absentIsNothingFound = true};
+    return ApiCall::page(ApiCall::ReadVerb::Post, kPath, std::move(body), options, shape);
 }
 
 QCoro::Task<bool> CouponsApi::createCoupon(const WritePass &pass, Json &coupon)

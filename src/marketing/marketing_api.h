@@ -50,8 +50,9 @@ namespace CouponsApi {
 inline const QString kPath = QStringLiteral("/coupons/");
 inline const QString kCreatePath = QStringLiteral("/add-coupon/");
 
-// One page, newest expiry first; an answer that is no whole envelope, or holds no list of coupons,
-// could not be read (never "no coupons"). Failures are raised under "Failed to fetch coupons: ".
+// One page, newest expiry first; an answer that is no whole envelope, or whose "response" is there and
+// no list, could not be read (never "no coupons"); one without "response" holds none. Failures are
+// raised under "Failed to fetch coupons: ".
 QCoro::Task<Page> couponsPage(int page, Json query, QString storeId);
 // The body is the caller's map; "modified_on_timestamp" is added to it when it lacks one, before the
 // call returns, so the caller sees the stamp sent. Whether the back-end accepted it.

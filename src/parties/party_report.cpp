@@ -3,10 +3,13 @@
 #include "core/readable_records.h"
 #include "core/format.h"
 #include "parties/party_fields.h"
+#include <QLoggingCategory>
 #include <QTimeZone>
 #include <algorithm>
 
 using namespace PartyFields;
+
+Q_LOGGING_CATEGORY(lcPartyReport, "PartyReport")
 
 namespace {
 const QString kEmptySide = QStringLiteral("0.00");
@@ -59,10 +62,11 @@ PartyListOptions PartyReport::options(const QDate &today) const
 
 namespace {
 // A report the record carries is read by the members rule; a party without it has none.
-void requireReport(const Json &party, const char *name, std::initializer_list<const char *> keys)
+void requireReport(const Json &party, const char *name, std::initializer_list<const char *> keys,
+                   std::initializer_list<const char *> lists = {})
 {
     if (const Json report = party.value(name, Json()); !report.is_null())
-        requireMembers(report, keys, {}, {}, std::string("party's ") + name);
+        requireMembers(report, keys, {}, lists, std::string("party's ") + name);
 }
 } // namespace
 
@@ -76,8 +80,8 @@ QCoro::Task<Json> PartyReport::fetch(QDate today) const
     // Only the asked party's record: a search may also match another party's text.
     for (const Json &party : parties.records)
         if (party.is_object() && text(party, "id") == asked) {
-            requireReport(party, "ledger_report",
-                          {"transactions", "opening_balance", "total_debit", "total_credit", "closing_balance"});
+            requireReport(party, "ledger_report", {"opening_balance", "total_debit", "total_credit", "closing_balance"},
+                          {"transactions"});
             requireReport(party, "aging_report",
                           {"total_outstanding", "0_30", "31_60", "61_90", "91_120", "121_180", "above_180"});
             co_return party;
@@ -92,6 +96,13 @@ void PartyReport::take(const Json &record)
     m_loaded = record;
     m_ledger = record.value("ledger_report", Json());
     m_aging = record.value("aging_report", Json());
+    m_skippedLines = 0;
+    if (const Json transactions = m_ledger.is_object() ? m_ledger.value("transactions", Json()) : Json();
+        transactions.is_array())
+        m_skippedLines = int(std::count_if(transactions.begin(), transactions.end(),
+                                           [](const Json &line) { return !line.is_object(); }));
+    if (m_skippedLines > 0)
+        qCWarning(lcPartyReport).noquote() << "Ledger lines that are no records left out:" << m_skippedLines;
 }
 
 QStringList PartyReport::voucherTypes() const

@@ -44,6 +44,8 @@ public:
     bool hasAging() const { return m_aging.is_object(); }
     const Json &ledger() const { return m_ledger; }
     const Json &aging() const { return m_aging; }
+    // The ledger's lines that are no records, left out of lines() (and logged).
+    int skippedLines() const { return m_skippedLines; }
 
     // The ledger's search, voucher-type filter, sort and direction (the direction is the supplier's).
     QStringList voucherTypes() const;
@@ -87,6 +89,7 @@ private:
     Json m_loaded;
     Json m_ledger;
     Json m_aging;
+    int m_skippedLines = 0;
     QDateTime m_start;
     QDateTime m_end;
     QString m_search;

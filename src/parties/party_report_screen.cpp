@@ -393,6 +393,8 @@ QWidget *PartyReportScreen::buildLedger(QWidget *parent)
         layout->addWidget(m_tilesPanel);
     }
     layout->addWidget(m_linesPlace);
+    m_skippedLines = unreadEntriesNote(QStringLiteral("ledgerSkipped"), body);
+    layout->addWidget(m_skippedLines);
     // Few lines leave room below them, not between the tiles and filters.
     layout->addStretch(1);
     m_ledgerPlace->addWidget(body);
@@ -464,6 +466,7 @@ void PartyReportScreen::showLedger()
     m_tileValues[3]->setText(customer ? PartyReport::money(ledger, "closing_balance")
                                       : PartyReport::signedBalance(ledger, "closing_balance"));
     m_ledgerModel->refresh();
+    showUnreadEntries(m_skippedLines, m_report.skippedLines());
     const int rows = m_ledgerModel->rowCount();
     const bool wide = isWide();
     // The lines stand at their whole height: the page scrolls as one.

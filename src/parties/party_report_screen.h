@@ -88,6 +88,7 @@ private:
     QTableView *m_table = nullptr;
     QListView *m_cards = nullptr;
     QLabel *m_noLines = nullptr;
+    QLabel *m_skippedLines = nullptr;   // "2 entries could not be read."
     QStackedWidget *m_agingPlace = nullptr;
     QGridLayout *m_agingGrid = nullptr;
     QList<QWidget *> m_agingCards;

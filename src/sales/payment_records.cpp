@@ -1,5 +1,6 @@
 #include "sales/payment_records.h"
 #include "sales/record_fields.h"
+#include "core/readable_records.h"
 
 using namespace RecordFields;
 
@@ -38,6 +39,11 @@ PaymentVoucher PaymentVoucher::fromJson(const Json &json)
 PaymentDetail PaymentDetail::fromJson(const Json &json)
 {
     object(json, "a payment's detail");
+    // One that holds none of its fields could not be read: never a draft of 0.00 for "Unknown".
+    requireMembers(json,
+                   {"voucher_type", "date", "is_posted", "narration", "party", "amount", "ledger_entries",
+                    "financial_year", "voucher_id", "voucher_number", "total_debit", "total_credit", "is_balanced"},
+                   {}, {}, "payment's detail");
     PaymentDetail detail;
     detail.voucherType = text(json, "voucher_type", QStringLiteral("PAYMENT"));
     detail.date = text(json, "date");

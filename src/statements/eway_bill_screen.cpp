@@ -32,7 +32,8 @@ EWayBillScreen::EWayBillScreen(QString storeId, QString label, QWidget *parent)
                     .fallbackError = QStringLiteral("Failed to load E-Way Bills"),
                     .title = QStringLiteral("E-Way Bill Register"),
                     .errorTitle = QStringLiteral("Failed to load E-Way Bills"),
-                    .accent = Hue::orange},
+                    .accent = Hue::orange,
+                    .check = TaxReports::requireEWayRegister},
                    std::move(storeId), QString(), std::move(label), parent)
 {
     setObjectName(QString::fromLatin1(ScreenNames::EWayBill));
@@ -163,8 +164,6 @@ QWidget *EWayBillScreen::buildContent()
 QString EWayBillScreen::chosenStatus() const { return m_chips->value(); }
 
 Json EWayBillScreen::requestBody() const { return StatementsApi::eWayBillsBody(storeId(), m_chips->value()); }
-
-void EWayBillScreen::checkReport(const Json &report) const { TaxReports::requireEWayRegister(report); }
 
 void EWayBillScreen::showReport(const Json &report)
 {

@@ -23,7 +23,6 @@ public:
 
 protected:
     Json requestBody() const override;
-    void checkReport(const Json &report) const override;
     void showReport(const Json &report) override;
 
 private:

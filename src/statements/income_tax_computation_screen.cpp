@@ -120,7 +120,8 @@ IncomeTaxComputationScreen::IncomeTaxComputationScreen(QString storeId, QString 
                     .fallbackError = QStringLiteral("Failed to load Tax Computation"),
                     .title = QStringLiteral("Income Tax Computation"),
                     .errorTitle = QStringLiteral("Failed to load Tax Computation"),
-                    .accent = Hue::violet},
+                    .accent = Hue::violet,
+                    .check = TaxReports::requireIncomeTax},
                    std::move(storeId), std::move(financialYearId), std::move(label), parent)
 {
     setObjectName(QString::fromLatin1(ScreenNames::IncomeTaxComputation));
@@ -130,8 +131,6 @@ IncomeTaxComputationScreen::IncomeTaxComputationScreen(QString storeId, QString 
     setReportContent(m_page);
     refresh();
 }
-
-void IncomeTaxComputationScreen::checkReport(const Json &report) const { TaxReports::requireIncomeTax(report); }
 
 void IncomeTaxComputationScreen::showReport(const Json &report)
 {

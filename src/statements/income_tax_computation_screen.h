@@ -17,7 +17,6 @@ public:
     const TaxReports::IncomeTax &view() const { return m_view; }
 
 protected:
-    void checkReport(const Json &report) const override;
     void showReport(const Json &report) override;
 
 private:

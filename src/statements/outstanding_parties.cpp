@@ -1,5 +1,6 @@
 #include "statements/outstanding_parties.h"
 #include "core/format.h"
+#include "core/readable_records.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/tone.h"
@@ -77,6 +78,8 @@ Outstanding::PartyCard Outstanding::partyCard(const Json &party)
     card.aging = aging(outstandingMember(party, "aging"));
     return card;
 }
+
+void Outstanding::requireReport(const Json &report) { requireMembers(report, {"as_of"}, {"summary"}, {"parties"}, "report"); }
 
 QString OutstandingPartyModel::displayText(const Json &record) const { return outstandingText(record, "name"); }
 

@@ -49,6 +49,9 @@ struct PartyCard
 };
 PartyCard partyCard(const Json &party);
 
+// A report map holding none of the analysis's members could not be read: never 0 parties and 0.00.
+void requireReport(const Json &report);
+
 } // namespace Outstanding
 
 // The parties of the analysis, in the order the back-end sent them.

@@ -66,7 +66,8 @@ OutstandingScreen::OutstandingScreen(QString storeId, QString financialYearId, Q
                     .title = QStringLiteral("Outstanding Analysis"),
                     .errorTitle = QStringLiteral("Failed to load Outstanding Analysis"),
                     .accent = Hue::orange,
-                    .acceptCreated = false},
+                    .acceptCreated = false,
+                    .check = Outstanding::requireReport},
                    std::move(storeId), std::move(financialYearId), std::move(label), parent),
       m_type(QString::fromLatin1(Outstanding::kBoth))
 {

@@ -40,9 +40,6 @@ public:
 protected:
     // The request's body; by default "store_id" then "financial_year_id".
     virtual Json requestBody() const;
-    // Raises MalformedAnswer when the answer's report (null when it sent none) is not one this screen
-    // can lay out; by default a map is checked by the shape's check, and no report is read as none.
-    virtual void checkReport(const Json &report) const;
     // Lays out a report map; called only with a map.
     virtual void showReport(const Json &report) = 0;
     // Where the report goes: shown after an answer with a report, hidden after one without.
@@ -54,6 +51,9 @@ protected:
     // whole text form ("ApiException: ...").
 
 private:
+    // Raises MalformedAnswer when the answer's report is a map the shape's check refuses; no report
+    // (null) is read as none and leaves the content empty.
+    void checkReport(const Json &report) const;
     void buildTopBar();
     void dressPanels();
 

@@ -30,11 +30,13 @@ Json StatementsApi::eWayBillsBody(const QString &storeId, const QString &status)
 QCoro::Task<Json> StatementsApi::report(QString path, Json body, Reading reading)
 {
     // An answer without a body, or one that is no JSON map, cannot be read: it is not the back-end
-    // refusing in words; nor is a refusal whose message is no text.
+    // refusing in words; nor is a refusal whose message is no text. One with nothing to read is told
+    // in the report's own words.
     const ApiCall::Options options{
         .rules = {.accept = reading.acceptCreated ? ApiCall::Accept::OkOrCreated : ApiCall::Accept::OkOnly,
                   .words = ApiCall::Words::MessageOnly,
                   .fallback = reading.fallback,
+                  .emptyWords = reading.fallback,
                   .bodyRequired = true,
                   .textWords = true}};
     const Json response = co_await ApiCall::read(ApiCall::ReadVerb::Post, std::move(path), std::move(body), options);

@@ -35,7 +35,8 @@ struct Reading
 // The report under the accepted envelope's "response"; null when the back-end sent none. A refusal
 // (an envelope status other than 200 or 201, the text "200") raises ApiRefusal with the envelope's
 // message, else the fallback. An answer that cannot be read (no body, a body that is no JSON map, a
-// "message" that is not a text, a "response" that is not a map) raises MalformedAnswer.
+// "message" that is not a text, a "response" that is not a map) raises MalformedAnswer; one without a
+// body or not JSON is told in the fallback's words.
 QCoro::Task<Json> report(QString path, Json body, Reading reading);
 
 } // namespace StatementsApi

@@ -207,10 +207,12 @@ QCoro::Task<Json> TableManagementScreen::fetch()
 
 void TableManagementScreen::apply(Json data)
 {
+    // Only a list holds tables: a map of maps is no list of them.
     Json tables = Json::array();
-    for (const Json &entry : data)
-        if (entry.is_object())
-            tables.push_back(entry);
+    if (data.is_array())
+        for (const Json &entry : data)
+            if (entry.is_object())
+                tables.push_back(entry);
     m_tables->replaceRecords(std::move(tables));
     m_countChip->setText(QStringLiteral("%1 TABLES").arg(m_tables->rowCount()));
     setEmpty(m_tables->rowCount() == 0);

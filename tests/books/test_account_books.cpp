@@ -363,6 +363,29 @@ private Q_SLOTS:
         QCOMPARE(backend->requestsTo("POST", kDetail).first().json()["account_id"], Json("a1"));
     }
 
+    // A group detail holding none of its members could not be read, with Retry: never "0.00 DR".
+    void unreadableGroupDetail_data()
+    {
+        QTest::addColumn<Json>("detail");
+        QTest::newRow("{}") << Json::object();
+        QTest::newRow("another record") << J(R"({"id":"g1","store_id":"s-1"})");
+        QTest::newRow("members null") << J(R"({"name":null,"group_closing_balance":null,"accounts":null})");
+        QTest::newRow("accounts no list") << J(R"({"name":"Cash","accounts":{"a":1}})");
+    }
+    void unreadableGroupDetail()
+    {
+        QFETCH(Json, detail);
+        backend->on("POST", kGroupDetail, FakeResponse::envelope(200, detail));
+        openWindow();
+        auto *screen = new AccountGroupDetailScreen(QStringLiteral("s-1"), QStringLiteral("7"), QStringLiteral("g1"),
+                                                    QStringLiteral("Bank Accounts"));
+        (void)f.navigator->push(screen);
+        QTRY_VERIFY(backend->countOf("POST", kGroupDetail) == 1 && !screen->isLoading());
+        QCOMPARE(errorShown(), QStringLiteral("The answer could not be read."));
+        QVERIFY(!find(QStringLiteral("groupClosing")));
+        QVERIFY(visibleChild<QPushButton>(screen, QStringLiteral("retryButton")));
+    }
+
     void emptyGroupDetail()
     {
         backend->on("POST", kGroupDetail, FakeResponse::envelope(200, J(R"({"name":"Suspense","sub_groups":[]})")));
@@ -618,7 +641,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("ledgerHttp");
         QTest::addColumn<Json>("ledger");
         QTest::addColumn<QString>("error");
-        const Json ok = J(R"({"status":200,"message":"Fetched fine","response":{}})");
+        const Json ok = J(R"({"status":200,"message":"Fetched fine","response":{"name":"Cash"}})");
         QTest::newRow("ledger refused with words") << 200 << ok << 200 << J(R"({"status":400,"message":"No ledger"})")
                                                    << "No ledger";
         QTest::newRow("ledger refused without words") << 200 << ok << 200 << J(R"({"status":201})")
@@ -633,6 +656,18 @@ private Q_SLOTS:
             << "The server refused (HTTP 500).";
         QTest::newRow("a response that is no map") << 200 << ok << 200 << J(R"({"status":200,"response":[1]})")
                                                    << "The answer could not be read.";
+        // A detail or a ledger holding none of its members could not be read: never "0.00 DR".
+        const Json lines = J(R"({"status":200,"response":{"transactions":[]}})");
+        QTest::newRow("a detail of none of its members") << 200 << J(R"({"status":200,"response":{}})") << 200 << lines
+                                                         << "The answer could not be read.";
+        QTest::newRow("a detail of nulls")
+            << 200 << J(R"({"status":200,"response":{"name":null,"closing_balance":null}})") << 200 << lines
+            << "The answer could not be read.";
+        QTest::newRow("a ledger of none of its members") << 200 << ok << 200 << J(R"({"status":200,"response":{"count":3}})")
+                                                         << "The answer could not be read.";
+        QTest::newRow("transactions no list") << 200 << ok << 200
+                                              << J(R"({"status":200,"response":{"transactions":{"a":1}}})")
+                                              << "The answer could not be read.";
     }
     void ledgerFailures()
     {

@@ -202,6 +202,31 @@ private Q_SLOTS:
                 find<QLabel>(QStringLiteral("partyName"))->text() == QStringLiteral("From list"));
     }
 
+    // A party detail holding none of its members, or one of the wrong kind, could not be read, with
+    // Retry: never "0.00 DR" under the list's name.
+    void unreadablePartyDetail_data()
+    {
+        QTest::addColumn<Json>("detail");
+        QTest::newRow("{}") << Json::object();
+        QTest::newRow("another record") << J(R"({"id":"p1","store_id":"s-1"})");
+        QTest::newRow("members null") << J(R"({"name":null,"outstanding":null,"ledger":null})");
+        QTest::newRow("outstanding no map") << J(R"({"name":"A","outstanding":5})");
+        QTest::newRow("ledger no list") << J(R"({"name":"A","ledger":"x"})");
+    }
+    void unreadablePartyDetail()
+    {
+        QFETCH(Json, detail);
+        backend->on("POST", kParty, FakeResponse::envelope(200, detail));
+        openWindow();
+        auto *screen = new PartyDetailScreen(QStringLiteral("s-1"), QStringLiteral("7"), QStringLiteral("p1"),
+                                             QStringLiteral("From list"));
+        (void)f.navigator->push(screen);
+        QTRY_VERIFY(backend->countOf("POST", kParty) == 1 && !screen->isLoading());
+        QCOMPARE(errorShown(), QStringLiteral("The answer could not be read."));
+        QVERIFY(!find(QStringLiteral("partyClosing")));
+        QVERIFY(visibleChild<QPushButton>(screen, QStringLiteral("retryButton")));
+    }
+
     // Ledger lines: absolute amounts, empty zero cells, the side as sent.
     void partyLedger()
     {

@@ -48,16 +48,18 @@ struct Place
     const char *name;
     Read read;
     const char *path;
+    // The read's own words for an answer with nothing to read (no body, not JSON); none: core's.
+    const char *nothingToRead = nullptr;
 };
 const Place kPlaces[] = {
     {"Day Book", Read::DayBook, "/voucher-register/"},
-    {"GST Ledger, Ledger tab", Read::GstLedger, "/gst-ledger-operations/"},
-    {"GST Ledger, Summary tab", Read::GstSummary, "/gst-ledger-operations/"},
-    {"Income Tax Computation", Read::IncomeTax, "/reports/tax-computation/"},
-    {"E-Way Bill Register", Read::EWayBills, "/reports/eway-bills/"},
+    {"GST Ledger, Ledger tab", Read::GstLedger, "/gst-ledger-operations/", "Failed to load GST ledger data"},
+    {"GST Ledger, Summary tab", Read::GstSummary, "/gst-ledger-operations/", "Failed to load GST summary data"},
+    {"Income Tax Computation", Read::IncomeTax, "/reports/tax-computation/", "Failed to load Tax Computation"},
+    {"E-Way Bill Register", Read::EWayBills, "/reports/eway-bills/", "Failed to load E-Way Bills"},
     {"Accounting PRO home", Read::AccountingHome, "/financial-years/"},
     {"Financial Years", Read::FinancialYears, "/financial-year-operations/"},
-    {"GST Rates", Read::GstRates, "/gst-rate-operations/"},
+    {"GST Rates", Read::GstRates, "/gst-rate-operations/", "Failed to load GST rates"},
     {"GSTR-3B view", Read::GstReturnView, "/gst-report/"},
     {"Customers", Read::Customers, "/party-list/"},
     {"Suppliers", Read::Suppliers, "/party-list/"},
@@ -193,11 +195,12 @@ private Q_SLOTS:
         {
             const char *name;
             FakeResponse answer;
+            bool nothingToRead = false;   // told in the read's own words where it has them
         };
         const QList<Kind> everywhere{
-            {"empty body", FakeResponse::text(200, QByteArray())},
-            {"null", FakeResponse::text(200, "null", "application/json")},
-            {"not JSON", FakeResponse::text(200, "not json at all")},
+            {"empty body", FakeResponse::text(200, QByteArray()), true},
+            {"null", FakeResponse::text(200, "null", "application/json"), true},
+            {"not JSON", FakeResponse::text(200, "not json at all"), true},
             {"a list for a map", FakeResponse::json(200, Json::array({withStatus(200)}))},
         };
         for (const Place &place : kPlaces) {
@@ -209,7 +212,8 @@ private Q_SLOTS:
                 kinds.append({"status OK as text", FakeResponse::json(200, withStatus("OK", {{"response", Json::array()}}))});
                 kinds.append({"status 200 as text", FakeResponse::json(200, withStatus("200", {{"response", Json::array()}}))});
                 kinds.append({"{}", FakeResponse::json(200, Json::object())});
-                kinds.append({"5,000-deep nesting", FakeResponse::text(200, deeplyNested(5000), "application/json")});
+                // Too deep to parse: a body read as no JSON.
+                kinds.append({"5,000-deep nesting", FakeResponse::text(200, deeplyNested(5000), "application/json"), true});
             }
             switch (place.read) {
             case Read::DayBook:
@@ -227,12 +231,10 @@ private Q_SLOTS:
                 break;
             case Read::IncomeTax:
                 kinds.append({"another record", FakeResponse::envelope(200, Json{{"id", 1}})});
-                kinds.append({"response null", FakeResponse::envelope(200, Json())});
                 kinds.append({"a section of the wrong kind", FakeResponse::envelope(200, Json{{"computation", {1, 2}}})});
                 break;
             case Read::EWayBills:
                 kinds.append({"{} for a register", FakeResponse::envelope(200, Json::object())});
-                kinds.append({"response null", FakeResponse::envelope(200, Json())});
                 kinds.append({"bills of the wrong kind", FakeResponse::envelope(200, Json{{"eway_bills", {{"a", 1}}}})});
                 break;
             case Read::AccountingHome:
@@ -260,7 +262,8 @@ private Q_SLOTS:
             }
             for (const Kind &kind : kinds)
                 QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(place.name), QLatin1String(kind.name))))
-                    << int(place.read) << QString::fromLatin1(place.path) << kind.answer << kUnreadable;
+                    << int(place.read) << QString::fromLatin1(place.path) << kind.answer
+                    << (kind.nothingToRead && place.nothingToRead ? QString::fromUtf8(place.nothingToRead) : kUnreadable);
             if (report) {
                 const QString fallback = place.read == Read::IncomeTax ? QStringLiteral("Failed to load Tax Computation")
                                                                        : QStringLiteral("Failed to load E-Way Bills");

@@ -942,7 +942,7 @@ private Q_SLOTS:
         QTest::newRow("map: no body") << "read" << "map" << FakeResponse::text(200, "")
                                       << "malformed: Exception: Outer: Nothing came";
         QTest::newRow("map: not JSON") << "read" << "map" << FakeResponse::text(200, "<html>")
-                                       << "malformed: Exception: Outer: FormatException: the answer is not a JSON object";
+                                       << "malformed: Exception: Outer: Nothing came";
         QTest::newRow("map: status in words")
             << "read" << "map" << FakeResponse::json(200, J(R"({"status":"200","response":{"a":1}})"))
             << "malformed: Exception: Outer: FormatException: the answer's status is not a number";

@@ -129,6 +129,36 @@ private Q_SLOTS:
         QVERIFY2(machineryIn({text}).isEmpty(), qPrintable(text));
     }
 
+    // An answer with nothing to read (no body, not JSON) in the call's own words where it names them,
+    // without the subject's "Could not load": they name what failed already. Other unreadable answers
+    // keep core's words.
+    void nothingToRead_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("shown");
+        const QString words = QStringLiteral("Failed to load Balance Sheet");
+        QTest::newRow("no body") << FakeResponse::text(200, "") << QString() << words;
+        QTest::newRow("not JSON") << FakeResponse::text(200, "<html>", "text/html") << QString() << words;
+        QTest::newRow("what failed") << FakeResponse::text(200, "") << "the balance sheet" << words;
+        QTest::newRow("a list is JSON that could not be read")
+            << FakeResponse::json(200, Json::array({1})) << QString() << "The answer could not be read.";
+    }
+    void nothingToRead()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, what);
+        QFETCH(QString, shown);
+        backend.on("POST", QStringLiteral("/things/"), answer);
+        const ApiCall::Options options{.rules = {.emptyWords = QStringLiteral("Failed to load Balance Sheet"), .bodyRequired = true}};
+        const auto outcome = awaitTask(ApiCall::read(ApiCall::ReadVerb::Post, QStringLiteral("/things/"), Json::object(), options));
+        QVERIFY(outcome.finished);
+        QVERIFY(outcome.error);
+        QCOMPARE(failureKind(outcome.error), FailureKind::Malformed);
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("in full: ")));
+        QCOMPARE(ownerText(outcome.error, {.what = what}), shown);
+    }
+
     // Failures that never went on the road: a field of the wrong type reads as an answer that could not
     // be read, a check's own words stay, a sign-in that ended says so, and nothing at all is still said.
     void withoutTheRoad_data()

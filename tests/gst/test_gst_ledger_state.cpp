@@ -154,8 +154,7 @@ private Q_SLOTS:
         QTest::newRow("no envelope status") << FakeResponse::json(200, Json::object({{"response", page}})) << 1
                                             << QString() << 0;
         QTest::newRow("not JSON") << FakeResponse::text(200, "<html>oops</html>") << 0
-                                  << QStringLiteral("Exception: Failed to fetch GST ledger: FormatException: the answer "
-                                                    "is not a JSON object")
+                                  << QStringLiteral("Exception: Failed to fetch GST ledger: Failed to load GST ledger data")
                                   << int(FailureKind::Malformed);
         QTest::newRow("no response") << FakeResponse::json(200, Json::object({{"status", 200}})) << 0
                                      << QStringLiteral("Exception: Failed to fetch GST ledger: FormatException: the "
@@ -209,6 +208,49 @@ private Q_SLOTS:
         } else {
             QCOMPARE(int(failureKind(outcome.error)), kind);
         }
+    }
+
+    // An answer with nothing to read (no body, not JSON) is told in each call's own words after its lead.
+    void nothingToReadInTheCallsWords_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("words");
+        const struct
+        {
+            const char *call;
+            const char *words;
+        } calls[] = {
+            {"ledger", "Failed to fetch GST ledger: Failed to load GST ledger data"},
+            {"summary", "Failed to fetch GST summary: Failed to load GST summary data"},
+            {"party wise", "Failed to fetch party wise report: Failed to load party wise report data"},
+        };
+        for (const auto &call : calls) {
+            QTest::addRow("%s: no body", call.call) << call.call << FakeResponse::text(200, QByteArray()) << call.words;
+            QTest::addRow("%s: not JSON", call.call) << call.call << FakeResponse::text(200, "<html>oops</html>") << call.words;
+        }
+    }
+    void nothingToReadInTheCallsWords()
+    {
+        QFETCH(QString, call);
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, words);
+        backend->on("POST", kPath, answer);
+        const DateRange period{QDate(2025, 3, 1), QDate(2025, 3, 28)};
+        std::exception_ptr error;
+        if (call == QStringLiteral("ledger")) {
+            GstLedgerService::LedgerQuery query;
+            query.storeId = QStringLiteral("s1");
+            query.period = period;
+            error = awaitTask(GstLedgerService::getGstLedger(query, 1)).error;
+        } else if (call == QStringLiteral("summary")) {
+            error = awaitTask(GstLedgerService::getGstSummary(QStringLiteral("s1"), period)).error;
+        } else {
+            error = awaitTask(GstLedgerService::getPartyWiseReport(QStringLiteral("s1"), period, QStringLiteral("all"))).error;
+        }
+        QVERIFY(error);
+        QCOMPARE(int(failureKind(error)), int(FailureKind::Malformed));
+        QCOMPARE(ownerText(error), words);
     }
 
     // A summary or a party-wise report that holds none of its members could not be read: never zeros.

@@ -174,7 +174,9 @@ private Q_SLOTS:
             << FakeResponse::envelope(400, nullptr, QStringLiteral("Store not found"))
             << "Error: Error fetching GST rates: Store not found";
         QTest::newRow("no body") << FakeResponse::text(200, QByteArray())
-                                 << "Error: Error fetching GST rates: The answer could not be read.";
+                                 << "Error: Error fetching GST rates: Failed to load GST rates";
+        QTest::newRow("not JSON") << FakeResponse::text(200, "<html>")
+                                  << "Error: Error fetching GST rates: Failed to load GST rates";
     }
     void failedFirstPage()
     {

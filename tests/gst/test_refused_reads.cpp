@@ -15,8 +15,8 @@ protected:
     {
         static const QString s = QStringLiteral("s-1");
         return {
-            {"ledger", [] { return new GstLedgerScreen(s); }},
-            {"rates", [] { return new GstRatesScreen(s); }},
+            {"ledger", [] { return new GstLedgerScreen(s); }, kRefusal, 1, QStringLiteral("Failed to load GST ledger data")},
+            {"rates", [] { return new GstRatesScreen(s); }, kRefusal, 1, QStringLiteral("Failed to load GST rates")},
         };
     }
 };

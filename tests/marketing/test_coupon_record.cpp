@@ -116,10 +116,10 @@ private Q_SLOTS:
 
     void cardFigures()
     {
-        // Paise stay: a rounded figure would promise more off, or a lower minimum, than the coupon has.
+        // Whole rupees: the discount to the nearest one, the minimum and the limit with the fraction dropped.
         Coupon coupon = Coupon::fromJson(J(R"({"amount":99.5,"minimum_amount":99.9})"));
-        QCOMPARE(coupon.discountText(), QStringLiteral("₹99.50 OFF"));
-        QCOMPARE(Coupon::rupeesText(coupon.minimumAmount), QStringLiteral("₹99.90"));
+        QCOMPARE(coupon.discountText(), QStringLiteral("₹100 OFF"));
+        QCOMPARE(Coupon::rupeesText(coupon.minimumAmount), QStringLiteral("₹99"));
         QCOMPARE(Coupon::rupeesText(40), QStringLiteral("₹40"));
         QCOMPARE(Coupon::rupeesText(10.004), QStringLiteral("₹10"));
         QCOMPARE(Coupon::fromJson(J(R"({"amount":250})")).discountText(), QStringLiteral("₹250 OFF"));

@@ -43,8 +43,13 @@ private Q_SLOTS:
         QTest::newRow("201") << FakeResponse::envelope(201, J("[]")) << "0 last";
         QTest::newRow("refused") << FakeResponse::envelope(400, nullptr, QStringLiteral("Not allowed"))
                                  << "refusal: Exception: Failed to fetch coupons: Not allowed";
-        QTest::newRow("no list") << FakeResponse::json(200, J(R"({"status":200,"response":null})"))
-                                 << "malformed: Exception: Failed to fetch coupons: FormatException: the answer has no response";
+        // "response" holds the page's coupons: none when it is absent or null, never an unreadable answer.
+        QTest::newRow("null response") << FakeResponse::json(200, J(R"({"status":200,"response":null})")) << "0 last";
+        QTest::newRow("no response")
+            << FakeResponse::json(200, J(R"({"status":200,"pagination":{"has_next":false}})")) << "0 last";
+        QTest::newRow("response no list")
+            << FakeResponse::json(200, J(R"({"status":200,"response":{"id":"c1"}})"))
+            << "malformed: Exception: Failed to fetch coupons: FormatException: the answer's response is not a list";
         QTest::newRow("no numeric status") << FakeResponse::json(200, J(R"({"status":"OK","response":[]})"))
                                            << "malformed: Exception: Failed to fetch coupons: FormatException: the answer has no numeric status";
     }

@@ -263,10 +263,18 @@ private Q_SLOTS:
         openScreen();
         QVERIFY(screen->errorText().isEmpty());
         QVERIFY(screen->showsEmptyState());
-        // An answer without a list is one the screen cannot read, never an empty page.
-        backend->on("POST", kCoupons, FakeResponse::envelope(200, nullptr, "none"));
+        // An answer without "response" holds no coupons: the empty state, not a failure.
+        backend->on("POST", kCoupons, FakeResponse::json(200, Json{{"status", 200}, {"pagination", {{"has_next", false}}}}));
         screen->refreshButton()->click();
         QTRY_COMPARE(backend->countOf("POST", kCoupons), 2);
+        QTRY_VERIFY(!screen->isLoading());
+        QVERIFY(screen->errorText().isEmpty());
+        QVERIFY(screen->showsEmptyState());
+        QVERIFY(!screen->loader()->hasNext());
+        // One whose "response" is no list is one the screen cannot read, never an empty page.
+        backend->on("POST", kCoupons, FakeResponse::envelope(200, Json{{"id", "c1"}}, "none"));
+        screen->refreshButton()->click();
+        QTRY_COMPARE(backend->countOf("POST", kCoupons), 3);
         QTRY_VERIFY(!screen->isLoading());
         QCOMPARE(screen->errorText(),
                  QStringLiteral("Error fetching coupons: Failed to fetch coupons: The answer could not be read."));

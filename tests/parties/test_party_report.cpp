@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -304,6 +305,21 @@ private Q_SLOTS:
         QTest::newRow("a report that is no map")
             << FakeResponse::json(200, answerWith(Json::array({Json{{"id", 7}, {"aging_report", Json::array({1})}}})))
             << "Failed to load report: The answer could not be read.";
+        // Never "₹0.00" tiles over "No transactions" for a ledger that is no ledger.
+        QTest::newRow("transactions no list")
+            << FakeResponse::json(200, answerWith(Json::array({Json{
+                   {"id", 7}, {"ledger_report", Json{{"transactions", Json{{"a", 1}}}, {"opening_balance", "10"}}}}})))
+            << "Failed to load report: The answer could not be read.";
+        QTest::newRow("no ledger line a record")
+            << FakeResponse::json(200, answerWith(Json::array({Json{{"id", 7}, {"ledger_report", Json{{"transactions", {1, "x"}}}}}})))
+            << "Failed to load report: The answer could not be read.";
+        QTest::newRow("reports of nulls")
+            << FakeResponse::json(200, answerWith(Json::array({Json{
+                   {"id", 7},
+                   {"ledger_report", Json{{"transactions", nullptr}, {"opening_balance", nullptr}, {"total_debit", nullptr},
+                                          {"total_credit", nullptr}, {"closing_balance", nullptr}}},
+                   {"aging_report", Json{{"total_outstanding", nullptr}, {"0_30", nullptr}}}}})))
+            << "Failed to load report: The answer could not be read.";
     }
 
     void failures()
@@ -314,6 +330,25 @@ private Q_SLOTS:
         open(new CustomerDetailsScreen(QStringLiteral("store-1"), Json{{"id", 7}}), QSize(1280, 800));
         QTRY_COMPARE(screen->errorText(), text);
         QCOMPARE(screen->title(), QStringLiteral("Details"));
+        QVERIFY(visibleChild<QPushButton>(screen, QStringLiteral("retryButton")));
+    }
+
+    // Ledger lines that are no records are left out, logged and counted under the lines; the others show.
+    void droppedLinesAreCounted()
+    {
+        const Json lines = Json::array({line("2026-03-01", "A", "SALES", "0.00", "500.00"), 5, "x"});
+        backend->on("POST", kPath,
+                    FakeResponse::json(200, answerWith(Json::array({Json{{"id", 7}, {"ledger_report", Json{{"transactions", lines}}}}}))));
+        QTest::ignoreMessage(QtWarningMsg, "Ledger lines that are no records left out: 2");
+        open(new CustomerDetailsScreen(QStringLiteral("store-1"), Json{{"id", 7}}), QSize(1280, 800));
+        QTRY_VERIFY(screen->hasData());
+        QVERIFY(screen->errorText().isEmpty());
+        QCOMPARE(screen->report().skippedLines(), 2);
+        QCOMPARE(screen->ledgerModel()->rowCount(), 1);
+        auto *skipped = screen->findChild<QLabel *>(QStringLiteral("ledgerSkipped"));
+        QVERIFY(skipped);
+        QVERIFY(skipped->isVisibleTo(screen));
+        QCOMPARE(skipped->text(), QStringLiteral("2 entries could not be read."));
     }
 
     // Above 900 pixels the table, else cards; the tiles take one row above their own 600.

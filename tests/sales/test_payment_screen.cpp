@@ -226,8 +226,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("detail");
         QTest::addColumn<QString>("shown");   // "<none>": no section
         QTest::newRow("detail's own") << QByteArray(R"({"narration": "Detail note"})") << "Detail note";
-        QTest::newRow("absent: the row's") << QByteArray(R"({})") << "Row note";
-        QTest::newRow("null: the row's") << QByteArray(R"({"narration": null})") << "Row note";
+        QTest::newRow("absent: the row's") << QByteArray(R"({"voucher_type": "PAYMENT"})") << "Row note";
+        QTest::newRow("null: the row's") << QByteArray(R"({"voucher_type": "PAYMENT", "narration": null})") << "Row note";
         QTest::newRow("empty: none") << QByteArray(R"({"narration": ""})") << "<none>";
     }
     void narration()
@@ -241,6 +241,28 @@ private Q_SLOTS:
         QTRY_VERIFY(!dialog->isLoading());
         QCOMPARE(labelText(dialog, "narrationText"), shown);
         QCOMPARE(labelText(dialog, "partyName"), QStringLiteral("Unknown"));
+    }
+
+    // A detail holding none of its fields could not be read: the row's header stays, never a draft of
+    // 0.00 for "Unknown".
+    void unreadableDetailKeepsTheRowsHeader_data()
+    {
+        QTest::addColumn<Json>("detail");
+        QTest::newRow("{}") << Json::object();
+        QTest::newRow("another record") << J(R"({"id": "x"})");
+        QTest::newRow("fields null") << J(R"({"amount": null, "party": null, "is_posted": null})");
+    }
+    void unreadableDetailKeepsTheRowsHeader()
+    {
+        QFETCH(Json, detail);
+        openScreen();
+        backend->on("POST", PaymentsApi::kViewPath, FakeResponse::envelope(200, detail));
+        PaymentDetailsDialog *dialog = openDetailsOf(0);
+        QTRY_VERIFY(!dialog->isLoading());
+        QCOMPARE(labelText(dialog, "detailsError"), QStringLiteral("Error: Error viewing payment: The answer could not be read."));
+        QCOMPARE(labelText(dialog, "paymentStatus"), QStringLiteral("POSTED"));
+        QCOMPARE(labelText(dialog, "paymentAmount"), QStringLiteral("₹1500.00"));
+        QCOMPARE(labelText(dialog, "partyName"), QStringLiteral("<none>"));
     }
 
     void failedDetailKeepsTheRowsHeader()

@@ -138,6 +138,9 @@ private Q_SLOTS:
         QTest::newRow("detail: empty narration kept") << detail << R"({"narration":"","party":{"name":"Ravi"}})"
                                                       << "PAYMENT Ravi/Unknown lines=0 narration=";
         QTest::newRow("detail: ledger line not a map") << detail << R"({"ledger_entries":[3]})" << fails;
+        QTest::newRow("detail: none of its fields") << detail << R"({})" << fails;
+        QTest::newRow("detail: another record") << detail << R"({"id":"x","status":"ok"})" << fails;
+        QTest::newRow("detail: its fields null") << detail << R"({"amount":null,"party":null,"ledger_entries":null})" << fails;
     }
     void decodes()
     {
@@ -189,7 +192,7 @@ private Q_SLOTS:
                                                                     : QStringLiteral("Exception: Failed to load payment details: ");
             const QByteArray good = c == QStringLiteral("sales")      ? QByteArray(R"({"status":201,"body":{"count":0}})")
                                     : c == QStringLiteral("payments") ? QByteArray(R"({"status":201,"response":[]})")
-                                                                      : QByteArray(R"({"status":201,"response":{}})");
+                                                                      : QByteArray(R"({"status":201,"response":{"voucher_id":"p1"}})");
             QTest::addRow("%s: envelope 500", call) << c << 200 << refused << outer + inner + QStringLiteral("Store closed") << refusal;
             QTest::addRow("%s: HTTP 500", call) << c << 500 << refused << outer + QStringLiteral("ApiException: Network error: ") << refusal;
             QTest::addRow("%s: 201 accepted", call) << c << 201 << good << QString() << 0;
@@ -197,6 +200,10 @@ private Q_SLOTS:
         }
         QTest::newRow("sales: no body") << "sales" << 200 << QByteArray(R"({"status":200,"message":"Nothing"})")
                                         << "Exception: Error fetching sales data: Exception: Failed to load sales: Nothing" << refusal;
+        QTest::newRow("payment: a detail of none of its fields")
+            << "payment" << 200 << QByteArray(R"({"status":200,"response":{}})")
+            << "Exception: Error viewing payment: FormatException: the payment's detail holds none of its members"
+            << int(FailureKind::Malformed);
         QTest::newRow("payment: response null") << "payment" << 200 << QByteArray(R"({"status":200,"response":null})")
                                                 << "Exception: Error viewing payment: Exception: Failed to load payment details: " << refusal;
     }

@@ -127,21 +127,33 @@ private Q_SLOTS:
         QCOMPARE(firstPartyName(), QStringLiteral("Payable"));
     }
 
-    void refusals_data()
+    // A refusal in its words or the report's; an answer with nothing to read in the report's words; a
+    // report holding none of its members could not be read, never 0 parties and 0.00.
+    void failures_data()
     {
-        QTest::addColumn<Json>("envelope");
+        QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("error");
+        const QString unreadable = QStringLiteral("The answer could not be read.");
         QTest::newRow("201 shows its message")
-            << Json{{"status", 201}, {"message", "Report queued"}, {"response", reportOf(Json::array())}}
+            << FakeResponse::json(200, Json{{"status", 201}, {"message", "Report queued"}, {"response", reportOf(Json::array())}})
             << "Report queued";
-        QTest::newRow("201 without message") << Json{{"status", 201}} << "Failed to load Outstanding";
-        QTest::newRow("refusal") << Json{{"status", 400}, {"message", "No such year"}} << "No such year";
+        QTest::newRow("201 without message") << FakeResponse::json(200, Json{{"status", 201}}) << "Failed to load Outstanding";
+        QTest::newRow("refusal") << FakeResponse::json(200, Json{{"status", 400}, {"message", "No such year"}})
+                                 << "No such year";
+        QTest::newRow("no body") << FakeResponse::text(200, QByteArray()) << "Failed to load Outstanding";
+        QTest::newRow("not JSON") << FakeResponse::text(200, "<html>") << "Failed to load Outstanding";
+        QTest::newRow("{}") << FakeResponse::envelope(200, Json::object()) << unreadable;
+        QTest::newRow("none of its members") << FakeResponse::envelope(200, Json{{"store_id", "store-1"}}) << unreadable;
+        QTest::newRow("members all null")
+            << FakeResponse::envelope(200, Json{{"as_of", nullptr}, {"summary", nullptr}, {"parties", nullptr}}) << unreadable;
+        QTest::newRow("parties no list") << FakeResponse::envelope(200, Json{{"as_of", "2026-12-15"}, {"parties", "x"}})
+                                         << unreadable;
     }
-    void refusals()
+    void failures()
     {
-        QFETCH(Json, envelope);
+        QFETCH(FakeResponse, answer);
         QFETCH(QString, error);
-        backend->on("POST", kPath, FakeResponse::json(200, envelope));
+        backend->on("POST", kPath, answer);
         openScreen();
         QTRY_COMPARE(screen->errorText(), error);
         QCOMPARE(text("errorHeading"), QStringLiteral("Failed to load Outstanding Analysis"));

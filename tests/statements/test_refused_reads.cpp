@@ -21,14 +21,23 @@ protected:
     {
         static const QString s = QStringLiteral("s-1"), fy = QStringLiteral("fy-1"), label = QStringLiteral("2024-25");
         return {
-            {"balance sheet", [] { return new BalanceSheetScreen(s, fy, label); }},
-            {"profit and loss", [] { return new ProfitLossScreen(s, fy, label); }},
-            {"cash flow", [] { return new CashFlowScreen(s, fy, label); }},
-            {"outstanding", [] { return new OutstandingScreen(s, fy, label); }},
-            {"income tax", [] { return new IncomeTaxComputationScreen(s, fy, label); }},
-            {"tds", [] { return new TdsReportScreen(s, fy, label); }},
-            {"gst credit ledger", [] { return new GstItcLedgerScreen(s, fy, label); }},
-            {"e-way bills", [] { return new EWayBillScreen(s, label); }},
+            // An answer with nothing to read is told in the report's own words.
+            {"balance sheet", [] { return new BalanceSheetScreen(s, fy, label); }, kRefusal, 1,
+             QStringLiteral("Failed to load Balance Sheet")},
+            {"profit and loss", [] { return new ProfitLossScreen(s, fy, label); }, kRefusal, 1,
+             QStringLiteral("Failed to load Profit & Loss")},
+            {"cash flow", [] { return new CashFlowScreen(s, fy, label); }, kRefusal, 1,
+             QStringLiteral("Failed to load Cash Flow")},
+            {"outstanding", [] { return new OutstandingScreen(s, fy, label); }, kRefusal, 1,
+             QStringLiteral("Failed to load Outstanding")},
+            {"income tax", [] { return new IncomeTaxComputationScreen(s, fy, label); }, kRefusal, 1,
+             QStringLiteral("Failed to load Tax Computation")},
+            {"tds", [] { return new TdsReportScreen(s, fy, label); }, kRefusal, 1,
+             QStringLiteral("Failed to load TDS Report")},
+            {"gst credit ledger", [] { return new GstItcLedgerScreen(s, fy, label); }, kRefusal, 1,
+             QStringLiteral("Failed to load GST ITC Ledger")},
+            {"e-way bills", [] { return new EWayBillScreen(s, label); }, kRefusal, 1,
+             QStringLiteral("Failed to load E-Way Bills")},
         };
     }
 };

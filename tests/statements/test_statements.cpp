@@ -166,8 +166,9 @@ private Q_SLOTS:
                                                    << "Ledger missing";
         QTest::newRow("500 envelope without message") << FakeResponse::json(200, Json{{"status", 500}}) << false
                                                       << "Failed to load Balance Sheet";
-        QTest::newRow("no body") << FakeResponse::text(200, "") << false << "The answer could not be read.";
-        QTest::newRow("body not JSON") << FakeResponse::text(200, "<html>") << false << "The answer could not be read.";
+        // Nothing to read: the report's own words.
+        QTest::newRow("no body") << FakeResponse::text(200, "") << false << "Failed to load Balance Sheet";
+        QTest::newRow("body not JSON") << FakeResponse::text(200, "<html>") << false << "Failed to load Balance Sheet";
         QTest::newRow("HTTP 500 raises")
             << FakeResponse::json(500, Json::object()) << false
             << "The server refused (HTTP 500).";
@@ -268,6 +269,10 @@ private Q_SLOTS:
             QTest::addRow("%s: empty", statement.row) << statement.name << statement.path << Json::object() << false;
             QTest::addRow("%s: none of its members", statement.row)
                 << statement.name << statement.path << Json{{"store_id", "store-9"}} << false;
+            Json nulls = statement.held;
+            for (auto &member : nulls.items())
+                member.value() = nullptr;
+            QTest::addRow("%s: its member null", statement.row) << statement.name << statement.path << nulls << false;
             QTest::addRow("%s: one member", statement.row) << statement.name << statement.path << statement.held << true;
         }
     }

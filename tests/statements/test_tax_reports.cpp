@@ -189,11 +189,16 @@ private Q_SLOTS:
             {"income tax", ScreenNames::IncomeTaxComputation, StatementsApi::kTaxComputationPath,
              Json{{"tax_regime", "NEW"}}},
             {"e-way bills", ScreenNames::EWayBill, StatementsApi::kEWayBillsPath, Json{{"total", 0}}},
+            {"outstanding", ScreenNames::Outstanding, StatementsApi::kOutstandingPath, Json{{"as_of", "2026-12-15"}}},
         };
         for (const auto &report : reports) {
             QTest::addRow("%s: empty", report.row) << report.name << report.path << Json::object() << false;
             QTest::addRow("%s: none of its members", report.row)
                 << report.name << report.path << Json{{"store_id", "store-9"}, {"result", "ok"}} << false;
+            Json nulls = report.held;
+            for (auto &member : nulls.items())
+                member.value() = nullptr;
+            QTest::addRow("%s: its member null", report.row) << report.name << report.path << nulls << false;
             QTest::addRow("%s: one member", report.row) << report.name << report.path << report.held << true;
         }
     }
@@ -212,6 +217,56 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->isLoading());
         QCOMPARE(screen->errorText(), read ? QString() : QStringLiteral("The answer could not be read."));
         QCOMPARE(screen->report().is_object(), read);
+    }
+
+    // Every report of the year: an accepted answer without a report leaves the content empty, with no
+    // failure; an answer with nothing to read (no body, not JSON) is told in the report's own words.
+    void emptyAnswers_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("fallback");
+        QTest::newRow("balance sheet") << ScreenNames::BalanceSheet << StatementsApi::kBalanceSheetPath
+                                       << "Failed to load Balance Sheet";
+        QTest::newRow("profit and loss") << ScreenNames::ProfitLoss << StatementsApi::kProfitLossPath
+                                         << "Failed to load Profit & Loss";
+        QTest::newRow("cash flow") << ScreenNames::CashFlow << StatementsApi::kCashFlowPath << "Failed to load Cash Flow";
+        QTest::newRow("outstanding") << ScreenNames::Outstanding << StatementsApi::kOutstandingPath
+                                     << "Failed to load Outstanding";
+        QTest::newRow("income tax") << ScreenNames::IncomeTaxComputation << StatementsApi::kTaxComputationPath
+                                    << "Failed to load Tax Computation";
+        QTest::newRow("tds") << ScreenNames::TdsReport << StatementsApi::kTdsReportPath << "Failed to load TDS Report";
+        QTest::newRow("credit ledger") << ScreenNames::GstItcLedger << StatementsApi::kGstItcLedgerPath
+                                       << "Failed to load GST ITC Ledger";
+        QTest::newRow("e-way bills") << ScreenNames::EWayBill << StatementsApi::kEWayBillsPath
+                                     << "Failed to load E-Way Bills";
+    }
+    void emptyAnswers()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, path);
+        QFETCH(QString, fallback);
+        registerAppScreens(ScreenRegistry::instance());
+        backend->onSequence("POST", path,
+                            {FakeResponse::envelope(200, Json()), FakeResponse::text(200, QByteArray()),
+                             FakeResponse::text(200, "<html>")});
+        ScreenArgs args;
+        args.storeId = QStringLiteral("store-9");
+        args.financialYearId = QStringLiteral("7");
+        push(qobject_cast<ReportScreen *>(ScreenRegistry::instance().build(name, args)));
+        QVERIFY(screen);
+        QTRY_VERIFY(!screen->isLoading());
+        QCOMPARE(screen->errorText(), QString());
+        QVERIFY(screen->report().is_null());
+        QVERIFY(!visibleChild<QPushButton>(screen, QStringLiteral("retryButton")));
+
+        for (const int answered : {2, 3}) {
+            screen->refresh();
+            QTRY_COMPARE(backend->countOf("POST", path), answered);
+            QTRY_VERIFY(!screen->isLoading());
+            QCOMPARE(screen->errorText(), fallback);
+            QVERIFY(visibleChild<QPushButton>(screen, QStringLiteral("retryButton")));
+        }
     }
 
     // The TDS chips: a chip asks once with its type and the spinner takes the report's place; the

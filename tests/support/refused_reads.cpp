@@ -38,9 +38,12 @@ QStringList shownTexts(const QWidget *root)
     for (const QWidget *widget : root->findChildren<QWidget *>()) {
         if (!widget->isVisible())
             continue;
-        if (const auto *label = qobject_cast<const QLabel *>(widget))
-            texts << label->text();
-        else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        // A report's failure title names the report ("Failed to load Balance Sheet"), which its words
+        // for an answer with nothing to read may repeat: the title is not the failure said again.
+        if (const auto *label = qobject_cast<const QLabel *>(widget)) {
+            if (label->objectName() != QLatin1String("errorHeading"))
+                texts << label->text();
+        } else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
             texts << button->text();
     }
     return texts;

@@ -287,6 +287,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("response");
         QTest::newRow("no tables") << QByteArray("[]");
         QTest::newRow("not a list") << QByteArray(R"({"tables": 3})");
+        QTest::newRow("a map of tables") << QByteArray(R"({"a": {"id": "t1", "table_number": 1}, "b": {"id": "t2", "table_number": 2}})");
     }
     void emptyStates()
     {
