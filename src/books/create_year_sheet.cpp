@@ -41,6 +41,7 @@ CreateYearSheet::CreateYearSheet(const QString &storeId)
 {
     setObjectName(QStringLiteral("createYearSheet"));
     setThing(QStringLiteral("financial year"));
+    write()->setSubject({.lead = QStringLiteral("Error: ")});
     saveButton()->setObjectName(QStringLiteral("createYearButton"));
     QFont bold = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
     bold.setBold(true);

@@ -186,17 +186,16 @@ CatalogueApi::BomSaved CatalogueApi::bomSavedOf(const ApiCall::WriteOutcome &wri
         const QString message = jsonString(answer.record(), "message");
         return {true, message.isEmpty() ? QStringLiteral("BOM created successfully.") : message};
     }
-    if (written.worded)
-        return {false, written.message};
-    if (!answer.hasAnswer())
+    // Refused in the back-end's words, or without them in the save's own, which name the status.
+    if (!written.worded && !answer.hasAnswer())
         return {false, QStringLiteral("No response from server. Please try again.")};
-    return {false, QStringLiteral("Failed to create BOM: ") + written.message};
+    return {false, written.message};
 }
 
 QCoro::Task<CatalogueApi::BomSaved> CatalogueApi::saveBom(const WritePass &pass, QString storeId, BomDraft draft)
 {
     Json body = saveBomBody(storeId, draft);
-    const ApiCall::Options options{.prefix = QStringLiteral("Failed to save BOM: "), .rules = kBomRules};
+    const ApiCall::Options options{.prefix = QStringLiteral("Failed to save BOM: "), .rules = kBomSaveRules};
     const Places places;   // out of the co_await (GCC 12)
     const ApiCall::Outcome<Parts> answer =
         co_await ApiCall::write(pass, ApiCall::WriteVerb::Post, kBomPath, std::move(body), options, places);

@@ -117,6 +117,9 @@ struct BomSaved
     bool created = false;
     QString message;
 };
+// A save refused without words names the status it came with.
+inline const ApiCall::Rules kBomSaveRules{.words = ApiCall::Words::ItsMessage,
+                                          .fallback = QStringLiteral("Failed to create BOM (status %1).")};
 BomSaved bomSavedOf(const ApiCall::WriteOutcome &written, const Parts &answer);
 // A 2xx without a body raises MalformedAnswer (the BOM may have been made); a failed request raises,
 // its text after "Failed to save BOM: ".

@@ -254,6 +254,7 @@ BomDetailsForm::BomDetailsForm(QString bomId, QObject *parent)
     : QObject(parent), m_bomId(std::move(bomId)), m_load(new Loadable<Json>(this))
 {
     // Details that cannot be read say so in their own words; other failures in the owner's.
+    m_load->setFailureSubject({.unread = kMfMalformed});
     connect(m_load, &LoadState::changed, this, &BomDetailsForm::changed);
 }
 
@@ -329,6 +330,8 @@ FeasibilityForm::FeasibilityForm(QString storeId, QString bomId, const QString &
 {
     // A report is shown only while it is the latest: a failed one leaves none behind.
     m_report->setKeepsStale(false);
+    // A report that cannot be read says so in its own words.
+    m_report->setFailureSubject({.unread = kMfMalformed});
     connect(m_godowns, &LoadState::changed, this, &FeasibilityForm::changed);
     connect(m_report, &LoadState::changed, this, &FeasibilityForm::changed);
 }

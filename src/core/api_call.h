@@ -173,6 +173,7 @@ struct Rules
     bool statusOptional = false;
     Words words = Words::MessageFirst;
     // The refusal text when the answer has no words; empty: refusedWithoutWords (core/failure_words.h).
+    // "%1" in it takes the envelope's status as it came ("null" without one).
     QString fallback;
     // A back-end that always answers a whole envelope: an answer without a body, not JSON, no map, or
     // without a numeric "status" ("OK", none) is one the read cannot read and raises MalformedAnswer,

@@ -182,8 +182,10 @@ Wording refusalWords(const Json &envelope, const Rules &rules, const Json &statu
     for (const QString &candidate : candidates)
         if (!candidate.isEmpty())
             return {shownWords(candidate), true};
+    // A fallback may name the status the refusal came with ("Failed to create BOM (status %1).").
     if (!rules.fallback.isEmpty())
-        return {rules.fallback, false};
+        return {rules.fallback.contains(QLatin1String("%1")) ? rules.fallback.arg(jsonText(status)) : rules.fallback,
+                false};
     return {refusedWithoutWords(status), false};
 }
 

@@ -10,10 +10,11 @@ QString lostAnswerText(FailureKind why)
                                          : QStringLiteral("No answer in time");
 }
 
-QString maybeSavedText(const QString &thing, FailureKind why)
+QString maybeSavedText(const QString &thing, FailureKind why, const QString &check)
 {
-    return QStringLiteral("%1: the %2 may have been saved. Check the list before trying again.")
-        .arg(lostAnswerText(why), thing);
+    return QStringLiteral("%1: the %2 may have been saved. %3")
+        .arg(lostAnswerText(why), thing,
+             check.isEmpty() ? QStringLiteral("Check the list before trying again.") : check);
 }
 
 bool settleWrite(WriteEnd end, const QString &text, const WriteEnds &ends)
@@ -36,25 +37,31 @@ bool settleWrite(WriteEnd end, const QString &text, const WriteEnds &ends)
     return false;
 }
 
-WriteVerdict judgeWriteFailure(std::exception_ptr failure, const QString &thing)
+WriteVerdict judgeWriteFailure(std::exception_ptr failure, const QString &thing, const WriteSubject &subject)
 {
     qCWarning(lcMain).noquote() << "Write of" << thing << "failed:" << exceptionText(failure);
+    WriteVerdict verdict{WriteEnd::Refused, {}};
     switch (failureKind(failure)) {
     case FailureKind::Timeout:
     case FailureKind::Malformed:
     case FailureKind::Gateway:
-        return {WriteEnd::MaybeSaved, maybeSavedText(thing, failureKind(failure))};
+        verdict = {WriteEnd::MaybeSaved, maybeSavedText(thing, failureKind(failure), subject.check)};
+        break;
     case FailureKind::Network:
-        return {WriteEnd::NotSent,
-                QStringLiteral("Could not reach the server: the %1 was not saved. Check the connection and try again.")
-                    .arg(thing)};
+        verdict = {WriteEnd::NotSent,
+                   QStringLiteral("Could not reach the server: the %1 was not saved. Check the connection and try again.")
+                       .arg(thing)};
+        break;
     case FailureKind::Authentication:
-        return {WriteEnd::NotSent, QStringLiteral("Your sign-in has ended: the %1 was not saved. Sign in again.").arg(thing)};
+        verdict = {WriteEnd::NotSent, QStringLiteral("Your sign-in has ended: the %1 was not saved. Sign in again.").arg(thing)};
+        break;
     case FailureKind::Refusal:
     case FailureKind::Other:
+        verdict.text = ownerText(failure);
         break;
     }
-    return {WriteEnd::Refused, ownerText(failure)};
+    verdict.text.prepend(subject.lead);
+    return verdict;
 }
 
 namespace {

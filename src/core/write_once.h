@@ -49,18 +49,33 @@ struct WriteVerdict
     bool maybeSaved() const { return end == WriteEnd::MaybeSaved; }
 };
 
+// A write's own words, where its screen names them; core still words each failure by its kind.
+// Given where the write is made: `m_write->setSubject({.lead = QStringLiteral("Error: ")})`.
+struct WriteSubject
+{
+    // Before the words of a write that failed: one that never reached the back-end, one an error
+    // answer refused, one whose answer was lost ("Error updating role: ").
+    QString lead;
+    // In place of a refusal that came without words of its own ("Failed to update status"). A refusal
+    // in the back-end's words, or in the form's own, stands as it is.
+    QString fallback;
+    // What to do on this screen after a write that may have been saved: the list to look at, or what
+    // the screen shows or does next. "Check the list before trying again." without.
+    QString check;
+};
+
 // What a press that would leave a form while its write runs is told.
 inline QString waitForWriteText() { return QStringLiteral("Saving… wait for the answer"); }
 
-// "<what happened>: the <thing> may have been saved. Check the list before trying again.", what
-// happened by the failure's kind: no answer in time, an answer that could not be read, or the
-// server's gateway failing.
-QString maybeSavedText(const QString &thing, FailureKind why);
+// "<what happened>: the <thing> may have been saved. <check>", what happened by the failure's kind:
+// no answer in time, an answer that could not be read, or the server's gateway failing; `check` is
+// what to do next ("Check the list before trying again." without).
+QString maybeSavedText(const QString &thing, FailureKind why, const QString &check = {});
 // What became of an answer that was lost, by the failure's kind: "No answer in time", "The answer could
 // not be read", "The server's gateway failed".
 QString lostAnswerText(FailureKind why);
-// How a failure caught from a write ends; the full chain goes to the log.
-WriteVerdict judgeWriteFailure(std::exception_ptr failure, const QString &thing);
+// How a failure caught from a write ends, in the subject's words; the full chain goes to the log.
+WriteVerdict judgeWriteFailure(std::exception_ptr failure, const QString &thing, const WriteSubject &subject = {});
 
 template<typename T>
 struct WriteResult
@@ -116,10 +131,10 @@ class WriteSend
 
     // An ApiCall::WriteOutcome (or Outcome<T>) that was not accepted ends Refused with its words, and so
     // does a form's own answer (std::optional<QString>: the refusal's words, none when saved) that holds
-    // words; a failure ends by its kind (judgeWriteFailure, `thing` naming what was written). A send that
-    // writes takes the pass; a form's own check takes none.
+    // words; a failure ends by its kind (judgeWriteFailure, `thing` naming what was written), both in
+    // the subject's words. A send that writes takes the pass; a form's own check takes none.
     template<typename T, typename Send>
-    static QCoro::Task<Sent<T>> send(Send send, QString thing)
+    static QCoro::Task<Sent<T>> send(Send send, QString thing, WriteSubject subject = {})
     {
         Sent<T> sent;
         WriteResult<T> &result = sent.result;
@@ -134,7 +149,8 @@ class WriteSend
             if constexpr (std::is_base_of_v<ApiCall::WriteOutcome, T>) {
                 if (!result.value->accepted) {
                     result.end = WriteEnd::Refused;
-                    result.text = result.value->message;
+                    result.text = !result.value->worded && !subject.fallback.isEmpty() ? subject.fallback
+                                                                                       : result.value->message;
                 }
             } else if constexpr (std::is_same_v<T, std::optional<QString>>) {
                 if (*result.value) {
@@ -146,7 +162,7 @@ class WriteSend
             sent.failure = std::current_exception();
         }
         if (sent.failure) {
-            const WriteVerdict verdict = judgeWriteFailure(sent.failure, thing);
+            const WriteVerdict verdict = judgeWriteFailure(sent.failure, thing, subject);
             result.end = verdict.end;
             result.text = verdict.text;
         }
@@ -167,6 +183,9 @@ public:
     explicit WriteOnce(QString thing, QObject *parent = nullptr);
 
     const QString &thing() const { return m_thing; }
+    // The screen's own words for how the write ends (WriteSubject); core's alone without.
+    const WriteSubject &subject() const { return m_subject; }
+    void setSubject(WriteSubject subject) { m_subject = std::move(subject); }
     bool isBusy() const { return m_state->busy; }
     // After a write that may have been carried out the form sends nothing more.
     bool isLocked() const { return m_state->locked; }
@@ -192,12 +211,13 @@ public:
         const std::shared_ptr<State> state = m_state;
         const QPointer<WriteOnce> self(this);
         const QString thing = m_thing;
+        const WriteSubject subject = m_subject;
         setBusy(true);
         const Flight flight(this);
         // The page's reads under way, or begun meanwhile, may answer what stood before the write.
         std::optional<ReadHold::Held> reads(std::in_place, m_state->holder ? m_state->holder.data() : this);
         // Named first: GCC 12 destroys what is made inside a co_await's arguments twice.
-        QCoro::Task<WriteSend::Sent<T>> sending = WriteSend::send<T>(std::move(send), thing);
+        QCoro::Task<WriteSend::Sent<T>> sending = WriteSend::send<T>(std::move(send), thing, subject);
         WriteSend::Sent<T> sent = co_await std::move(sending);
         const WriteResult<T> result = std::move(sent.result);
         state->busy = false;
@@ -243,5 +263,6 @@ private:
     };
 
     QString m_thing;
+    WriteSubject m_subject;
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };

@@ -1,5 +1,6 @@
 #include "marketing/coupon_sheets.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "marketing/marketing_api.h"
 #include "ui/kit/form_fields.h"
 #include "ui/kit/panel.h"
@@ -131,6 +132,7 @@ CouponSheet::CouponSheet(CouponForm form, const QString &title, const QString &s
 {
     setFocusPolicy(Qt::TabFocus);
     titleLabel()->setObjectName(QStringLiteral("sheetTitle"));
+    write()->setSubject({.lead = QStringLiteral("Error: ")});
 }
 
 CouponSheet::~CouponSheet() = default;

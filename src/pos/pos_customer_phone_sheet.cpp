@@ -44,6 +44,10 @@ PosCustomerPhoneSheet::PosCustomerPhoneSheet(PosCustomerCapture *capture, const 
       m_capture(capture)
 {
     setObjectName(QStringLiteral("customerPhoneSheet"));
+    // After a registration that may have gone, the counter looks the number up again.
+    write()->setSubject({.lead = QStringLiteral("Error: "),
+                         .check = QStringLiteral("The number is looked up again: its customer is set if it was "
+                                                 "registered.")});
     QVBoxLayout *layout = formLayout();
     layout->setContentsMargins(24, 12, 24, 24);
     layout->setSpacing(12);

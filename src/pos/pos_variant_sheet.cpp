@@ -67,6 +67,7 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent)
 {
     setObjectName(QStringLiteral("variantSheet"));
     setThing(QStringLiteral("cart item"));
+    write()->setSubject({.lead = QStringLiteral("Error adding to cart: ")});
     titleLabel()->setObjectName(QStringLiteral("variantSheetTitle"));
     saveButton()->setObjectName(QStringLiteral("variantAddButton"));
     m_model->setParent(this);

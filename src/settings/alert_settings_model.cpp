@@ -78,6 +78,9 @@ WriteOnce *AlertSettingsModel::switchWrite(const QString &key)
                 if (entry.key == key)
                     title = entry.title;
         write = new WriteOnce(title + QStringLiteral(" setting"), this);
+        // A tab of switches has no list: the switches are read again after a change that may have gone.
+        write->setSubject({.lead = QStringLiteral("Error: "),
+                           .check = QStringLiteral("Check the switch once the tab has read again.")});
     }
     return write;
 }

@@ -1,5 +1,6 @@
 #include "settings/create_staff_bottom_sheet.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "settings/add_staff_flow.h"
 #include "settings/staff_roster.h"
 #include "ui/kit/badge_look.h"
@@ -51,6 +52,18 @@ QPushButton *darkButton(const QString &text, const QString &objectName, QWidget 
 QString thingOf(int step)
 {
     return step == AddStaffFlow::Code ? QStringLiteral("new member's account") : QStringLiteral("staff member");
+}
+
+// A failed sign-up or registration leads with "Error: "; a number's add that fails says only why. An
+// account that may have been made has no list to show it: the number's add takes it at once.
+WriteSubject subjectOf(int step)
+{
+    if (step == AddStaffFlow::Contact)
+        return {};
+    if (step == AddStaffFlow::Code)
+        return {.lead = QStringLiteral("Error: "),
+                .check = QStringLiteral("Add the number again: an account that was made is added at once.")};
+    return {.lead = QStringLiteral("Error: ")};
 }
 } // namespace
 
@@ -390,6 +403,7 @@ void CreateStaffBottomSheet::sync()
     if (stepChanged) {
         showPage(step);
         setThing(thingOf(step));
+        write()->setSubject(subjectOf(step));
         saveButton()->setIcon(step == AddStaffFlow::Contact
                                   ? QIcon()
                                   : QIcon(svgIconPixmap(Icons::check, 18, Ground::surface(), 2.0)));

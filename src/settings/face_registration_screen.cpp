@@ -45,6 +45,10 @@ FaceRegistrationScreen::FaceRegistrationScreen(QString staffId, QString staffNam
     : Screen(parent), m_staffId(std::move(staffId)), m_write(new WriteOnce(QStringLiteral("face registration"), this))
 {
     setObjectName(QStringLiteral("FaceRegistrationScreen"));
+    // No list here shows a face: the screen closes after a registration that may have gone.
+    m_write->setSubject({.lead = QStringLiteral("Error: "),
+                         .check = QStringLiteral("The screen closes now: if the member's face is not recognised "
+                                                 "later, register it again from the staff list.")});
     const QString title = QStringLiteral("Register Face for ") + staffName;
     setTitle(title);
 

@@ -106,8 +106,10 @@ QString MethodSettingsModel::thing() const
 WriteOnce *MethodSettingsModel::switchWrite(const Json &id)
 {
     WriteOnce *&write = m_switches[jsonText(id)];
-    if (!write)
+    if (!write) {
         write = new WriteOnce(thing(), this);
+        write->setSubject({.lead = QStringLiteral("Error: ")});
+    }
     return write;
 }
 

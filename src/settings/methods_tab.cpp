@@ -1,5 +1,6 @@
 #include "settings/methods_tab.h"
 #include "core/spawn.h"
+#include "core/write_once.h"
 #include "core/api_call.h"
 #include "settings/method_list_view.h"
 #include "settings/method_settings_model.h"
@@ -168,6 +169,7 @@ OrderMethodSheet::OrderMethodSheet(MethodSettingsModel *model, OrderMethodForm f
 {
     setObjectName(QStringLiteral("OrderMethodSheet"));
     setThing(model->thing());
+    write()->setSubject({.lead = QStringLiteral("Error: ")});
     titleLabel()->setObjectName(QStringLiteral("sheetTitle"));
     paintSaveButton(this, QStringLiteral("saveMethodButton"));
     QVBoxLayout *body = formLayout();
@@ -228,6 +230,7 @@ PaymentMethodSheet::PaymentMethodSheet(MethodSettingsModel *model, std::optional
 {
     setObjectName(QStringLiteral("PaymentMethodSheet"));
     setThing(model->thing());
+    write()->setSubject({.lead = QStringLiteral("Error: ")});
     titleLabel()->setObjectName(QStringLiteral("sheetTitle"));
     paintSaveButton(this, QStringLiteral("saveConfigurationButton"));
     const bool editing = m_method.has_value();

@@ -378,8 +378,10 @@ QCoro::Task<> StaffManagementScreen::openRolePicker(int row)
 WriteOnce *StaffManagementScreen::roleWrite(const Json &staffId)
 {
     WriteOnce *&write = m_roleWrites[jsonText(staffId)];
-    if (!write)
+    if (!write) {
         write = new WriteOnce(QStringLiteral("role change"), this);
+        write->setSubject({.lead = QStringLiteral("Error updating role: ")});
+    }
     return write;
 }
 

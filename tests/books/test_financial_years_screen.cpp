@@ -194,7 +194,8 @@ private Q_SLOTS:
     // sheet closes and the list reloads. No answer in time, or one without a status to read (none, an
     // empty body, a gateway's 502): the year may have been made, so the sheet closes with that said
     // (no Create left to press) and the list reloads to show it. Refused, or a server error: the sheet
-    // stays with the dates and Create, and the words carry no "Error:" or class names.
+    // stays with the dates and Create; a failure's words lead with "Error: " and carry no class names,
+    // a refusal's stand as the back-end gave them.
     void createYearWrites_data()
     {
         QTest::addColumn<FakeResponse>("answer");
@@ -203,15 +204,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         const QString made = QStringLiteral("Financial Year Created Successfully");
         const QString thing = QStringLiteral("financial year");
-        const QString unreadable = maybeSavedText(thing, FailureKind::Malformed);
+        const QString lead = QStringLiteral("Error: ");
+        const QString unreadable = lead + maybeSavedText(thing, FailureKind::Malformed);
         const FakeResponse created = FakeResponse::envelope(201, J(R"({"id":3})"));
         QTest::newRow("created") << created << "" << true << made;
         QTest::newRow("no answer in time") << FakeResponse::hang() << "" << true
-                                           << maybeSavedText(thing, FailureKind::Timeout);
+                                           << lead + maybeSavedText(thing, FailureKind::Timeout);
         QTest::newRow("refused") << FakeResponse::envelope(400, nullptr, QStringLiteral("Overlaps FY 2025-26")) << ""
                                  << false << "Overlaps FY 2025-26";
         QTest::newRow("server error") << FakeResponse::json(500, J(R"({"message":"down"})")) << "" << false
-                                      << "Failed to create financial year: down";
+                                      << "Error: Failed to create financial year: down";
         QTest::newRow("left mid-write by Escape") << created << "escape" << true << made;
         QTest::newRow("left mid-write by a tap beside") << created << "beside" << true << made;
         QTest::newRow("left mid-write by the close icon") << created << "close" << true << made;
@@ -219,7 +221,7 @@ private Q_SLOTS:
                                             << unreadable;
         QTest::newRow("empty answer") << FakeResponse::text(200, QByteArray()) << "" << true << unreadable;
         QTest::newRow("502 after it left") << FakeResponse::json(502, Json::object()) << "" << true
-                                           << maybeSavedText(thing, FailureKind::Gateway);
+                                           << lead + maybeSavedText(thing, FailureKind::Gateway);
     }
     void createYearWrites()
     {

@@ -310,17 +310,17 @@ private Q_SLOTS:
         QTest::newRow("refused with words") << J(R"({"status":400,"message":"top","response":{"message":"Duplicate"}})")
                                             << false << "Duplicate";
         QTest::newRow("no body") << Json::object() << false << "No response from server. Please try again.";
-        QTest::newRow("refused without words") << J(R"({"status":409,"message":"top"})") << false
-                                               << "Failed to create BOM: The server refused (code 409).";
-        QTest::newRow("no status") << J(R"({"message":"top"})") << false
-                                   << "Failed to create BOM: The server refused the request.";
+        // A refusal without words names its status: pinned through the save's road in
+        // test_manufacturing_dialogs (refusalStaysInTheDialog).
+        QTest::newRow("no status") << J(R"({"message":"top"})") << false << "Failed to create BOM (status null).";
     }
     void createAnswerTexts()
     {
         QFETCH(Json, answer);
         QFETCH(bool, created);
         QFETCH(QString, message);
-        const auto outcome = CatalogueApi::bomSavedOf(judged(answer), *judged(answer).record);
+        const auto written = ApiCall::answerOf(answer, {}, CatalogueApi::kBomSaveRules);
+        const auto outcome = CatalogueApi::bomSavedOf(written, *written.record);
         QCOMPARE(outcome.created, created);
         QCOMPARE(outcome.message, message);
     }
@@ -462,7 +462,7 @@ private Q_SLOTS:
 
         BomDetailsForm missing(QStringLiteral("7"));
         QVERIFY(awaitTask(missing.load()).ok());
-        QCOMPARE(missing.error(), QStringLiteral("The answer could not be read."));
+        QCOMPARE(missing.error(), QStringLiteral("Unexpected response format."));
     }
 
     // ---- feasibility ----
@@ -508,6 +508,29 @@ private Q_SLOTS:
         form.setGodownId(QStringLiteral("g1"));
         QVERIFY(awaitTask(form.generate()).ok());
         QCOMPARE(backend->requestsTo("POST", kValidate).last().json().value("godown_id", std::string()), "g1");
+    }
+
+    // A report that cannot be read says so in the dialog's own words; a refusal in the owner's.
+    void feasibilityFailures_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("error");
+        const QString unread = QStringLiteral("Unexpected response format.");
+        QTest::newRow("a list") << FakeResponse::envelope(200, J("[]")) << unread;
+        QTest::newRow("plain text") << FakeResponse::text(200, "OK") << unread;
+        QTest::newRow("empty") << FakeResponse::text(200, QByteArray()) << unread;
+        QTest::newRow("refused") << FakeResponse::envelope(400, Json(), "Not allowed")
+                                 << "Failed to validate production: Not allowed";
+    }
+    void feasibilityFailures()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, error);
+        backend->on("POST", kValidate, answer);
+        FeasibilityForm form(QStringLiteral("s-1"), QStringLiteral("7"), QStringLiteral("1"));
+        QVERIFY(awaitTask(form.generate()).ok());
+        QVERIFY(!form.report().has_value());
+        QCOMPARE(form.error(), error);
     }
 
     void feasibilityLateAnswerAfterClose()

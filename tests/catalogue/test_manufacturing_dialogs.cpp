@@ -548,15 +548,20 @@ private Q_SLOTS:
     void refusalStaysInTheDialog_data()
     {
         QTest::addColumn<bool>("unitChosen");
+        QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("refused by the back-end") << true << "Duplicate recipe";
-        QTest::newRow("checked before sending") << false << "Select an output unit.";
+        const FakeResponse duplicate = FakeResponse::envelope(400, J(R"({"message":"Duplicate recipe"})"));
+        QTest::newRow("refused by the back-end") << true << duplicate << "Duplicate recipe";
+        QTest::newRow("refused without words") << true << FakeResponse::json(200, J(R"({"status":409})"))
+                                               << "Failed to create BOM (status 409).";
+        QTest::newRow("checked before sending") << false << duplicate << "Select an output unit.";
     }
     void refusalStaysInTheDialog()
     {
         QFETCH(bool, unitChosen);
+        QFETCH(FakeResponse, answer);
         QFETCH(QString, shown);
-        createAnswer = FakeResponse::envelope(400, J(R"({"message":"Duplicate recipe"})"));
+        createAnswer = answer;
         open(1000);
         openCreate();
         if (unitChosen) {

@@ -107,6 +107,60 @@ private Q_SLOTS:
             QCOMPARE(int(third->value->end), int(WriteEnd::Ignored));
     }
 
+    // A write made with its screen's own words: the lead before a failure's words, the fallback for a
+    // refusal without words, and what to do after one that may have been saved. A refusal in words
+    // stands as it came.
+    void subjectWords_data()
+    {
+        QTest::addColumn<int>("failure");   // -1: answered
+        QTest::addColumn<bool>("worded");
+        QTest::addColumn<QString>("fallback");
+        QTest::addColumn<QString>("check");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("text");
+        const QString check = QStringLiteral("Check the switch once the tab has read again.");
+        QTest::newRow("refused in words") << -1 << true << "Failed to update role" << "" << int(WriteEnd::Refused)
+                                          << "GSTIN already registered";
+        QTest::newRow("refused without words") << -1 << false << "Failed to update role" << "" << int(WriteEnd::Refused)
+                                               << "Failed to update role";
+        QTest::newRow("refused without words, no fallback")
+            << -1 << false << "" << "" << int(WriteEnd::Refused) << "GSTIN already registered";
+        QTest::newRow("time-out") << int(FailureKind::Timeout) << false << "Failed to update role" << check
+                                  << int(WriteEnd::MaybeSaved)
+                                  << "Error: No answer in time: the godown may have been saved. Check the switch once "
+                                     "the tab has read again.";
+        QTest::newRow("unreadable answer, the list") << int(FailureKind::Malformed) << false << "" << ""
+                                                     << int(WriteEnd::MaybeSaved)
+                                                     << "Error: The answer could not be read: the godown may have been "
+                                                        "saved. Check the list before trying again.";
+        QTest::newRow("no connection") << int(FailureKind::Network) << false << "Failed to update role" << ""
+                                       << int(WriteEnd::NotSent)
+                                       << "Error: Could not reach the server: the godown was not saved. Check the "
+                                          "connection and try again.";
+        QTest::newRow("refused request") << int(FailureKind::Refusal) << false << "Failed to update role" << ""
+                                         << int(WriteEnd::Refused) << "Error: Failed to save: gone";
+    }
+    void subjectWords()
+    {
+        QFETCH(int, failure);
+        QFETCH(bool, worded);
+        QFETCH(QString, fallback);
+        QFETCH(QString, check);
+        QFETCH(int, end);
+        QFETCH(QString, text);
+        WriteOnce write(QStringLiteral("godown"));
+        write.setSubject({.lead = QStringLiteral("Error: "), .fallback = fallback, .check = check});
+        TestGate gate;
+        int sent = 0;
+        Send send{&gate, &sent, failure < 0 ? std::nullopt : std::optional(FailureKind(failure)),
+                  {.accepted = false, .message = QStringLiteral("GSTIN already registered"), .worded = worded}};
+        auto task = startTask(write.run<ApiCall::WriteOutcome>(send));
+        gate.release();
+        QTRY_VERIFY(task->finished);
+        QCOMPARE(int(task->value->end), end);
+        QCOMPARE(task->value->text, text);
+    }
+
     // A form, and whatever holds it, is known to hold a write while it runs, and only then.
     void inFlightWithinItsHolders()
     {

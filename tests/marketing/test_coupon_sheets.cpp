@@ -204,7 +204,7 @@ private Q_SLOTS:
         QTest::newRow("refused") << FakeResponse::json(200, Json{{"status", 400}, {"message", "Code taken"}})
                                  << "Failed to create coupon";
         QTest::newRow("HTTP 500") << FakeResponse::text(500, "boom")
-                                  << "Failed to create coupon: The server refused (HTTP 500).";
+                                  << "Error: Failed to create coupon: The server refused (HTTP 500).";
     }
     void createFailures()
     {
@@ -284,7 +284,7 @@ private Q_SLOTS:
         QTRY_VERIFY(result->finished);
         QCOMPARE(*result->value, std::optional<QVariant>(true));
         if (!answered)
-            QTRY_COMPARE(snackText(f.host), maybeSavedText(QStringLiteral("coupon"), FailureKind::Timeout));
+            QTRY_COMPARE(snackText(f.host), QStringLiteral("Error: ") + maybeSavedText(QStringLiteral("coupon"), FailureKind::Timeout));
         QCOMPARE(backend->countOf(verb, path), 1);
     }
 
@@ -351,6 +351,13 @@ private Q_SLOTS:
         sheet->field(Field::Code)->setText(QStringLiteral("SAVE"));
         sheet->saveButton()->click();
         QTRY_COMPARE(snackText(f.host), QStringLiteral("Failed to update"));
+        QCOMPARE(f.host->modalCount(), 1);
+        QVERIFY(!result->finished);
+        // A save that fails leads with "Error: "; the sheet stays.
+        backend->on("PUT", kCoupons, FakeResponse::text(500, "boom"));
+        f.host->clearSnackBars();
+        sheet->saveButton()->click();
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Error: Failed to update coupon: The server refused (HTTP 500)."));
         QCOMPARE(f.host->modalCount(), 1);
         QVERIFY(!result->finished);
 

@@ -149,9 +149,11 @@ private Q_SLOTS:
             << "The server's gateway failed: the order may have been saved. Check the list before trying again.";
         QTest::newRow("customer refused")
             << "customer" << FakeResponse::envelope(400, nullptr, QStringLiteral("Number blocked")) << "Number blocked";
+        // No list here: the number is looked up again.
         QTest::newRow("customer unanswered")
             << "customer" << FakeResponse::hang()
-            << "No answer in time: the customer may have been saved. Check the list before trying again.";
+            << "Error: No answer in time: the customer may have been saved. The number is looked up again: its "
+               "customer is set if it was registered.";
     }
 
     void writesGoOnce()

@@ -186,7 +186,7 @@ private Q_SLOTS:
         QTest::newRow("refused without one") << FakeResponse::envelope(409, nullptr) << ""
                                              << "Failed to register customer";
         QTest::newRow("failed") << FakeResponse::json(500, Json{{"detail", "down"}}) << ""
-                                << "The server refused (HTTP 500).";
+                                << "Error: The server refused (HTTP 500).";
         QTest::newRow("accepted, no record") << FakeResponse::envelope(200, Json::array()) << "" << "";
     }
 

@@ -304,7 +304,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("refused") << 200 << QByteArray(R"({"status":400,"response":"Out of stock"})") << "Out of stock";
         QTest::newRow("refused, nothing said") << 200 << QByteArray(R"({"status":400})") << "Failed to add product";
-        QTest::newRow("failure") << 500 << QByteArray("{}") << "The server refused (HTTP 500).";
+        QTest::newRow("failure") << 500 << QByteArray("{}") << "Error adding to cart: The server refused (HTTP 500).";
     }
 
     void addFailures()
@@ -350,7 +350,8 @@ private Q_SLOTS:
         QTest::mouseClick(addButton(sheet), Qt::LeftButton);
         QTRY_COMPARE(shown(), 0);
         QTRY_COMPARE(m_added, 1);
-        QCOMPARE(snackText(m_screen->host), maybeSavedText(QStringLiteral("cart item"), FailureKind(why)));
+        QCOMPARE(snackText(m_screen->host),
+                 QStringLiteral("Error adding to cart: ") + maybeSavedText(QStringLiteral("cart item"), FailureKind(why)));
         QCOMPARE(count(kAdd), 1);
     }
 

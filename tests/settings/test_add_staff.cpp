@@ -341,7 +341,7 @@ private Q_SLOTS:
                                     << "Invalid OTP";
         QTest::newRow("without words") << FakeResponse::json(200, Json{{"status", 400}})
                                        << "OTP verification failed. Try again.";
-        QTest::newRow("failed") << FakeResponse::text(500, "x") << "The server refused (HTTP 500).";
+        QTest::newRow("failed") << FakeResponse::text(500, "x") << "Error: The server refused (HTTP 500).";
     }
     void refusedCode()
     {
@@ -403,7 +403,7 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("POST", kRefresh), 0);
         QCOMPARE(backend->countOf("PUT", kProfile), 1);
         QCOMPARE(backend->requestsTo("POST", kStaff).size(), 1);   // only the first add
-        QVERIFY2(snackText(f.host).startsWith(QStringLiteral("The server refused (HTTP 401).")), qPrintable(snackText(f.host)));
+        QVERIFY2(snackText(f.host).startsWith(QStringLiteral("Error: The server refused (HTTP 401).")), qPrintable(snackText(f.host)));
         QCOMPARE(sheet->shownStep(), int(AddStaffFlow::Details));
         QCOMPARE(awaitTask(ApiService::getAccessToken()).value.value(), std::optional<QString>(QStringLiteral("owner-token")));
     }
@@ -418,7 +418,8 @@ private Q_SLOTS:
         QTest::newRow("no name") << "  " << FakeResponse::envelope(201, nullptr) << "Name is required" << 0;
         QTest::newRow("add refused") << "Asha" << FakeResponse::envelope(200, nullptr, QStringLiteral("Limit reached"))
                                      << "Limit reached" << 1;
-        QTest::newRow("add failed") << "Asha" << FakeResponse::text(500, "x") << "The server refused (HTTP 500)." << 1;
+        QTest::newRow("add failed") << "Asha" << FakeResponse::text(500, "x") << "Error: The server refused (HTTP 500)."
+                                    << 1;
     }
     void finishRefusals()
     {
@@ -451,18 +452,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");   // what a write that may have been made says
         for (const int step : {int(AddStaffFlow::Contact), int(AddStaffFlow::Code), int(AddStaffFlow::Details)}) {
             const QString thing = step == AddStaffFlow::Code ? QStringLiteral("new member's account") : QStringLiteral("staff member");
+            // The sign-up and the registration lead with "Error: "; an account that may have been made
+            // has no list to show it: the number's add takes it.
+            const QString lead = step == AddStaffFlow::Contact ? QString() : QStringLiteral("Error: ");
+            const QString check = step == AddStaffFlow::Code
+                                      ? QStringLiteral("Add the number again: an account that was made is added at once.")
+                                      : QStringLiteral("Check the list before trying again.");
             const QByteArray name = "step " + QByteArray::number(step);
             QTest::newRow(name + ", pressed twice") << step << "accepted" << "";
             QTest::newRow(name + ", no answer in time") << step << "none"
-                                                        << maybeSavedText(thing, FailureKind::Timeout);
+                                                        << lead + maybeSavedText(thing, FailureKind::Timeout, check);
             // Answers that cannot be read after the request left are met as one that never came, in
             // words of their own.
             QTest::newRow(name + ", failing gateway") << step << "gateway"
-                                                      << maybeSavedText(thing, FailureKind::Gateway);
+                                                      << lead + maybeSavedText(thing, FailureKind::Gateway, check);
             // The sign-up's answer is read by the sign-in road, which reads an empty one as a refusal.
             if (step != AddStaffFlow::Code)
                 QTest::newRow(name + ", empty answer") << step << "empty"
-                                                       << maybeSavedText(thing, FailureKind::Malformed);
+                                                       << lead + maybeSavedText(thing, FailureKind::Malformed, check);
         }
     }
     void stepWrites()

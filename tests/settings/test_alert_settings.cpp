@@ -123,7 +123,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("envelope refusal") << FakeResponse::json(200, Json{{"status", 400}, {"message", "Not allowed"}})
                                           << "Not allowed";
-        QTest::newRow("http 500") << FakeResponse::json(500, Json{{"detail", "x"}}) << "The server refused (HTTP 500).";
+        QTest::newRow("http 500") << FakeResponse::json(500, Json{{"detail", "x"}})
+                                  << "Error: The server refused (HTTP 500).";
     }
     void failedChangeReverts()
     {
@@ -184,8 +185,9 @@ private Q_SLOTS:
             QVERIFY(snackText(f.host).isEmpty());
             return;
         }
-        QTRY_COMPARE(snackText(f.host),
-                     maybeSavedText(QStringLiteral("Featured Store setting"), FailureKind::Timeout));
+        // No list on this tab: the words say to look at the switch once it was read again.
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Error: No answer in time: the Featured Store setting may have "
+                                                       "been saved. Check the switch once the tab has read again."));
         QTRY_COMPARE(backend->countOf("PUT", kAlerts) - int(changesSent().size()), 2);   // read again
         QTRY_VERIFY(!model()->isLoading() && featured->isVisible());
         QVERIFY(featured->isChecked());   // as the read says

@@ -161,11 +161,15 @@ private Q_SLOTS:
                                     << "Face registered successfully" << QString() << true;
         QTest::newRow("refused") << FakeResponse::envelope(400, nullptr, QStringLiteral("no face"))
                                  << "Failed to register face. Please try again." << "Tap start to try again" << false;
-        QTest::newRow("failed") << FakeResponse::text(500, "x") << "Failed to register face: The server refused (HTTP 500)."
-                                << "Error occurred" << false;
-        // The face may have been registered: said so, and the screen closes as after a registration.
-        QTest::newRow("no answer in time") << FakeResponse::hang() << maybeSavedText(QStringLiteral("face registration"), FailureKind::Timeout)
-                                           << QString() << true;
+        QTest::newRow("failed") << FakeResponse::text(500, "x")
+                                << "Error: Failed to register face: The server refused (HTTP 500)." << "Error occurred" << false;
+        // The face may have been registered: said so, with what comes next (no list here shows it),
+        // and the screen closes as after a registration.
+        QTest::newRow("no answer in time")
+            << FakeResponse::hang()
+            << "Error: No answer in time: the face registration may have been saved. The screen closes now: if the "
+               "member's face is not recognised later, register it again from the staff list."
+            << QString() << true;
     }
     void uploads()
     {

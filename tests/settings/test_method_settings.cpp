@@ -453,13 +453,13 @@ private Q_SLOTS:
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("message");
         QTest::newRow("order, failed") << SettingsScreen::kOrders << FakeResponse::json(500, Json::object())
-                                       << "The server refused (HTTP 500).";
+                                       << "Error: The server refused (HTTP 500).";
         QTest::newRow("order, refused") << SettingsScreen::kOrders
                                         << FakeResponse::json(200, Json{{"status", 400}, {"message", "Not now"}}) << "Not now";
         QTest::newRow("payment, refused without words") << SettingsScreen::kPayments << FakeResponse::json(200, Json{{"status", 400}})
                                                         << "Failed to update status";
         QTest::newRow("payment, failed") << SettingsScreen::kPayments << FakeResponse::json(500, Json::object())
-                                         << "The server refused (HTTP 500).";
+                                         << "Error: The server refused (HTTP 500).";
     }
     void switchTurnsBack()
     {
@@ -567,7 +567,7 @@ private Q_SLOTS:
             backend->releaseAll("PUT", path);
         const QString thing = label == SettingsScreen::kOrders ? QStringLiteral("order method") : QStringLiteral("payment method");
         const FailureKind why = end == QLatin1String("failing gateway") ? FailureKind::Gateway : FailureKind::Timeout;
-        QTRY_COMPARE(snackText(f.host), maybeSavedText(thing, why));
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Error: ") + maybeSavedText(thing, why));
         QTRY_COMPARE(backend->countOf("POST", path), 2);
         QTRY_VERIFY(!tab(label)->model()->isLoading());
         QTRY_VERIFY(cards(label) > 0);
@@ -595,6 +595,9 @@ private Q_SLOTS:
                                         "left by a tap beside", "closed without a result", "answered without a status",
                                         "answered empty", "failing gateway"})
                 QTest::newRow(qPrintable(label + QStringLiteral(", ") + QLatin1String(outcome))) << label << QString::fromLatin1(outcome);
+        // A method's save that fails leads with "Error: " and keeps the sheet as typed.
+        for (const QString &label : {SettingsScreen::kOrders, SettingsScreen::kPayments})
+            QTest::newRow(qPrintable(label + QStringLiteral(", failed"))) << label << QStringLiteral("failed");
     }
     void sheetSaves()
     {
@@ -607,9 +610,11 @@ private Q_SLOTS:
         FakeResponse answer = FakeResponse::envelope(201, Json::object());
         QString thing = QStringLiteral("payout account");
         QString refusal = QStringLiteral("Operation Failed. Please try again.");
+        QString lead;   // before the words of a save that failed
         if (!payouts) {
             thing = label == SettingsScreen::kOrders ? QStringLiteral("order method") : QStringLiteral("payment method");
             refusal = QStringLiteral("Already set up");
+            lead = QStringLiteral("Error: ");
         }
         const bool left = outcome.startsWith(QLatin1String("left")) || outcome.startsWith(QLatin1String("closed"));
         // A payout save counts as saved unless its answer says otherwise: an answer without a status is a save.
@@ -630,6 +635,9 @@ private Q_SLOTS:
             answer = FakeResponse::text(201, QByteArray());
         } else if (outcome == QLatin1String("failing gateway")) {
             answer = FakeResponse::json(502, Json{{"detail", "gateway"}});
+        } else if (outcome == QLatin1String("failed")) {
+            answer = FakeResponse::json(500, Json::object());
+            refusal = lead + QStringLiteral("The server refused (HTTP 500).");
         } else {
             backend->hold("POST", path);   // the save (and the list read after it) wait for the test
         }
@@ -696,14 +704,14 @@ private Q_SLOTS:
         if (unreadable) {
             const FailureKind why =
                 outcome == QLatin1String("failing gateway") ? FailureKind::Gateway : FailureKind::Malformed;
-            QTRY_COMPARE(snackText(f.host), maybeSavedText(thing, why));
+            QTRY_COMPARE(snackText(f.host), lead + maybeSavedText(thing, why));
             QVERIFY(!save || !save->isEnabled());
             QTRY_COMPARE(f.host->modalCount(), 0);
             QTRY_COMPARE(reads(path), 2);
             QCOMPARE(creates(path), 1);
             return;
         }
-        if (outcome == QLatin1String("refused")) {
+        if (outcome == QLatin1String("refused") || outcome == QLatin1String("failed")) {
             QTRY_COMPARE(snackText(f.host), refusal);
             QTRY_VERIFY(save->isEnabled());
             QCOMPARE(f.host->modalCount(), 1);
@@ -718,7 +726,7 @@ private Q_SLOTS:
             QTest::keyClick(field, Qt::Key_Return);
         QTest::mouseClick(save, Qt::LeftButton);
         if (outcome == QLatin1String("no answer in time"))
-            QTRY_COMPARE(snackText(f.host), maybeSavedText(thing, FailureKind::Timeout));
+            QTRY_COMPARE(snackText(f.host), lead + maybeSavedText(thing, FailureKind::Timeout));
         QTRY_COMPARE(f.host->modalCount(), 0);
         QTRY_COMPARE(reads(path), 2);   // the list read again
         QCOMPARE(creates(path), 1);

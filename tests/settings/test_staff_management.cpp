@@ -276,7 +276,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("refused") << 0 << FakeResponse::envelope(400, nullptr, QStringLiteral("No")) << "Failed to update role";
         QTest::newRow("failed") << 0 << FakeResponse::text(500, "x")
-                                << "Failed to update store staff: The server refused (HTTP 500).";
+                                << "Error updating role: Failed to update store staff: The server refused (HTTP 500).";
         QTest::newRow("member without a role") << 1 << FakeResponse::envelope(400, nullptr) << "Failed to update role";
     }
     void roleChangeReverted()
@@ -329,7 +329,8 @@ private Q_SLOTS:
         }
         backend->on("POST", kStaff, FakeResponse::envelope(200, J(R"([{"id":"s1","user_first_name":"ravi","role_name":"Cashier"}])")));
         QTRY_VERIFY(first->finished);
-        QCOMPARE(snackText(f.host), maybeSavedText(QStringLiteral("role change"), FailureKind::Timeout));
+        QCOMPARE(snackText(f.host), QStringLiteral("Error updating role: No answer in time: the role change may have "
+                                                   "been saved. Check the list before trying again."));
         QCOMPARE(backend->countOf("POST", kStaff), 2);
         QCOMPARE(roleOf(0), QStringLiteral("Cashier"));   // as the list now says
         backend->on("PUT", kStaff, FakeResponse::envelope(200, nullptr));
