@@ -69,6 +69,8 @@ public:
         column->addWidget(roleLabel(QStringLiteral("Quantity Multiplier"), TextRole::FieldLabel, this));
         m_quantity = new QLineEdit(m_form->quantity(), this);
         m_quantity->setObjectName(QStringLiteral("produceQuantity"));
+        // The multiplier sent stays the one shown while the run is under way.
+        connect(write(), &WriteOnce::changed, m_quantity, [this] { m_quantity->setReadOnly(isSaving()); });
         connect(m_quantity, &QLineEdit::textChanged, this, [this](const QString &text) { m_form->setQuantity(text); });
         column->addWidget(m_quantity);
         column->addWidget(roleLabel(QStringLiteral("Scales all component requirements proportionally."), TextRole::Hint, this));
@@ -151,9 +153,10 @@ protected:
 
     void showEnd(const WriteResult<std::optional<QString>> &result) override
     {
-        // The result alone sizes the dialog now.
+        // The result alone sizes the dialog now; a tap beside it closes it, as CLOSE does.
         m_inputs->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         m_ended = true;
+        setProperty(OverlayHost::kDismissible, true);
         // The page hears first, so its stock is on its way while the result shows. A run answered,
         // recorded or refused in the back-end's words, shows its result.
         if (result.value && m_outcome) {
