@@ -259,11 +259,6 @@ void FormDialog::buildWaitCover()
     spinner->setObjectName(QStringLiteral("formWaitSpinner"));
     centre->addWidget(spinner, 0, Qt::AlignCenter);
     m_waitCover->hide();
-    connect(m_write, &WriteOnce::changed, m_waitCover, [this] {
-        m_waitCover->setGeometry(rect());
-        m_waitCover->setVisible(m_write->isBusy());
-        m_waitCover->raise();
-    });
 }
 
 void FormDialog::resizeEvent(QResizeEvent *event)
@@ -309,6 +304,13 @@ void FormDialog::bindWrite()
         bindCancel(m_cancel);
     if (m_close)
         bindCancel(m_close);
+    if (m_waitCover) {
+        connect(m_write, &WriteOnce::changed, m_waitCover, [this] {
+            m_waitCover->setGeometry(rect());
+            m_waitCover->setVisible(m_write->isBusy());
+            m_waitCover->raise();
+        });
+    }
     for (const QPointer<QAbstractButton> &button : std::as_const(m_savesFrom))
         if (button)
             bindWriteButton(m_write, button);

@@ -143,6 +143,7 @@ protected:
     // What a save does with what was typed: the save to run, or the text of what is wrong (shown
     // inside; nothing is sent).
     virtual std::variant<QString, Saving> prepareSave() = 0;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QCoro::Task<> runSave(Saving saving);
@@ -156,7 +157,6 @@ private:
     void buildWaitCover();
     void addCloseButton(const QString &namePrefix);
     void showSaveIcon(QStringView icon);
-    void resizeEvent(QResizeEvent *event) override;
     void buildBare();
     QVBoxLayout *addPageWidget();
     void showStackPage(int index);
