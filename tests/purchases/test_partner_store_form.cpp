@@ -324,6 +324,7 @@ private Q_SLOTS:
     // right, above the steps; no Cancel. The close icon leaves with no result.
     void dialogShape()
     {
+        backend->on("GET", QStringLiteral("/pincode/411001"), FakeResponse::json(404, J("{}")));
         std::shared_ptr<const Outcome<std::optional<QVariant>>> closed;
         QPointer<CreateStoreDialog> dialog = openDialog(closed);
         QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Add New Supplier"));
@@ -348,6 +349,7 @@ private Q_SLOTS:
         QVERIFY(back->isVisible());
         QVERIFY(x(back) > dialog->titleLabel()->geometry().right() && x(back) < x(dialog->saveButton()));
         QCOMPARE(dialog->saveButton()->icon().pixmap(18).toImage(), next);
+        form->setText(Form::Pin, QStringLiteral("411001"));
         form->setText(Form::City, QStringLiteral("Pune"));
         form->setSelectedState(QStringLiteral("Maharashtra"));
         QCOMPARE(form->next(), Form::Outcome::Moved);

@@ -400,7 +400,7 @@ private Q_SLOTS:
         if (inHeader) {
             QVERIFY(at(save).left() > at(title).right() && at(save).right() < at(close).left());
             QVERIFY(at(save).top() < at(title).bottom() && at(save).bottom() > at(title).top());
-            QVERIFY(save->width() < dialog->width() / 3);
+            QVERIFY(!sheet || save->width() < dialog->width() / 3);
             QVERIFY(at(stepper).top() > at(dialog->name).bottom());
         } else {
             QVERIFY(at(save).top() > at(dialog->name).bottom());

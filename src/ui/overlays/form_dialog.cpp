@@ -80,8 +80,8 @@ QWidget *FormDialog::buildHeader(const QString &namePrefix, const QString &title
     titles->addWidget(m_title);
     if (!m_options.subtitle.isEmpty()) {
         m_subtitle = roleLabel(m_options.subtitle, TextRole::Muted, header);
+        // One line: a wrapping label would size the whole form by its width.
         m_subtitle->setObjectName(namePrefix + QStringLiteral("DialogSubtitle"));
-        m_subtitle->setWordWrap(true);
         titles->addWidget(m_subtitle);
     }
     m_header->addLayout(titles, 1);
