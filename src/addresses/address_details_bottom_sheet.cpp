@@ -115,7 +115,8 @@ AddressDetailsBottomSheet::AddressDetailsBottomSheet(QString displayName, QStrin
                                                      bool enteredByHand, QWidget *parent)
     : FormDialog(Shape::Sheet, QStringLiteral("address"),
                  forStoreCreation ? QStringLiteral("Setup Store Address") : QStringLiteral("Confirm Address"),
-                 forStoreCreation ? QStringLiteral("CONFIRM LOCATION") : QStringLiteral("SAVE ADDRESS DETAILS"), parent),
+                 forStoreCreation ? QStringLiteral("CONFIRM LOCATION") : QStringLiteral("SAVE ADDRESS DETAILS"),
+                 {.grip = false, .busyWords = QStringLiteral("SAVING...")}, parent),
       m_displayName(std::move(displayName)), m_fullAddress(std::move(fullAddress)), m_latitude(latitude),
       m_longitude(longitude), m_addressComponents(std::move(addressComponents)), m_forStoreCreation(forStoreCreation),
       m_mode(forStoreCreation ? Mode::Store : (enteredByHand ? Mode::UserByHand : Mode::User))
@@ -126,18 +127,12 @@ AddressDetailsBottomSheet::AddressDetailsBottomSheet(QString displayName, QStrin
     auto *back = new Kit::BackButton(Kit::Stand::bar, this);
     back->setObjectName(QStringLiteral("sheetBackButton"));
     connect(back, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
-    auto *outer = static_cast<QBoxLayout *>(layout());
-    const int titleAt = outer->indexOf(titleLabel());
-    outer->removeWidget(titleLabel());
-    auto *header = new QHBoxLayout;
-    header->addWidget(back);
-    header->addWidget(titleLabel(), 1);
-    outer->insertLayout(titleAt, header);
+    headerLayout()->insertWidget(0, back);
 
-    // The pinned place.
+    // The pinned place stays under the header while the fields scroll.
     QVBoxLayout *column = formLayout();
     QWidget *form = column->parentWidget();
-    auto *card = new QFrame(form);
+    auto *card = new QFrame(this);
     card->setObjectName(QStringLiteral("placeCard"));
     Kit::ground(card, Kit::Panel::panel, Kit::Fill::page);
     auto *cardRow = new QHBoxLayout(card);
@@ -154,7 +149,7 @@ AddressDetailsBottomSheet::AddressDetailsBottomSheet(QString displayName, QStrin
     cardText->addWidget(name);
     cardText->addWidget(address);
     cardRow->addLayout(cardText, 1);
-    column->addWidget(card);
+    fixedLayout()->addWidget(card);
 
     auto *note = new TranslatedText(QStringLiteral("Providing a detailed address helps customers find your store easily."), form);
     note->setObjectName(QStringLiteral("addressNote"));

@@ -69,6 +69,8 @@ public:
         column->addWidget(roleLabel(QStringLiteral("Quantity Multiplier"), TextRole::FieldLabel, this));
         m_quantity = new QLineEdit(m_form->quantity(), this);
         m_quantity->setObjectName(QStringLiteral("produceQuantity"));
+        // The multiplier sent stays the one shown while the run is under way.
+        connect(write(), &WriteOnce::changed, m_quantity, [this] { m_quantity->setReadOnly(isSaving()); });
         connect(m_quantity, &QLineEdit::textChanged, this, [this](const QString &text) { m_form->setQuantity(text); });
         column->addWidget(m_quantity);
         column->addWidget(roleLabel(QStringLiteral("Scales all component requirements proportionally."), TextRole::Hint, this));

@@ -127,8 +127,10 @@ QCoro::Task<std::optional<QString>> saveCoupon(const WritePass &pass, std::funct
 
 // ---- the shared sheet ----
 
-CouponSheet::CouponSheet(CouponForm form, const QString &title, const QString &saveLabel, QWidget *parent)
-    : FormDialog(Shape::Sheet, QStringLiteral("coupon"), title, saveLabel, parent), m_form(std::move(form))
+// While a save runs a spinner covers the sheet.
+CouponSheet::CouponSheet(CouponForm form, const QString &title, const QString &saveLabel, const Options &options,
+                         QWidget *parent)
+    : FormDialog(Shape::Sheet, QStringLiteral("coupon"), title, saveLabel, options, parent), m_form(std::move(form))
 {
     setFocusPolicy(Qt::TabFocus);
     titleLabel()->setObjectName(QStringLiteral("sheetTitle"));
@@ -145,6 +147,8 @@ QSize CouponSheet::sizeHint() const
 
 void CouponSheet::buildBody()
 {
+    // The preview and the tabs stay under the header; each tab's page scrolls by itself.
+    QVBoxLayout *fixed = fixedLayout();
     QVBoxLayout *layout = formLayout();
     // The live preview.
     auto *preview = new QFrame(this);
@@ -191,7 +195,7 @@ void CouponSheet::buildBody()
     chips->addWidget(m_previewDate);
     chips->addStretch();
     previewColumn->addLayout(chips);
-    layout->addWidget(preview);
+    fixed->addWidget(preview);
 
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("couponTabs"));
@@ -199,7 +203,7 @@ void CouponSheet::buildBody()
     m_tabs->addTab(svgIconPixmap(Icons::tune, 18, Ink::muted()), QStringLiteral("Rules"));
     m_tabs->addTab(svgIconPixmap(Icons::timer, 18, Ink::muted()), QStringLiteral("Limits"));
     m_tabs->setExpanding(true);
-    layout->addWidget(m_tabs);
+    fixed->addWidget(m_tabs);
 
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(tabPage(buildGeneralTab(), m_pages));
@@ -538,7 +542,7 @@ QCoro::Task<bool> CouponSheet::openSheet(QWidget *context, CouponSheet *sheet)
 
 CreateCouponBottomSheet::CreateCouponBottomSheet(QString storeId, CouponForm::Clock clock, QWidget *parent)
     : CouponSheet(CouponForm::forCreate(std::move(storeId), std::move(clock)), QStringLiteral("Create Coupon"),
-                  QStringLiteral("Create"), parent)
+                  QStringLiteral("Create"), {.saveInHeader = true, .waitSpinner = true}, parent)
 {
     setObjectName(QStringLiteral("CreateCouponBottomSheet"));
     buildBody();
@@ -570,32 +574,23 @@ std::variant<QString, FormDialog::Saving> CreateCouponBottomSheet::prepareSave()
 
 EditCouponBottomSheet::EditCouponBottomSheet(const Coupon &coupon, CouponForm::Clock clock, QWidget *parent)
     : CouponSheet(CouponForm::forEdit(coupon, std::move(clock)), QStringLiteral("Edit Coupon"),
-                  QStringLiteral("Save Changes"), parent)
+                  QStringLiteral("Save Changes"),
+                  {.saveIcon = Icons::check, .subtitle = QStringLiteral("Update your coupon details"),
+                   .closeButton = true, .waitSpinner = true},
+                  parent)
 {
     setObjectName(QStringLiteral("EditCouponBottomSheet"));
-    // The title stands beside the edit mark, over its line, with the close button at its end.
-    auto *header = new QWidget(this);
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->setSpacing(12);
-    auto *tile = new QFrame(header);
+    // The edit mark stands before the title.
+    auto *tile = new QFrame(this);
     tile->setObjectName(QStringLiteral("editTile"));
     tile->setFixedSize(44, 44);
     Kit::ground(tile, Kit::Panel::panel, Kit::Role::info);
     auto *tileLayout = new QHBoxLayout(tile);
     tileLayout->setContentsMargins(0, 0, 0, 0);
     tileLayout->addWidget(iconLabel(Icons::edit, 22, accent().color(), tile), 0, Qt::AlignCenter);
-    headerRow->addWidget(tile);
-    delete layout()->replaceWidget(titleLabel(), header);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(0);
-    titles->addWidget(titleLabel());
-    titles->addWidget(roleLabel(QStringLiteral("Update your coupon details"), TextRole::Muted, header));
-    headerRow->addLayout(titles, 1);
-    m_closeButton = Kit::roundButton(Kit::RoundKind::close, Kit::Stand::bar, QStringLiteral("Close"),
-                                     QStringLiteral("closeSheetButton"), header);
-    connect(m_closeButton, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
-    headerRow->addWidget(m_closeButton);
+    headerLayout()->insertWidget(0, tile);
+    headerLayout()->setSpacing(12);
+    closeButton()->setObjectName(QStringLiteral("closeSheetButton"));
     buildBody();
 }
 

@@ -47,7 +47,8 @@ public:
     QCoro::Task<> chooseExpiryDate();
 
 protected:
-    CouponSheet(CouponForm form, const QString &title, const QString &saveLabel, QWidget *parent);
+    CouponSheet(CouponForm form, const QString &title, const QString &saveLabel, const Options &options,
+                QWidget *parent);
 
     // Builds the preview, the tab bar and the pages into the form.
     void buildBody();
@@ -114,11 +115,9 @@ public:
     // Shows the sheet over `context`'s frame; true only when the coupon was saved.
     static QCoro::Task<bool> open(QWidget *context, Coupon coupon);
 
-    QToolButton *closeButton() const { return m_closeButton; }
 
 protected:
     std::variant<QString, Saving> prepareSave() override;
 
 private:
-    QToolButton *m_closeButton = nullptr;
 };

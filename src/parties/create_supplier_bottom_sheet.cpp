@@ -35,10 +35,12 @@ QCoro::Task<std::optional<QString>> addSupplier(const WritePass &pass, QPointer<
 
 CreateSupplierBottomSheet::CreateSupplierBottomSheet(QString storeId, QWidget *parent)
     : FormDialog(Shape::Sheet, QStringLiteral("supplier"), QStringLiteral("New Supplier"), QStringLiteral("Create"),
-                 parent)
+                 {.saveInHeader = true, .boldTitle = true}, parent)
 {
     setObjectName(QStringLiteral("createSupplierSheet"));
     m_form = new NewSupplierForm(std::move(storeId), this);
+    // The preview and the tabs stay under the header; the tab's fields scroll.
+    QVBoxLayout *fixed = fixedLayout();
     QVBoxLayout *layout = formLayout();
 
     // The preview card follows the name and the city as they are typed.
@@ -70,7 +72,7 @@ CreateSupplierBottomSheet::CreateSupplierBottomSheet(QString storeId, QWidget *p
     m_gstChip->setObjectName(QStringLiteral("gstChip"));
     Kit::asBadge(m_gstChip, Kit::Role::positive, Kit::BadgeGround::fill);
     previewRow->addWidget(m_gstChip);
-    layout->addWidget(m_preview);
+    fixed->addWidget(m_preview);
 
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("supplierTabs"));
@@ -79,7 +81,7 @@ CreateSupplierBottomSheet::CreateSupplierBottomSheet(QString storeId, QWidget *p
     m_tabs->addTab(QStringLiteral("Business && GST"));
     m_tabs->setExpanding(true);
     m_tabs->setDrawBase(false);
-    layout->addWidget(m_tabs);
+    fixed->addWidget(m_tabs);
 
     m_pages = new QStackedWidget(this);
     auto *profile = new QWidget(m_pages);

@@ -62,7 +62,8 @@ void styleTile(QPushButton *tile, bool chosen)
 } // namespace
 
 PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent)
-    : FormDialog(Shape::Sheet, QStringLiteral("variant"), model->title(), QStringLiteral("Add item"), parent),
+    : FormDialog(Shape::Sheet, QStringLiteral("variant"), model->title(), QStringLiteral("Add item"),
+                 {.boldTitle = true, .subtitle = QStringLiteral("Choose your preferences"), .closeButton = true}, parent),
       m_model(model)
 {
     setObjectName(QStringLiteral("variantSheet"));
@@ -82,19 +83,11 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent)
         m_handle->installEventFilter(this);
     }
 
+    // The header (its line and the close icon) stays while the groups scroll.
+    subtitleLabel()->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
+    closeButton()->setObjectName(QStringLiteral("variantSheetClose"));
+    fixedLayout()->addWidget(dividerLine(this));
     QVBoxLayout *form = formLayout();
-    auto *header = new QHBoxLayout;
-    auto *subtitle = new QLabel(QStringLiteral("Choose your preferences"), this);
-    subtitle->setFont(AppTheme::textStyle(AppTheme::TextStyle::BodySmall));
-    setTextRole(subtitle, TextRole::Muted);
-    header->addWidget(subtitle, 1);
-    auto *close =
-        Kit::iconButton(Icons::close, QStringLiteral("Close"), QStringLiteral("variantSheetClose"), this,
-                        Kit::IconFrame::flat, Kit::Role::neutral, 20);
-    connect(close, &QToolButton::clicked, this, [this] { OverlayHost::close(this); });
-    header->addWidget(close, 0, Qt::AlignTop);
-    form->addLayout(header);
-    form->addWidget(dividerLine(this));
 
     // The groups.
     const QList<PosVariantSheetModel::Group> &modelGroups = m_model->groups();
@@ -125,8 +118,7 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent)
         }
     }
 
-    // The quantity's stepper, above "Add item".
-    form->addWidget(dividerLine(this));
+    // The quantity's stepper, beside "Add item" in the bottom bar.
     auto *stepper = new QFrame(this);
     stepper->setObjectName(QStringLiteral("variantStepper"));
     Kit::asCard(stepper, Kit::Panel::chip);
@@ -149,7 +141,7 @@ PosVariantSheet::PosVariantSheet(PosVariantSheetModel *model, QWidget *parent)
     stepperRow->addWidget(m_plus);
     connect(m_minus, &QToolButton::clicked, m_model, &PosVariantSheetModel::decrementQuantity);
     connect(m_plus, &QToolButton::clicked, m_model, &PosVariantSheetModel::incrementQuantity);
-    form->addWidget(stepper, 0, Qt::AlignLeft);
+    barLayout()->insertWidget(0, stepper);
 
     // While the add runs the choices wait; the model's state then sets the button (after the road's).
     connect(write(), &WriteOnce::changed, m_model, [this] { m_model->setAdding(write()->isBusy()); });

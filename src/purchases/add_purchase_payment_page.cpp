@@ -117,7 +117,7 @@ AddPurchasePaymentPage::AddPurchasePaymentPage(PurchaseWizardState *state, QWidg
     m_paymentMethod->setPlaceholderText(QStringLiteral("Select"));
     connect(m_paymentMethod, &QComboBox::activated, this,
             [this](int i) { m_state->setBankAccountId(m_paymentMethod->itemData(i).toString()); });
-    details->addWidget(Kit::labelledDropdown(QStringLiteral("Payment Method"), m_paymentMethod, detailsCard));
+    details->addWidget(Kit::labelledDropdown(QStringLiteral("Payment Method"), m_paymentMethod, detailsCard, Icons::bank));
     const Kit::LineField transaction =
         Kit::lineField(QStringLiteral("Transaction ID (Optional)"), Icons::receipt,
                        QStringLiteral("Enter transaction ID..."), QString(), QStringLiteral("transactionIdField"),

@@ -46,20 +46,29 @@ SnackKind snackKind(PartnerStoreForm::MessageKind kind)
 } // namespace
 
 CreateStoreDialog::CreateStoreDialog(QString storeId, QWidget *parent)
-    : FormDialog(QStringLiteral("createStore"), QStringLiteral("Add New Supplier"), QStringLiteral("Next"), parent),
+    : FormDialog(Shape::Dialog, QStringLiteral("createStore"), QStringLiteral("Add New Supplier"), QStringLiteral("Next"),
+                 {.saveInHeader = true, .subtitle = QStringLiteral("Register a new store partner"), .closeButton = true,
+                  .errorInSnack = true},
+                 parent),
       m_form(new PartnerStoreForm(std::move(storeId), this))
 {
     setObjectName(QStringLiteral("createStoreDialog"));
     setThing(QStringLiteral("supplier"));
     setMaximumSize(kMaxWidth, kMaxHeight);
     setMinimumWidth(qMin(kMaxWidth, 420));
-    QVBoxLayout *layout = formLayout();
-    layout->addWidget(roleLabel(QStringLiteral("Register a new store partner"), TextRole::Muted, this));
-    layout->addWidget(buildStepBar());
-    addPage(QStringLiteral("Next"))->addWidget(buildBasicInfo());
-    addPage(QStringLiteral("Next"))->addWidget(buildLocation());
-    addPage(QStringLiteral("Next"))->addWidget(buildBusiness());
-    addPage(QStringLiteral("Finish"))->addWidget(buildGst());
+    // In the header's right: back (from the second step on), "Next" or "Finish", close.
+    m_back = new Kit::BackButton(Kit::Stand::bar, this);
+    m_back->setObjectName(QStringLiteral("createStoreBackButton"));
+    QSizePolicy keep = m_back->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_back->setSizePolicy(keep);
+    connect(m_back, &QToolButton::clicked, m_form, &PartnerStoreForm::back);
+    addHeaderAction(m_back);
+    fixedLayout()->addWidget(buildStepBar());
+    addPage(QStringLiteral("Next"), Icons::arrowForward)->addWidget(buildBasicInfo());
+    addPage(QStringLiteral("Next"), Icons::arrowForward)->addWidget(buildLocation());
+    addPage(QStringLiteral("Next"), Icons::arrowForward)->addWidget(buildBusiness());
+    addPage(QStringLiteral("Finish"), Icons::check)->addWidget(buildGst());
 
     connect(m_form, &PartnerStoreForm::changed, this, &CreateStoreDialog::refresh);
     connect(write(), &WriteOnce::changed, this, &CreateStoreDialog::refresh);
@@ -86,13 +95,6 @@ QWidget *CreateStoreDialog::buildStepBar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 4, 0, 8);
     row->setSpacing(4);
-    m_back = new Kit::BackButton(Kit::Stand::bar, bar);
-    m_back->setObjectName(QStringLiteral("createStoreBackButton"));
-    QSizePolicy keep = m_back->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    m_back->setSizePolicy(keep);
-    connect(m_back, &QToolButton::clicked, m_form, &PartnerStoreForm::back);
-    row->addWidget(m_back);
     for (int i = 0; i < PartnerStoreForm::kStepCount; ++i) {
         auto *tab = new QPushButton(PartnerStoreForm::stepTitles().at(i), bar);
         tab->setObjectName(QStringLiteral("createStoreStep%1").arg(i));
@@ -167,7 +169,7 @@ QWidget *CreateStoreDialog::buildLocation()
     connect(m_state, &QComboBox::activated, this, [this](int index) {
         m_form->setSelectedState(m_state->itemText(index));
     });
-    layout->addWidget(Kit::labelledDropdown(QStringLiteral("State"), m_state, page));
+    layout->addWidget(Kit::labelledDropdown(QStringLiteral("State"), m_state, page, Icons::map));
     layout->addStretch();
     return page;
 }
@@ -239,7 +241,8 @@ QWidget *CreateStoreDialog::buildGst()
     connect(m_registeredState, &QComboBox::activated, this, [this](int index) {
         m_form->setRegisteredState(m_registeredState->itemText(index));
     });
-    inputs->addWidget(Kit::labelledDropdown(QStringLiteral("Registered State"), m_registeredState, m_gstInputs));
+    inputs->addWidget(Kit::labelledDropdown(QStringLiteral("Registered State"), m_registeredState, m_gstInputs,
+                                           Icons::map));
     m_registrationType = new QComboBox;
     m_registrationType->setObjectName(QStringLiteral("registrationTypeChoice"));
     m_registrationType->setPlaceholderText(QStringLiteral("Select Type"));
@@ -247,7 +250,8 @@ QWidget *CreateStoreDialog::buildGst()
     connect(m_registrationType, &QComboBox::activated, this, [this](int index) {
         m_form->setRegistrationType(m_registrationType->itemText(index));
     });
-    inputs->addWidget(Kit::labelledDropdown(QStringLiteral("Registration Type"), m_registrationType, m_gstInputs));
+    inputs->addWidget(Kit::labelledDropdown(QStringLiteral("Registration Type"), m_registrationType, m_gstInputs,
+                                           Icons::badge));
     layout->addWidget(m_gstInputs);
     layout->addStretch();
     return page;

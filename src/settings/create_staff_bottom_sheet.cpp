@@ -11,6 +11,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/kit/tone.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/write_button.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/app_theme.h"
@@ -68,7 +69,8 @@ WriteSubject subjectOf(int step)
 } // namespace
 
 CreateStaffBottomSheet::CreateStaffBottomSheet(QString storeId, QList<Json> roles, QWidget *parent)
-    : FormDialog(Shape::Sheet, QStringLiteral("staff"), QStringLiteral("Add Staff Member"), QStringLiteral("Add"), parent),
+    : FormDialog(Shape::Sheet, QStringLiteral("staff"), QStringLiteral("Add Staff Member"), QStringLiteral("Add"),
+                 {.saveInHeader = true, .darkSave = true}, parent),
       m_flow(new AddStaffFlow(std::move(storeId), this)), m_roles(std::move(roles))
 {
     setObjectName(QStringLiteral("createStaffSheet"));
@@ -293,6 +295,8 @@ void CreateStaffBottomSheet::buildCodeStep(QVBoxLayout *column)
             save();
     });
     column->addWidget(m_code);
+    m_verify = stepButton(QStringLiteral("Verify & Continue"), Icons::check, QStringLiteral("verifyCodeButton"), page);
+    column->addWidget(m_verify);
 
     auto *resendRow = new QHBoxLayout;
     resendRow->addStretch();
@@ -363,8 +367,10 @@ void CreateStaffBottomSheet::buildDetailsStep(QVBoxLayout *column)
     m_pincode->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), m_pincode));
     m_pincode->setMaxLength(6);
     m_pincode->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_finish = stepButton(QStringLiteral("Finish Registration"), {}, QStringLiteral("finishRegistrationButton"), page);
+    column->addWidget(m_finish);
     for (QLineEdit *field : {m_name, m_address, m_city, m_state, m_pincode})
-        saveOnReturn(field);
+        pressOnReturn(field, m_finish);
     column->addStretch();
 }
 
@@ -387,6 +393,30 @@ std::variant<QString, FormDialog::Saving> CreateStaffBottomSheet::prepareSave()
     }
 }
 
+// The full-width button of a step that saves it, as "Add" does for the first.
+BusyButton *CreateStaffBottomSheet::stepButton(const QString &text, QStringView icon, const QString &objectName,
+                                               QWidget *page)
+{
+    auto *button = new BusyButton(text, page);
+    button->setObjectName(objectName);
+    if (!icon.isEmpty())
+        button->setIcon(svgIconPixmap(icon, 18, Ground::surface(), 2.0));
+    saveFrom(button);
+    return button;
+}
+
+QAbstractButton *CreateStaffBottomSheet::primaryButton() const
+{
+    switch (m_flow->step()) {
+    case AddStaffFlow::Code:
+        return m_verify;
+    case AddStaffFlow::Details:
+        return m_finish;
+    default:
+        return saveButton();
+    }
+}
+
 void CreateStaffBottomSheet::pageSaved(int page)
 {
     // A number added at once needs no code: the sheet is done.
@@ -404,11 +434,9 @@ void CreateStaffBottomSheet::sync()
         showPage(step);
         setThing(thingOf(step));
         write()->setSubject(subjectOf(step));
-        saveButton()->setIcon(step == AddStaffFlow::Contact
-                                  ? QIcon()
-                                  : QIcon(svgIconPixmap(Icons::check, 18, Ground::surface(), 2.0)));
     }
-    titleLabel()->setVisible(step == AddStaffFlow::Contact);
+    // The code and details steps show their own buttons in place of the header and its "Add".
+    headerLayout()->parentWidget()->setVisible(step == AddStaffFlow::Contact);
     m_progressRow->setVisible(step != AddStaffFlow::Contact);
     m_progressFill->setGeometry(0, 0, step == AddStaffFlow::Details ? m_progressRow->width() : m_progressRow->width() / 2, 4);
 

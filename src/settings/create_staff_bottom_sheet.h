@@ -4,6 +4,8 @@
 #include <QList>
 
 class AddStaffFlow;
+class BusyButton;
+class QAbstractButton;
 class OTPInputSection;
 class QLabel;
 class QLineEdit;
@@ -38,6 +40,10 @@ public:
     QLineEdit *stateField() const { return m_state; }
     QLineEdit *pincodeField() const { return m_pincode; }
     int shownStep() const { return currentPage(); }
+    // The step's button that saves it: "Add" in the header, then "Verify & Continue", "Finish Registration".
+    QAbstractButton *primaryButton() const;
+    BusyButton *verifyButton() const { return m_verify; }
+    BusyButton *finishButton() const { return m_finish; }
 
 protected:
     std::variant<QString, Saving> prepareSave() override;
@@ -51,6 +57,7 @@ private:
     void buildCodeStep(QVBoxLayout *column);
     void buildDetailsStep(QVBoxLayout *column);
     void sync();
+    BusyButton *stepButton(const QString &text, QStringView icon, const QString &objectName, QWidget *page);
 
     AddStaffFlow *m_flow;
     QList<Json> m_roles;
@@ -72,6 +79,8 @@ private:
     QLabel *m_wait = nullptr;
     QPushButton *m_changePhone = nullptr;
     QLabel *m_verifiedPhone = nullptr;
+    BusyButton *m_verify = nullptr;
+    BusyButton *m_finish = nullptr;
     QLineEdit *m_name = nullptr;
     QLineEdit *m_address = nullptr;
     QLineEdit *m_city = nullptr;

@@ -6,7 +6,9 @@
 #include "core/preferences.h"
 #include "core/write_once.h"
 #include "support/test_main.h"
+#include "ui/kit/busy_button.h"
 #include <QApplication>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -308,6 +310,42 @@ private Q_SLOTS:
             QVERIFY(sheet->findChild<QPushButton *>(QStringLiteral("addressSaveButton"))->isEnabled());
             QCOMPARE(f.topScreenName(), QStringLiteral("Picker"));
         }
+    }
+
+    // The sheet top to bottom: the header (back, title), the place card fixed, the fields scrolling, the
+    // button; no grip. While it saves the button shows a small ring and "SAVING...".
+    void sheetShapeAndItsBusyWords()
+    {
+        f.backend->on("POST", "/add-user-address/", FakeResponse::envelope(200, Json{{"id", "a-9"}}, "Saved"));
+        f.backend->hold("POST", "/add-user-address/");
+        openSheet(delhiInput());
+        QTRY_VERIFY(sheet->isVisible());
+        auto *button = sheet->findChild<BusyButton *>(QStringLiteral("addressSaveButton"));
+        auto *back = sheet->findChild<QToolButton *>(QStringLiteral("sheetBackButton"));
+        auto *card = sheet->findChild<QWidget *>(QStringLiteral("placeCard"));
+        const auto at = [this](QWidget *w) { return QRect(w->mapTo(sheet, QPoint()), w->size()); };
+        for (QFrame *frame : sheet->findChildren<QFrame *>())
+            QVERIFY(frame->property("role").toString() != QStringLiteral("grip"));
+        QVERIFY(at(back).right() < at(sheet->titleLabel()).left());
+        QVERIFY(at(sheet->titleLabel()).bottom() < at(card).top());
+        QVERIFY(at(card).bottom() < at(field("houseField")).top());
+        QVERIFY(!scrollsAway(card));
+        QVERIFY(!scrollsAway(button));
+        QVERIFY(scrollsAway(field("houseField")));
+        QVERIFY(at(button).top() > at(card).bottom());
+        QCOMPARE(button->text(), QStringLiteral("SAVE ADDRESS DETAILS"));
+        QVERIFY(button->icon().isNull());
+
+        type("houseField", QStringLiteral("1"));
+        type("streetField", QStringLiteral("2"));
+        save();
+        QTRY_COMPARE(f.backend->heldCount("POST", "/add-user-address/"), 1);
+        QVERIFY(button->isBusy());
+        QCOMPARE(button->text(), QStringLiteral("SAVING..."));
+        QVERIFY(!button->icon().isNull());
+        QVERIFY(!button->isEnabled());
+        QVERIFY(f.backend->release("POST", "/add-user-address/"));
+        QTRY_COMPARE(f.topScreenName(), QString::fromLatin1(ScreenNames::StoreSelection));
     }
 
     // A save goes out once: presses while it runs send nothing. One that got no answer in time may

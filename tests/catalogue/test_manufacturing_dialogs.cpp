@@ -468,6 +468,9 @@ private Q_SLOTS:
         auto *form = qobject_cast<FormDialog *>(dialog(dialogName));
         QVERIFY(form && form->isSaving());
         QCOMPARE(*writes, 1);
+        // The run's multiplier stays the one sent.
+        if (produce)
+            QVERIFY(typed->isReadOnly());
 
         if (!leave.isEmpty()) {
             QWidget *form = dialog(dialogName);
@@ -506,6 +509,7 @@ private Q_SLOTS:
             QVERIFY(dialog(dialogName));
             QCOMPARE(in<QLabel>(dialogName, produce ? "produceError" : "createBomErrorText")->text(), shown);
             QCOMPARE(typed->text(), typedText);
+            QVERIFY(!typed->isReadOnly());
             QCOMPARE(listed, listedBefore);
             QCOMPARE(backend->countOf("POST", kDetail), detailsBefore);
             return;
@@ -581,21 +585,22 @@ private Q_SLOTS:
 
     // A run the back-end answered ends on its result in place of the inputs: recorded, with its
     // figures, and the product's record reloads; not recorded, with the back-end's words, and
-    // nothing reloads. The result's CLOSE, or Escape, closes the dialog.
+    // nothing reloads. The result's CLOSE, or Escape, closes the dialog; a tap beside the inputs does not.
     void produceEndsOnItsResult_data()
     {
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("rows");
-        QTest::addColumn<bool>("byEscape");
-        QTest::newRow("recorded, CLOSE")
-            << FakeResponse::envelope(201, J(R"({"message":"Done","voucher_number":"PRD-9","output_item":"Tea",)"
-                                             R"("components_consumed":"","total_cost":1250.5})"))
-            << "Production Recorded Successfully" << "Done"
-            << QStringList{"Voucher: PRD-9", "Output Item: Tea", "Total Cost: ₹1250.5"} << false;
+        QTest::addColumn<QString>("leave");   // "close" or "escape"
+        const FakeResponse recorded =
+            FakeResponse::envelope(201, J(R"({"message":"Done","voucher_number":"PRD-9","output_item":"Tea",)"
+                                          R"("components_consumed":"","total_cost":1250.5})"));
+        const QStringList figures{"Voucher: PRD-9", "Output Item: Tea", "Total Cost: ₹1250.5"};
+        QTest::newRow("recorded, CLOSE") << recorded << "Production Recorded Successfully" << "Done" << figures
+                                         << "close";
         QTest::newRow("not recorded, Escape") << FakeResponse::envelope(400, J(R"({"message":"Short of sugar"})"))
-                                              << "Production Failed" << "Short of sugar" << QStringList() << true;
+                                              << "Production Failed" << "Short of sugar" << QStringList() << "escape";
     }
     void produceEndsOnItsResult()
     {
@@ -603,7 +608,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, message);
         QFETCH(QStringList, rows);
-        QFETCH(bool, byEscape);
+        QFETCH(QString, leave);
         backend->on("POST", QStringLiteral("/godowns/"), FakeResponse::envelope(200, J(R"([{"id":"g1","name":"Main"}])")));
         backend->on("POST", QStringLiteral("/racks/"), FakeResponse::envelope(200, Json::array()));
         backend->onHandler("POST", kBoms, [answer](const RecordedRequest &r) {
@@ -621,6 +626,10 @@ private Q_SLOTS:
         godown->setCurrentIndex(0);
         Q_EMIT godown->activated(0);
         const int detailsBefore = backend->countOf("POST", kDetail);
+        QPointer<QWidget> barrier = visibleChild<QWidget>(f.window, QStringLiteral("dialogBarrier"));
+        QVERIFY(barrier);
+        QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(f.host->modalCount(), 1);
         QTest::mouseClick(in<QPushButton>("produceDialog", "produceButton"), Qt::LeftButton);
 
         QTRY_VERIFY(in<QLabel>("produceResult", "produceResultTitle"));
@@ -641,7 +650,7 @@ private Q_SLOTS:
         QTRY_COMPARE(backend->countOf("POST", kDetail), detailsBefore + (recorded ? 1 : 0));
         auto *close = in<QPushButton>("produceResult", "produceResultClose");
         QTRY_COMPARE(QApplication::focusWidget(), close);
-        if (byEscape)
+        if (leave == QStringLiteral("escape"))
             QTest::keyClick(close, Qt::Key_Escape);
         else
             QTest::mouseClick(close, Qt::LeftButton);

@@ -288,6 +288,68 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf(verb, path), 1);
     }
 
+    // The sheets as they are drawn: "Create" at the header's right; "Save Changes" across the foot with a
+    // check mark, under the header's line and close icon. The preview and the tabs stay while the page
+    // scrolls. While a save runs a centred spinner covers the sheet, and a tap beside it leaves it.
+    void sheetShapes_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("create") << false;
+        QTest::newRow("edit") << true;
+    }
+
+    void sheetShapes()
+    {
+        QFETCH(bool, edit);
+        backend->on("POST", kAdd, FakeResponse::envelope(200, Json::object(), "Created"));
+        backend->on("PUT", kCoupons, FakeResponse::envelope(200, Json::object(), "Updated"));
+        backend->hold("POST", kAdd);
+        backend->hold("PUT", kCoupons);
+        CouponSheet *sheet = nullptr;
+        if (edit) {
+            sheet = show(new EditCouponBottomSheet(heldCoupon(QDateTime::currentSecsSinceEpoch() + 86400)));
+        } else {
+            sheet = filledCreateSheet();
+            pickExpiry(sheet, fixedNow().date().addDays(3));
+        }
+        QTRY_VERIFY(sheet->isVisible());
+        const QRect title(sheet->titleLabel()->mapTo(sheet, QPoint()), sheet->titleLabel()->size());
+        const QRect save(sheet->saveButton()->mapTo(sheet, QPoint()), sheet->saveButton()->size());
+        const QRect tabs(sheet->tabs()->mapTo(sheet, QPoint()), sheet->tabs()->size());
+        QCOMPARE(sheet->saveButton()->label(), edit ? QStringLiteral("Save Changes") : QStringLiteral("Create"));
+        if (edit) {
+            QVERIFY(save.top() > tabs.bottom());
+            QVERIFY(save.width() > sheet->width() * 3 / 4);
+            QVERIFY(!sheet->saveButton()->icon().isNull());
+            QCOMPARE(sheet->subtitleLabel()->text(), QStringLiteral("Update your coupon details"));
+            QVERIFY(sheet->closeButton()->isVisible());
+            QVERIFY(sheet->closeButton()->mapTo(sheet, QPoint()).x() > title.right());
+        } else {
+            QVERIFY(save.left() > title.right());
+            QVERIFY(save.top() < title.bottom() && save.bottom() > title.top());
+            QVERIFY(!sheet->closeButton());
+        }
+        QVERIFY(!scrollsAway(sheet->findChild<QFrame *>(QStringLiteral("couponPreview"))));
+        QVERIFY(!scrollsAway(sheet->tabs()));
+        QVERIFY(scrollsAway(sheet->field(Field::Code)));
+
+        auto *spinner = sheet->findChild<QWidget *>(QStringLiteral("formWaitSpinner"));
+        QVERIFY(spinner);
+        QVERIFY(!spinner->isVisible());
+        sheet->saveButton()->click();
+        QTRY_COMPARE(backend->heldCount(edit ? "PUT" : "POST", edit ? kCoupons : kAdd), 1);
+        QVERIFY(spinner->isVisible());
+        const QPoint middle = spinner->mapTo(sheet, spinner->rect().center());
+        QVERIFY(qAbs(middle.x() - sheet->width() / 2) < 4 && qAbs(middle.y() - sheet->height() / 2) < 4);
+        QTest::mouseClick(f.window->findChild<QWidget *>(QStringLiteral("sheetBarrier")), Qt::LeftButton, {},
+                          QPoint(3, 3));
+        QCOMPARE(f.host->modalCount(), 1);
+        QVERIFY(spinner->isVisible());
+        QVERIFY(backend->release(edit ? "PUT" : "POST", edit ? kCoupons : kAdd));
+        QTRY_VERIFY(result->finished);
+        QCOMPARE(*result->value, std::optional<QVariant>(true));
+    }
+
     // The edit sheet: the coupon's own values, a body of ten keys, the unchanged date sent as held.
     void editSendsTheTenKeys()
     {

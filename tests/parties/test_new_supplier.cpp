@@ -229,6 +229,26 @@ private Q_SLOTS:
         QCOMPARE(snackText(f.host), QStringLiteral("Supplier Added Successfully"));
     }
 
+    // The sheet as it is drawn: "Create" in the header at the bold title's right; the preview and the
+    // tabs stay above the fields, which scroll.
+    void sheetShape()
+    {
+        std::shared_ptr<const Outcome<std::optional<bool>>> result;
+        CreateSupplierBottomSheet *sheet = openSheet(result);
+        QCOMPARE(sheet->titleLabel()->text(), QStringLiteral("New Supplier"));
+        QVERIFY(sheet->titleLabel()->font().bold());
+        QCOMPARE(sheet->saveButton()->label(), QStringLiteral("Create"));
+        QCOMPARE(sheet->saveButton()->parentWidget(), sheet->titleLabel()->parentWidget());
+        const QRect title = sheet->titleLabel()->geometry();
+        const QRect save = sheet->saveButton()->geometry();
+        QVERIFY(save.left() > title.right());
+        QVERIFY(save.top() < title.bottom() && save.bottom() > title.top());
+        QVERIFY(sheet->saveButton()->mapTo(sheet, QPoint()).y() < sheet->tabs()->mapTo(sheet, QPoint()).y());
+        QVERIFY(!scrollsAway(sheet->previewName()));
+        QVERIFY(!scrollsAway(sheet->tabs()));
+        QVERIFY(scrollsAway(sheet->field(Field::Name)));
+    }
+
     // A refusal keeps the sheet open with what was typed and tells it in a snack bar.
     void sheetStaysOpenOnRefusal()
     {

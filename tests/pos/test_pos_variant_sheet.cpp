@@ -371,8 +371,9 @@ private Q_SLOTS:
         QCOMPARE(lastBody(kAdd)["customer_user_id"], Json("u7"));
     }
 
-    // The sheet on screen: headings, the badge, tiles; a tap chooses, Add follows the model and
-    // a successful add closes the sheet.
+    // The sheet on screen: a bold title over "Choose your preferences" with the close icon at its right,
+    // fixed above the groups; the groups scroll; the stepper beside Add in the bar under them; headings,
+    // the badge, tiles; a tap chooses, Add follows the model and a successful add closes the sheet.
     void sheetOnScreen()
     {
         ScreenFixture fixture;
@@ -392,6 +393,20 @@ private Q_SLOTS:
         QTRY_VERIFY(qAbs(sheet->height() - int(800 * PosVariantSheet::kOpenHeight)) <= 2);
         auto *add = sheet->findChild<BusyButton *>(QStringLiteral("variantAddButton"));
         QVERIFY(!add->isEnabled());
+        auto *title = sheet->findChild<QLabel *>(QStringLiteral("variantSheetTitle"));
+        QVERIFY(title->font().bold());
+        QCOMPARE(sheet->subtitleLabel()->text(), QStringLiteral("Choose your preferences"));
+        auto *close = sheet->findChild<QToolButton *>(QStringLiteral("variantSheetClose"));
+        auto *stepper = sheet->findChild<QWidget *>(QStringLiteral("variantStepper"));
+        auto *tile = sheet->findChild<QPushButton *>(QStringLiteral("variantTile_11"));
+        for (QWidget *fixed : std::initializer_list<QWidget *>{title, sheet->subtitleLabel(), close, stepper, add})
+            QVERIFY2(!scrollsAway(fixed), qPrintable(fixed->objectName()));
+        QVERIFY(scrollsAway(tile));
+        const auto at = [sheet](QWidget *w) { return QRect(w->mapTo(sheet, QPoint()), w->size()); };
+        QVERIFY(at(close).left() > at(title).right());
+        QVERIFY(at(stepper).right() < at(add).left());
+        QVERIFY(at(stepper).top() < at(add).bottom() && at(stepper).bottom() > at(add).top());
+        QVERIFY(at(add).top() > at(tile).bottom());
 
         // The grab handle drags it between 50 % and 95 % of the height.
         auto *handle = sheet->findChild<QWidget *>(QStringLiteral("variantSheetHandle"));

@@ -275,7 +275,8 @@ private Q_SLOTS:
             QCOMPARE(closed->value->value().toBool(), true);
             QTRY_COMPARE(snackText(f.host), shown);
         } else {
-            QTRY_COMPARE(dialog->errorLabel()->text(), shown);
+            QTRY_COMPARE(snackText(f.host), shown);
+            QVERIFY(!dialog->errorLabel()->isVisibleTo(dialog));
             QVERIFY(!dialog->isSaving());
             QVERIFY(!closed->finished);
             QCOMPARE(form->currentStep(), int(Form::Gst));
@@ -285,7 +286,7 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("POST", kRegister), 1);
     }
 
-    // While it registers the dialog stays (Escape, Cancel) and sends once (a second press, a held
+    // While it registers the dialog stays (Escape, the close icon) and sends once (a second press, a held
     // Return); its steps stay put.
     void registeringHoldsTheDialog()
     {
@@ -307,8 +308,7 @@ private Q_SLOTS:
         }
         dialog->save();
         QTest::keyClick(gstin, Qt::Key_Escape);
-        auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("createStoreCancelButton"));
-        QVERIFY(!cancel->isEnabled());
+        QVERIFY(!dialog->closeButton()->isEnabled());
         QVERIFY(!OverlayHost::close(dialog));
         QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("createStoreStep0"))->isEnabled());
         QCOMPARE(f.host->modalCount(), 1);
@@ -317,6 +317,51 @@ private Q_SLOTS:
         QTRY_VERIFY(closed->finished);
         QCOMPARE(closed->value->value().toBool(), true);
         QCOMPARE(backend->countOf("POST", kRegister), 1);
+    }
+
+    // The dialog as it is drawn: the title and its line at the left; back (from the second step on),
+    // "Next" with a forward arrow or "Finish" with a check mark, and the close icon at the header's
+    // right, above the steps; no Cancel. The close icon leaves with no result.
+    void dialogShape()
+    {
+        backend->on("GET", QStringLiteral("/pincode/411001"), FakeResponse::json(404, J("{}")));
+        std::shared_ptr<const Outcome<std::optional<QVariant>>> closed;
+        QPointer<CreateStoreDialog> dialog = openDialog(closed);
+        QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Add New Supplier"));
+        QCOMPARE(dialog->subtitleLabel()->text(), QStringLiteral("Register a new store partner"));
+        QVERIFY(dialog->subtitleLabel()->isVisible());
+        QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("createStoreCancelButton")));
+        auto *back = dialog->findChild<QAbstractButton *>(QStringLiteral("createStoreBackButton"));
+        const auto x = [&](QWidget *w) { return w->mapTo(dialog, QPoint()).x(); };
+        const auto y = [&](QWidget *w) { return w->mapTo(dialog, QPoint()).y(); };
+        QWidget *steps = dialog->findChild<QPushButton *>(QStringLiteral("createStoreStep0"));
+        QVERIFY(!back->isVisible());
+        QVERIFY(x(dialog->saveButton()) > dialog->titleLabel()->geometry().right());
+        QVERIFY(x(dialog->closeButton()) > x(dialog->saveButton()));
+        QVERIFY(y(dialog->saveButton()) < y(steps));
+        QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Next"));
+        const QImage next = dialog->saveButton()->icon().pixmap(18).toImage();
+        QVERIFY(!next.isNull());
+
+        dialog->field(Form::StoreName)->setText(QStringLiteral("New Mart"));
+        dialog->save();
+        QCOMPARE(form->currentStep(), int(Form::Location));
+        QVERIFY(back->isVisible());
+        QVERIFY(x(back) > dialog->titleLabel()->geometry().right() && x(back) < x(dialog->saveButton()));
+        QCOMPARE(dialog->saveButton()->icon().pixmap(18).toImage(), next);
+        form->setText(Form::Pin, QStringLiteral("411001"));
+        form->setText(Form::City, QStringLiteral("Pune"));
+        form->setSelectedState(QStringLiteral("Maharashtra"));
+        QCOMPARE(form->next(), Form::Outcome::Moved);
+        QCOMPARE(form->next(), Form::Outcome::Moved);
+        QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Finish"));
+        const QImage finish = dialog->saveButton()->icon().pixmap(18).toImage();
+        QVERIFY(!finish.isNull());
+        QVERIFY(finish != next);
+
+        dialog->closeButton()->click();
+        QTRY_VERIFY(closed->finished);
+        QVERIFY(!closed->value->has_value());
     }
 
     // A PIN that is not six digits is never registered: "Finish" goes back to its step.

@@ -194,12 +194,11 @@ class TestPurchaseWrites : public QObject
         [&] { QTRY_VERIFY(!dialog->form()->isLookingUpPin()); }();
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         [&] { QCOMPARE(dialog->form()->currentStep(), int(PartnerStoreForm::Business)); }();
-        Opened o{dialog, dialog->saveButton(), dialog->findChild<QAbstractButton *>(QStringLiteral("createStoreCancelButton")),
+        Opened o{dialog, dialog->saveButton(), dialog->closeButton(),
                  QStringLiteral("supplier"), kSearch, true, {}, {}, {}, {}};
         // "Next" on the business step turns into "Finish" where it stands.
         o.reachConfirm = [dialog] { QTest::mouseClick(dialog->saveButton(), Qt::LeftButton); };
-        // Inside the dialog, under its fields.
-        o.refusal = [dialog = QPointer(dialog)] { return dialog ? dialog->errorLabel()->text() : QString(); };
+        // In a red snack bar.
         o.inputKept = [dialog = QPointer(dialog)] {
             return dialog && dialog->field(PartnerStoreForm::StoreName)->text() == QStringLiteral("Green Valley") &&
                    dialog->form()->currentStep() == PartnerStoreForm::Gst;

@@ -65,7 +65,8 @@ class TestAddStaff : public QObject
         QTest::keyClicks(sheet->phoneField(), phone);
         sheet->flow()->selectRole(kCashier);
     }
-    void press() { QTest::mouseClick(sheet->saveButton(), Qt::LeftButton); }
+    // The step's own button: "Add" in the header, then the step's button under its fields.
+    void press() { QTest::mouseClick(sheet->primaryButton(), Qt::LeftButton); }
     // A Return held down in `field`: its repeats.
     static void holdReturn(QWidget *field)
     {
@@ -224,7 +225,8 @@ private Q_SLOTS:
 
         QTest::mouseClick(sheet->sendCodeButton(), Qt::LeftButton);
         QCOMPARE(sheet->shownStep(), int(AddStaffFlow::Code));
-        QCOMPARE(sheet->saveButton()->label(), QStringLiteral("Verify & Continue"));
+        QCOMPARE(sheet->primaryButton(), sheet->verifyButton());
+        QCOMPARE(sheet->verifyButton()->label(), QStringLiteral("Verify & Continue"));
         QTRY_COMPARE(backend->countOf("POST", kSendOtp), 1);
         const RecordedRequest send = backend->requestsTo("POST", kSendOtp).first();
         QCOMPARE(jsonBytes(send.json()), QByteArray(R"({"phone_number":"919876543210"})"));
@@ -322,7 +324,8 @@ private Q_SLOTS:
         QCOMPARE(sheet->shownStep(), int(AddStaffFlow::Code));
         QTest::keyClicks(sheet->codeEntry()->hiddenField(), QStringLiteral("4"));
         QTRY_COMPARE(sheet->shownStep(), int(AddStaffFlow::Details));
-        QCOMPARE(sheet->saveButton()->label(), QStringLiteral("Finish Registration"));
+        QCOMPARE(sheet->primaryButton(), sheet->finishButton());
+        QCOMPARE(sheet->finishButton()->label(), QStringLiteral("Finish Registration"));
         QCOMPARE(backend->countOf("POST", kSignUp), 1);
         const RecordedRequest signUp = backend->requestsTo("POST", kSignUp).first();
         QCOMPARE(jsonBytes(signUp.json()), QByteArray(R"({"phone_number":"919876543210","otp":"1234","signup":true})"));
@@ -356,7 +359,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!sheet->isSaving());
         QCOMPARE(sheet->shownStep(), int(AddStaffFlow::Code));
         QCOMPARE(sheet->flow()->code(), QStringLiteral("1234"));
-        QVERIFY(sheet->saveButton()->isEnabled());
+        QVERIFY(sheet->verifyButton()->isEnabled());
         QVERIFY(!closed->finished);
     }
 
@@ -438,7 +441,7 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("PUT", kProfile), profiles);
         QCOMPARE(sheet->shownStep(), int(AddStaffFlow::Details));
         QCOMPARE(sheet->nameField()->text(), name);
-        QVERIFY(sheet->saveButton()->isEnabled());
+        QVERIFY(sheet->finishButton()->isEnabled());
         QVERIFY(!closed->finished);
     }
 
@@ -590,6 +593,12 @@ private Q_SLOTS:
         openSheet();
         QCOMPARE(sheet->roleTiles().size(), 2);
         QCOMPARE(sheet->saveButton()->label(), QStringLiteral("Add"));
+        // "Add Staff Member" at the header's left, the "Add" pill at its right.
+        QCOMPARE(sheet->primaryButton(), sheet->saveButton());
+        QCOMPARE(sheet->saveButton()->parentWidget(), sheet->titleLabel()->parentWidget());
+        QVERIFY(sheet->saveButton()->x() > sheet->titleLabel()->geometry().right());
+        QVERIFY(sheet->saveButton()->width() < sheet->width() / 3);
+        QVERIFY(sheet->saveButton()->mapTo(sheet, QPoint()).y() < sheet->tabs()->mapTo(sheet, QPoint()).y());
 
         QTest::keyClicks(sheet->phoneField(), QStringLiteral("98a765"));
         QCOMPARE(sheet->phoneField()->text(), QStringLiteral("98765"));
@@ -625,6 +634,11 @@ private Q_SLOTS:
         QTest::mouseClick(sheet->sendCodeButton(), Qt::LeftButton);
         QTRY_COMPARE(sheet->shownStep(), 1);
         QVERIFY(!sheet->titleLabel()->isVisible());
+        QVERIFY(!sheet->saveButton()->isVisible());
+        QVERIFY(sheet->verifyButton()->isVisible());
+        QVERIFY(!sheet->verifyButton()->icon().isNull());
+        QVERIFY(sheet->verifyButton()->mapTo(sheet, QPoint()).y()
+                < sheet->changePhoneButton()->mapTo(sheet, QPoint()).y());
         QTRY_COMPARE(snackText(f.host), QStringLiteral("OTP sent to +919876543210"));
         QTRY_VERIFY(sheet->waitLabel()->isVisible());
         QVERIFY(!sheet->resendButton()->isVisible());
@@ -634,6 +648,8 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("POST", kSignUp), 0);
         QTest::keyClicks(sheet->codeEntry()->hiddenField(), QStringLiteral("4"));
         QTRY_COMPARE(sheet->shownStep(), 2);
+        QVERIFY(!sheet->titleLabel()->isVisible());
+        QVERIFY(sheet->finishButton()->isVisible());
 
         backend->on("PUT", kProfile, FakeResponse::json(200, Json{{"status", 200}}));
         backend->on("POST", kStaff, FakeResponse::envelope(201, nullptr, QStringLiteral("Staff created")));
@@ -644,7 +660,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->pincodeField()->text(), QStringLiteral("411001"));
         QTest::keyClick(sheet->nameField(), Qt::Key_Return);
         QTRY_COMPARE(backend->heldCount("POST", kStaff), 1);   // still held from the first add
-        QVERIFY(sheet->saveButton()->isBusy());
+        QVERIFY(sheet->finishButton()->isBusy());
         backend->release("POST", kStaff);
         QTRY_VERIFY(closed->finished);
         QCOMPARE(closed->value.value(), std::optional<bool>(true));

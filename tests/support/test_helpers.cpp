@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QMutex>
 #include <QTest>
+#include <QScrollArea>
 #include <QWidget>
 
 namespace {
@@ -108,4 +109,13 @@ AnswersTaken::AnswersTaken(QString path, QNetworkAccessManager *network) : m_pat
 {
     connect(network ? network : ApiService::network(), &QNetworkAccessManager::finished, this,
             [this](QNetworkReply *reply) { m_count += reply->url().path().endsWith(m_path); });
+}
+
+bool scrollsAway(const QWidget *widget)
+{
+    for (const QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (qobject_cast<const QScrollArea *>(up))
+            return true;
+    }
+    return false;
 }

@@ -103,6 +103,10 @@ bool takesClick(const QWidget *widget);
 // is clicked anyway after the wait: the test's own checks then tell what followed.
 void clickWhenPlaced(QWidget *widget, int timeoutMs = 5000);
 
+// Whether the widget scrolls with what is around it: it lies inside a scroll area (a sheet's fields do,
+// its header and fixed part do not).
+bool scrollsAway(const QWidget *widget);
+
 // Counts the answers to a path that reached the client, applied or dropped: a test that releases a
 // held answer waits for it here before checking that it changed nothing. An empty path counts every
 // answer; `network` is the API client's unless given (the pictures have their own).

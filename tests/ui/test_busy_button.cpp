@@ -56,6 +56,28 @@ private Q_SLOTS:
         QCOMPARE(pixelsLike(button.grab().toImage(), middle, ring), 0);
     }
 
+    // With busy words it shows a small ring before them ("SAVING..."), and its own icon again after.
+    void busyWordsStandBesideASmallRing()
+    {
+        BusyButton button(QStringLiteral("SAVE ADDRESS DETAILS"));
+        button.resize(300, 48);
+        button.setBusyWords(QStringLiteral("SAVING..."));
+        const QIcon own(Spinner::pixmap(18, Qt::blue, 0));
+        button.setIcon(own);
+        button.setBusy(true);
+        QCOMPARE(button.text(), QStringLiteral("SAVING..."));
+        QCOMPARE(button.accessibleDescription(), QStringLiteral("In progress"));
+        QVERIFY(!button.icon().isNull());
+        QVERIFY(button.icon().cacheKey() != own.cacheKey());
+        QVERIFY(button.iconSize().width() < 20);
+        // The ring turns: the icon is drawn anew.
+        const qint64 first = button.icon().cacheKey();
+        QTRY_VERIFY(button.icon().cacheKey() != first);
+        button.setBusy(false);
+        QCOMPARE(button.text(), QStringLiteral("SAVE ADDRESS DETAILS"));
+        QCOMPARE(button.icon().cacheKey(), own.cacheKey());
+    }
+
     void aSpinnerTurnsOnlyWhileShown()
     {
         QWidget window;

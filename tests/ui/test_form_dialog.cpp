@@ -7,7 +7,9 @@
 #include "ui/kit/busy_button.h"
 #include "ui/overlays/form_dialog.h"
 #include "ui/overlays/overlay_host.h"
+#include "ui/theme/icons.h"
 #include <QApplication>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,9 +28,11 @@ public:
     std::optional<QString> answer;
     std::optional<FailureKind> failure;   // raised instead of answering
     QStringList sent;
+    using FormDialog::barLayout;
+    using FormDialog::fixedLayout;
 
-    explicit NameDialog(TestGate *saveGate, Shape shape = Shape::Dialog)
-        : FormDialog(shape, QStringLiteral("name"), QStringLiteral("New Name"), QStringLiteral("Save Name")),
+    explicit NameDialog(TestGate *saveGate, Shape shape = Shape::Dialog, const Options &options = {})
+        : FormDialog(shape, QStringLiteral("name"), QStringLiteral("New Name"), QStringLiteral("Save Name"), options),
           gate(saveGate)
     {
         name = new QLineEdit(this);
@@ -347,6 +351,92 @@ private Q_SLOTS:
         gate->release();
         QTRY_VERIFY(closed->finished);
         QCOMPARE(closed->value->value().toBool(), true);
+    }
+
+    // The options draw what a screen draws around the fields, in either shape: the save as a pill with its
+    // icon at the header's right beside the bold title and its line, a close icon after it (held while
+    // the write runs, no Cancel), no grip; a part fixed above the fields and a stepper beside the save in
+    // the bottom bar; while it saves a centred spinner covers it and the save's ring stands beside
+    // "SAVING..."; a refusal shows in a red snack.
+    void optionsDrawWhatTheScreenDraws_data()
+    {
+        QTest::addColumn<bool>("sheet");
+        QTest::addColumn<bool>("inHeader");
+        QTest::newRow("dialog, save in the header") << false << true;
+        QTest::newRow("sheet, save in the header") << true << true;
+        QTest::newRow("sheet, save in the bar") << true << false;
+    }
+    void optionsDrawWhatTheScreenDraws()
+    {
+        QFETCH(bool, sheet);
+        QFETCH(bool, inHeader);
+        const FormDialog::Options options{.saveInHeader = inHeader, .saveIcon = Icons::check, .boldTitle = true,
+                                          .subtitle = QStringLiteral("Who it is"), .closeButton = true,
+                                          .grip = false, .waitSpinner = true,
+                                          .busyWords = QStringLiteral("SAVING..."), .errorInSnack = true};
+        dialog = new NameDialog(gate, sheet ? FormDialog::Shape::Sheet : FormDialog::Shape::Dialog, options);
+        auto *preview = new QLabel(QStringLiteral("Preview"));
+        auto *stepper = new QLabel(QStringLiteral("- 1 +"));
+        dialog->fixedLayout()->addWidget(preview);
+        dialog->barLayout()->insertWidget(0, stepper);
+        closed = startTask(sheet ? f.host->showBottomSheet(dialog) : f.host->showDialog(dialog));
+        QTRY_VERIFY(dialog->isVisible());
+        const auto at = [this](QWidget *w) { return QRect(w->mapTo(dialog, QPoint()), w->size()); };
+        QLabel *title = dialog->titleLabel();
+        BusyButton *save = dialog->saveButton();
+        QVERIFY(title->font().bold());
+        QCOMPARE(dialog->subtitleLabel()->text(), QStringLiteral("Who it is"));
+        QVERIFY(at(dialog->subtitleLabel()).top() >= at(title).bottom());
+        QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("nameCancelButton")));
+        for (QFrame *frame : dialog->findChildren<QFrame *>())
+            QVERIFY(frame->property("role").toString() != QStringLiteral("grip"));
+        QAbstractButton *close = dialog->closeButton();
+        QVERIFY(close && close->isVisible());
+        QCOMPARE(close->objectName(), QStringLiteral("nameCloseButton"));
+        QVERIFY(at(close).left() > at(title).right());
+        QVERIFY(!save->icon().isNull());
+        QVERIFY(at(preview).top() > at(title).bottom() && at(preview).bottom() < at(dialog->name).top());
+        QVERIFY(at(stepper).right() < at(save).left() || inHeader);
+        if (inHeader) {
+            QVERIFY(at(save).left() > at(title).right() && at(save).right() < at(close).left());
+            QVERIFY(at(save).top() < at(title).bottom() && at(save).bottom() > at(title).top());
+            QVERIFY(!sheet || save->width() < dialog->width() / 3);
+            QVERIFY(at(stepper).top() > at(dialog->name).bottom());
+        } else {
+            QVERIFY(at(save).top() > at(dialog->name).bottom());
+            QVERIFY(at(stepper).top() < at(save).bottom() && at(stepper).bottom() > at(save).top());
+        }
+        if (sheet) {
+            QVERIFY(!scrollsAway(preview));
+            QVERIFY(!scrollsAway(stepper));
+            QVERIFY(scrollsAway(dialog->name));
+        }
+
+        dialog->answer = QStringLiteral("Name already taken");
+        dialog->name->setText(QStringLiteral("Asha"));
+        auto *spinner = dialog->findChild<QWidget *>(QStringLiteral("formWaitSpinner"));
+        QVERIFY(spinner && !spinner->isVisible());
+        QCOMPARE(save->text(), QStringLiteral("Save Name"));
+        dialog->save();
+        QVERIFY(dialog->isSaving());
+        QVERIFY(spinner->isVisible());
+        const QPoint middle = spinner->mapTo(dialog, spinner->rect().center());
+        QVERIFY(qAbs(middle.x() - dialog->width() / 2) < 4 && qAbs(middle.y() - dialog->height() / 2) < 4);
+        QCOMPARE(save->text(), QStringLiteral("SAVING..."));
+        QVERIFY(!close->isEnabled());
+        auto *barrier = f.window->findChild<QWidget *>(sheet ? QStringLiteral("sheetBarrier") : QStringLiteral("dialogBarrier"));
+        QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(f.host->modalCount(), 1);
+        gate->release();
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Name already taken"));
+        QVERIFY(!dialog->errorLabel() || !dialog->errorLabel()->isVisibleTo(dialog));
+        QVERIFY(!spinner->isVisible());
+        QCOMPARE(save->text(), QStringLiteral("Save Name"));
+        QVERIFY(!save->icon().isNull());
+        QVERIFY(close->isEnabled());
+        close->click();
+        QTRY_VERIFY(closed->finished);
+        QVERIFY(!closed->value->has_value());
     }
 
     // A form in steps moves on page by page through the same road: a page's refusal keeps it, a page

@@ -3,7 +3,9 @@
 #include "ui/kit/form_fields.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/tones.h"
+#include <QComboBox>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -67,6 +69,41 @@ private Q_SLOTS:
         QVERIFY(column->isAncestorOf(field));
         QVERIFY(column->findChild<QFrame *>(QStringLiteral("addressBox"))->isAncestorOf(field));
         QVERIFY(labelTexts(column).contains(label));
+    }
+
+    // A drop-down's label, with the icon beside it when one is named ("Payment Method", a bank).
+    void dropdownShowsItsIconBesideItsLabel_data()
+    {
+        QTest::addColumn<bool>("icon");
+        QTest::newRow("with an icon") << true;
+        QTest::newRow("without") << false;
+    }
+    void dropdownShowsItsIconBesideItsLabel()
+    {
+        QFETCH(bool, icon);
+        QWidget page;
+        auto *combo = new QComboBox;
+        const QString label = QStringLiteral("Payment Method");
+        QWidget *column = icon ? Kit::labelledDropdown(label, combo, &page, Icons::bank)
+                               : Kit::labelledDropdown(label, combo, &page);
+        column->resize(300, 100);
+        column->layout()->activate();
+        QCOMPARE(combo->accessibleName(), label);
+        QVERIFY(column->isAncestorOf(combo));
+        auto *mark = column->findChild<QLabel *>(QStringLiteral("fieldLabelIcon"));
+        QCOMPARE(bool(mark), icon);
+        if (!icon)
+            return;
+        QVERIFY(!mark->pixmap().isNull());
+        QLabel *caption = nullptr;
+        for (QLabel *l : column->findChildren<QLabel *>())
+            if (l->text() == label)
+                caption = l;
+        QVERIFY(caption);
+        // In the label's row, before it, over the box.
+        QVERIFY(mark->geometry().right() < caption->geometry().left());
+        QVERIFY(mark->geometry().top() < caption->geometry().bottom() && mark->geometry().bottom() > caption->geometry().top());
+        QVERIFY(mark->geometry().bottom() < combo->geometry().top());
     }
 
     // A sheet's line field: what is wrong shows under it and goes with an empty text; its box takes

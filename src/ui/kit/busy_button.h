@@ -1,11 +1,13 @@
 #pragma once
 #include <QColor>
+#include <QIcon>
 #include <QPushButton>
 #include <QString>
 
 class QVariantAnimation;
 
-// A full-width button that shows the turning ring instead of its text while busy.
+// A full-width button that shows the turning ring instead of its text while busy, or, given busy
+// words ("SAVING..."), a small ring before those words.
 class BusyButton : public QPushButton
 {
     Q_OBJECT
@@ -19,12 +21,20 @@ public:
     void setLabel(const QString &text);
     // The ring's colour (default: the colour of text on the primary colour).
     void setRingColor(const QColor &color) { m_ringColor = color; }
+    // The words shown beside the ring while busy; none: the ring alone.
+    void setBusyWords(const QString &words);
+    QString busyWords() const { return m_busyWords; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void showTurn();
+
     QString m_label;
+    QString m_busyWords;
+    QIcon m_icon;   // its own icon and size, given back when the busy words end
+    QSize m_iconSize;
     bool m_busy = false;
     QColor m_ringColor;
     QVariantAnimation *m_turn;

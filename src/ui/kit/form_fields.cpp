@@ -23,8 +23,10 @@
 
 namespace {
 constexpr int kFormFieldIcon = 18;
+constexpr int kCaptionIcon = 16;
 
-QWidget *labelledColumn(const QString &label, QWidget *box, QWidget *column, Kit::Need need = Kit::Need::optional)
+QWidget *labelledColumn(const QString &label, QWidget *box, QWidget *column, Kit::Need need = Kit::Need::optional,
+                        QStringView icon = {})
 {
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 4, 0, 4);
@@ -36,7 +38,18 @@ QWidget *labelledColumn(const QString &label, QWidget *box, QWidget *column, Kit
                                                       .arg(AppTheme::css(Tones::negative().deep)));
         caption->setAccessibleName(label);
     }
-    layout->addWidget(caption);
+    if (icon.isEmpty()) {
+        layout->addWidget(caption);
+    } else {
+        // The icon beside the label.
+        auto *captionRow = new QHBoxLayout;
+        captionRow->setSpacing(6);
+        QLabel *mark = iconLabel(icon, kCaptionIcon, Ink::muted(), column);
+        mark->setObjectName(QStringLiteral("fieldLabelIcon"));
+        captionRow->addWidget(mark);
+        captionRow->addWidget(caption, 1);
+        layout->addLayout(captionRow);
+    }
     layout->addWidget(box);
     return column;
 }
@@ -132,7 +145,7 @@ LineField lineField(const QString &label, QStringView icon, const QString &hint,
     return field;
 }
 
-QWidget *labelledDropdown(const QString &label, QComboBox *combo, QWidget *parent)
+QWidget *labelledDropdown(const QString &label, QComboBox *combo, QWidget *parent, QStringView icon)
 {
     auto *column = new QWidget(parent);
     combo->setParent(column);
@@ -140,7 +153,7 @@ QWidget *labelledDropdown(const QString &label, QComboBox *combo, QWidget *paren
     Look::formField(combo);
     combo->setAccessibleName(label);
     combo->setMinimumHeight(36);
-    return labelledColumn(label, combo, column);
+    return labelledColumn(label, combo, column, Need::optional, icon);
 }
 
 QWidget *labelledText(const QString &label, QStringView icon, const QString &hint, QPlainTextEdit **field,

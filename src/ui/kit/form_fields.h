@@ -37,8 +37,8 @@ struct LineField
 };
 LineField lineField(const QString &label, QStringView icon, const QString &hint, const QString &text,
                     const QString &objectName, QWidget *parent, Need need = Need::optional);
-// A label over a drop-down the caller made.
-QWidget *labelledDropdown(const QString &label, QComboBox *combo, QWidget *parent);
+// A label over a drop-down the caller made; a small grey icon beside the label when `icon` is given.
+QWidget *labelledDropdown(const QString &label, QComboBox *combo, QWidget *parent, QStringView icon = {});
 // A label over a box of lines (three, or five for a passage). No icon when `icon` is empty.
 QWidget *labelledText(const QString &label, QStringView icon, const QString &hint, QPlainTextEdit **field,
                       const QString &objectName, QWidget *parent, TextSpace space = TextSpace::note);

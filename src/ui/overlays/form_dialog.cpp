@@ -11,6 +11,9 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/kit/round_button.h"
+#include "ui/kit/spinner.h"
+#include "ui/private/look.h"
 #include "ui/theme/tones.h"
 #include "ui/private/tones_of.h"
 #include <QHBoxLayout>
@@ -24,16 +27,25 @@
 namespace {
 constexpr int kSaveButtonWidth = 140;
 constexpr int kErrorIconSize = 18;
+constexpr int kPillHeight = 36;
+constexpr int kSaveIconSize = 18;
+constexpr int kWaitSpinnerSize = 40;
 } // namespace
 
 FormDialog::FormDialog(const QString &namePrefix, const QString &title, const QString &saveLabel, QWidget *parent)
-    : FormDialog(Shape::Dialog, namePrefix, title, saveLabel, parent)
+    : FormDialog(Shape::Dialog, namePrefix, title, saveLabel, Options{}, parent)
 {
 }
 
 FormDialog::FormDialog(Shape shape, const QString &namePrefix, const QString &title, const QString &saveLabel,
                        QWidget *parent)
-    : QWidget(parent), m_shape(shape)
+    : FormDialog(shape, namePrefix, title, saveLabel, Options{}, parent)
+{
+}
+
+FormDialog::FormDialog(Shape shape, const QString &namePrefix, const QString &title, const QString &saveLabel,
+                       const Options &options, QWidget *parent)
+    : QWidget(parent), m_shape(shape), m_options(options)
 {
     m_write = new WriteOnce(namePrefix, this);
     if (shape == Shape::Sheet)
@@ -42,7 +54,62 @@ FormDialog::FormDialog(Shape shape, const QString &namePrefix, const QString &ti
         buildBare();
     else
         buildDialog(namePrefix, title, saveLabel);
+    if (m_options.waitSpinner)
+        buildWaitCover();
     bindWrite();
+}
+
+// The title (and the line under it) at the left; the form's own controls, the save pill and the
+// close icon at the right.
+QWidget *FormDialog::buildHeader(const QString &namePrefix, const QString &title)
+{
+    auto *header = new QWidget(this);
+    header->setObjectName(namePrefix + QStringLiteral("Header"));
+    m_header = new QHBoxLayout(header);
+    m_header->setContentsMargins(0, 0, 0, 0);
+    m_header->setSpacing(8);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    m_title = new QLabel(title, header);
+    m_title->setObjectName(namePrefix + QStringLiteral("DialogTitle"));
+    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
+    titleFont.setBold(m_shape == Shape::Dialog || m_options.boldTitle);
+    m_title->setFont(titleFont);
+    if (m_shape == Shape::Sheet)
+        setLabelColor(m_title, Ink::title());
+    titles->addWidget(m_title);
+    if (!m_options.subtitle.isEmpty()) {
+        m_subtitle = roleLabel(m_options.subtitle, TextRole::Muted, header);
+        // One line: a wrapping label would size the whole form by its width.
+        m_subtitle->setObjectName(namePrefix + QStringLiteral("DialogSubtitle"));
+        titles->addWidget(m_subtitle);
+    }
+    m_header->addLayout(titles, 1);
+    return header;
+}
+
+void FormDialog::buildSave(const QString &namePrefix, const QString &saveLabel)
+{
+    m_saveButton = new BusyButton(saveLabel, this);
+    m_saveButton->setObjectName(namePrefix + QStringLiteral("SaveButton"));
+    m_saveButton->setBusyWords(m_options.busyWords);
+    connect(m_saveButton, &QPushButton::clicked, this, &FormDialog::save);
+    if (m_options.saveInHeader) {
+        // A pill: as wide as its words.
+        m_saveButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_saveButton->setMinimumHeight(kPillHeight);
+        m_saveButton->setMaximumHeight(kPillHeight);
+        const ToneColors &tone = Tones::of(m_options.darkSave ? AppTheme::Role::neutral : AppTheme::Role::accent);
+        const QColor fill = m_options.darkSave ? Ink::title() : tone.ink;
+        Look::box(m_saveButton, {.fill = fill, .radius = kPillHeight / 2, .padding = QStringLiteral("0px 16px"),
+                                 .words = {.ink = Ground::surface(), .weight = 600}, .hoverFill = fill.lighter(120),
+                                 .focusBorder = tone.deep, .focusBorderWidth = 2, .pressedFill = fill.darker(120),
+                                 // Faded while it saves, so that its white ring shows.
+                                 .disabledFill = AppTheme::withAlpha(fill, 140), .disabledInk = Ground::surface()});
+        m_header->addWidget(m_saveButton, 0, Qt::AlignVCenter);
+        m_actions = m_saveButton;
+    }
+    showSaveIcon(m_options.saveIcon);
 }
 
 void FormDialog::buildDialog(const QString &namePrefix, const QString &title, const QString &saveLabel)
@@ -50,13 +117,15 @@ void FormDialog::buildDialog(const QString &namePrefix, const QString &title, co
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(6);
-    m_title = new QLabel(title, this);
-    m_title->setObjectName(namePrefix + QStringLiteral("DialogTitle"));
-    QFont titleFont = AppTheme::textStyle(AppTheme::TextStyle::TitleLarge);
-    titleFont.setBold(true);
-    m_title->setFont(titleFont);
-    layout->addWidget(m_title);
+    layout->addWidget(buildHeader(namePrefix, title));
+    buildSave(namePrefix, saveLabel);
+    if (m_options.closeButton)
+        addCloseButton(namePrefix);
     layout->addSpacing(8);
+    m_fixed = new QVBoxLayout;
+    m_fixed->setContentsMargins(0, 0, 0, 0);
+    m_fixed->setSpacing(6);
+    layout->addLayout(m_fixed);
 
     m_form = new QVBoxLayout;
     m_form->setContentsMargins(0, 0, 0, 0);
@@ -78,37 +147,47 @@ void FormDialog::buildDialog(const QString &namePrefix, const QString &title, co
     layout->addWidget(m_errorLine);
 
     layout->addSpacing(12);
-    m_actions = new QWidget(this);
-    auto *actions = new QHBoxLayout(m_actions);
-    actions->setContentsMargins(0, 0, 0, 0);
-    actions->addStretch();
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(namePrefix + QStringLiteral("CancelButton"));
-    m_cancel->setProperty("variant", QStringLiteral("text"));
-    m_cancel->setCursor(Qt::PointingHandCursor);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
-    actions->addWidget(m_cancel);
-    m_saveButton = new BusyButton(saveLabel, this);
-    m_saveButton->setObjectName(namePrefix + QStringLiteral("SaveButton"));
+    m_bar = new QWidget(this);
+    m_barRow = new QHBoxLayout(m_bar);
+    m_barRow->setContentsMargins(0, 0, 0, 0);
+    m_barRow->addStretch();
+    layout->addWidget(m_bar);
+    if (m_options.saveInHeader) {
+        // Only what the form puts in the bar shows there.
+        m_bar->hide();
+        return;
+    }
+    m_actions = m_bar;
+    // The close icon takes Cancel's place.
+    if (!m_options.closeButton) {
+        m_cancel = new QPushButton(QStringLiteral("Cancel"), m_bar);
+        m_cancel->setObjectName(namePrefix + QStringLiteral("CancelButton"));
+        m_cancel->setProperty("variant", QStringLiteral("text"));
+        m_cancel->setCursor(Qt::PointingHandCursor);
+        connect(m_cancel, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
+        m_barRow->addWidget(m_cancel);
+    }
     m_saveButton->setFixedWidth(kSaveButtonWidth);
-    connect(m_saveButton, &QPushButton::clicked, this, &FormDialog::save);
-    actions->addWidget(m_saveButton);
-    layout->addWidget(m_actions);
+    m_barRow->addWidget(m_saveButton);
 }
 
 void FormDialog::buildSheet(const QString &namePrefix, const QString &title, const QString &saveLabel)
 {
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 8, 20, 16);
+    layout->setContentsMargins(20, m_options.grip ? 8 : 16, 20, 16);
     layout->setSpacing(12);
-    layout->addWidget(sheetGrip(this), 0, Qt::AlignHCenter);
-    m_title = new QLabel(title, this);
-    m_title->setObjectName(namePrefix + QStringLiteral("DialogTitle"));
-    m_title->setFont(AppTheme::textStyle(AppTheme::TextStyle::TitleLarge));
-    setLabelColor(m_title, Ink::title());
-    layout->addWidget(m_title);
+    if (m_options.grip)
+        layout->addWidget(sheetGrip(this), 0, Qt::AlignHCenter);
+    layout->addWidget(buildHeader(namePrefix, title));
+    buildSave(namePrefix, saveLabel);
+    if (m_options.closeButton)
+        addCloseButton(namePrefix);
+    m_fixed = new QVBoxLayout;
+    m_fixed->setContentsMargins(0, 0, 0, 0);
+    m_fixed->setSpacing(12);
+    layout->addLayout(m_fixed);
 
-    // The title stays above the fields and the button below them.
+    // The header and the fixed part stay above the fields and the bar below them.
     auto *scroll = new FittingScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -120,12 +199,73 @@ void FormDialog::buildSheet(const QString &namePrefix, const QString &title, con
     scroll->setWidgetResizable(true);
     layout->addWidget(scroll, 1);
 
-    m_saveButton = new BusyButton(saveLabel, this);
-    m_saveButton->setObjectName(namePrefix + QStringLiteral("SaveButton"));
+    m_bar = new QWidget(this);
+    m_bar->setObjectName(namePrefix + QStringLiteral("Bar"));
+    m_barRow = new QHBoxLayout(m_bar);
+    m_barRow->setContentsMargins(0, 0, 0, 0);
+    m_barRow->setSpacing(12);
+    layout->addWidget(m_bar);
+    if (m_options.saveInHeader) {
+        m_bar->hide();
+        return;
+    }
     m_saveButton->setMinimumHeight(44);
-    connect(m_saveButton, &QPushButton::clicked, this, &FormDialog::save);
-    layout->addWidget(m_saveButton);
+    m_barRow->addWidget(m_saveButton, 1);
     m_actions = m_saveButton;
+}
+
+void FormDialog::addCloseButton(const QString &namePrefix)
+{
+    m_close = Kit::roundButton(Kit::RoundKind::close, Kit::Stand::bar, QStringLiteral("Close"),
+                               namePrefix + QStringLiteral("CloseButton"), m_header->parentWidget());
+    connect(m_close, &QAbstractButton::clicked, this, [this] { OverlayHost::close(this); });
+    m_header->addWidget(m_close, 0, Qt::AlignVCenter);
+}
+
+void FormDialog::addHeaderAction(QWidget *widget)
+{
+    // Before the save pill and the close icon, after the form's earlier ones.
+    int at = m_header->count();
+    if (m_close)
+        --at;
+    if (m_options.saveInHeader)
+        --at;
+    m_header->insertWidget(at, widget, 0, Qt::AlignVCenter);
+}
+
+QHBoxLayout *FormDialog::barLayout()
+{
+    m_bar->show();
+    return m_barRow;
+}
+
+void FormDialog::showSaveIcon(QStringView icon)
+{
+    if (!m_saveButton)
+        return;
+    m_saveButton->setIcon(icon.isEmpty() ? QIcon() : QIcon(svgIconPixmap(icon, kSaveIconSize, Ground::surface())));
+    m_saveButton->setIconSize(QSize(kSaveIconSize, kSaveIconSize));
+}
+
+// A centred spinner over the form while it saves; taps on it reach nothing under it.
+void FormDialog::buildWaitCover()
+{
+    m_waitCover = new QWidget(this);
+    m_waitCover->setObjectName(QStringLiteral("formWaitCover"));
+    m_waitCover->setAttribute(Qt::WA_StyledBackground);
+    Look::box(m_waitCover, {.fill = AppTheme::withAlpha(Ground::surface(), 160)});
+    auto *centre = new QVBoxLayout(m_waitCover);
+    auto *spinner = new Spinner(kWaitSpinnerSize, Tones::accent().ink, m_waitCover);
+    spinner->setObjectName(QStringLiteral("formWaitSpinner"));
+    centre->addWidget(spinner, 0, Qt::AlignCenter);
+    m_waitCover->hide();
+}
+
+void FormDialog::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_waitCover)
+        m_waitCover->setGeometry(rect());
 }
 
 // The frame, the title and the buttons are the form's own; the road is the same.
@@ -162,6 +302,15 @@ void FormDialog::bindWrite()
         bindWriteButton(m_write, m_saveButton);
     if (m_cancel)
         bindCancel(m_cancel);
+    if (m_close)
+        bindCancel(m_close);
+    if (m_waitCover) {
+        connect(m_write, &WriteOnce::changed, m_waitCover, [this] {
+            m_waitCover->setGeometry(rect());
+            m_waitCover->setVisible(m_write->isBusy());
+            m_waitCover->raise();
+        });
+    }
     for (const QPointer<QAbstractButton> &button : std::as_const(m_savesFrom))
         if (button)
             bindWriteButton(m_write, button);
@@ -251,10 +400,10 @@ QVBoxLayout *FormDialog::addPageWidget()
     return layout;
 }
 
-QVBoxLayout *FormDialog::addPage(const QString &saveLabel)
+QVBoxLayout *FormDialog::addPage(const QString &saveLabel, QStringView saveIcon)
 {
     QVBoxLayout *layout = addPageWidget();
-    m_pages.push_back({layout->parentWidget(), saveLabel});
+    m_pages.push_back({layout->parentWidget(), saveLabel, saveIcon.isEmpty() ? m_options.saveIcon : saveIcon});
     if (m_pages.size() == 1)
         showPage(0);
     return layout;
@@ -290,6 +439,7 @@ void FormDialog::showPage(int page)
     showStackPage(m_stack->indexOf(m_pages[size_t(page)].widget));
     if (m_saveButton)
         m_saveButton->setLabel(m_pages[size_t(page)].saveLabel);
+    showSaveIcon(m_pages[size_t(page)].saveIcon);
     setError(QString());
 }
 
@@ -308,7 +458,7 @@ void FormDialog::setError(const QString &text) { showError(text); }
 
 void FormDialog::showError(const QString &text)
 {
-    if (m_shape != Shape::Dialog) {
+    if (m_shape != Shape::Dialog || m_options.errorInSnack) {
         if (!text.isEmpty())
             showSnackMessage(this, text, SnackKind::Error);
         return;

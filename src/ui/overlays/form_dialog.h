@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringView>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -15,6 +16,7 @@ class WriteOnce;
 template<typename T>
 struct WriteResult;
 class WritePass;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,11 +48,31 @@ class QVBoxLayout;
 // A form shown as a bottom sheet may take the sheet's shape: the grip and the title, the fields
 // (they scroll when the window is short), the save button across its width; no Cancel (a tap beside
 // it or Escape closes it), and what went wrong shows in a red snack.
+//
+// Options say what the form's screen draws around its fields, in either shape: the save as a pill at
+// the header's right, an icon on it, a bold title and a line under it, a close icon, no grip, a centred
+// spinner while it saves, words beside the save's ring. Parts of the form's own go into the header
+// (addHeaderAction, headerLayout), above the scrolling fields (fixedLayout) and into the bottom bar
+// beside the save (barLayout).
 class FormDialog : public QWidget
 {
     Q_OBJECT
 public:
     enum class Shape { Dialog, Sheet, Bare };
+
+    struct Options
+    {
+        bool saveInHeader = false;   // the save as a pill at the header's right; no Cancel
+        bool darkSave = false;       // that pill dark, not in the accent
+        QStringView saveIcon;        // before the save's words (Icons::check); addPage may name a page's own
+        bool boldTitle = false;      // a sheet's title bold (a dialog's always is)
+        QString subtitle;            // a small grey line under the title
+        bool closeButton = false;    // a close icon at the header's right; a dialog then has no Cancel
+        bool grip = true;            // a sheet's grip above its header
+        bool waitSpinner = false;    // a centred spinner over the form while it saves
+        QString busyWords;           // beside the save's small ring while it saves ("SAVING...")
+        bool errorInSnack = false;   // a dialog's refusal in a red snack, as a sheet's, not inside
+    };
 
     // Saves what was checked: answers the refusal's text (the write ends Refused with it), or none when
     // it was saved. Failures are left to raise: the write road tells a refusal from an answer that
@@ -58,6 +80,8 @@ public:
     using Saving = std::function<QCoro::Task<std::optional<QString>>(const WritePass &pass)>;
 
     QLabel *titleLabel() const { return m_title; }
+    QLabel *subtitleLabel() const { return m_subtitle; }
+    QAbstractButton *closeButton() const { return m_close; }
     QLabel *errorLabel() const { return m_errorText; }   // none in the sheet's shape
     BusyButton *saveButton() const { return m_saveButton; }
     bool isSaving() const;
@@ -76,11 +100,21 @@ protected:
     FormDialog(const QString &namePrefix, const QString &title, const QString &saveLabel, QWidget *parent = nullptr);
     FormDialog(Shape shape, const QString &namePrefix, const QString &title, const QString &saveLabel,
                QWidget *parent = nullptr);
+    FormDialog(Shape shape, const QString &namePrefix, const QString &title, const QString &saveLabel,
+               const Options &options, QWidget *parent = nullptr);
 
     QVBoxLayout *formLayout() const { return m_form; }
+    // Above the fields and fixed while they scroll (a preview card, tabs).
+    QVBoxLayout *fixedLayout() const { return m_fixed; }
+    // The bottom bar: what the form puts there stands before the save at the foot (a stepper).
+    QHBoxLayout *barLayout();
+    // The header's row: the title's column first (a mark may stand before it, insertWidget(0, …)).
+    QHBoxLayout *headerLayout() const { return m_header; }
+    // A control of the form's own at the header's right, before the save pill and the close icon.
+    void addHeaderAction(QWidget *widget);
     // A page of a form in steps, with the save button's words on it: its fields go into the layout
     // answered. The first page added is shown.
-    QVBoxLayout *addPage(const QString &saveLabel);
+    QVBoxLayout *addPage(const QString &saveLabel, QStringView saveIcon = {});
     void showPage(int page);
     // The page shown once a write was sent, in place of closing: no Cancel or save button on it.
     QVBoxLayout *addEndPage();
@@ -109,6 +143,7 @@ protected:
     // What a save does with what was typed: the save to run, or the text of what is wrong (shown
     // inside; nothing is sent).
     virtual std::variant<QString, Saving> prepareSave() = 0;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QCoro::Task<> runSave(Saving saving);
@@ -117,12 +152,25 @@ private:
     void bindCancel(QAbstractButton *button);
     void buildDialog(const QString &namePrefix, const QString &title, const QString &saveLabel);
     void buildSheet(const QString &namePrefix, const QString &title, const QString &saveLabel);
+    QWidget *buildHeader(const QString &namePrefix, const QString &title);
+    void buildSave(const QString &namePrefix, const QString &saveLabel);
+    void buildWaitCover();
+    void addCloseButton(const QString &namePrefix);
+    void showSaveIcon(QStringView icon);
     void buildBare();
     QVBoxLayout *addPageWidget();
     void showStackPage(int index);
 
     Shape m_shape;
+    Options m_options;
     QLabel *m_title = nullptr;
+    QLabel *m_subtitle = nullptr;
+    QHBoxLayout *m_header = nullptr;
+    QAbstractButton *m_close = nullptr;
+    QVBoxLayout *m_fixed = nullptr;
+    QWidget *m_bar = nullptr;
+    QHBoxLayout *m_barRow = nullptr;
+    QWidget *m_waitCover = nullptr;
     QVBoxLayout *m_form = nullptr;
     QWidget *m_errorLine = nullptr;
     QLabel *m_errorText = nullptr;
@@ -135,6 +183,7 @@ private:
     {
         QWidget *widget;
         QString saveLabel;
+        QStringView saveIcon;
     };
     std::vector<Page> m_pages;
     int m_page = 0;

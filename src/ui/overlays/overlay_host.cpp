@@ -469,8 +469,9 @@ QCoro::Task<std::optional<QVariant>> OverlayHost::openModal(QWidget *content, bo
     barrier->setObjectName(sheet ? QStringLiteral("sheetBarrier") : QStringLiteral("dialogBarrier"));
     QPointer<OverlayHost> self(this);
     barrier->onDismiss = [self, raw, dismissible]() {
+        const QVariant says = raw->content ? raw->content->property(kDismissible) : QVariant();
         // One that never dismisses still says why it stays while its write runs.
-        if (self && !self->holdsWrite(raw) && dismissible)
+        if (self && !self->holdsWrite(raw) && (says.isValid() ? says.toBool() : dismissible))
             self->finishModal(raw, std::nullopt);
     };
     auto *card = new OverlayCard(barrier, sheet);

@@ -101,6 +101,9 @@ public:
     // What a close without a result (a tap beside, Escape, Back) answers for a content that set it:
     // a form that has written closes as written however it is closed.
     static constexpr char kDismissResult[] = "dormekDismissResult";
+    // Set on a content, says from then on whether a tap beside it or Escape dismisses it, in place of
+    // the options' word: a form whose end page only tells a result.
+    static constexpr char kDismissible[] = "dormekDismissible";
     // Closes the dialog or sheet that holds `contentOrChild` with `result`. False when none does.
     static bool close(QWidget *contentOrChild, std::optional<QVariant> result = std::nullopt);
     // Closes the top dialog or sheet.
