@@ -11,6 +11,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/navigation/arrival_guard.h"
 #include "ui/theme/tones.h"
 #include "ui/private/tones_of.h"
 #include <QHBoxLayout>
@@ -286,6 +287,9 @@ void FormDialog::showPage(int page)
 {
     if (page < 0 || page >= pageCount())
         return;
+    // The press that moved the form on does not press the next page too.
+    if (page != m_page)
+        ArrivalGuard::pageShown(this);
     m_page = page;
     showStackPage(m_stack->indexOf(m_pages[size_t(page)].widget));
     if (m_saveButton)
