@@ -137,6 +137,9 @@ enum class Accept
     // its words, or with the fallback where its status refuses; one that says neither (no words, no
     // refusing status) may have started the job all the same: MalformedAnswer.
     Taken,
+    // Any 2xx, its body not read (none, no JSON, any status or none): a back-end that says yes by its
+    // HTTP status alone. An answer outside 2xx is the request road's failure, as ever.
+    AnySuccess,
 };
 
 // Which of the envelope's words a refusal carries, in order.

@@ -460,6 +460,11 @@ Judged judge(const ApiResult &result, const Rules &rules)
         return outcome;
     };
 
+    // Yes by the HTTP status alone: the body is not read.
+    if (rules.accept == Accept::AnySuccess && success2xx(result)) {
+        outcome.accepted = true;
+        return outcome;
+    }
     // A job handed over: HTTP 202 takes it, whatever the body says.
     if (rules.accept == Accept::Taken) {
         if (result.statusCode == 202) {
@@ -534,7 +539,7 @@ Judged judge(const ApiResult &result, const Rules &rules)
 
 Judged judgeWrite(const ApiResult &result, const Rules &rules)
 {
-    if (!rules.statusOptional && rules.accept != Accept::Taken)
+    if (!rules.statusOptional && rules.accept != Accept::Taken && rules.accept != Accept::AnySuccess)
         requireWriteStatus(result, rules.accept == Accept::OkCreatedOrSuccessWord);
     Judged outcome = judge(result, rules);
     // The write left and a 2xx came back that neither accepts nor refuses and has no numeric status (a

@@ -5,11 +5,41 @@
 namespace {
 constexpr char kPage[] = "dormekPage";
 constexpr char kOpenedOver[] = "dormekOpenedOver";
+constexpr char kPart[] = "dormekPagePart";
 
 std::vector<ReadHold::Reader *> &readers()
 {
     static std::vector<ReadHold::Reader *> all;
     return all;
+}
+
+// One step up: what a dialog was opened over, else the parent.
+const QObject *above(const QObject *at)
+{
+    if (const QVariant over = at->property(kOpenedOver); over.isValid())
+        if (QObject *beneath = over.value<QObject *>())
+            return beneath;
+    return at->parent();
+}
+
+// The part of its page `object` lies in; none when it lies on the page itself.
+const QObject *partOf(const QObject *object)
+{
+    for (const QObject *at = object; at; at = above(at)) {
+        if (at->property(kPart).toBool())
+            return at;
+        if (at->property(kPage).toBool())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+bool liesIn(const QObject *object, const QObject *part)
+{
+    for (const QObject *at = object; at; at = above(at))
+        if (at == part)
+            return true;
+    return false;
 }
 } // namespace
 
@@ -18,6 +48,8 @@ void ReadHold::add(Reader *reader) { readers().push_back(reader); }
 void ReadHold::remove(Reader *reader) { std::erase(readers(), reader); }
 
 void ReadHold::markPage(QObject *page) { page->setProperty(kPage, true); }
+
+void ReadHold::markPart(QObject *part) { part->setProperty(kPart, true); }
 
 void ReadHold::markOpenedOver(QObject *content, QObject *page)
 {
@@ -41,10 +73,11 @@ const QObject *ReadHold::pageOf(const QObject *object)
 ReadHold::Held::Held(const QObject *writer)
 {
     const QObject *page = pageOf(writer);
+    const QObject *part = partOf(writer);
     // A copy: a reader told may make or drop others.
     const std::vector<Reader *> all = readers();
     for (Reader *reader : all)
-        if (pageOf(reader->readerObject()) == page) {
+        if (pageOf(reader->readerObject()) == page && (!part || liesIn(reader->readerObject(), part))) {
             m_readers.push_back(reader);
             m_alive.emplace_back(reader->readerObject());
         }

@@ -7,7 +7,9 @@
 // write starts, or begun while it runs. WriteOnce holds every read of its page for the write's length;
 // each kind of read (LoadState, PageLoader) drops such an answer and reads again once the write ended.
 // A page is what a navigator shows; a dialog or sheet counts as the page it was opened over; an object
-// outside both belongs to its topmost parent.
+// outside both belongs to its topmost parent. A page whose parts load and write apart (the tabs of a
+// page of tabs) marks each part: a write inside a part holds that part's reads alone, and a write of
+// the page's own (or a dialog's over it) holds every read of the page.
 namespace ReadHold {
 
 class Reader
@@ -24,10 +26,11 @@ void add(Reader *reader);
 void remove(Reader *reader);
 
 void markPage(QObject *page);
+void markPart(QObject *part);
 void markOpenedOver(QObject *content, QObject *page);
 const QObject *pageOf(const QObject *object);
 
-// Holds the reads of `writer`'s page from now until it is destroyed.
+// Holds the reads of `writer`'s page (of its part, inside one) from now until it is destroyed.
 class Held
 {
 public:

@@ -13,6 +13,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/kit/write_button.h"
 #include "ui/kit/round_button.h"
+#include "ui/navigation/arrival_guard.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
 #include "ui/overlays/snack_bar_helper.h"
@@ -171,6 +172,8 @@ void AddPurchaseOrderScreen::showState()
         if (step == State::Review)
             armConfirmButton(m_stepButton);
         m_pages->setCurrentIndex(step);
+        // The press that made the step does not press the new step too (a double-click on "Next").
+        ArrivalGuard::pageShown(this);
         m_scroll->verticalScrollBar()->setValue(0);
         // The step's first field takes the keyboard, so typing goes on where the step begins.
         QWidget *first = m_steps.at(step)->firstField();

@@ -2,6 +2,9 @@
 #include "auth/resend_countdown.h"
 #include "auth/sign_in_service.h"
 #include "core/api_call.h"
+#include "core/failure_words.h"
+#include "core/log.h"
+#include "core/spawn.h"
 #include "settings/settings_api.h"
 #include <QPointer>
 
@@ -144,7 +147,22 @@ AddStaffFlow::Prepared AddStaffFlow::prepareSignUp()
 QCoro::Task<std::optional<QString>> AddStaffFlow::signUp(QString phone, QString code)
 {
     QPointer<AddStaffFlow> self(this);
-    const ApiCall::Session answer = co_await SignInService::signUp(phone, code);
+    ApiCall::Session answer;
+    std::exception_ptr failure;
+    try {
+        answer = co_await SignInService::signUp(phone, code);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // A lost answer leaves the code step as it is, to verify again: the member still needs a name,
+        // which only the next step gives. Any other failure is the road's to word.
+        const FailureKind kind = failureKind(failure);
+        if (kind != FailureKind::Timeout && kind != FailureKind::Gateway && kind != FailureKind::Malformed)
+            std::rethrow_exception(failure);
+        qCWarning(lcMain).noquote() << "The sign-up's answer was lost:" << exceptionText(failure);
+        co_return QStringLiteral("Error: ") + ownerText(failure) + QStringLiteral(" Verify the code again.");
+    }
     const SignInService::SignUpVerdict verdict = SignInService::verdictOf(answer);
     if (!verdict.accepted)
         co_return verdict.message.isEmpty() ? QStringLiteral("OTP verification failed. Try again.") : verdict.message;
@@ -177,7 +195,18 @@ QCoro::Task<std::optional<QString>> AddStaffFlow::registerMember(const WritePass
 {
     QPointer<AddStaffFlow> self(this);
     const QString storeId = m_storeId;
-    co_await SettingsApi::storeNewMemberProfile(pass, std::move(token), std::move(profile));
+    std::exception_ptr failure;
+    try {
+        co_await SettingsApi::storeNewMemberProfile(pass, std::move(token), std::move(profile));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Whatever became of the profile, nothing was added: the step stays, to be tried again (the profile
+    // is sent again with it).
+    if (failure) {
+        qCWarning(lcMain).noquote() << "The new member's profile was not stored:" << exceptionText(failure);
+        co_return QStringLiteral("Error: ") + ownerText(failure) + QStringLiteral(" The staff member was not added yet.");
+    }
     // The add goes only while the flow is there, with the owner's own token.
     if (!self)
         co_return std::nullopt;

@@ -14,6 +14,8 @@ PayoutAccountsModel::PayoutAccountsModel(QString storeId, QObject *parent)
     m_load->setKeepsStale(false);
     m_load->setFailureSubject({.prefix = QStringLiteral("Error: ")});
     connect(m_load, &LoadState::changed, this, &PayoutAccountsModel::changed);
+    // However the years are read (a fetch, or read again after a write on the page), the tab hears it.
+    connect(m_yearsLoad, &LoadState::changed, this, &PayoutAccountsModel::changed);
 }
 
 QCoro::Task<> PayoutAccountsModel::fetchAccounts()
@@ -55,8 +57,7 @@ QCoro::Task<> PayoutAccountsModel::fetchYears()
         qCWarning(lcConsole).noquote() << QStringLiteral("Error fetching financial years: ") + ApiCall::failureText(failure);
         return true;
     };
-    if (co_await m_yearsLoad->load(std::move(ask), QString(), std::move(ends)) == LoadEnd::Answered)
-        Q_EMIT changed();
+    co_await m_yearsLoad->load(std::move(ask), QString(), std::move(ends));
 }
 
 QCoro::Task<> PayoutAccountsModel::setYearFilter(QString yearId)

@@ -319,8 +319,8 @@ QCoro::Task<> storeNewMemberProfile(const WritePass &pass, std::optional<QString
     HttpHeaders headers;
     if (accessToken)
         headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *accessToken);
-    // Sent with the new member's own token; nothing of the answer is read.
-    const ApiCall::Options options{.bearer = ApiCall::Bearer::Off, .rules = {.statusOptional = true},
+    // Sent with the new member's own token; any 2xx is yes, and nothing of the answer is read.
+    const ApiCall::Options options{.bearer = ApiCall::Bearer::Off, .rules = {.accept = ApiCall::Accept::AnySuccess},
                                    .headers = std::move(headers)};
     (void)co_await ApiCall::write(pass, ApiCall::WriteVerb::Put, QStringLiteral("/update-user-data/"),
                                   newMemberProfileBody(profile), options);

@@ -145,9 +145,9 @@ struct NewMemberProfile
 // {"data": {"first_name", then "address_line_1", "city", "state", "pincode" only when not empty}}
 Json newMemberProfileBody(const NewMemberProfile &profile);
 // PUT "/update-user-data/" on behalf of the new member: never with the owner's token, and with
-// "Authorization: Bearer <token>" only when the sign-up gave one. Any accepted HTTP answer counts;
-// its content is not read. A failed request raises (a 401 here is never repaired by the owner's
-// refresh: the owner's session is not involved).
+// "Authorization: Bearer <token>" only when the sign-up gave one. Any 2xx answer counts (200, 202,
+// 204, a status in text); its content is not read. A failed request or one without an answer in time
+// raises (a 401 here is never repaired by the owner's refresh: the owner's session is not involved).
 QCoro::Task<> storeNewMemberProfile(const WritePass &pass, std::optional<QString> accessToken, NewMemberProfile profile);
 
 // ---- staff and roles ----

@@ -1,4 +1,5 @@
 #include "settings/settings_screen.h"
+#include "core/read_hold.h"
 #include "settings/alerts_tab.h"
 #include "settings/general_tab.h"
 #include "settings/methods_tab.h"
@@ -83,6 +84,8 @@ SettingsScreen::SettingsScreen(QString storeId, QWidget *parent) : Screen(parent
     for (const QString &label : tabLabels()) {
         if (SettingsTab *made = makeTab(label)) {
             made->setParent(m_pages);
+            // Each tab loads and writes apart: an upload on one holds no other tab's load.
+            ReadHold::markPart(made);
             pages->addWidget(made);
             m_tabs.insert(label, made);
         }

@@ -1063,6 +1063,15 @@ private Q_SLOTS:
         QTest::newRow("taken: an accepting status says neither") << "taken" << "ask" << json(R"({"status":200})")
                                                                  << "malformed";
         QTest::newRow("taken: HTTP 204 says neither") << "taken" << "ask" << FakeResponse::text(204, "") << "malformed";
+        // Yes by the HTTP status alone: the body is not read.
+        QTest::newRow("any success: HTTP 202 with a map") << "anySuccess" << "write" << json(R"({})", 202) << "accepted ";
+        QTest::newRow("any success: HTTP 204 without a body") << "anySuccess" << "write" << FakeResponse::text(204, "")
+                                                              << "accepted ";
+        QTest::newRow("any success: a status in text") << "anySuccess" << "write"
+                                                       << json(R"({"status":"success","message":"Saved"})") << "accepted ";
+        QTest::newRow("any success: a refusing status in the body") << "anySuccess" << "write"
+                                                                    << json(R"({"status":400,"message":"x"})") << "accepted ";
+        QTest::newRow("any success: no JSON") << "anySuccess" << "write" << FakeResponse::text(200, "OK") << "accepted ";
         QTest::newRow("whole status: 200.0 is 200") << "none" << "write" << json(R"({"status":200.0,"message":"ok"})")
                                                     << "accepted ok";
         QTest::newRow("whole status: a fraction is no code to a write")
@@ -1095,6 +1104,7 @@ private Q_SLOTS:
              {.words = ApiCall::Words::MessageOnly, .acceptedWords = QStringLiteral("Login successful")}},
             {QStringLiteral("taken"),
              {.accept = ApiCall::Accept::Taken, .words = ApiCall::Words::ResponseFirst, .fallback = f}},
+            {QStringLiteral("anySuccess"), {.accept = ApiCall::Accept::AnySuccess}},
         };
         backend.on("POST", "/things/", answer);
         ApiCall::Options options;

@@ -456,6 +456,51 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("POST", path), 1);
     }
 
+    // A double-click on "Next" moves one step: the second click lands on the step it brought up and
+    // presses nothing there (no warning of that step, no step passed over unseen).
+    void aDoubleClickOnNextMovesOneStep_data()
+    {
+        QTest::addColumn<int>("site");
+        QTest::newRow("manual wizard, supplier to products") << int(ManualWizard);
+        QTest::newRow("partner store, location to business") << int(PartnerStore);
+    }
+    void aDoubleClickOnNextMovesOneStep()
+    {
+        QFETCH(int, site);
+        if (site == ManualWizard) {
+            AddPurchaseOrderScreen *wizard = openWizard();
+            State *state = wizard->state();
+            state->chooseSupplier(J(R"({"id": 401, "name": "Sharma"})"));
+            state->setInvoiceNumber(QStringLiteral("INV-1"));
+            QSignalSpy warnings(state, &State::message);
+            QTRY_VERIFY(takesClick(wizard->stepButton()));
+            doubleClick(wizard->stepButton());
+            QCOMPARE(state->currentStep(), int(State::Products));
+            spinEventLoop(50);
+            QCOMPARE(warnings.count(), 0);
+            QCOMPARE(snackText(f.host), QString());
+            // A click of its own goes on as ever: the products step says what it lacks.
+            QTest::mouseClick(wizard->stepButton(), Qt::LeftButton);
+            QCOMPARE(warnings.count(), 1);
+            QCOMPARE(state->currentStep(), int(State::Products));
+        } else {
+            backend->on("POST", kRegister, accepted(PartnerStore));
+            Opened o = openPartnerStore();
+            if (QTest::currentTestFailed())
+                return;
+            auto *dialog = qobject_cast<CreateStoreDialog *>(o.form.data());
+            QVERIFY(dialog);
+            dialog->form()->back();
+            QCOMPARE(dialog->currentPage(), int(PartnerStoreForm::Location));
+            doubleClick(dialog->saveButton());
+            QCOMPARE(dialog->form()->currentStep(), int(PartnerStoreForm::Business));
+            QCOMPARE(dialog->currentPage(), int(PartnerStoreForm::Business));
+            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+            QCOMPARE(dialog->form()->currentStep(), int(PartnerStoreForm::Gst));
+            QCOMPARE(backend->countOf("POST", kRegister), 0);
+        }
+    }
+
     // Return in the partner store's fields goes through Next as a press would: the Return that
     // brings "Finish" up on the GST step, its held repeats in the GSTIN field that takes the keyboard
     // and a second Return register nothing; a fresh Return once the step stands registers once.

@@ -393,6 +393,54 @@ private Q_SLOTS:
         QCOMPARE(adds.last().header("authorization"), QByteArray("Bearer owner-token"));
     }
 
+    // Any 2xx to the profile stores it, whatever its body, and the add follows; a profile that failed
+    // or went unanswered adds nothing: step 2 stays as typed, saying the member is not added yet.
+    void profileAnswers_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("words");   // empty: stored, and the member added
+        QTest::newRow("202 with an empty map") << FakeResponse::json(202, Json::object()) << "";
+        QTest::newRow("204 without a body") << FakeResponse::text(204, QByteArray()) << "";
+        QTest::newRow("200 with a status in text") << FakeResponse::json(200, Json{{"status", "success"}}) << "";
+        QTest::newRow("no answer in time") << FakeResponse::hang()
+                                           << "Error: No answer in time. The staff member was not added yet.";
+        QTest::newRow("HTTP 500") << FakeResponse::text(500, "x")
+                                  << "Error: The server refused (HTTP 500). The staff member was not added yet.";
+    }
+    void profileAnswers()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, words);
+        openOnDetailsStep(Json("member-token"));
+        if (answer.noAnswer)
+            ApiService::setTimeoutOverride(std::chrono::milliseconds(300));
+        backend->on("PUT", kProfile, answer);
+        backend->on("POST", kStaff, FakeResponse::envelope(201, Json::object(), QStringLiteral("Staff created")));
+        QTest::keyClicks(sheet->nameField(), QStringLiteral("Asha Rao"));
+        press();
+        if (words.isEmpty()) {
+            QTRY_VERIFY(closed->finished);
+            QCOMPARE(closed->value.value(), std::optional<bool>(true));
+            QCOMPARE(snackText(f.host), QStringLiteral("User registered & added as staff successfully!"));
+            QCOMPARE(backend->requestsTo("POST", kStaff).size(), 2);
+            return;
+        }
+        QTRY_COMPARE(snackText(f.host), words);
+        QTRY_VERIFY(!sheet->isSaving());
+        QCOMPARE(backend->requestsTo("POST", kStaff).size(), 1);   // only the first add
+        QCOMPARE(sheet->shownStep(), int(AddStaffFlow::Details));
+        QCOMPARE(sheet->nameField()->text(), QStringLiteral("Asha Rao"));
+        QVERIFY(sheet->saveButton()->isEnabled());
+        QVERIFY(!closed->finished);
+        // Tried again: the profile goes again, then the add.
+        ApiService::setTimeoutOverride(std::nullopt);
+        backend->on("PUT", kProfile, FakeResponse::json(200, Json{{"status", 200}}));
+        press();
+        QTRY_VERIFY(closed->finished);
+        QCOMPARE(backend->countOf("PUT", kProfile), 2);
+        QCOMPARE(backend->requestsTo("POST", kStaff).size(), 2);
+    }
+
     // A 401 to the member's request is never taken for the owner's session running out.
     void profileUnauthorisedSendsNoRefresh()
     {
@@ -406,7 +454,8 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("POST", kRefresh), 0);
         QCOMPARE(backend->countOf("PUT", kProfile), 1);
         QCOMPARE(backend->requestsTo("POST", kStaff).size(), 1);   // only the first add
-        QVERIFY2(snackText(f.host).startsWith(QStringLiteral("Error: The server refused (HTTP 401).")), qPrintable(snackText(f.host)));
+        QCOMPARE(snackText(f.host),
+                 QStringLiteral("Error: The server refused (HTTP 401). The staff member was not added yet."));
         QCOMPARE(sheet->shownStep(), int(AddStaffFlow::Details));
         QCOMPARE(awaitTask(ApiService::getAccessToken()).value.value(), std::optional<QString>(QStringLiteral("owner-token")));
     }
@@ -447,28 +496,30 @@ private Q_SLOTS:
 
     // Each step's write goes through the sheet's form road: it goes out once (a second press, a held
     // Return), Escape is refused while it runs, and one without a readable answer in time may have
-    // been made: said so, and the sheet closes with true from any step (the list shows whether).
+    // been made: said so, and the sheet closes with true (the list shows whether). The sign-up's lost
+    // answer keeps the code step instead, to verify again: the member still needs a name.
     void stepWrites_data()
     {
         QTest::addColumn<int>("step");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("text");   // what a write that may have been made says
         for (const int step : {int(AddStaffFlow::Contact), int(AddStaffFlow::Code), int(AddStaffFlow::Details)}) {
-            const QString thing = step == AddStaffFlow::Code ? QStringLiteral("new member's account") : QStringLiteral("staff member");
-            // The sign-up and the registration lead with "Error: "; an account that may have been made
-            // has no list to show it: the number's add takes it.
+            const QString thing = QStringLiteral("staff member");
+            const bool code = step == AddStaffFlow::Code;
+            // The registration leads with "Error: "; the sign-up's lost answer keeps the code step.
             const QString lead = step == AddStaffFlow::Contact ? QString() : QStringLiteral("Error: ");
-            const QString check = step == AddStaffFlow::Code
-                                      ? QStringLiteral("Add the number again: an account that was made is added at once.")
-                                      : QStringLiteral("Check the list before trying again.");
             const QByteArray name = "step " + QByteArray::number(step);
             QTest::newRow(name + ", pressed twice") << step << "accepted" << "";
-            QTest::newRow(name + ", no answer in time") << step << "none"
-                                                        << lead + maybeSavedText(thing, FailureKind::Timeout, check);
+            QTest::newRow(name + ", no answer in time")
+                << step << "none"
+                << (code ? QStringLiteral("Error: No answer in time. Verify the code again.")
+                         : lead + maybeSavedText(thing, FailureKind::Timeout));
             // Answers that cannot be read after the request left are met as one that never came, in
             // words of their own.
-            QTest::newRow(name + ", failing gateway") << step << "gateway"
-                                                      << lead + maybeSavedText(thing, FailureKind::Gateway, check);
+            QTest::newRow(name + ", failing gateway")
+                << step << "gateway"
+                << (code ? QStringLiteral("Error: The server refused (HTTP 504). Verify the code again.")
+                         : lead + maybeSavedText(thing, FailureKind::Gateway));
             // The sign-up's answer is read by the sign-in road, which reads an empty one as a refusal.
             if (step != AddStaffFlow::Code)
                 QTest::newRow(name + ", empty answer") << step << "empty"
@@ -536,6 +587,16 @@ private Q_SLOTS:
                 QTRY_VERIFY(closed->finished);
                 QCOMPARE(closed->value.value(), std::optional<bool>(true));
             }
+            QCOMPARE(backend->countOf("POST", path), before + 1);
+            return;
+        }
+        if (step == AddStaffFlow::Code) {
+            QTRY_COMPARE(snackText(f.host), text);
+            QTRY_VERIFY(!sheet->isSaving());
+            QCOMPARE(sheet->shownStep(), int(AddStaffFlow::Code));
+            QCOMPARE(sheet->flow()->code(), QStringLiteral("1234"));
+            QVERIFY(sheet->saveButton()->isEnabled());
+            QVERIFY(!closed->finished);
             QCOMPARE(backend->countOf("POST", path), before + 1);
             return;
         }

@@ -289,6 +289,33 @@ private Q_SLOTS:
         QCOMPARE(backend->countOf("POST", kYears), 1);   // the filter does not read the years again
     }
 
+    // The years still loading when an account is saved are read again after the save, and the filter
+    // shows them as soon as they come.
+    void yearsReadAgainAfterAWrite()
+    {
+        backend->hold("POST", kYears);
+        openPayouts(FakeResponse::envelope(200, Json::array()));
+        f.host->setNavigator(f.navigator);   // as the app's frame does: the sheet is a route over the screen
+        QComboBox *filter = payouts()->yearFilter();
+        QCOMPARE(filter->count(), 1);
+        QTest::mouseClick(payouts()->findChild<QPushButton *>(QStringLiteral("payoutsAdd")), Qt::LeftButton);
+        QTRY_VERIFY(inSheet<QPushButton>(QStringLiteral("savePayoutButton")));
+        inSheet<QLineEdit>(QStringLiteral("bankName"))->setText(QStringLiteral("GPay"));
+        inSheet<QLineEdit>(QStringLiteral("accountNumber"))->setText(QStringLiteral("cafe@okaxis"));
+        backend->on("POST", kAccounts, FakeResponse::envelope(201, Json::object()));
+        QTest::mouseClick(inSheet<QPushButton>(QStringLiteral("savePayoutButton")), Qt::LeftButton);
+        QTRY_COMPARE(f.host->modalCount(), 0);
+        // The save, then the list read again once the sheet closed; the years asked again after the save.
+        QTRY_COMPARE(backend->countOf("POST", kAccounts), 3);
+        QTRY_COMPARE(backend->countOf("POST", kYears), 2);
+        QTRY_VERIFY(!payouts()->model()->isLoading());
+        QCOMPARE(filter->count(), 1);
+        backend->releaseAll("POST", kYears);
+        QTRY_COMPARE(filter->count(), 4);
+        QCOMPARE(filter->itemText(1), QStringLiteral("FY 2027"));
+        QCOMPARE(filter->currentIndex(), 0);
+    }
+
     // When the filter changes during a load, the latest load's answer is shown.
     void latestLoadWins()
     {

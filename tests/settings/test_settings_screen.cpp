@@ -6,6 +6,7 @@
 #include "core/write_once.h"
 #include "platform/file_picker.h"
 #include "platform/url_launcher.h"
+#include "settings/alerts_tab.h"
 #include "settings/general_tab.h"
 #include "settings/settings_screen.h"
 #include "settings/store_profile_model.h"
@@ -392,6 +393,34 @@ private Q_SLOTS:
         QCOMPARE(parts[0].data, solidPng(Qt::red));
         QCOMPARE(parts[1].name, fssai);
         QCOMPARE(parts[1].fileName.value_or(QString()), QStringLiteral("fssai.jpg"));
+    }
+
+    // An upload holds the reads of its own tab alone: another tab chosen meanwhile shows its settings
+    // as they come, while the store record asked meanwhile waits for the upload's answer.
+    void uploadHoldsItsOwnTabOnly()
+    {
+        openLoaded(record(4));
+        backend->on("PUT", kAlerts, FakeResponse::json(200, Json{{"status", 200}, {"current_state", kAlertState}}));
+        profile()->pick(QStringLiteral("trade_license_url"), file(QStringLiteral("trade.png")));
+        backend->hold("PUT", kUpload);
+        backend->on("PUT", kUpload, FakeResponse::envelope(200, Json{{"message", "Documents saved"}}));
+        click(find<QPushButton>(QStringLiteral("kycSubmit")));
+        QTRY_COMPARE(backend->heldCount("PUT", kUpload), 1);
+
+        QTest::mouseClick(screen->chip(SettingsScreen::kAlerts), Qt::LeftButton);
+        auto *alerts = static_cast<AlertsTab *>(screen->tab(SettingsScreen::kAlerts));
+        QTRY_COMPARE(backend->countOf("PUT", kAlerts), 1);
+        QTRY_VERIFY(!alerts->isLoading());
+        QVERIFY(!screen->isTabLoading());
+
+        QTest::mouseClick(screen->chip(SettingsScreen::kGeneral), Qt::LeftButton);
+        QTRY_COMPARE(backend->countOf("POST", kStores), 2);
+        spinEventLoop(50);
+        QVERIFY(profile()->isLoading());
+        backend->release("PUT", kUpload);
+        QTRY_COMPARE(snackText(f.host), QStringLiteral("Documents saved"));
+        QTRY_VERIFY(!profile()->isLoading());
+        QVERIFY(!alerts->isLoading());
     }
 
     // How an upload ends: accepted, the record is read again and the picks go; refused, the picks stay

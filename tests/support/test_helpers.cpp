@@ -2,7 +2,12 @@
 #include "core/api_service.h"
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStyleHints>
 #include <QMutex>
 #include <QTest>
 #include <QScrollArea>
@@ -54,6 +59,32 @@ void clickWhenPlaced(QWidget *widget, int timeoutMs)
 {
     (void)QTest::qWaitFor([widget] { return takesClick(widget); }, timeoutMs);
     QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+void doubleClick(QWidget *widget)
+{
+    const QPointF at = QPointF(widget->rect().center());
+    const QPointF global = widget->mapToGlobal(at);
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    // After QTest's own presses, and they come after these, a double-click time apart each way.
+    const quint64 first = quint64(QTest::lastMouseTimestamp) + quint64(interval);
+    const auto send = [&](QEvent::Type type, quint64 stamp) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, global, Qt::LeftButton, held, {});
+        event.setTimestamp(stamp);
+        QApplication::sendEvent(widget, &event);
+    };
+    const QPointer<QWidget> alive(widget);
+    send(QEvent::MouseButtonPress, first);
+    if (alive)
+        send(QEvent::MouseButtonRelease, first + 20);
+    if (alive)
+        send(QEvent::MouseButtonPress, first + 100);
+    if (alive)
+        send(QEvent::MouseButtonDblClick, first + 100);
+    if (alive)
+        send(QEvent::MouseButtonRelease, first + 120);
+    QTest::lastMouseTimestamp = int(first + 120) + interval;
 }
 
 LogCapture::LogCapture(QStringList categories) : m_categories(std::move(categories))

@@ -102,6 +102,11 @@ bool takesClick(const QWidget *widget);
 // (a Retry) is laid out a moment later, the more so on a busy machine. One that never takes a click
 // is clicked anyway after the wait: the test's own checks then tell what followed.
 void clickWhenPlaced(QWidget *widget, int timeoutMs = 5000);
+// A double-click at the widget's centre as the window system sends one: a press and release, then
+// within the double-click time a second press, its double-click event and a release, each stamped
+// so. (QTest's own double-click sends the double-click event alone, and its clicks are stamped a
+// double-click time apart.)
+void doubleClick(QWidget *widget);
 
 // Whether the widget scrolls with what is around it: it lies inside a scroll area (a sheet's fields do,
 // its header and fixed part do not).

@@ -10,6 +10,8 @@ class QWidget;
 namespace ArrivalGuard {
 // Starts noting presses application-wide (a navigator does, when made).
 void watchPresses();
-// A page just shown in place of another; nothing happens unless a press came just before.
+// A page just shown in place of another, or a step of a page in place of the last (a wizard's step,
+// a form's page): the whole page is guarded, as the buttons that made the step stay where they were.
+// Nothing happens unless a press came just before.
 void pageShown(QWidget *page);
 }

@@ -11,6 +11,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/widgets.h"
+#include "ui/navigation/arrival_guard.h"
 #include "ui/kit/round_button.h"
 #include "ui/kit/spinner.h"
 #include "ui/private/look.h"
@@ -435,6 +436,9 @@ void FormDialog::showPage(int page)
 {
     if (page < 0 || page >= pageCount())
         return;
+    // The press that moved the form on does not press the next page too.
+    if (page != m_page)
+        ArrivalGuard::pageShown(this);
     m_page = page;
     showStackPage(m_stack->indexOf(m_pages[size_t(page)].widget));
     if (m_saveButton)
