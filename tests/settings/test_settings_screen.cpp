@@ -400,6 +400,8 @@ private Q_SLOTS:
     void uploadHoldsItsOwnTabOnly()
     {
         openLoaded(record(4));
+        // The held upload outlasts the test's waits: no timeout ends its hold early.
+        ApiService::setTimeoutOverride(std::chrono::seconds(60));
         backend->on("PUT", kAlerts, FakeResponse::json(200, Json{{"status", 200}, {"current_state", kAlertState}}));
         profile()->pick(QStringLiteral("trade_license_url"), file(QStringLiteral("trade.png")));
         backend->hold("PUT", kUpload);
