@@ -2,6 +2,7 @@
 #include "ui/private/look.h"
 #include "ui/private/named_looks.h"
 #include "ui/private/tones_of.h"
+#include <QWidget>
 
 namespace Kit {
 
@@ -35,6 +36,16 @@ void asListRow(QAbstractButton *row, bool chosen) { Look::listRow(row, chosen); 
 void asListRow(QAbstractButton *row, Role ink) { Look::toneRow(row, ink); }
 
 void asField(QWidget *widget, bool fixed) { Look::field(widget, fixed); }
+
+void tintField(QWidget *field, Role tint, bool tinted)
+{
+    if (!tinted) {
+        field->setStyleSheet({});
+        return;
+    }
+    const ToneColors &tone = Tones::of(tint);
+    Look::box(field, {.fill = tone.fill, .border = tone.edge, .themeGround = true});
+}
 
 void asFormField(QWidget *widget) { Look::formField(widget); }
 
