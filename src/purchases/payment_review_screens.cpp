@@ -330,9 +330,8 @@ void PaymentInformationScreen::updateView()
     m_amountBox->setVisible(status != PaymentStepValue::kUnpaid);
     const bool paid = status == PaymentStepValue::kPaid;
     m_amountPaid->setReadOnly(paid);
-    Kit::tintField(m_amountPaid, Kit::Role::positive, paid);
-    // Paid in full, the amount is the total's and greyed as a value that cannot change.
-    Kit::asField(m_amountPaid, paid);
+    // Paid in full, the amount is the total's, fixed and tinted green.
+    Kit::asField(m_amountPaid, paid, Kit::Role::positive);
     const double due = m_value.due();
     m_due->setText(QStringLiteral("₹ ") + Format::fixed(due, 2));
     const Kit::Tone dueTone(due > 0 ? Kit::Role::negative : Kit::Role::positive, Kit::Shade::light);

@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 #include "ui/private/tones_of.h"
@@ -67,6 +68,7 @@ private Q_SLOTS:
     {
         QWidget window;
         auto *row = new QHBoxLayout(&window);
+        row->addWidget(new QLineEdit(&window));   // takes the window's first focus
         const QColor colour = Hue::of(Hue::teal);
         auto *card = new Kit::ChoiceCard(QStringLiteral("reportCard"), colour, &window);
         card->setFixedSize(160, 100);

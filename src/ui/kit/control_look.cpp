@@ -2,7 +2,6 @@
 #include "ui/private/look.h"
 #include "ui/private/named_looks.h"
 #include "ui/private/tones_of.h"
-#include <QWidget>
 
 namespace Kit {
 
@@ -37,14 +36,14 @@ void asListRow(QAbstractButton *row, Role ink) { Look::toneRow(row, ink); }
 
 void asField(QWidget *widget, bool fixed) { Look::field(widget, fixed); }
 
-void tintField(QWidget *field, Role tint, bool tinted)
+void asField(QWidget *widget, bool fixed, Role tint)
 {
-    if (!tinted) {
-        field->setStyleSheet({});
+    if (!fixed) {
+        Look::field(widget);
         return;
     }
     const ToneColors &tone = Tones::of(tint);
-    Look::box(field, {.fill = tone.fill, .border = tone.edge, .themeGround = true});
+    Look::field(widget, true, &tone);
 }
 
 void asFormField(QWidget *widget) { Look::formField(widget); }

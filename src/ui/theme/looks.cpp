@@ -173,10 +173,11 @@ void toneRow(QAbstractButton *row, Role role)
     rowIn(row, Tones::of(role).ink, 400);
 }
 
-void field(QWidget *widget, bool fixed)
+void field(QWidget *widget, bool fixed, const ToneColors *tint)
 {
     // The 2px ring takes its width from the padding, so the words stay put.
-    box(widget, {.fill = fixed ? Edge::line() : Ground::quiet(), .radius = Corner::small, .border = Edge::outline(),
+    box(widget, {.fill = tint ? tint->fill : fixed ? Edge::line() : Ground::quiet(), .radius = Corner::small,
+                 .border = tint ? tint->edge : Edge::outline(),
                  .padding = Pad::of(Pad::wide), .words = {.ink = Ink::text(), .weight = 400},
                  .focusBorder = Tones::accent().ink, .textLeft = true, .focusBorderWidth = 2,
                  .focusPadding = QStringLiteral("11px 15px")});
