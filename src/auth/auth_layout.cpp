@@ -21,9 +21,9 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr Kit::Tone kPageBackground = Kit::Fill::page;
-const QColor kAccentBlue = Hue::of(Hue::brand);
-constexpr Kit::Tone kBandBlue(Kit::Role::info, Kit::Shade::bright);
+constexpr Kit::Tone kPageBackground(Hue::mist);
+const QColor kAccentBlue = Hue::of(Hue::azure);
+constexpr Kit::Tone kBandBlue(Hue::azure);
 constexpr Kit::Tone kPanelBlue(Kit::Role::accent, Kit::Shade::fill);
 
 // One faint, turned icon of the decoration, placed by fractions of the panel.
@@ -421,7 +421,7 @@ void ModernAbstractIllustration::paintEvent(QPaintEvent *)
         QPointF centre;
         QStringView path;
         Kit::Tone tone;
-    } tiles[] = {{{70, 80}, Icons::bagOutline, Kit::Tone(Kit::Role::warning, Kit::Shade::light)},
+    } tiles[] = {{{70, 80}, Icons::bagOutline, Kit::Tone(Hue::orange)},
                  {{290, 110}, Icons::hanger, Kit::Tone(Hue::purple)},
                  {{95, 285}, Icons::truck, Kit::Tone(Kit::Role::info, Kit::Shade::light)}};
     for (const auto &tile : tiles) {

@@ -88,8 +88,8 @@ QPair<Kit::Tone, Kit::Tone> AccountLedgerModel::voucherColours(const QString &ty
     if (upper == QStringLiteral("RECEIPT"))
         return {Kit::Tone(Kit::Role::info), Kit::Tone(Kit::Role::accent, Shade::fill)};
     if (upper == QStringLiteral("PAYMENT"))
-        return {Kit::Tone(Hue::orange), Kit::Tone(Kit::Role::warning, Shade::fill)};
-    return {Kit::Words::muted, Kit::Fill::quiet};
+        return {Kit::Tone(Hue::orange), Kit::Tone(Hue::orangeFill)};
+    return {Kit::Words::muted, Kit::Tone(Hue::slateFill)};
 }
 
 QVariant AccountLedgerModel::data(const QModelIndex &index, int role) const

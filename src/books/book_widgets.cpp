@@ -58,8 +58,8 @@ QPair<Kit::Tone, Kit::Tone> BookWidgets::natureColours(const QString &nature)
     if (upper == QStringLiteral("INCOME"))
         return {Kit::Tone(Role::positive, Shade::deep), Kit::Tone(Role::positive, Shade::fill)};
     if (upper == QStringLiteral("EXPENSE"))
-        return {Kit::Tone(Hue::orange), Kit::Tone(Role::warning, Shade::fill)};
-    return {Kit::Words::faint, Kit::Fill::quiet};
+        return {Kit::Tone(Hue::orange), Kit::Tone(Hue::orangeFill)};
+    return {Kit::Words::faint, Kit::Tone(Hue::slateFill)};
 }
 
 QWidget *BookWidgets::natureSquare(QWidget *parent)

@@ -190,7 +190,7 @@ QPushButton *AddProductDialog::addProductButton(const QString &objectName)
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(QIcon(svgIconPixmap(Icons::add, 18, Ground::surface(), devicePixelRatioF())));
-    Kit::asButton(button, Kit::ButtonKind::primary);
+    Kit::asButton(button, Kit::ButtonKind::primary, Hue::purple);
     connect(button, &QPushButton::clicked, this, [this] { Q_EMIT aiProductRequested(m_state->lastQuery()); });
     return button;
 }

@@ -15,6 +15,7 @@
 #include "ui/overlays/overlay_host.h"
 #include "ui/kit/state_panel.h"
 #include "ui/theme/svg_icon.h"
+#include "ui/kit/box_look.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
 #include "ui/kit/tone.h"
@@ -496,9 +497,16 @@ QWidget *bomCreated(const QString &message)
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("bomCreatedDialog"));
     auto *column = new QVBoxLayout(box);
-    column->addWidget(iconLabel(Icons::check, 40, Kit::Tone(Kit::Role::positive, Kit::Shade::bright).color(), box), 0, Qt::AlignHCenter);
+    // A green check in a pale green circle, the title in green.
+    const Kit::Tone done(Kit::Role::positive, Kit::Shade::bright);
+    QLabel *mark = iconLabel(Icons::check, 40, done.color(), box, false);
+    mark->setFixedSize(72, 72);
+    mark->setAlignment(Qt::AlignCenter);
+    Kit::asMark(mark, done);
+    column->addWidget(mark, 0, Qt::AlignHCenter);
     auto *title = roleLabel(QStringLiteral("BOM Created!"), TextRole::Headline, box);
     title->setObjectName(QStringLiteral("bomCreatedTitle"));
+    Kit::words(title, Kit::Tone(Kit::Role::positive, Kit::Shade::dark));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     auto *text = wrapped(message, TextRole::Secondary, box, "bomCreatedMessage");

@@ -15,6 +15,7 @@
 #include "ui/theme/svg_icon.h"
 #include "ui/kit/state_panel.h"
 #include "ui/kit/tone.h"
+#include "ui/kit/box_look.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
 #include <QCheckBox>
@@ -198,12 +199,19 @@ private:
         const Kit::Tone tone = recorded  ? Kit::Tone(Kit::Role::positive, Kit::Shade::bright)
                                : unknown ? Kit::Tone(Kit::Role::warning)
                                          : Kit::Tone(Kit::Role::negative, Kit::Shade::bright);
-        m_result->addWidget(iconLabel(icon, 40, tone.color(), box), 0, Qt::AlignHCenter);
+        // The mark in a pale circle of its colour.
+        QLabel *mark = iconLabel(icon, 40, tone.color(), box, false);
+        mark->setFixedSize(72, 72);
+        mark->setAlignment(Qt::AlignCenter);
+        Kit::asMark(mark, tone);
+        m_result->addWidget(mark, 0, Qt::AlignHCenter);
         const QString heading = recorded  ? QStringLiteral("Production Recorded Successfully")
                                 : unknown ? QStringLiteral("Result unknown")
                                           : QStringLiteral("Production Failed");
         auto *title = roleLabel(heading, recorded || unknown ? TextRole::Headline : TextRole::Error, box);
         title->setObjectName(QStringLiteral("produceResultTitle"));
+        if (recorded)
+            Kit::words(title, Kit::Tone(Kit::Role::positive, Kit::Shade::dark));
         title->setAlignment(Qt::AlignCenter);
         m_result->addWidget(title);
         auto *text = wrapped(message, TextRole::Secondary, box, "produceResultMessage");

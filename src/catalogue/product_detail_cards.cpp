@@ -29,7 +29,6 @@ using ProductDetailParts::kThumbnail;
 using ProductDetailParts::styled;
 using ProductDetailParts::label;
 using ProductDetailParts::toneColor;
-using ProductDetailParts::toneRole;
 using ProductDetailParts::statusOf;
 
 // A pale blue running into violet, with a large faint inventory mark turned in its corner.
@@ -263,7 +262,7 @@ void ProductHeroBanner::showProduct(const ProductDetailState &state)
     const QString status = statusOf(record);
     m_statusChip->setText(status.toUpper());
     m_statusChip->setVisible(!status.isEmpty());
-    Kit::asBadge(m_statusChip, toneRole(F::bannerTone(status)), Kit::BadgeGround::edged);
+    Kit::asBadge(m_statusChip, toneColor(F::bannerTone(status)), Kit::BadgeGround::tinted);
     const Json &name = F::valueOf(record, "product_name");
     const QString title = name.is_null() ? QStringLiteral("Product Detail") : F::text(name);
     m_title->setText(title);

@@ -50,21 +50,6 @@ inline QLabel *label(const QString &text, AppTheme::TextStyle style, QFont::Weig
     return l;
 }
 
-inline Kit::Role toneRole(F::StatusTone tone)
-{
-    switch (tone) {
-    case F::StatusTone::Green:
-        return Kit::Role::positive;
-    case F::StatusTone::Amber:
-        return Kit::Role::warning;
-    case F::StatusTone::Red:
-        return Kit::Role::negative;
-    case F::StatusTone::Slate:
-        break;
-    }
-    return Kit::Role::neutral;
-}
-
 inline Kit::Tone toneColor(F::StatusTone tone)
 {
     switch (tone) {

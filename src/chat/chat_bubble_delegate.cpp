@@ -131,7 +131,7 @@ void ChatBubbleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     switch (kind) {
     case ChatBubbleKind::Mine:
         painter->setPen(Qt::NoPen);
-        painter->setBrush(Kit::Tone(Kit::Role::warning, Kit::Shade::light).color());
+        painter->setBrush(Kit::Tone(Hue::orange).color());
         painter->drawPath(bubblePath(bubble, true));
         textColor = Ground::surface();
         break;
@@ -139,7 +139,7 @@ void ChatBubbleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->setPen(QPen(Edge::divider(), 1));
         painter->setBrush(Ground::surface());
         painter->drawPath(bubblePath(bubble, false));
-        textColor = Ink::text();
+        textColor = Ink::title();
         break;
     case ChatBubbleKind::System:
         painter->setPen(QPen(Edge::outline(), 1));

@@ -236,7 +236,7 @@ void ChatScreen::setConnected(bool connected)
 {
     m_isConnected = connected;
     m_statusText->setText(connected ? QStringLiteral("Live Chat") : QStringLiteral("Connecting..."));
-    Kit::ground(m_statusDot, Kit::Panel::round, connected ? Kit::Role::positive : Kit::Role::warning, Kit::Shade::light);
+    Kit::ground(m_statusDot, Kit::Panel::round, connected ? Kit::Tone(Kit::Role::positive, Kit::Shade::light) : Kit::Tone(Hue::orange));
     if (connected)
         m_unreachable->hide();
     layoutBars();

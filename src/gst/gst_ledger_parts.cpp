@@ -52,7 +52,10 @@ QFrame *tintedCard(const QString &name, Kit::Tone tone, QWidget *parent, bool wh
 {
     auto *card = new QFrame(parent);
     card->setObjectName(name);
-    Kit::asCard(card, Kit::Panel::panel, white ? Kit::Tone(Kit::Fill::surface) : tone.faded(20));
+    if (white)
+        Kit::asCard(card, Kit::Panel::panel, Kit::Fill::surface, tone);
+    else
+        Kit::asCard(card, Kit::Panel::panel, tone.faded(20));
     return card;
 }
 

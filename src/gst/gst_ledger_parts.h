@@ -21,7 +21,7 @@ QFont resized(QFont font, double delta);
 QFont fontWith(const QFont &base, double delta, bool bold);
 QLabel *boldLabel(const QString &text, Kit::Tone tone, int pointDelta = 0, QWidget *parent = nullptr);
 QLabel *smallLabel(const QString &text, Kit::Tone tone, QWidget *parent = nullptr);
-// A named frame with a faint tint of its colour and a border in it.
+// A named frame on a faint tint of its colour, or white inside an edge of it.
 QFrame *tintedCard(const QString &name, Kit::Tone tone, QWidget *parent, bool white = false);
 // A total told apart by its colour: a stat box washed in it, a dot by its label and the figure in it.
 QFrame *statCard(const QString &name, const QString &label, const QString &value, Kit::Tone tone, QWidget *parent);

@@ -295,7 +295,7 @@ PaymentInformationScreen::PaymentInformationScreen(Json purchaseData, QString st
                                         QStringLiteral("totalAmountValue"), true,
                                         Kit::Tone(Kit::Role::positive, Kit::Shade::light), summary));
     QFrame *summaryCard = sectionCard(QStringLiteral("Order Summary"), Icons::receiptLong,
-                                      Kit::Tone(Kit::Role::positive, Kit::Shade::light), summary,
+                                      Kit::Tone(Hue::teal), summary,
                                   QStringLiteral("orderSummaryCard"));
     body->addWidget(new SideBySide({{detailsCard, 0, 0}, {summaryCard, 0, 1}}, {1, 1}, kSideBySideAbove));
     body->addStretch();
@@ -330,8 +330,8 @@ void PaymentInformationScreen::updateView()
     m_amountBox->setVisible(status != PaymentStepValue::kUnpaid);
     const bool paid = status == PaymentStepValue::kPaid;
     m_amountPaid->setReadOnly(paid);
-    // Paid in full, the amount is the total's and greyed as a value that cannot change.
-    Kit::asField(m_amountPaid, paid);
+    // Paid in full, the amount is the total's, fixed and tinted green.
+    Kit::asField(m_amountPaid, paid, Kit::Role::positive);
     const double due = m_value.due();
     m_due->setText(QStringLiteral("₹ ") + Format::fixed(due, 2));
     const Kit::Tone dueTone(due > 0 ? Kit::Role::negative : Kit::Role::positive, Kit::Shade::light);

@@ -44,7 +44,7 @@ Kit::Tone billStatusFill(TaxReports::BillLook look)
     case TaxReports::BillLook::Expired:
         return Kit::Tone(Kit::Role::negative, Kit::Shade::fill);
     case TaxReports::BillLook::Cancelled:
-        return Kit::Fill::quiet;
+        return Kit::Tone(Hue::slateFill);
     case TaxReports::BillLook::Other:
         break;
     }

@@ -76,20 +76,17 @@ QWidget *EWayBillScreen::buildContent()
     {
         const char *label;
         Kit::Tone colour;
-        std::optional<Kit::Role> tone;   // none: the page's ground
-    } countChips[] = {{"TOTAL", Kit::Words::body, Kit::Role::neutral},
-                      {"ACTIVE", Kit::Tone(Kit::Role::positive, Kit::Shade::deep), Kit::Role::positive},
-                      {"EXPIRED", Kit::Tone(Kit::Role::negative), Kit::Role::negative},
-                      {"CANCELLED", Kit::Words::faint, std::nullopt}};
+        Kit::Tone ground;
+    } countChips[] = {{"TOTAL", Kit::Words::body, Kit::Tone(Hue::slateFill)},
+                      {"ACTIVE", Kit::Tone(Kit::Role::positive, Kit::Shade::deep), Kit::Tone(Kit::Role::positive, Kit::Shade::fill)},
+                      {"EXPIRED", Kit::Tone(Kit::Role::negative), Kit::Tone(Kit::Role::negative, Kit::Shade::fill)},
+                      {"CANCELLED", Kit::Words::faint, Kit::Fill::page}};
     for (const auto &chip : countChips) {
         auto *box = new QFrame(inner);
         const QString name = QStringLiteral("count_") + QLatin1String(chip.label);
         box->setObjectName(name);
         // Outlined, so the pale cancelled count stands out from the page.
-        if (chip.tone)
-            Kit::asCard(box, Kit::Panel::panel, *chip.tone);
-        else
-            Kit::asCard(box, Kit::Panel::panel, Kit::Fill::page);
+        Kit::asCard(box, Kit::Panel::panel, chip.ground);
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(8, 8, 8, 8);
         layout->setSpacing(0);

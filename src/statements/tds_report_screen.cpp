@@ -94,9 +94,9 @@ void TdsReportScreen::addSummaryCard(const TaxReports::SummaryCard &card, QStrin
     auto *frame = new QFrame(m_page);
     const QString name = QStringLiteral("summary_") + QString(card.caption).replace(QLatin1Char(' '), QLatin1Char('_'));
     frame->setObjectName(name);
-    // The highlighted total stands out as a box of one figure in the accent.
+    // The highlighted total stands out on the page's grey inside a stronger edge.
     if (highlighted)
-        Kit::asToneBox(frame, Kit::Role::accent);
+        Kit::asCard(frame, Kit::Panel::large, Kit::Fill::page, Kit::Line::field);
     else
         Kit::asCard(frame, Kit::Panel::large, ground);
     auto *row = new QHBoxLayout(frame);

@@ -265,11 +265,14 @@ QWidget *InventoryScreen::buildCard(const Json &godown, QWidget *parent)
     count->setFont(countFont);
     rackHead->addWidget(count);
     rackHead->addStretch();
-    auto *addRack = new QPushButton(svgIconPixmap(Icons::add, 14, Kit::Tone(Kit::Role::accent).color()), QStringLiteral("ADD"), card);
+    auto *addRack = new QPushButton(svgIconPixmap(Icons::add, 14, Kit::Tone(Hue::purple).color()), QStringLiteral("ADD"), card);
     addRack->setObjectName(QStringLiteral("addRackButton"));
     addRack->setAccessibleName(QStringLiteral("Add rack to %1").arg(name));
     addRack->setCursor(Qt::PointingHandCursor);
-    Kit::asButton(addRack, Kit::ButtonKind::text);
+    // Purple on pale purple.
+    Kit::ground(addRack, Kit::Panel::pill, Hue::purple, Kit::Shade::marked);
+    Kit::focusRing(addRack, Kit::Role::accent);
+    addRack->setMinimumSize(addRack->sizeHint() + QSize(16, 6));   // room round the words inside the pill
     const QString godownId = idText(godown, "id");
     connect(addRack, &QPushButton::clicked, this, [this, godownId] { openRackSheet(godownId); });
     rackHead->addWidget(addRack);
@@ -398,7 +401,7 @@ QWidget *InventoryScreen::buildRackArea(const QList<Json> &racks, QWidget *paren
             auto *chipRow = new QHBoxLayout(chip);
             chipRow->setContentsMargins(10, 4, 10, 4);
             chipRow->setSpacing(6);
-            chipRow->addWidget(iconLabel(Icons::inventoryBox, 14, Hue::of(Hue::violetBright), chip));
+            chipRow->addWidget(iconLabel(Icons::inventoryBox, 14, Hue::of(Hue::purple), chip));
             const QString rackName = jsonString(rack, "name");
             auto *nameText = new QLabel(rackName, chip);
             nameText->setObjectName(QStringLiteral("rackChipName"));

@@ -14,9 +14,9 @@
 namespace {
 // The role badge's two tones.
 constexpr Kit::Tone kIndigoText(Hue::indigoDeep);
-constexpr Kit::Tone kIndigoBack(Kit::Role::accent, Kit::Shade::fill);
+constexpr Kit::Tone kIndigoBack(Hue::indigoFill);
 constexpr Kit::Tone kFuchsiaText(Hue::fuchsia);
-constexpr Kit::Tone kFuchsiaBack(Hue::violetFill);
+constexpr Kit::Tone kFuchsiaBack(Hue::fuchsiaFill);
 // The picture part of a store without a usable logo: light grey-blue with a storefront.
 const QColor kPlaceholderTop = Hue::of(Hue::pictureTop);
 const QColor kPlaceholderBottom = Hue::of(Hue::pictureBottom);

@@ -107,9 +107,9 @@ TableFormDialog::TableFormDialog(bool editing, QString storeId, const Json &tabl
         const bool active = table.is_object() && table.value("is_active", Json()) == Json(true);
         const bool reserved = table.is_object() && table.value("is_reserved", Json()) == Json(true);
         m_active = switchBox(QStringLiteral("Active (In Service)"), QStringLiteral("activeSwitch"), active,
-                             Kit::Tone(Kit::Role::positive, Kit::Shade::light), box);
+                             Kit::Tone(Kit::Role::positive), box);
         m_reserved = switchBox(QStringLiteral("Reserved"), QStringLiteral("reservedSwitch"), reserved,
-                               Kit::Tone(Kit::Role::warning, Kit::Shade::light), box);
+                               Kit::Tone(Kit::Role::warning), box);
         boxLayout->addWidget(m_active);
         boxLayout->addWidget(m_reserved);
         layout->addWidget(box);

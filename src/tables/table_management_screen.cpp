@@ -111,7 +111,7 @@ TableManagementScreen::TableManagementScreen(QString storeId, QWidget *parent)
     setObjectName(QStringLiteral("TableManagementScreen"));
     setTitle(QStringLiteral("Table Management"));
     setAttribute(Qt::WA_StyledBackground);
-    Kit::ground(this, Kit::Panel::band, Kit::Fill::quiet);
+    Kit::ground(this, Kit::Panel::band, Kit::Tone(Hue::slateFill));
 
     m_banner = buildBanner();
 

@@ -66,13 +66,13 @@ Kit::Tone TableRules::statusColor(Status status)
 {
     switch (status) {
     case Status::Reserved:
-        return Kit::Tone(Kit::Role::warning, Kit::Shade::light);
+        return Kit::Tone(Kit::Role::warning, Kit::Shade::bright);
     case Status::Available:
-        return Kit::Tone(Kit::Role::positive, Kit::Shade::light);
+        return Kit::Tone(Kit::Role::positive, Kit::Shade::bright);
     case Status::Inactive:
         break;
     }
-    return Kit::Words::hint;
+    return Kit::Words::faint;
 }
 
 QString TableRules::numberText(const Json &table)

@@ -1,4 +1,5 @@
 #include "app/screen_catalog.h"
+#include "books/book_widgets.h"
 #include "books/account_group_detail_screen.h"
 #include "books/account_groups_screen.h"
 #include "books/account_ledger_screen.h"
@@ -723,6 +724,11 @@ private Q_SLOTS:
         QCOMPARE(cell(0, 4, Qt::ForegroundRole).value<QColor>(), Tones::negative().ink);
         QCOMPARE(cell(0, 1, AccountLedgerModel::VoucherTypeRole).toString(), QStringLiteral("SALES"));
         QCOMPARE(AccountLedgerModel::voucherColours(QStringLiteral("sales")).first.color(), Tones::positive().deep);
+        // A payment orange on pale orange; a type of no colour slate on pale slate.
+        QCOMPARE(AccountLedgerModel::voucherColours(QStringLiteral("payment")).second.color(), QColor(0xFF, 0xF7, 0xED));
+        QCOMPARE(AccountLedgerModel::voucherColours(QStringLiteral("JOURNAL")).second.color(), QColor(0xF1, 0xF5, 0xF9));
+        QCOMPARE(BookWidgets::natureColours(QStringLiteral("EXPENSE")).second.color(), QColor(0xFF, 0xF7, 0xED));
+        QCOMPARE(BookWidgets::natureColours(QStringLiteral("EQUITY")).second.color(), QColor(0xF1, 0xF5, 0xF9));
         QCOMPARE(cell(0, 1, Qt::AccessibleTextRole).toString(), QStringLiteral("S/1, SALES, Counter sale"));
         QCOMPARE(cell(1, 0).toString(), QStringLiteral("\u2013"));
         QCOMPARE(cell(1, 2).toString(), QString());

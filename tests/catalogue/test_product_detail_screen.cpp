@@ -127,6 +127,30 @@ private Q_SLOTS:
         QVERIFY(find<QPushButton>("tabPill2")->isChecked());
     }
 
+    // The banner's status chip in the status's colour: red, green or slate as its words, on a tint.
+    void bannerChipInTheStatusColour_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("inactive") << QStringLiteral("inactive") << QColor(0xEF, 0x44, 0x44);
+        QTest::newRow("available") << QStringLiteral("available") << QColor(0x10, 0xB9, 0x81);
+        QTest::newRow("draft") << QStringLiteral("draft") << QColor(0xF5, 0x9E, 0x0B);
+        QTest::newRow("archived") << QStringLiteral("archived") << QColor(0x64, 0x74, 0x8B);
+    }
+    void bannerChipInTheStatusColour()
+    {
+        QFETCH(QString, status);
+        QFETCH(QColor, colour);
+        Json record = listRecord();
+        record["status"] = status.toStdString();
+        backend->on("POST", kDetail, recordAnswer(record));
+        open(900, record);
+        QTRY_VERIFY(!screen->state()->isLoading());
+        auto *chip = find<QLabel>("statusChip");
+        QCOMPARE(chip->text(), status.toUpper());
+        QVERIFY2(chip->styleSheet().contains(QStringLiteral("color: ") + colour.name(QColor::HexArgb)), qPrintable(chip->styleSheet()));
+    }
+
     void recordAtOnceAndTheErrorPanelOnlyWithout()
     {
         backend->hold("POST", kDetail);

@@ -8,6 +8,7 @@
 #include "purchases/product_details_screen.h"
 #include "purchases/purchase_register.h"
 #include "purchases/purchase_screen.h"
+#include "support/pixels.h"
 #include "support/fake_backend.h"
 #include "support/screen_fixture.h"
 #include "support/test_helpers.h"
@@ -381,8 +382,12 @@ private Q_SLOTS:
         QVERIFY(amount->isVisibleTo(page));
         QCOMPARE(amount->text(), QStringLiteral("115.00"));
         QVERIFY(amount->isReadOnly());
+        // Settled by "Paid", the field is tinted green; typed again, it is plain.
+        const auto ground = [amount] { return pixelAt(amount, QPoint(amount->width() - 6, amount->height() / 2)); };
+        QVERIFY2(colourNear(ground(), QColor(0xF0, 0xFD, 0xF4), 4), qPrintable(ground().name()));
         QCOMPARE(text(page, "amountDueValue"), QStringLiteral("₹ 0.00"));
         page->chooseStatus(PaymentStepValue::kPartial);
+        QVERIFY2(!colourNear(ground(), QColor(0xF0, 0xFD, 0xF4), 4), qPrintable(ground().name()));
         amount->clear();
         QTest::keyClicks(amount, QStringLiteral("40"));
         QCOMPARE(text(page, "amountDueValue"), QStringLiteral("₹ 75.00"));

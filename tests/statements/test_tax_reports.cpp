@@ -751,6 +751,7 @@ private Q_SLOTS:
         QCOMPARE(TaxReports::bills(Json{{"eway_bills", "x"}}), Json::array());
         QCOMPARE(billStatusColor(TaxReports::BillLook::Active).color(), Tones::positive().deep);
         QCOMPARE(billStatusFill(TaxReports::BillLook::Other).color(), Ground::page());
+        QCOMPARE(billStatusFill(TaxReports::BillLook::Cancelled).color(), QColor(0xF1, 0xF5, 0xF9));
     }
 
     // A filter chip is as wide chosen as not: its bold chosen words never push the chips after it.

@@ -13,6 +13,7 @@
 #include "ui/navigation/placeholder_screen.h"
 #include <QAccessible>
 #include <QCheckBox>
+#include <QColor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -92,21 +93,26 @@ private Q_SLOTS:
         QTEST(TableRules::columnsForWidth(width), "columns");
     }
 
+    // The word and its colour: amber, green, the faint grey.
     void statusFromTheFlags_data()
     {
         QTest::addColumn<QByteArray>("table");
         QTest::addColumn<QString>("word");
-        QTest::newRow("active and reserved") << QByteArray(R"({"is_active": true, "is_reserved": true})") << "Reserved";
-        QTest::newRow("active") << QByteArray(R"({"is_active": true, "is_reserved": false})") << "Available";
-        QTest::newRow("inactive but reserved") << QByteArray(R"({"is_active": false, "is_reserved": true})") << "Inactive";
-        QTest::newRow("active as text") << QByteArray(R"({"is_active": "true"})") << "Inactive";
-        QTest::newRow("reserved as 1") << QByteArray(R"({"is_active": true, "is_reserved": 1})") << "Available";
-        QTest::newRow("no flags") << QByteArray("{}") << "Inactive";
+        QTest::addColumn<QColor>("colour");
+        const QColor amber(0xF5, 0x9E, 0x0B), green(0x10, 0xB9, 0x81), grey(0x94, 0xA3, 0xB8);
+        QTest::newRow("active and reserved") << QByteArray(R"({"is_active": true, "is_reserved": true})") << "Reserved" << amber;
+        QTest::newRow("active") << QByteArray(R"({"is_active": true, "is_reserved": false})") << "Available" << green;
+        QTest::newRow("inactive but reserved") << QByteArray(R"({"is_active": false, "is_reserved": true})") << "Inactive" << grey;
+        QTest::newRow("active as text") << QByteArray(R"({"is_active": "true"})") << "Inactive" << grey;
+        QTest::newRow("reserved as 1") << QByteArray(R"({"is_active": true, "is_reserved": 1})") << "Available" << green;
+        QTest::newRow("no flags") << QByteArray("{}") << "Inactive" << grey;
     }
     void statusFromTheFlags()
     {
         QFETCH(QByteArray, table);
-        QTEST(TableRules::statusWord(TableRules::statusOf(parseJson(table).value())), "word");
+        const TableRules::Status status = TableRules::statusOf(parseJson(table).value());
+        QTEST(TableRules::statusWord(status), "word");
+        QTEST(TableRules::statusColor(status).color(), "colour");
     }
 
     void cardAndFormTexts()

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 // A chosen chip shows its words bold: it is sized for them, so choosing one never cuts its label.
-// A chip in a page's own hue is filled with it once chosen.
+// A chip in a page's own hue stands on a pale slate, and is filled with the hue once chosen.
 
 namespace test_chip {
 
@@ -43,7 +43,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const int unchosenWidth = chip->width();
         const int nextX = next->x();
-        QVERIFY(colourNear(pixelAt(chip, QPoint(chip->width() / 2, 2)), Ground::surface(), 6));
+        // Unchosen: white in a role; in a hue, on the report's pale slate.
+        const QColor unchosen = hued ? QColor(0xF1, 0xF5, 0xF9) : Ground::surface();
+        QVERIFY2(colourNear(pixelAt(chip, QPoint(chip->width() / 2, 2)), unchosen, 6),
+                 qPrintable(pixelAt(chip, QPoint(chip->width() / 2, 2)).name()));
 
         chip->setChecked(true);
         QCoreApplication::processEvents();

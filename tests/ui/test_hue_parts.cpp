@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 #include "ui/private/tones_of.h"
@@ -60,6 +61,25 @@ private Q_SLOTS:
         second.setChecked(true);
         QVERIFY(colourNear(edge(first, 0), Edge::line(), 8));
         QVERIFY2(colourNear(edge(second, 0), colours[1], 8), qPrintable(edge(second, 0).name()));
+    }
+
+    // A card chosen by a click keeps its white inside its ring: the keyboard's wash is for the keyboard.
+    void aClickedChoiceCardIsNotWashed()
+    {
+        QWidget window;
+        auto *row = new QHBoxLayout(&window);
+        row->addWidget(new QLineEdit(&window));   // takes the window's first focus
+        const QColor colour = Hue::of(Hue::teal);
+        auto *card = new Kit::ChoiceCard(QStringLiteral("reportCard"), colour, &window);
+        card->setFixedSize(160, 100);
+        row->addWidget(card);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(card, Qt::LeftButton);
+        QVERIFY(card->isChecked());
+        QVERIFY(!card->hasFocus());
+        QVERIFY2(colourNear(pixelAt(card, QPoint(80, 50)), Ground::surface(), 6), qPrintable(pixelAt(card, QPoint(80, 50)).name()));
+        QVERIFY(colourNear(pixelAt(card, QPoint(80, 0)), colour, 8));
     }
 
     // The chosen tab is white, lifted by a shadow, on the grey track the others show; a click moves both.

@@ -1,5 +1,6 @@
 #include "support/pixels.h"
 #include "support/test_main.h"
+#include "ui/kit/badge_look.h"
 #include "ui/kit/banner.h"
 #include "ui/kit/box_look.h"
 #include "ui/kit/card.h"
@@ -29,6 +30,8 @@
 // Grounds and edges of the kit parts a page tells apart by hue: a card's top bar, a banner's fading
 // rounded ground, a stat box without an icon, a round part's keyboard ring, a ruled tab, and the
 // shapes of the named looks that round by the part's size or side.
+
+Q_DECLARE_METATYPE(Kit::Tone)
 
 namespace test_kit_grounds {
 
@@ -204,6 +207,9 @@ private Q_SLOTS:
              [](QWidget *w) { Look::panel(w, AppTheme::withAlpha(Hue::of(Hue::teal), 120), Corner::huge, Ground::surface()); }},
             {"tick in the line's colour", {30, 30}, true, [](QWidget *w) { Kit::ground(w, Kit::Panel::tick, Kit::Line::line); },
              [](QWidget *w) { Look::panel(w, Edge::line(), Corner::tiny); }},
+            {"card on the page inside a stronger edge", {80, 50}, false,
+             [](QWidget *w) { Kit::asCard(w, Kit::Panel::panel, Kit::Fill::page, Kit::Line::field); },
+             [](QWidget *w) { Look::box(w, {.fill = Ground::page(), .radius = Corner::medium, .border = Edge::field()}); }},
             {"card on a hue's fill", {80, 50}, false, [](QWidget *w) { Kit::asCard(w, Kit::Panel::panel, Kit::Tone(Hue::violet, Kit::Shade::fill)); },
              [](QWidget *w) { Look::outlined(w, Corner::medium, Tones::of(Hue::violet).fill); }},
             {"gradient down, rounded", {80, 50}, false,
@@ -244,6 +250,58 @@ private Q_SLOTS:
             }
             QVERIFY2(shots[0] == shots[1], c.name);
         }
+    }
+
+    // The tones the screens name by their values: the pale grounds and the sign-in blue and grey added
+    // as hues, and the shades that stand for a status's green, amber, red, slate and grey.
+    void namedTonesHoldTheirValues_data()
+    {
+        QTest::addColumn<Kit::Tone>("tone");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("indigo's pale ground") << Kit::Tone(Hue::indigoFill) << QColor(0xEE, 0xF2, 0xFF);
+        QTest::newRow("fuchsia's pale ground") << Kit::Tone(Hue::fuchsiaFill) << QColor(0xFD, 0xF4, 0xFF);
+        QTest::newRow("slate's pale ground") << Kit::Tone(Hue::slateFill) << QColor(0xF1, 0xF5, 0xF9);
+        QTest::newRow("sign-in blue") << Kit::Tone(Hue::azure) << QColor(0x42, 0x85, 0xF4);
+        QTest::newRow("sign-in ground") << Kit::Tone(Hue::mist) << QColor(0xF5, 0xF7, 0xFA);
+        QTest::newRow("green") << Kit::Tone(Kit::Role::positive, Kit::Shade::bright) << QColor(0x10, 0xB9, 0x81);
+        QTest::newRow("amber") << Kit::Tone(Kit::Role::warning, Kit::Shade::bright) << QColor(0xF5, 0x9E, 0x0B);
+        QTest::newRow("red") << Kit::Tone(Kit::Role::negative, Kit::Shade::bright) << QColor(0xEF, 0x44, 0x44);
+        QTest::newRow("blue") << Kit::Tone(Kit::Role::info, Kit::Shade::bright) << QColor(0x3B, 0x82, 0xF6);
+        QTest::newRow("slate") << Kit::Tone(Kit::Words::muted) << QColor(0x64, 0x74, 0x8B);
+        QTest::newRow("grey") << Kit::Tone(Kit::Words::faint) << QColor(0x94, 0xA3, 0xB8);
+        QTest::newRow("orange") << Kit::Tone(Hue::orange) << QColor(0xF9, 0x73, 0x16);
+        QTest::newRow("teal") << Kit::Tone(Hue::teal) << QColor(0x0D, 0x94, 0x88);
+        QTest::newRow("indigo words") << Kit::Tone(Hue::indigoDeep) << QColor(0x43, 0x38, 0xCA);
+        QTest::newRow("fuchsia words") << Kit::Tone(Hue::fuchsia) << QColor(0xA2, 0x1C, 0xAF);
+    }
+    void namedTonesHoldTheirValues()
+    {
+        QFETCH(Kit::Tone, tone);
+        QTEST(tone.color(), "colour");
+    }
+
+    // A tinted badge: its ink on a 12 % tint of it, inside a 30 % edge of it.
+    void aTintedBadgeStandsOnATintOfItsInk()
+    {
+        QWidget page;
+        page.resize(140, 60);
+        QPalette white = page.palette();   // on white, as the badge sits on a card
+        white.setColor(QPalette::Window, Qt::white);
+        page.setPalette(white);
+        page.setAutoFillBackground(true);
+        auto *badge = new QLabel(QStringLiteral("ACTIVE"), &page);
+        badge->move(10, 10);
+        badge->resize(100, 30);
+        const QColor green(0x10, 0xB9, 0x81);
+        Kit::asBadge(badge, Kit::Tone(Kit::Role::positive, Kit::Shade::bright), Kit::BadgeGround::tinted);
+        const QImage shot = shotOnWhite(&page);
+        const auto over = [](const QColor &ink, double share) {
+            const auto mix = [share](int channel) { return int(255 + (channel - 255) * share + 0.5); };
+            return QColor(mix(ink.red()), mix(ink.green()), mix(ink.blue()));
+        };
+        QVERIFY2(colourNear(shot.pixelColor(12, 25), over(green, 0.12), 4), qPrintable(shot.pixelColor(12, 25).name()));
+        // The edge lies over the tint, so a little deeper than 30 % of the ink on white.
+        QVERIFY2(colourNear(shot.pixelColor(60, 10), over(green, 0.30), 12), qPrintable(shot.pixelColor(60, 10).name()));
     }
 
     // A theme button ruled under its words keeps the theme's look but draws the rule straight out to the

@@ -10,11 +10,14 @@
 #include "ui/overlays/date_picker_overlay.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/overlay_host.h"
+#include "ui/overlays/notice.h"
 #include "ui/overlays/snack_bar_helper.h"
 #include "ui/theme/tones.h"
 #include <QThread>
 #include <QDateEdit>
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -592,6 +595,52 @@ private Q_SLOTS:
                  QStringLiteral("Connected to printer"));
         QVERIFY(awaitTask(std::move(outcome), 3000).ok());
         QVERIFY(host->notifications().isEmpty());
+    }
+
+    // A card is as wide as its words beside the icon, and no wider than 320: longer words wrap.
+    void aNotificationIsAsWideAsItsWords_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("capped");
+        QTest::newRow("short") << QStringLiteral("Layout Saved") << false;
+        QTest::newRow("long") << QStringLiteral("The printer could not be reached: check that it is on and paired, then try again")
+                              << true;
+    }
+    void aNotificationIsAsWideAsItsWords()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, capped);
+        NotificationOptions options;
+        options.duration = std::chrono::milliseconds(60);
+        const QIcon icon(QPixmap(22, 22));
+        auto outcome = host->showTopRightNotification(QColor(Qt::green), icon, title, options);
+        QWidget *card = host->notifications().first();
+        auto *words = card->findChild<QLabel *>(QStringLiteral("notificationTitle"));
+        if (capped) {
+            QCOMPARE(card->width(), 320);
+            QVERIFY(words->height() > words->fontMetrics().height() * 3 / 2);   // wrapped
+        } else {
+            QVERIFY2(card->width() < 320, qPrintable(QString::number(card->width())));
+            QVERIFY(words->width() >= words->fontMetrics().horizontalAdvance(title));
+        }
+        QCOMPARE(card->geometry().right(), window->width() - 1 - 16);
+        QVERIFY(awaitTask(std::move(outcome), 3000).ok());
+    }
+
+    // Each kind of notice in its own colour.
+    void noticeKindsTakeTheirColours_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("success") << int(NoticeKind::Success) << QColor(0x10, 0xB9, 0x81);
+        QTest::newRow("warning") << int(NoticeKind::Warning) << QColor(0xF5, 0x9E, 0x0B);
+        QTest::newRow("failure") << int(NoticeKind::Failure) << QColor(0xEF, 0x44, 0x44);
+        QTest::newRow("information") << int(NoticeKind::Information) << QColor(0x3B, 0x82, 0xF6);
+    }
+    void noticeKindsTakeTheirColours()
+    {
+        QFETCH(int, kind);
+        QTEST(noticeColor(NoticeKind(kind)), "colour");
     }
 
     // Cards shown together stand below each other; a tap sends one out, the other moves up.

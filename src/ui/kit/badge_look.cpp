@@ -12,6 +12,8 @@ constexpr int kWash = 28;        // the alpha of a wash under the words
 constexpr int kHueFill = 16;     // a hue's pale fill, as the palette's fills are to their roles
 constexpr int kEdge = 60;        // the alpha of a faint edge
 constexpr int kOnColour = 48;    // a white wash on a coloured ground
+constexpr int kTint = 31;        // a tinted badge's ground: 12 %
+constexpr int kTintEdge = 77;    // and its edge: 30 %
 
 void draw(QLabel *label, const QColor &ink, const QColor &fill, BadgeGround ground)
 {
@@ -30,6 +32,9 @@ void draw(QLabel *label, const QColor &ink, const QColor &fill, BadgeGround grou
         return;
     case BadgeGround::outlined:
         setLabelColor(label, ink, Ground::surface(), Edge::line());
+        return;
+    case BadgeGround::tinted:
+        setLabelColor(label, ink, AppTheme::withAlpha(ink, kTint), AppTheme::withAlpha(ink, kTintEdge));
         return;
     case BadgeGround::toned:
         break;   // drawn from the whole tone, by the callers
@@ -51,6 +56,12 @@ void asBadge(QLabel *label, Hue::Name hue, BadgeGround ground)
         return Look::badge(label, hue);
     const QColor ink = Hue::of(hue);
     draw(label, ink, AppTheme::withAlpha(ink, kHueFill), ground);
+}
+
+void asBadge(QLabel *label, Tone ink, BadgeGround ground)
+{
+    const QColor colour = ink.color();
+    draw(label, colour, AppTheme::withAlpha(colour, kHueFill), ground == BadgeGround::toned ? BadgeGround::edged : ground);
 }
 
 void asBadgeFrame(QWidget *frame, Role role) { Look::badge(frame, role); }

@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/kit/role.h"
+#include "ui/kit/tone.h"
 #include "ui/theme/tones.h"
 
 class QLabel;
@@ -15,6 +16,7 @@ enum class BadgeGround {
     solid,     // the surface's colour on the ink: the one chosen among many
     outlined,  // the ink on the surface, inside the line of cards and pills
     toned,     // the tone's own fill inside its faint edge, the words bold: a count, a key's cap, a status
+    tinted,    // the ink on a 12 % tint of itself inside a 30 % edge of it: a status chip on a banner
 };
 
 // Draws a label of the area's own as a badge: rounded, a little room round the words, its ink and
@@ -22,6 +24,8 @@ enum class BadgeGround {
 // (Kit::Badge is the part in the badges' own small bold type).
 void asBadge(QLabel *label, Role role, BadgeGround ground = BadgeGround::wash);
 void asBadge(QLabel *label, Hue::Name hue, BadgeGround ground = BadgeGround::wash);
+// In a tone a status works out (a role's bright shade, the muted slate); `toned` draws as `edged`.
+void asBadge(QLabel *label, Tone ink, BadgeGround ground);
 // A widget holding a badge's words (a frame the area lays an icon and words in, a translated text):
 // the toned badge's ground.
 void asBadgeFrame(QWidget *frame, Role role);

@@ -13,6 +13,11 @@ void asCard(QWidget *widget, Panel shape, Tone ground)
     Look::box(widget, {.fill = ground.color(), .radius = radiusOf(shape, widget), .border = Edge::line()});
 }
 
+void asCard(QWidget *widget, Panel shape, Tone ground, Tone edge)
+{
+    Look::box(widget, {.fill = ground.color(), .radius = radiusOf(shape, widget), .border = edge.color()});
+}
+
 void asCard(QWidget *widget, Panel shape, Fill ground) { asCard(widget, shape, Tone(ground)); }
 
 void asCard(QWidget *widget, Panel shape, Role ground) { asCard(widget, shape, Tone(ground, Shade::fill)); }

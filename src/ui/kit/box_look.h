@@ -15,6 +15,8 @@ void asCard(QWidget *widget, Panel shape = Panel::large);
 void asCard(QWidget *widget, Panel shape, Fill ground);
 void asCard(QWidget *widget, Panel shape, Role ground);
 void asCard(QWidget *widget, Panel shape, Tone ground);
+// And inside an edge of another tone (a section outlined in its colour, a total in a stronger grey).
+void asCard(QWidget *widget, Panel shape, Tone ground, Tone edge);
 // A card that heads a section of a page: the page's pale ground, a panel's corners.
 void asSectionCard(QWidget *widget);
 // A box in a tone (a figure, a warning told apart by its colour): the tone's pale fill inside its faint

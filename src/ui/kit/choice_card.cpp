@@ -10,6 +10,8 @@ ChoiceCard::ChoiceCard(const QString &objectName, const QColor &colour, QWidget 
     setObjectName(objectName);
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
+    // Chosen by a click it stays in its own colour: only the keyboard's place is washed.
+    setFocusPolicy(Qt::TabFocus);
     Look::box(this, {.fill = Ground::surface(), .radius = Corner::medium, .border = Edge::line(),
                      .padding = Pad::of(Pad::none), .hoverFill = Ground::quiet(), .focusBorder = colour,
                      .textLeft = true, .focusBorderWidth = 2, .checkedFill = Ground::surface(),

@@ -36,6 +36,16 @@ void asListRow(QAbstractButton *row, Role ink) { Look::toneRow(row, ink); }
 
 void asField(QWidget *widget, bool fixed) { Look::field(widget, fixed); }
 
+void asField(QWidget *widget, bool fixed, Role tint)
+{
+    if (!fixed) {
+        Look::field(widget);
+        return;
+    }
+    const ToneColors &tone = Tones::of(tint);
+    Look::field(widget, true, &tone);
+}
+
 void asFormField(QWidget *widget) { Look::formField(widget); }
 
 void asDropZone(QWidget *zone, bool holding) { Look::dropZone(zone, holding); }

@@ -35,6 +35,8 @@ void asListRow(QAbstractButton *row, Role ink);
 // A control drawn as a form field (a picker shown as a button, a search box), as the theme draws its
 // line edits; greyed while its value is fixed.
 void asField(QWidget *widget, bool fixed = false);
+// A field whose value a choice settles: while `fixed`, in the role's pale fill inside its faint edge.
+void asField(QWidget *widget, bool fixed, Role tint);
 // A field inside a form that saves: boxed as the form's own text fields, so a picker beside them is one
 // of them.
 void asFormField(QWidget *widget);

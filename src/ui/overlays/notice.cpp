@@ -13,15 +13,15 @@ QColor noticeColor(NoticeKind kind)
 {
     switch (kind) {
     case NoticeKind::Success:
-        return Tones::positive().dark;
+        return Tones::positive().bright;
     case NoticeKind::Warning:
-        return Tones::warning().light;
+        return Tones::warning().bright;
     case NoticeKind::Failure:
-        return Tones::negative().light;
+        return Tones::negative().bright;
     case NoticeKind::Information:
         break;
     }
-    return Tones::accent().ink;
+    return Tones::info().bright;
 }
 
 void showNotice(QWidget *context, NoticeKind kind, QStringView iconPath, const QString &title, const QString &detail,

@@ -6,6 +6,7 @@
 #include "ui/navigation/navigator.h"
 #include "ui/kit/widgets.h"
 #include "ui/theme/tones.h"
+#include "ui/private/looks.h"
 #include <QApplication>
 #include <QEasingCurve>
 #include <QEvent>
@@ -43,7 +44,7 @@ constexpr int kSnackMargin = 16;
 constexpr int kSnackMaxWidth = 640;
 // Height a one-line snack bar needs with its margins.
 constexpr int kSnackRoom = 48 + 2 * kSnackMargin;
-constexpr int kNotificationWidth = 340;
+constexpr int kNotificationMaxWidth = 320;   // the card follows its words up to this
 constexpr int kNotificationMargin = 16;
 
 bool isInside(const QWidget *widget, const QWidget *ancestor)
@@ -153,6 +154,8 @@ public:
         setCursor(Qt::PointingHandCursor);
     }
     std::function<void()> onTap;
+    // As wide as its words on one line beside the icon, within its margins.
+    int naturalWidth = 0;
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -696,10 +699,17 @@ QCoro::Task<> OverlayHost::showTopRightNotification(const QColor &color, const Q
     auto *layout = new QHBoxLayout(box);
     layout->setContentsMargins(17, 12, 14, 12);
     layout->setSpacing(12);
+    int iconRoom = 0;
     if (!icon.isNull()) {
+        // The icon on a pale tint of its colour.
         auto *iconLabel = new QLabel(box);
-        iconLabel->setPixmap(icon.pixmap(24, 24));
+        iconLabel->setObjectName(QStringLiteral("notificationIcon"));
+        iconLabel->setPixmap(icon.pixmap(22, 22));
+        iconLabel->setAlignment(Qt::AlignCenter);
+        iconLabel->setFixedSize(34, 34);
+        Look::panel(iconLabel, AppTheme::withAlpha(color, 26), Corner::small);
         layout->addWidget(iconLabel, 0, Qt::AlignTop);
+        iconRoom = iconLabel->width() + layout->spacing();
     }
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -720,6 +730,12 @@ QCoro::Task<> OverlayHost::showTopRightNotification(const QColor &color, const Q
         texts->addWidget(detail);
     }
     layout->addLayout(texts, 1);
+    int words = 0;
+    for (const QLabel *label : box->findChildren<QLabel *>())
+        if (label->wordWrap())
+            words = std::max(words, label->fontMetrics().horizontalAdvance(label->text()) + 1);
+    const QMargins margins = layout->contentsMargins();
+    box->naturalWidth = margins.left() + iconRoom + words + margins.right();
     auto *motion = new NotificationMotion(box);
     box->setGraphicsEffect(motion);
     m_notifications.append(box);
@@ -823,7 +839,9 @@ void OverlayHost::layoutAll()
     for (const auto &w : m_notifications) {
         if (!w)
             continue;
-        const int width = std::min(kNotificationWidth, area.width() - kNotificationMargin * 2);
+        const auto *card = dynamic_cast<const NotificationCard *>(w.data());
+        const int natural = card && card->naturalWidth > 0 ? card->naturalWidth : kNotificationMaxWidth;
+        const int width = std::min({natural, kNotificationMaxWidth, area.width() - kNotificationMargin * 2});
         const int height = w->hasHeightForWidth() ? w->heightForWidth(width) : w->sizeHint().height();
         w->setGeometry(area.width() - width - kNotificationMargin, top, width, height);
         top += height + 8;

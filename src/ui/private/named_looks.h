@@ -4,6 +4,7 @@
 
 class QAbstractButton;
 class QWidget;
+struct ToneColors;
 
 // The kit's parts are drawn from these, each kind once, from the tones; only ui/ sees this folder
 // (cmake/layers.cmake), so an area asks a kit part for its look by kind (ui/kit/control_look.h,
@@ -14,8 +15,8 @@ using Role = AppTheme::Role;
 
 // A control drawn as a form field (a picker shown as a button, a framed box), as the theme draws its
 // line edits: the field's ground, frame and corners, its words at the left, the accent ring while it has
-// the keyboard; greyed while its value is fixed.
-void field(QWidget *widget, bool fixed = false);
+// the keyboard; greyed while its value is fixed, or in a tint's pale fill inside its edge.
+void field(QWidget *widget, bool fixed = false, const ToneColors *tint = nullptr);
 // A field inside a form (a sheet that saves): drawn as the form's own text fields are boxed, white
 // with a divider's edge and 12 px corners, so a picker or a plain field beside them is one of them.
 void formField(QWidget *widget);

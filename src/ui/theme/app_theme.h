@@ -110,6 +110,13 @@ public:
         QColor pink{0xDB, 0x27, 0x77};
         QColor pinkBright{0xEC, 0x48, 0x99};
         QColor rose{0xE1, 0x1D, 0x48};
+        // Pale grounds of a hue, and the sign-in pages' own blue and grey.
+        QColor indigoFill{0xEE, 0xF2, 0xFF};
+        QColor fuchsiaFill{0xFD, 0xF4, 0xFF};
+        QColor orangeFill{0xFF, 0xF7, 0xED};
+        QColor slateFill{0xF1, 0xF5, 0xF9};      // a slate page's quiet ground, an unchosen report chip
+        QColor azure{0x42, 0x85, 0xF4};          // the sign-in pages' blue
+        QColor mist{0xF5, 0xF7, 0xFA};           // the sign-in page's ground
     };
 
     // The colours a part takes from its role: words and marks, the box under them, its border.

@@ -93,8 +93,9 @@ void chip(QAbstractButton *chip, Hue::Name hue, bool chosen)
                    .words = {.ink = Ground::surface(), .weight = 700}, .focusBorder = Ink::title()});
         return;
     }
-    box(chip, {.fill = Ground::surface(), .radius = Corner::small, .border = Edge::field(), .padding = QStringLiteral("5px 10px"),
-               .words = {.ink = Ink::muted(), .weight = 500}, .hoverFill = Ground::quiet(), .focusBorder = Ink::title(),
+    // Unchosen, quiet on a report's slate: its pale ground inside the cards' line.
+    box(chip, {.fill = Hue::of(Hue::slateFill), .radius = Corner::small, .border = Edge::line(), .padding = QStringLiteral("5px 10px"),
+               .words = {.ink = Ink::muted(), .weight = 500}, .hoverFill = Ground::hover(), .focusBorder = Ink::title(),
                .checkedFill = ink, .checkedBorder = ink, .checkedInk = Ground::surface(), .checkedWeight = 700});
 }
 
@@ -172,10 +173,11 @@ void toneRow(QAbstractButton *row, Role role)
     rowIn(row, Tones::of(role).ink, 400);
 }
 
-void field(QWidget *widget, bool fixed)
+void field(QWidget *widget, bool fixed, const ToneColors *tint)
 {
     // The 2px ring takes its width from the padding, so the words stay put.
-    box(widget, {.fill = fixed ? Edge::line() : Ground::quiet(), .radius = Corner::small, .border = Edge::outline(),
+    box(widget, {.fill = tint ? tint->fill : fixed ? Edge::line() : Ground::quiet(), .radius = Corner::small,
+                 .border = tint ? tint->edge : Edge::outline(),
                  .padding = Pad::of(Pad::wide), .words = {.ink = Ink::text(), .weight = 400},
                  .focusBorder = Tones::accent().ink, .textLeft = true, .focusBorderWidth = 2,
                  .focusPadding = QStringLiteral("11px 15px")});
@@ -250,8 +252,8 @@ void chipBetween(QAbstractButton *chip, Role role, qreal chosen)
 void chipBetween(QAbstractButton *chip, Hue::Name hue, qreal chosen)
 {
     const QColor ink = Hue::of(hue);
-    box(chip, {.fill = mixed(Ground::surface(), ink, chosen), .radius = Corner::small,
-               .border = mixed(Edge::field(), ink, chosen), .padding = QStringLiteral("5px 10px"),
+    box(chip, {.fill = mixed(Hue::of(Hue::slateFill), ink, chosen), .radius = Corner::small,
+               .border = mixed(Edge::line(), ink, chosen), .padding = QStringLiteral("5px 10px"),
                .words = {.ink = mixed(Ink::muted(), Ground::surface(), chosen), .weight = chosen >= 0.5 ? 700 : 500},
                .focusBorder = Ink::title()});
 }

@@ -74,7 +74,8 @@ QColor of(Name name)
                            c.purple, c.purpleBright, c.fuchsia, c.indigo, c.indigoDeep, c.indigoBright,
                            c.indigoLight, c.indigoDark, c.teal, c.tealVivid, c.cyan, c.cyanVivid, c.pink,
                            c.pinkBright, c.rose, c.brand, c.brandCyan, c.brandViolet, c.urgentStart, c.urgentEnd,
-                           c.night, c.pictureTop, c.pictureBottom, c.info, c.positiveDeep};
+                           c.night, c.pictureTop, c.pictureBottom, c.indigoFill, c.fuchsiaFill, c.orangeFill, c.slateFill,
+                           c.azure, c.mist, c.info, c.positiveDeep};
     static_assert(sizeof(hues) / sizeof(hues[0]) == green + 1);
     return hues[name];
 }

@@ -44,6 +44,8 @@ enum Name {
     yellow, orange, orangeDeep, orangeWarm, violet, violetBright, violetFill, purple, purpleBright, fuchsia,
     indigo, indigoDeep, indigoBright, indigoLight, indigoDark, teal, tealVivid, cyan, cyanVivid, pink,
     pinkBright, rose, brand, brandCyan, brandViolet, urgentStart, urgentEnd, night, pictureTop, pictureBottom,
+    indigoFill, fuchsiaFill, orangeFill, slateFill, // pale grounds: of a badge, a slate page and its quiet chips
+    azure, mist,                        // the sign-in pages' blue and their pale grey-blue ground
     blue, green,   // the information blue and the gains green, for a page whose own colour they are
 };
 QColor of(Name name);
