@@ -523,7 +523,7 @@ private Q_SLOTS:
             // The sign-up's answer is read by the sign-in road, which reads an empty one as a refusal.
             if (step != AddStaffFlow::Code)
                 QTest::newRow(name + ", empty answer") << step << "empty"
-                                                       << lead + maybeSavedText(thing, FailureKind::Malformed, check);
+                                                       << lead + maybeSavedText(thing, FailureKind::Malformed);
         }
     }
     void stepWrites()

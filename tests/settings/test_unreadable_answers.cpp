@@ -208,6 +208,13 @@ private Q_SLOTS:
             QVERIFY(!find(target.empty)->isVisible());
             return;
         }
+        // The coupons' page holds an empty list where it has none: nothing found, not unreadable.
+        if (name == QLatin1String("Coupons") && kind == QLatin1String("null response")) {
+            QVERIFY(!error || !error->isVisible());
+            QTRY_VERIFY(find(target.empty)->isVisible());
+            QCOMPARE(rows(name), 0);
+            return;
+        }
         QVERIFY2(error && error->isVisible(), qPrintable(name));
         QVERIFY2(error->text().endsWith(kUnread), qPrintable(error->text()));
         QVERIFY(!find(target.empty)->isVisible());

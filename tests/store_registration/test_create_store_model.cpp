@@ -272,7 +272,8 @@ private Q_SLOTS:
         QTest::newRow("201 refused in the envelope")
             << 201 << Json{{"status", 400}, {"message", "GSTIN already registered"}} << false << "GSTIN already registered";
         QTest::newRow("200 refused, detail only") << 200 << Json{{"status", 409}, {"detail", "Duplicate"}} << false << "Duplicate";
-        QTest::newRow("status as text is no success") << 201 << Json{{"status", "201"}} << false << "Unknown error";
+        // HTTP 201 is a success whatever the body's status; a text that refuses nothing does not undo it.
+        QTest::newRow("201 with a status in text") << 201 << Json{{"status", "201"}} << true << "";
         QTest::newRow("no status: 200") << 200 << Json{{"message", "ok"}} << true << "";
         QTest::newRow("no status: 201") << 201 << Json::object() << true << "";
         QTest::newRow("no status: 202") << 202 << Json{{"message", "Queued"}} << false << "Queued";
