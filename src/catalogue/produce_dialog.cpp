@@ -154,9 +154,10 @@ protected:
 
     void showEnd(const WriteResult<std::optional<QString>> &result) override
     {
-        // The result alone sizes the dialog now.
+        // The result alone sizes the dialog now; a tap beside it closes it, as CLOSE does.
         m_inputs->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         m_ended = true;
+        setProperty(OverlayHost::kDismissible, true);
         // The page hears first, so its stock is on its way while the result shows. A run answered,
         // recorded or refused in the back-end's words, shows its result.
         if (result.value && m_outcome) {

@@ -310,8 +310,10 @@ private Q_SLOTS:
         QTest::newRow("refused with words") << J(R"({"status":400,"message":"top","response":{"message":"Duplicate"}})")
                                             << false << "Duplicate";
         QTest::newRow("no body") << Json::object() << false << "No response from server. Please try again.";
-        // A refusal without words names its status: pinned through the save's road in
-        // test_manufacturing_dialogs (refusalStaysInTheDialog).
+        // A refusal without words names its status (and through the save's road, in
+        // test_manufacturing_dialogs' refusalStaysInTheDialog).
+        QTest::newRow("refused without words") << J(R"({"status":409,"message":"top"})") << false
+                                               << "Failed to create BOM (status 409).";
         QTest::newRow("no status") << J(R"({"message":"top"})") << false << "Failed to create BOM (status null).";
     }
     void createAnswerTexts()

@@ -585,22 +585,28 @@ private Q_SLOTS:
 
     // A run the back-end answered ends on its result in place of the inputs: recorded, with its
     // figures, and the product's record reloads; not recorded, with the back-end's words, and
-    // nothing reloads. The result's CLOSE, or Escape, closes the dialog; a tap beside the inputs does not.
+    // nothing reloads. The result's CLOSE, Escape or a tap beside it closes the dialog; a tap beside the
+    // inputs does not.
     void produceEndsOnItsResult_data()
     {
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("rows");
-        QTest::addColumn<QString>("leave");   // "close" or "escape"
+        QTest::addColumn<QString>("leave");   // "close", "escape" or "beside"
         const FakeResponse recorded =
             FakeResponse::envelope(201, J(R"({"message":"Done","voucher_number":"PRD-9","output_item":"Tea",)"
                                           R"("components_consumed":"","total_cost":1250.5})"));
         const QStringList figures{"Voucher: PRD-9", "Output Item: Tea", "Total Cost: ₹1250.5"};
         QTest::newRow("recorded, CLOSE") << recorded << "Production Recorded Successfully" << "Done" << figures
                                          << "close";
+        QTest::newRow("recorded, a tap beside") << recorded << "Production Recorded Successfully" << "Done"
+                                                << figures << "beside";
         QTest::newRow("not recorded, Escape") << FakeResponse::envelope(400, J(R"({"message":"Short of sugar"})"))
                                               << "Production Failed" << "Short of sugar" << QStringList() << "escape";
+        QTest::newRow("not recorded, a tap beside")
+            << FakeResponse::envelope(400, J(R"({"message":"Short of sugar"})")) << "Production Failed"
+            << "Short of sugar" << QStringList() << "beside";
     }
     void produceEndsOnItsResult()
     {
@@ -652,6 +658,8 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), close);
         if (leave == QStringLiteral("escape"))
             QTest::keyClick(close, Qt::Key_Escape);
+        else if (leave == QStringLiteral("beside"))
+            QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
         else
             QTest::mouseClick(close, Qt::LeftButton);
         QTRY_COMPARE(f.host->modalCount(), 0);
